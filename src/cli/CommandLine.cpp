@@ -1,0 +1,69 @@
+#include "CommandLine.h"
+
+#include "Session.h"
+#include "settings/SettingsLifecycle.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace torvelix {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: torvelix-cli [--dir DIR] check-settings\n";
+
+int usageError(std::ostream& err, const std::string& problem)
+{
+    err << "torvelix-cli: " << problem << "\n" << kUsage;
+    return 2;
+}
+
+// Reads both settings files as the application does at start; changes no file.
+int checkSettings(const std::filesystem::path& dir, std::ostream& out, std::ostream& err)
+{
+    Session session;
+    SettingsLoad load = ReadSettings(session, dir);
+    if (!load.ok) {
+        err << load.message << "\n";
+        if (load.read.lineNumber > 0)
+            err << load.file.string() << ":" << load.read.lineNumber << ": " << load.read.lineText
+                << "\n";
+        err << load.detail << "\n";
+        return 1;
+    }
+    out << "settings OK\n";
+    return 0;
+}
+
+} // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::filesystem::path dir = ".";
+    size_t i = 0;
+    while (i < args.size() && args[i].rfind("--", 0) == 0) {
+        if (args[i] == "--dir") {
+            if (i + 1 >= args.size())
+                return usageError(err, "--dir needs a folder");
+            dir = args[i + 1];
+            i += 2;
+        } else if (args[i] == "--help" || args[i] == "-h") {
+            out << kUsage;
+            return 0;
+        } else {
+            return usageError(err, "unknown option " + args[i]);
+        }
+    }
+    if (i >= args.size())
+        return usageError(err, "no command given");
+    const std::string& command = args[i];
+    if (command == "check-settings") {
+        if (i + 1 != args.size())
+            return usageError(err, "check-settings takes no further arguments");
+        return checkSettings(dir, out, err);
+    }
+    return usageError(err, "unknown command " + command);
+}
+
+} // namespace torvelix

@@ -1,0 +1,70 @@
+#include "settings/LineFields.h"
+
+namespace torvelix {
+
+void TrimBlanks(std::string& line)
+{
+    size_t first = line.find_first_not_of(' ');
+    line.erase(0, first == std::string::npos ? line.size() : first);
+    size_t end = line.size();
+    while (end > 1 && line[end - 1] == ' ')
+        --end;
+    line.resize(end);
+}
+
+namespace {
+
+bool isBlankOrTab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+LetterFields ScanLetterFields(std::string& value, std::string_view letters)
+{
+    LetterFields slots;
+    std::string_view text(value);
+
+    if (size_t lineEnd = text.find_first_of("\n\r"); lineEnd != std::string_view::npos)
+        text = text.substr(0, lineEnd);
+    while (!text.empty() && (text.front() == ' ' || text.front() == ',' || text.front() == '\t'))
+        text.remove_prefix(1);
+    if (size_t bracket = text.find('['); bracket != std::string_view::npos)
+        text = text.substr(0, bracket);
+
+    auto skipBlanks = [&text]() {
+        while (!text.empty() && isBlankOrTab(text.front()))
+            text.remove_prefix(1);
+    };
+
+    skipBlanks();
+    while (!text.empty()) {
+        size_t slot = letters.find(text.front());
+        if (slot == std::string_view::npos || slot >= slots.size())
+            break;
+        text.remove_prefix(1);
+        skipBlanks();
+
+        std::string_view field;
+        if (!text.empty() && text.front() == '"') {
+            text.remove_prefix(1);
+            size_t close = text.find('"');
+            field = text.substr(0, close);
+            text.remove_prefix(close == std::string_view::npos ? text.size() : close + 1);
+        } else {
+            size_t length = text.find_first_not_of("0123456789+-.");
+            field = text.substr(0, length);
+            text.remove_prefix(field.size());
+        }
+        slots[slot] = std::string(field);
+
+        skipBlanks();
+        if (!text.empty() && text.front() == '[')
+            text = {};
+    }
+    value = std::string(text);
+    return slots;
+}
+
+} // namespace torvelix

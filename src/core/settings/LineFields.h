@@ -1,0 +1,25 @@
+#pragma once
+// The settings-line helpers shared by every settings and configuration file reader.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace torvelix {
+
+// Removes all leading blanks, then the trailing blanks (never the first character).
+// Only ' ' is a blank here; tabs are not.
+void TrimBlanks(std::string& line);
+
+// One slot per letter of the letter set, by position: the text of that letter's value,
+// or empty when the letter did not appear.
+using LetterFields = std::array<std::optional<std::string>, 16>;
+
+// Scans letter-tagged values ("X1.5 Y-2 N\"OAK 2X12\"") from value. letters holds at
+// most 16 upper-case letters. A value is either a double-quoted text or the longest run
+// of "0123456789+-."; scanning stops at the first character that is not a letter of
+// the set. value keeps the unscanned rest.
+LetterFields ScanLetterFields(std::string& value, std::string_view letters);
+
+} // namespace torvelix

@@ -1,0 +1,93 @@
+#include "settings/SettingsLifecycle.h"
+
+#include "settings/SetupFile.h"
+#include "settings/StringerFile.h"
+#include "util/CText.h"
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> KeepUnreadableFile(const fs::path& path)
+{
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        fs::path kept = path;
+        kept += attempt == 1 ? std::string(".bad") : cformat(".bad.%d", attempt);
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(kept, error)))
+            continue;
+        fs::rename(path, kept, error);
+        if (!error)
+            return kept;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+SettingsLoad failedLoad(const fs::path& file, const SettingsRead& read, std::string message)
+{
+    SettingsLoad load{false, std::move(message), {}, file, read};
+    if (read.lineNumber > 0)
+        load.detail = cformat("Line %d: %s (%s).", read.lineNumber, read.lineText.c_str(),
+                              read.reason.c_str());
+    else
+        load.detail = cformat("%s: %s.", file.filename().c_str(), read.reason.c_str());
+    return load;
+}
+
+bool pathExists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+} // namespace
+
+SettingsLoad ReadSettings(Session& session, const fs::path& startDirectory)
+{
+    SetDefaultSettings(session, startDirectory);
+    SettingsRead setupRead = ReadSetupFile(startDirectory, session.setup);
+    if (!setupRead.ok)
+        return failedLoad(startDirectory / kSetupFileName, setupRead,
+                          "Unable to read SETUP.INI file.");
+    SettingsRead stringerRead = ReadStringerFile(startDirectory, session.stringer);
+    if (!stringerRead.ok)
+        return failedLoad(startDirectory / kStringerFileName, stringerRead,
+                          "Unable to read STRINGER.INI file.");
+    return {};
+}
+
+void GuardUnreadableSettings(Session& session, SettingsLoad& load)
+{
+    if (load.ok)
+        return;
+    const fs::path setupPath = session.startDirectory / kSetupFileName;
+    const fs::path stringerPath = session.startDirectory / kStringerFileName;
+    const bool setupFailed = load.file == setupPath;
+    // stringer.ini is not read when setup.ini failed, so whatever it holds stays.
+    if (setupFailed && pathExists(stringerPath))
+        session.guard.writeStringer = false;
+    if (!pathExists(load.file))
+        return;
+    if (auto kept = KeepUnreadableFile(load.file)) {
+        load.detail += cformat(" The file was kept as %s.", kept->c_str());
+    } else {
+        (setupFailed ? session.guard.writeSetup : session.guard.writeStringer) = false;
+        load.detail += " The file was left as it is and will not be replaced.";
+    }
+}
+
+std::vector<std::string> SaveSettings(const Session& session)
+{
+    std::vector<std::string> messages;
+    if (session.guard.writeSetup && !WriteSetupFile(session.startDirectory, session.setup))
+        messages.emplace_back("Unable to write to Setup.ini File.");
+    if (session.guard.writeStringer
+        && !WriteStringerFile(session.startDirectory, session.stringer))
+        messages.emplace_back("Unable to write to Stringer.ini File.");
+    return messages;
+}
+
+} // namespace torvelix

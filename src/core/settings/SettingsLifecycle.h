@@ -1,0 +1,41 @@
+#pragma once
+// Loading both settings files at start and saving them at exit, as the application and
+// the command-line tool do.
+
+#include "Session.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvelix {
+
+struct SettingsLoad {
+    bool ok = true;
+    std::string message;      // the sentence shown to the operator ("Unable to read SETUP.INI file.")
+    std::string detail;       // where the read stopped, and where the unreadable file was kept
+    std::filesystem::path file; // the file that failed
+    SettingsRead read;        // how its read ended
+};
+
+// Defaults, then setup.ini, then (only when that succeeded) stringer.ini, all from
+// startDirectory. Changes no file.
+SettingsLoad ReadSettings(Session& session, const std::filesystem::path& startDirectory);
+
+// After a failed ReadSettings, makes sure the exit step replaces no stored settings: a
+// file that exists but failed its read is moved aside to "<name>.bad" (or
+// "<name>.bad.2", ...), or marked not to be written when it cannot be moved; a
+// stringer.ini that was never read is marked not to be written. Adds to load.detail
+// what was done.
+void GuardUnreadableSettings(Session& session, SettingsLoad& load);
+
+// Writes setup.ini and then stringer.ini from memory, leaving alone what the guard
+// protects. Returns the operator's messages for the files that could not be written.
+std::vector<std::string> SaveSettings(const Session& session);
+
+// Moves path aside to the first free "<path>.bad", "<path>.bad.2", ...; the new path, or
+// nothing when it could not be moved.
+std::optional<std::filesystem::path> KeepUnreadableFile(const std::filesystem::path& path);
+
+} // namespace torvelix

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace torvelix {
+
+// How a settings file read ended: ok, or where and why it stopped.
+struct SettingsRead {
+    bool ok = true;
+    int lineNumber = 0;   // 1-based line that stopped the read; 0 when the file did not open
+    std::string lineText; // that line as it stood in the file (without its line end)
+    std::string reason;   // why it stopped, in words
+
+    static SettingsRead success() { return {}; }
+    static SettingsRead failure(int lineNumber, std::string lineText, std::string reason)
+    {
+        return {false, lineNumber, std::move(lineText), std::move(reason)};
+    }
+};
+
+} // namespace torvelix

@@ -1,0 +1,209 @@
+#include "settings/SetupFile.h"
+
+#include "settings/LineFields.h"
+#include "settings/Password.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+#include <functional>
+
+namespace torvelix {
+
+namespace {
+
+// One line of setup.ini after trimming: upper-cased for matching and for the values,
+// and as typed, for the folder values that keep their case.
+struct SetupLine {
+    std::string upper;
+    std::string original;
+};
+
+SetupLine prepareLine(std::string_view raw)
+{
+    SetupLine line{upperCase(raw), std::string(raw)};
+    TrimBlanks(line.upper);
+    TrimBlanks(line.original);
+    // Tabs become blanks; a line end or "[" ends the text, so "[" starts a comment.
+    for (std::string* text : {&line.upper, &line.original}) {
+        for (size_t i = 0; i < text->size(); ++i) {
+            char& c = (*text)[i];
+            if (c == '\t') {
+                c = ' ';
+            } else if (c == '\n' || c == '\r' || c == '[') {
+                text->resize(i);
+                break;
+            }
+        }
+    }
+    return line;
+}
+
+void scanReals(std::string value, std::string_view letters, std::initializer_list<float*> fields)
+{
+    LetterFields slots = ScanLetterFields(value, letters);
+    size_t i = 0;
+    for (float* field : fields) {
+        if (slots[i])
+            *field = toFloat(cStrtod(slots[i]->c_str()));
+        ++i;
+    }
+}
+
+void scanColour(std::string value, Rgb& colour)
+{
+    LetterFields slots = ScanLetterFields(value, "RGB");
+    int* fields[] = {&colour.r, &colour.g, &colour.b};
+    for (size_t i = 0; i < 3; ++i) {
+        if (slots[i])
+            *fields[i] = cAtoi(slots[i]->c_str());
+    }
+}
+
+// Applies one key=value line; false when the key is not one of setup.ini's.
+bool applyLine(const SetupLine& line, MachineSetup& setup)
+{
+    const std::string& text = line.upper;
+    const size_t equals = text.find('=');
+    const std::string value = text.substr(equals + 1);
+    const std::string originalValue = line.original.substr(equals + 1);
+    const int integer = cStrtol(value.c_str(), 0);
+    const float real = toFloat(cStrtod(value.c_str()));
+    auto is = [&text](std::string_view key) { return startsWithNoCase(text, key); };
+
+    if (is("TABLE=")) {
+        scanReals(value, "XYWHB",
+                  {&setup.tableX, &setup.tableY, &setup.tableW, &setup.tableH, &setup.tableB});
+    } else if (is("AUTORUNPATH=")) {
+        setup.autorunPath = originalValue;
+    } else if (is("INSTALLPATH=")) {
+        setup.installPath = originalValue;
+    } else if (is("CONTROLLERPATH=")) {
+        setup.controllerPath = originalValue;
+    } else if (is("RUNACTION=")) {
+        setup.runAction = integer;
+    } else if (is("LASTPAGE=")) {
+        setup.lastPage = integer;
+    } else if (is("USEPASSWORD=")) {
+        setup.usePassword = integer;
+    } else if (is("USEYPOS=")) {
+        setup.useYPos = integer;
+    } else if (is("PRINTLABELS=")) {
+        setup.printLabels = integer;
+    } else if (is("VAC=")) {
+        setup.vac = integer;
+    } else if (is("MACHINETYPE=")) {
+        setup.machineType = cAtoi(value.c_str());
+    } else if (is("FLOORALLOWANCE=")) {
+        setup.floorAllowance = real;
+    } else if (is("HOMEAXISSETTINGS=")) {
+        scanReals(value, "XU", {&setup.homeX, &setup.homeU});
+    } else if (is("ENDAXISSETTINGS=")) {
+        scanReals(value, "XYU", {&setup.endX, &setup.endY, &setup.endU});
+    } else if (is("APPNAME=")) {
+        setup.appName = value;
+    } else if (is("STARTCOMMAND=")) {
+        setup.startCommand = value;
+    } else if (is("ENDCOMMAND=")) {
+        setup.endCommand = value;
+    } else if (is("LEFTVACOFF=")) {
+        setup.leftVacOff = value;
+    } else if (is("RIGHTVACOFF=")) {
+        setup.rightVacOff = value;
+    } else if (is("MATERIAL=")) {
+        scanColour(value, setup.materialColor);
+    } else if (is("BORDER=")) {
+        scanColour(value, setup.borderColor);
+    } else if (is("CUTOFF=")) {
+        scanColour(value, setup.cutoffColor);
+    } else if (is("ROUTE=")) {
+        scanColour(value, setup.routeColor);
+    } else if (is("MITER=")) {
+        scanColour(value, setup.miterColor);
+    } else if (is("PASSWORD=")) {
+        setup.password = PasswordFromSettingsValue(value);
+    } else {
+        for (int zone = 0; zone < 4; ++zone) {
+            if (is(cformat("VACZONE%dL=", zone + 1))) {
+                setup.vacZoneLeft[zone] = value;
+                return true;
+            }
+            if (is(cformat("VACZONE%dR=", zone + 1))) {
+                setup.vacZoneRight[zone] = value;
+                return true;
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup)
+{
+    SettingsRead result;
+    // Lines are read whole: a long folder or command comes back as it was written.
+    const bool opened = ForEachLine(dir / kSetupFileName, [&](int number, std::string_view raw) {
+        SetupLine line = prepareLine(raw);
+        if (line.upper.find('=') == std::string::npos)
+            return true;
+        if (applyLine(line, setup))
+            return true;
+        std::string shown(raw);
+        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+            shown.pop_back();
+        result = SettingsRead::failure(number, shown, "unknown setting");
+        return false;
+    });
+    if (!opened)
+        return SettingsRead::failure(0, "", "the file cannot be opened");
+    return result;
+}
+
+std::string FormatSetupFile(const MachineSetup& s)
+{
+    std::string text = "[MACHINE SETUP]\n";
+    text += cformat("TABLE=X%.3f Y%.3f W%.3f H%.3f B%.3f\n", s.tableX, s.tableY, s.tableW,
+                    s.tableH, s.tableB);
+    text += cformat("AUTORUNPATH=%s\n", s.autorunPath.c_str());
+    text += cformat("RUNACTION=%d\n", s.runAction);
+    text += cformat("INSTALLPATH=%s\n", s.installPath.c_str());
+    text += cformat("CONTROLLERPATH=%s\n", s.controllerPath.c_str());
+    text += cformat("FLOORALLOWANCE=%.3f\n", s.floorAllowance);
+    text += cformat("HOMEAXISSETTINGS=X%.3f U%.3f\n", s.homeX, s.homeU);
+    text += cformat("ENDAXISSETTINGS=X%.3f Y%.3f U%.3f\n", s.endX, s.endY, s.endU);
+    text += cformat("MACHINETYPE=%d\n", s.machineType);
+    text += "[USER DEFINED APPLICATION NAME]\n";
+    text += cformat("APPNAME=%s\n", s.appName.c_str());
+    text += "[USER DEFINED LINE COLORS]\n";
+    auto colour = [&text](const char* key, const Rgb& c) {
+        text += cformat("%s=R%d G%d B%d\n", key, c.r, c.g, c.b);
+    };
+    colour("MATERIAL", s.materialColor);
+    colour("BORDER", s.borderColor);
+    colour("CUTOFF", s.cutoffColor);
+    colour("ROUTE", s.routeColor);
+    colour("MITER", s.miterColor);
+    text += cformat("STARTCOMMAND=%s\n", s.startCommand.c_str());
+    text += cformat("ENDCOMMAND=%s\n", s.endCommand.c_str());
+    text += cformat("LASTPAGE=%d\n", s.lastPage);
+    text += cformat("USEPASSWORD=%d\n", s.usePassword);
+    text += cformat("PASSWORD=%s\n", s.password.c_str());
+    text += cformat("USEYPOS=%d\n", s.useYPos);
+    text += cformat("PRINTLABELS=%d\n", s.printLabels);
+    text += cformat("VAC=%d\n", s.vac);
+    for (int zone = 0; zone < 4; ++zone) {
+        text += cformat("VACZONE%dL=%s\n", zone + 1, s.vacZoneLeft[zone].c_str());
+        text += cformat("VACZONE%dR=%s\n", zone + 1, s.vacZoneRight[zone].c_str());
+    }
+    text += cformat("LEFTVACOFF=%s\n", s.leftVacOff.c_str());
+    text += cformat("RIGHTVACOFF=%s\n", s.rightVacOff.c_str());
+    return text;
+}
+
+bool WriteSetupFile(const std::filesystem::path& dir, const MachineSetup& setup)
+{
+    return WriteFileAtomically(dir / kSetupFileName, WithCrLf(FormatSetupFile(setup)));
+}
+
+} // namespace torvelix

@@ -1,0 +1,279 @@
+#include "settings/StringerFile.h"
+
+#include "settings/LineFields.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+#include <vector>
+
+namespace torvelix {
+
+namespace {
+
+// Where one letter of a settings line goes. A diameter is held as a radius.
+struct Field {
+    enum class Kind { Real, Diameter, Integer, Text };
+    char letter;
+    Kind kind;
+    void* target;
+};
+
+Field real(char letter, float& target) { return {letter, Field::Kind::Real, &target}; }
+Field diameter(char letter, float& target) { return {letter, Field::Kind::Diameter, &target}; }
+Field integer(char letter, int& target) { return {letter, Field::Kind::Integer, &target}; }
+Field text(char letter, std::string& target) { return {letter, Field::Kind::Text, &target}; }
+
+// Scans value for the fields' letters and converts each present one into its target;
+// an absent letter leaves its target unchanged. Returns the slots for further tests.
+LetterFields readFields(std::string value, const std::vector<Field>& fields)
+{
+    std::string letters;
+    for (const Field& field : fields)
+        letters.push_back(field.letter);
+    LetterFields slots = ScanLetterFields(value, letters);
+    size_t slot = 0;
+    for (const Field& field : fields) {
+        if (const auto& found = slots[slot++]) {
+            const char* digits = found->c_str();
+            switch (field.kind) {
+            case Field::Kind::Real:
+                *static_cast<float*>(field.target) = toFloat(cAtof(digits));
+                break;
+            case Field::Kind::Diameter:
+                *static_cast<float*>(field.target) = toFloat(cAtof(digits) / 2.0);
+                break;
+            case Field::Kind::Integer:
+                *static_cast<int*>(field.target) = cAtoi(digits);
+                break;
+            case Field::Kind::Text:
+                *static_cast<std::string*>(field.target) = *found;
+                break;
+            }
+        }
+    }
+    return slots;
+}
+
+// A material or fixture line: appended when there is room and the line names it.
+template <typename Entry, typename Bind>
+bool readListEntry(const std::string& value, std::vector<Entry>& list, size_t limit, Bind bind)
+{
+    if (list.size() >= limit)
+        return false;
+    Entry entry;
+    std::string name;
+    LetterFields slots = readFields(value, bind(entry, name));
+    if (!slots[0])
+        return false; // N comes first in both letter sets
+    entry.name = name;
+    list.push_back(entry);
+    return true;
+}
+
+bool applyLine(const std::string& line, StringerSettings& s)
+{
+    const std::string value = line.substr(line.find('=') + 1);
+    auto is = [&line](std::string_view key) { return startsWithNoCase(line, key); };
+
+    if (is("BOXCONFIG=")) {
+        BoxConstruction& b = s.box;
+        readFields(value, {real('T', b.treadThickness), real('G', b.treadGap),
+                           real('J', b.riserGap), real('P', b.plyRiserThickness),
+                           real('S', b.solidRiserThickness), real('R', b.relief),
+                           real('O', b.offset), real('N', b.noseOverhang),
+                           real('W', b.wedgeAngle), integer('M', b.drillSwitch)});
+    } else if (is("BOXCONFIG2=")) {
+        BoxConstruction& b = s.box;
+        readFields(value, {integer('C', b.useShortRiseCorrection), real('S', b.shortRiseBelow),
+                           real('A', b.shortRiseAmount)});
+    } else if (is("BOX=")) {
+        BoxRemembered& p = s.boxPage;
+        readFields(value, {integer('S', p.stringerType), integer('M', p.material),
+                           integer('F', p.fixture), integer('R', p.riserMaterial),
+                           integer('B', p.bottomCut), integer('C', p.topCut),
+                           real('O', p.offsetAmount), real('H', p.shimAmount),
+                           integer('T', p.cutType), integer('E', p.centreCut),
+                           integer('P', p.rises), real('U', p.run), real('I', p.riseHeight)});
+    } else if (is("OPENRISE=")) {
+        OpenRiseRemembered& p = s.openRisePage;
+        readFields(value, {real('T', p.treadThickness), real('R', p.cornerRadius),
+                           real('N', p.noseLength), real('O', p.offset),
+                           integer('M', p.drillSwitch), integer('S', p.rises), real('U', p.run),
+                           real('I', p.riseHeight), integer('G', p.stringerType),
+                           integer('L', p.material), integer('F', p.fixture),
+                           integer('P', p.topCut), integer('B', p.bottomCut)});
+    } else if (is("OPEN=")) {
+        OpenRemembered& p = s.openPage;
+        readFields(value, {real('V', p.bitRadius), integer('T', p.tool), integer('S', p.rises),
+                           real('U', p.run), real('I', p.riseHeight),
+                           integer('G', p.stringerType), integer('M', p.material),
+                           integer('F', p.fixture), integer('P', p.topCut),
+                           integer('B', p.bottomCut)});
+    } else if (is("MITERRISE=")) {
+        MiterRiseRemembered& p = s.miterRisePage;
+        readFields(value, {diameter('R', p.routerRadius), integer('T', p.routerTool),
+                           diameter('C', p.cutoffRadius), integer('L', p.cutoffTool),
+                           integer('S', p.rises), real('U', p.run), real('I', p.riseHeight),
+                           integer('G', p.stringerType), integer('M', p.material),
+                           integer('F', p.fixture), integer('P', p.topCut),
+                           integer('B', p.bottomCut)});
+    } else if (is("MATERIAL=")) {
+        return readListEntry(value, s.materials, kMaxMaterials, [](Material& m, std::string& name) {
+            return std::vector<Field>{
+                text('N', name), real('W', m.width), real('T', m.thickness),
+                real('L', m.finishedThickness), real('S', m.skin), integer('P', m.cutoffPasses),
+                integer('F', m.routingFeed), integer('C', m.cutoffFeed), integer('M', m.mitreFeed),
+                integer('V', m.mitrePasses), integer('O', m.offsetPasses),
+                integer('D', m.drillPecks), integer('A', m.noseFeed), integer('X', m.drill),
+                integer('Z', m.verticalFeed)};
+        });
+    } else if (is("FIXTURE=")) {
+        return readListEntry(value, s.fixtures, kMaxFixtures, [](Fixture& f, std::string& name) {
+            return std::vector<Field>{text('N', name), real('X', f.x), real('U', f.u),
+                                                real('Y', f.y), real('Z', f.z), real('W', f.w),
+                                                integer('L', f.leftSpindle),
+                                                integer('R', f.rightSpindle)};
+        });
+    } else if (is("PINS")) {
+        FixturePins& p = s.pins;
+        readFields(value, {real('F', p.first), real('B', p.second), real('S', p.spacing),
+                           real('D', p.safeDistance)});
+    } else if (is("BOXROUTE=")) {
+        readFields(value, {diameter('D', s.bits.boxRouteRadius), integer('T', s.bits.boxRouteTool),
+                           real('A', s.bits.boxRouteAngle)});
+    } else if (is("CUTOFF=")) {
+        readFields(value, {diameter('D', s.bits.cutoffRadius), integer('T', s.bits.cutoffTool)});
+    } else if (is("MITER=")) {
+        readFields(value, {diameter('D', s.bits.miterRadius), integer('T', s.bits.miterTool)});
+    } else if (is("DRILL=")) {
+        // The drill line's M repeats the drill flag of the Box page's material. The
+        // material lines carry every material's own flag, so M is not read back: taking it
+        // into whichever material is selected while reading would overwrite material 0's
+        // flag with another material's.
+        int ignoredFlag = 0;
+        readFields(value, {real('D', s.bits.drillDepth), integer('M', ignoredFlag)});
+    } else if (is("OPENRISEROUTE=")) {
+        readFields(value, {real('D', s.bits.openRiseStepRadius), integer('T', s.bits.openRiseStepTool),
+                           real('C', s.bits.openRiseCutoffRadius),
+                           integer('L', s.bits.openRiseCutoffTool)});
+    } else if (is("CLEARANCE=")) {
+        s.clearance = toFloat(cStrtod(value.c_str()));
+    } else if (is("TOPCUTWIDTH=")) {
+        s.topCutWidth = toFloat(cStrtod(value.c_str()));
+    } else if (is("PATH=")) {
+        // Written by earlier versions; nothing uses it.
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SettingsRead ReadStringerFile(const std::filesystem::path& dir, StringerSettings& settings)
+{
+    SettingsRead result;
+    // Lines are read whole: a material line with a long name and large feed rates comes
+    // back with all its fields.
+    const bool opened = ForEachLine(dir / kStringerFileName, [&](int number, std::string_view raw) {
+        std::string line = upperCase(raw);
+        TrimBlanks(line);
+        if (line.empty() || line.front() == '[' || line.find('=') == std::string::npos)
+            return true;
+        if (applyLine(line, settings))
+            return true;
+        std::string shown(raw);
+        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+            shown.pop_back();
+        const bool isList = startsWithNoCase(line, "MATERIAL=") || startsWithNoCase(line, "FIXTURE=");
+        std::string reason = "unknown setting";
+        if (startsWithNoCase(line, "MATERIAL=") && settings.materials.size() >= kMaxMaterials)
+            reason = "more than 20 materials";
+        else if (startsWithNoCase(line, "FIXTURE=") && settings.fixtures.size() >= kMaxFixtures)
+            reason = "more than 20 fixtures";
+        else if (isList)
+            reason = "no name (N)";
+        result = SettingsRead::failure(number, shown, reason);
+        return false;
+    });
+    if (!opened)
+        return SettingsRead::failure(0, "", "the file cannot be opened");
+    return result;
+}
+
+std::string FormatStringerFile(const StringerSettings& s)
+{
+    std::string t = "[STRINGER SETTINGS]\n";
+    t += "[Materials]\n";
+    for (const Material& m : s.materials) {
+        t += cformat("material=n\"%s\"  w%.3f t%.3f l%.3f s%.3f p%d f%d c%d m%d v%d o%d d%d a%d x%d "
+                     "z%d\n",
+                     m.name.c_str(), m.width, m.thickness, m.finishedThickness, m.skin,
+                     m.cutoffPasses, m.routingFeed, m.cutoffFeed, m.mitreFeed, m.mitrePasses,
+                     m.offsetPasses, m.drillPecks, m.noseFeed, m.drill, m.verticalFeed);
+    }
+    t += "\n[Pins]\n";
+    t += cformat("pins=f%.3f b%.3f s%.3f d%.3f\n", s.pins.first, s.pins.second, s.pins.spacing,
+                 s.pins.safeDistance);
+    t += "\n[Fixtures]\n";
+    for (const Fixture& f : s.fixtures) {
+        t += cformat("fixture=n\"%s\"  x%.3f u%.3f y%.3f z%.3f w%.3f l%d r%d\n", f.name.c_str(),
+                     f.x, f.u, f.y, f.z, f.w, f.leftSpindle, f.rightSpindle);
+    }
+
+    const Bits& b = s.bits;
+    const int boxMaterial = s.boxPage.material;
+    const int boxDrillFlag = boxMaterial >= 0 && static_cast<size_t>(boxMaterial) < s.materials.size()
+        ? s.materials[static_cast<size_t>(boxMaterial)].drill
+        : 0;
+    t += "\n[Bits]\n";
+    // A tool number 0 is written as a bare "t" on this line.
+    t += cformat("boxroute=d%.3f t%.d a%.3f\n", b.boxRouteRadius * 2.0, b.boxRouteTool,
+                 b.boxRouteAngle);
+    t += cformat("cutoff=d%.3f t%d\n", b.cutoffRadius * 2.0, b.cutoffTool);
+    t += cformat("openriseroute=d%.3f t%d c%.3f l%d\n", b.openRiseStepRadius, b.openRiseStepTool,
+                 b.openRiseCutoffRadius, b.openRiseCutoffTool);
+    t += cformat("miter=d%.3f t%d\n", b.miterRadius * 2.0, b.miterTool);
+    t += cformat("drill=d%.3f m%d\n", b.drillDepth, boxDrillFlag);
+
+    const BoxConstruction& c = s.box;
+    const BoxRemembered& box = s.boxPage;
+    t += "\n[Box Stringers]\n";
+    t += cformat("boxconfig=t%.3f g%.3f j%.3f p%.3f s%.3f r%.3f o%.3f n%.3f w%.3f m%d\n",
+                 c.treadThickness, c.treadGap, c.riserGap, c.plyRiserThickness,
+                 c.solidRiserThickness, c.relief, c.offset, c.noseOverhang, c.wedgeAngle,
+                 c.drillSwitch);
+    t += cformat("boxconfig2=c%d s%.4f a%4f\n", c.useShortRiseCorrection, c.shortRiseBelow,
+                 c.shortRiseAmount);
+    t += cformat("box=s%d m%d f%d r%d b%d c%d o%.3f h%.3f t%d e%d p%d u%.3f i%.3f\n",
+                 box.stringerType, box.material, box.fixture, box.riserMaterial, box.bottomCut,
+                 box.topCut, box.offsetAmount, box.shimAmount, box.cutType, box.centreCut,
+                 box.rises, box.run, box.riseHeight);
+
+    const OpenRiseRemembered& o = s.openRisePage;
+    const MiterRiseRemembered& mr = s.miterRisePage;
+    const OpenRemembered& op = s.openPage;
+    t += "\n[Open Rise Stringer]\n";
+    t += cformat("openrise=t%.3f r%.3f n%.3f o%.3f m%d s%d u%.3f i%.3f g%d l%d f%d p%d b%d\n",
+                 o.treadThickness, o.cornerRadius, o.noseLength, o.offset, o.drillSwitch, o.rises,
+                 o.run, o.riseHeight, o.stringerType, o.material, o.fixture, o.topCut, o.bottomCut);
+    t += cformat("miterrise=r%.3f t%d c%.3f l%d s%d u%.3f i%.3f g%d m%d f%d p%d b%d\n",
+                 mr.routerRadius * 2.0, mr.routerTool, mr.cutoffRadius * 2.0, mr.cutoffTool,
+                 mr.rises, mr.run, mr.riseHeight, mr.stringerType, mr.material, mr.fixture,
+                 mr.topCut, mr.bottomCut);
+    t += cformat("open=v%.3f t%d s%d u%.3f i%.3f g%d m%d f%d p%d b%d\n", op.bitRadius, op.tool,
+                 op.rises, op.run, op.riseHeight, op.stringerType, op.material, op.fixture,
+                 op.topCut, op.bottomCut);
+
+    t += "\n[Cut Info]\n";
+    t += cformat("clearance=%.3f\n", s.clearance);
+    t += cformat("topcutwidth=%.3f\n", s.topCutWidth);
+    return t;
+}
+
+bool WriteStringerFile(const std::filesystem::path& dir, const StringerSettings& settings)
+{
+    return WriteFileAtomically(dir / kStringerFileName, WithCrLf(FormatStringerFile(settings)));
+}
+
+} // namespace torvelix

@@ -1,0 +1,119 @@
+#include "util/CText.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+#include <vector>
+
+namespace torvelix {
+
+namespace {
+
+// The "C" locale for the converting functions, whatever locale the process runs in.
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return locale;
+}
+
+// Formatting uses the calling thread's locale; switch it to "C" for the call.
+class CLocaleScope {
+public:
+    CLocaleScope() : m_previous(uselocale(cLocale())) {}
+    ~CLocaleScope() { uselocale(m_previous); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t m_previous;
+};
+
+int saturateToInt(long value)
+{
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+std::string vcformat(const char* format, va_list args)
+{
+    CLocaleScope scope;
+    char small[256];
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (length < 0)
+        return {};
+    if (static_cast<size_t>(length) < sizeof small)
+        return std::string(small, static_cast<size_t>(length));
+    std::vector<char> big(static_cast<size_t>(length) + 1);
+    std::vsnprintf(big.data(), big.size(), format, args);
+    return std::string(big.data(), static_cast<size_t>(length));
+}
+
+std::string cformat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = vcformat(format, args);
+    va_end(args);
+    return text;
+}
+
+double cStrtod(const char* text)
+{
+    return strtod_l(text, nullptr, cLocale());
+}
+
+int cStrtol(const char* text, int base)
+{
+    return saturateToInt(strtol_l(text, nullptr, base, cLocale()));
+}
+
+int cAtoi(const char* text)
+{
+    return cStrtol(text, 10);
+}
+
+double cAtof(const char* text)
+{
+    return cStrtod(text);
+}
+
+float toFloat(double value)
+{
+    if (std::isnan(value))
+        return static_cast<float>(value);
+    if (value > FLT_MAX)
+        return INFINITY;
+    if (value < -FLT_MAX)
+        return -INFINITY;
+    return static_cast<float>(value);
+}
+
+std::string upperCase(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return result;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view key)
+{
+    if (text.size() < key.size())
+        return false;
+    return upperCase(text.substr(0, key.size())) == upperCase(key);
+}
+
+} // namespace torvelix

@@ -1,0 +1,32 @@
+#pragma once
+// Numbers and text exactly as the C library writes and reads them, in the "C" locale.
+// Every number word of a program or settings file goes through these helpers.
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+namespace torvelix {
+
+// printf-style formatting into a std::string ("%.3f", "%-.3f", "%.d", "%4f" ...).
+std::string cformat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string vcformat(const char* format, va_list args);
+
+// strtod of the "C" locale; reads what it can, 0 for no number.
+double cStrtod(const char* text);
+// strtol of the "C" locale, saturated to the 32-bit range the records hold.
+int cStrtol(const char* text, int base);
+// atoi / atof: decimal integer and real, reading what they can.
+int cAtoi(const char* text);
+double cAtof(const char* text);
+
+// A double narrowed to the single-precision field it is stored in; values beyond
+// the float range become +-infinity instead of undefined behaviour.
+float toFloat(double value);
+
+// ASCII upper case, as toupper in the "C" locale (bytes above 127 unchanged).
+std::string upperCase(std::string_view text);
+// Case-blind comparison of the start of text with key.
+bool startsWithNoCase(std::string_view text, std::string_view key);
+
+} // namespace torvelix

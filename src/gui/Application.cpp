@@ -1,0 +1,35 @@
+#include "Application.h"
+
+#include "MainSheet.h"
+#include "Session.h"
+#include "settings/SettingsLifecycle.h"
+
+#include <QMessageBox>
+
+namespace torvelix {
+
+void ShowMessageBox(const QString& text, const QString& detail)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+    if (!detail.isEmpty())
+        box.setInformativeText(detail);
+    box.exec();
+}
+
+int RunApplication(Session& session, const std::filesystem::path& startDirectory,
+                   const MessageSink& message)
+{
+    SettingsLoad load = ReadSettings(session, startDirectory);
+    if (load.ok) {
+        CMainSheet sheet(session);
+        sheet.exec();
+    } else {
+        GuardUnreadableSettings(session, load);
+        message(QString::fromStdString(load.message), QString::fromStdString(load.detail));
+    }
+    for (const std::string& failure : SaveSettings(session))
+        message(QString::fromStdString(failure), QString());
+    return 0;
+}
+
+} // namespace torvelix

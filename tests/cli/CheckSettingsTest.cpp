@@ -1,0 +1,96 @@
+#include "CommandLine.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <sys/wait.h>
+
+namespace torvelix {
+namespace {
+
+using test::TempDir;
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun Cli(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = RunCommandLine(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(CheckSettings, ExampleShopReadsClean)
+{
+    CliRun run = Cli({"--dir", TORVELIX_EXAMPLES_DIR "/shop", "check-settings"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "settings OK\n");
+}
+
+TEST(CheckSettings, NamesTheFileLineAndTextThatStoppedTheRead)
+{
+    struct Case {
+        const char* setup;
+        const char* stringer;
+        std::string expectedErr;
+    } cases[] = {
+        {"LASTPAGE=1\r\ntable = 1\r\n", "",
+         "Unable to read SETUP.INI file.\n%DIR%/setup.ini:2: table = 1\n"},
+        {"LASTPAGE=1\r\n", "clearance=1\r\nmaterial= w3\r\n",
+         "Unable to read STRINGER.INI file.\n%DIR%/stringer.ini:2: material= w3\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("setup.ini", c.setup);
+        dir.write("stringer.ini", c.stringer);
+        CliRun run = Cli({"--dir", dir.path().string(), "check-settings"});
+        EXPECT_EQ(run.status, 1);
+        std::string expected = c.expectedErr;
+        expected.replace(expected.find("%DIR%"), 5, dir.path().string());
+        EXPECT_EQ(run.err.substr(0, expected.size()), expected);
+        EXPECT_TRUE(run.out.empty());
+        // The command line changes no settings file.
+        EXPECT_EQ(dir.read("setup.ini"), c.setup);
+        EXPECT_FALSE(fs::exists(dir / "setup.ini.bad"));
+        EXPECT_FALSE(fs::exists(dir / "stringer.ini.bad"));
+    }
+}
+
+TEST(CheckSettings, MissingFileIsReported)
+{
+    TempDir dir;
+    CliRun run = Cli({"--dir", dir.path().string(), "check-settings"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("Unable to read SETUP.INI file.\n", 0), 0u);
+    EXPECT_FALSE(fs::exists(dir / "setup.ini"));
+}
+
+TEST(CommandLineUsage, ErrorsExitWithTwo)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"--dir"}, {"--frobnicate", "check-settings"}, {"launch"},
+             {"check-settings", "extra"}}) {
+        CliRun run = Cli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST(CommandLineProgram, ExitStatusReachesTheShell)
+{
+    TempDir dir;
+    const std::string cli = TORVELIX_CLI_PATH;
+    const std::string ok = cli + " --dir " TORVELIX_EXAMPLES_DIR "/shop check-settings > /dev/null";
+    const std::string bad = cli + " --dir '" + dir.path().string() + "' check-settings 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(ok.c_str())), 0);
+    EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 1);
+}
+
+} // namespace
+} // namespace torvelix

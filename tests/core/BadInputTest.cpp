@@ -1,0 +1,121 @@
+// Settings files may hold anything: each of these is a failed read or a quiet skip,
+// never a crash or a write out of bounds (run under the sanitizers as well).
+
+#include "settings/SetupFile.h"
+#include "settings/StringerFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace torvelix {
+namespace {
+
+using test::TempDir;
+
+struct Outcome {
+    bool setupOk;
+    bool stringerOk;
+};
+
+Outcome ReadBoth(const TempDir& dir, const std::string& content)
+{
+    dir.write("setup.ini", content);
+    dir.write("stringer.ini", content);
+    MachineSetup setup;
+    StringerSettings settings;
+    return {ReadSetupFile(dir.path(), setup).ok, ReadStringerFile(dir.path(), settings).ok};
+}
+
+TEST(BadSettingsInput, RandomBytesFailTheRead)
+{
+    TempDir dir;
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 50; ++round) {
+        std::string junk(4096, '\0');
+        for (char& c : junk)
+            c = static_cast<char>(random() & 0xff);
+        junk += "\nJUNK=1\n"; // at the latest this line is unrecognised
+        Outcome outcome = ReadBoth(dir, junk);
+        EXPECT_FALSE(outcome.setupOk) << "round " << round;
+        EXPECT_FALSE(outcome.stringerOk) << "round " << round;
+    }
+}
+
+TEST(BadSettingsInput, TenMegabyteLines)
+{
+    TempDir dir;
+    // A long line with an unknown key fails; a long line without "=" is skipped.
+    Outcome withKey = ReadBoth(dir, "NOSUCHKEY=" + std::string(10 << 20, '7') + "\n");
+    EXPECT_FALSE(withKey.setupOk);
+    EXPECT_FALSE(withKey.stringerOk);
+
+    dir.write("setup.ini", std::string(10 << 20, 'x') + "\nLASTPAGE=2\n");
+    MachineSetup setup;
+    EXPECT_TRUE(ReadSetupFile(dir.path(), setup).ok);
+    EXPECT_EQ(setup.lastPage, 2);
+
+    dir.write("setup.ini", "APPNAME=" + std::string(10 << 20, 'a') + "\n");
+    EXPECT_TRUE(ReadSetupFile(dir.path(), setup).ok);
+    EXPECT_EQ(setup.appName.size(), size_t{10 << 20});
+
+    dir.write("stringer.ini", "material=n\"" + std::string(10 << 20, 'o') + "\" " +
+                                  std::string(1 << 20, '1') + "\n");
+    StringerSettings settings;
+    EXPECT_TRUE(ReadStringerFile(dir.path(), settings).ok);
+    ASSERT_EQ(settings.materials.size(), 1u);
+}
+
+TEST(BadSettingsInput, NulByteEndsTheLinesText)
+{
+    TempDir dir;
+    dir.write("setup.ini", std::string("LASTPAGE=3\0FOO=1\nVAC=1\n", 23));
+    MachineSetup setup;
+    EXPECT_TRUE(ReadSetupFile(dir.path(), setup).ok);
+    EXPECT_EQ(setup.lastPage, 3);
+    EXPECT_EQ(setup.vac, 1);
+
+    dir.write("setup.ini", std::string("\0LASTPAGE=3\nFOO=2\n", 18));
+    EXPECT_FALSE(ReadSetupFile(dir.path(), setup).ok);
+}
+
+TEST(BadSettingsInput, FolderInsteadOfFileFailsTheRead)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "setup.ini");
+    std::filesystem::create_directory(dir / "stringer.ini");
+    MachineSetup setup;
+    StringerSettings settings;
+    SettingsRead setupRead = ReadSetupFile(dir.path(), setup);
+    EXPECT_FALSE(setupRead.ok);
+    EXPECT_EQ(setupRead.lineNumber, 0);
+    EXPECT_FALSE(ReadStringerFile(dir.path(), settings).ok);
+    EXPECT_FALSE(WriteSetupFile(dir.path(), setup));
+}
+
+TEST(BadSettingsInput, MissingFileFailsTheRead)
+{
+    TempDir dir;
+    MachineSetup setup;
+    EXPECT_FALSE(ReadSetupFile(dir.path(), setup).ok);
+    StringerSettings settings;
+    EXPECT_FALSE(ReadStringerFile(dir.path(), settings).ok);
+}
+
+TEST(BadSettingsInput, HugeNumbersSaturate)
+{
+    TempDir dir;
+    // Beyond the single-precision range a real becomes infinite, an integer the 32-bit limit.
+    dir.write("setup.ini", "TABLE=X1" + std::string(50, '0') + " Y-1" + std::string(50, '0') +
+                               "\nLASTPAGE=-99999999999999999999\n");
+    MachineSetup setup;
+    ASSERT_TRUE(ReadSetupFile(dir.path(), setup).ok);
+    EXPECT_EQ(setup.tableX, INFINITY);
+    EXPECT_EQ(setup.tableY, -INFINITY);
+    EXPECT_EQ(setup.lastPage, -2147483647 - 1);
+}
+
+} // namespace
+} // namespace torvelix
