@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "PageCommand.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
 
@@ -11,7 +12,11 @@ namespace torvelix {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: torvelix-cli [--dir DIR] check-settings\n";
+    "usage: torvelix-cli [--dir DIR] check-settings\n"
+    "       torvelix-cli [--dir DIR] open [job options] [-o FILE] [--preview FILE.svg]\n"
+    "job options: --type BOTH|LEFT|RIGHT --material N --fixture N --rises N --rise X --run X\n"
+    "             --top-cut NAME --bottom-cut NAME --top-allowance X --bottom-allowance X\n"
+    "             --top-extra X --bottom-extra X --stringers N\n";
 
 int usageError(std::ostream& err, const std::string& problem)
 {
@@ -62,6 +67,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (i + 1 != args.size())
             return usageError(err, "check-settings takes no further arguments");
         return checkSettings(dir, out, err);
+    }
+    if (command == "open") {
+        const int status = RunOpenCommand(dir, {args.begin() + static_cast<long>(i) + 1, args.end()}, out, err);
+        if (status == 2)
+            err << kUsage;
+        return status;
     }
     return usageError(err, "unknown command " + command);
 }

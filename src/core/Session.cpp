@@ -1,6 +1,13 @@
 #include "Session.h"
 
+#include "preview/PreviewScratch.h"
+
 namespace torvelix {
+
+Session::Session()
+    : recorder(kPreviewScratchName)
+{
+}
 
 void SetDefaultSettings(Session& session, const std::filesystem::path& startDirectory)
 {
@@ -11,6 +18,21 @@ void SetDefaultSettings(Session& session, const std::filesystem::path& startDire
     session.setup.controllerPath = startDirectory.string();
     session.stringer = StringerSettings{};
     session.guard = SettingsGuard{};
+    session.pages = PageJobs{};
+    session.recorder.setFile(startDirectory / kPreviewScratchName);
+}
+
+void BeginPreview(Session& session)
+{
+    session.recorder.reset();
+    if (session.previewListener.begin)
+        session.previewListener.begin();
+}
+
+void ShowPreview(Session& session)
+{
+    if (session.previewListener.show)
+        session.previewListener.show();
 }
 
 } // namespace torvelix

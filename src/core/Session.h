@@ -1,14 +1,18 @@
 #pragma once
-// Everything one run of the program holds: the settings read at start, and (as the
-// program grows) the pages' jobs, the writer's transform and the preview recorder.
-// Created by main of the application or of the command-line tool, or by a test; nothing
-// of it lives at namespace scope, so two sessions never see each other.
+// Everything one run of the program holds: the settings read at start, the writer that
+// every generator shares, the preview recorder and, as the program grows, the pages'
+// jobs. Created by main of the application or of the command-line tool, or by a test;
+// nothing of it lives at namespace scope, so two sessions never see each other.
 
+#include "gcode/GcodeWriter.h"
+#include "pages/PageJobs.h"
+#include "preview/PreviewRecorder.h"
 #include "settings/MachineSetup.h"
 #include "settings/SettingsRead.h"
 #include "settings/StringerSettings.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace torvelix {
 
@@ -20,15 +24,39 @@ struct SettingsGuard {
     bool writeStringer = true;
 };
 
+// What the window does when a preview begins and when it is complete; empty without a
+// window.
+struct PreviewListener {
+    std::function<void()> begin;
+    std::function<void()> show;
+};
+
 struct Session {
+    Session();
+
     std::filesystem::path startDirectory; // where setup.ini, stringer.ini and sdraw.tmp live
     MachineSetup setup;
     StringerSettings stringer;
     SettingsGuard guard;
+
+    // The transform every generator shares: each run sets it afresh, and the generators
+    // of one page rely on the placement the last run left in it.
+    GcodeWriter writer;
+    PreviewRecorder recorder;
+    PreviewListener previewListener;
+    // Set by a page around its generator calls; the vacuum lines are written only then.
+    bool pageRun = false;
+    // The pages' jobs and what the pages share.
+    PageJobs pages;
 };
 
 // Puts every default of setup.ini, stringer.ini and the pages' remembered values in
 // place; the three folder settings default to startDirectory.
 void SetDefaultSettings(Session& session, const std::filesystem::path& startDirectory);
+
+// Starts a preview: the recorder's file is emptied and the window clears its drawing.
+void BeginPreview(Session& session);
+// Ends a preview: the window draws every record written since BeginPreview.
+void ShowPreview(Session& session);
 
 } // namespace torvelix

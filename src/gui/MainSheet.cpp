@@ -1,6 +1,8 @@
 #include "MainSheet.h"
 
 #include "AppIcon.h"
+#include "OpenPage.h"
+#include "SheetPage.h"
 #include "PreviewPane.h"
 #include "Session.h"
 #include "preview/PreviewScratch.h"
@@ -9,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,31 +21,27 @@ namespace torvelix {
 
 namespace {
 
-struct PageEntry {
-    const char* caption;
-    const char* objectName;
-};
+// A page whose work is not here yet: it shows its caption and is always left freely.
+class PlaceholderPage : public SheetPage {
+public:
+    PlaceholderPage(Session& session, int index, const char* caption, const char* objectName)
+        : m_session(session)
+        , m_index(index)
+    {
+        setObjectName(objectName);
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(QString(objectName) + "Caption");
+        layout->addWidget(label);
+        layout->addStretch();
+    }
+    void activatePage() override { m_session.setup.lastPage = m_index; }
+    bool leavePage() override { return true; }
 
-// The tab order is also the page index kept in LASTPAGE.
-constexpr PageEntry kPages[] = {
-    {"Box", "boxPage"},
-    {"Open", "openPage"},
-    {"Miter Rise", "miterRisePage"},
-    {"Open Rise", "openRisePage"},
-    {"Batch Process", "batchPage"},
+private:
+    Session& m_session;
+    int m_index;
 };
-
-QWidget* makePlaceholderPage(const PageEntry& entry)
-{
-    auto* page = new QWidget;
-    page->setObjectName(entry.objectName);
-    auto* layout = new QVBoxLayout(page);
-    auto* caption = new QLabel(entry.caption, page);
-    caption->setObjectName(QString(entry.objectName) + "Caption");
-    layout->addWidget(caption);
-    layout->addStretch();
-    return page;
-}
 
 } // namespace
 
@@ -64,14 +63,20 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     // The preview pane exists before any page is activated: activation draws into it.
     m_preview = new CPreviewWnd(session, this);
 
+    // The tab order is also the page index kept in LASTPAGE.
     m_pages = new QTabWidget(this);
     m_pages->setObjectName("pages");
-    for (const PageEntry& entry : kPages)
-        m_pages->addTab(makePlaceholderPage(entry), entry.caption);
+    m_pages->setUsesScrollButtons(false); // all five captions stay in view
+    m_pages->addTab(new PlaceholderPage(session, 0, "Box", "boxPage"), "Box");
+    m_pages->addTab(new COpenPage(session), "Open");
+    m_pages->addTab(new PlaceholderPage(session, 2, "Miter Rise", "miterRisePage"), "Miter Rise");
+    m_pages->addTab(new PlaceholderPage(session, 3, "Open Rise", "openRisePage"), "Open Rise");
+    m_pages->addTab(new PlaceholderPage(session, 4, "Batch Process", "batchPage"), "Batch Process");
 
     const int last = session.setup.lastPage;
     m_pages->setCurrentIndex(last >= 0 && last < m_pages->count() ? last : 0);
-    onPageChanged(m_pages->currentIndex());
+    m_current = m_pages->currentIndex();
+    page(m_current)->activatePage();
     connect(m_pages, &QTabWidget::currentChanged, this, &CMainSheet::onPageChanged);
 
     m_close = new QPushButton(tr("Close"), this);
@@ -90,9 +95,23 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     layout->addLayout(buttons);
 }
 
+SheetPage* CMainSheet::page(int index) const
+{
+    return static_cast<SheetPage*>(m_pages->widget(index));
+}
+
 void CMainSheet::onPageChanged(int index)
 {
-    m_session.setup.lastPage = index;
+    if (index == m_current)
+        return;
+    // A page whose fields do not pass keeps the sheet on it.
+    if (!page(m_current)->leavePage()) {
+        const QSignalBlocker blocker(m_pages);
+        m_pages->setCurrentIndex(m_current);
+        return;
+    }
+    m_current = index;
+    page(index)->activatePage();
 }
 
 } // namespace torvelix

@@ -24,11 +24,13 @@ public:
 
 private:
     void onPageChanged(int index);
+    class SheetPage* page(int index) const;
 
     Session& m_session;
     QTabWidget* m_pages;
     CPreviewWnd* m_preview;
     QPushButton* m_close;
+    int m_current = 0;
 };
 
 } // namespace torvelix

@@ -1,5 +1,8 @@
 #include "PreviewPane.h"
 
+#include "PreviewCanvas.h"
+#include "Session.h"
+
 #include <QVBoxLayout>
 
 namespace torvelix {
@@ -7,23 +10,40 @@ namespace torvelix {
 CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     : QFrame(parent)
     , m_session(session)
-    , m_canvas(new QFrame(this))
+    , m_canvas(new CPreviewCanvas(session, this))
 {
     setObjectName("previewPane");
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setMinimumSize(240, 420);
 
-    auto* canvasFrame = static_cast<QFrame*>(m_canvas);
-    canvasFrame->setObjectName("previewCanvas");
-    canvasFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    canvasFrame->setAutoFillBackground(true);
-    QPalette palette = canvasFrame->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    canvasFrame->setPalette(palette);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_canvas);
+
+    session.previewListener.begin = BeginCall{this};
+    session.previewListener.show = ShowCall{this};
+    // A new pane shows the table (and whatever the recorder already holds) at once.
+    ShowPreview(session);
+}
+
+CPreviewWnd::~CPreviewWnd()
+{
+    // Only this pane's own callbacks go; a pane made since keeps its.
+    PreviewListener& listener = m_session.previewListener;
+    if (const auto* call = listener.begin.target<BeginCall>(); call && call->pane == this)
+        listener.begin = nullptr;
+    if (const auto* call = listener.show.target<ShowCall>(); call && call->pane == this)
+        listener.show = nullptr;
+}
+
+void CPreviewWnd::BeginCall::operator()() const
+{
+    pane->m_canvas->beginDrawing();
+}
+
+void CPreviewWnd::ShowCall::operator()() const
+{
+    pane->m_canvas->showRecords();
 }
 
 } // namespace torvelix

@@ -5,18 +5,32 @@
 namespace torvelix {
 
 struct Session;
+class CPreviewCanvas;
 
-// The preview pane beside the pages: a raised frame that holds the drawing canvas.
+// The preview pane beside the pages: a raised frame filled by the drawing canvas. While
+// it exists, the session's BeginPreview and ShowPreview draw into its canvas.
 class CPreviewWnd : public QFrame {
     Q_OBJECT
 public:
     explicit CPreviewWnd(Session& session, QWidget* parent = nullptr);
+    ~CPreviewWnd() override;
 
-    QWidget* canvas() const { return m_canvas; }
+    CPreviewCanvas* canvas() const { return m_canvas; }
 
 private:
+    // What the session calls; named types so that the destructor can tell its own
+    // callbacks from those of a pane made after it.
+    struct BeginCall {
+        CPreviewWnd* pane;
+        void operator()() const;
+    };
+    struct ShowCall {
+        CPreviewWnd* pane;
+        void operator()() const;
+    };
+
     Session& m_session;
-    QWidget* m_canvas;
+    CPreviewCanvas* m_canvas;
 };
 
 } // namespace torvelix

@@ -1,5 +1,7 @@
 #include "settings/LineFields.h"
 
+#include "util/CText.h"
+
 namespace torvelix {
 
 void TrimBlanks(std::string& line)
@@ -10,6 +12,22 @@ void TrimBlanks(std::string& line)
     while (end > 1 && line[end - 1] == ' ')
         --end;
     line.resize(end);
+}
+
+std::string CleanSettingsLine(std::string_view raw, bool keepCase)
+{
+    std::string line = keepCase ? std::string(raw) : upperCase(raw);
+    TrimBlanks(line);
+    for (size_t i = 0; i < line.size(); ++i) {
+        char& c = line[i];
+        if (c == '\t') {
+            c = ' ';
+        } else if (c == '\n' || c == '\r' || c == '[') {
+            line.resize(i);
+            break;
+        }
+    }
+    return line;
 }
 
 namespace {

@@ -12,6 +12,10 @@ namespace torvelix {
 // Only ' ' is a blank here; tabs are not.
 void TrimBlanks(std::string& line);
 
+// A settings line made ready for its key test: upper-cased (unless keepCase), blanks
+// trimmed, tabs turned to blanks, and cut at the line end or at "[" (a comment).
+std::string CleanSettingsLine(std::string_view raw, bool keepCase = false);
+
 // One slot per letter of the letter set, by position: the text of that letter's value,
 // or empty when the letter did not appear.
 using LetterFields = std::array<std::optional<std::string>, 16>;

@@ -48,15 +48,19 @@ bool pathExists(const fs::path& path)
 SettingsLoad ReadSettings(Session& session, const fs::path& startDirectory)
 {
     SetDefaultSettings(session, startDirectory);
+    SettingsLoad load;
     SettingsRead setupRead = ReadSetupFile(startDirectory, session.setup);
-    if (!setupRead.ok)
-        return failedLoad(startDirectory / kSetupFileName, setupRead,
+    if (!setupRead.ok) {
+        load = failedLoad(startDirectory / kSetupFileName, setupRead,
                           "Unable to read SETUP.INI file.");
-    SettingsRead stringerRead = ReadStringerFile(startDirectory, session.stringer);
-    if (!stringerRead.ok)
-        return failedLoad(startDirectory / kStringerFileName, stringerRead,
-                          "Unable to read STRINGER.INI file.");
-    return {};
+    } else {
+        SettingsRead stringerRead = ReadStringerFile(startDirectory, session.stringer);
+        if (!stringerRead.ok)
+            load = failedLoad(startDirectory / kStringerFileName, stringerRead,
+                              "Unable to read STRINGER.INI file.");
+    }
+    LoadPageJobs(session.pages, session.stringer);
+    return load;
 }
 
 void GuardUnreadableSettings(Session& session, SettingsLoad& load)
@@ -79,8 +83,10 @@ void GuardUnreadableSettings(Session& session, SettingsLoad& load)
     }
 }
 
-std::vector<std::string> SaveSettings(const Session& session)
+std::vector<std::string> SaveSettings(Session& session)
 {
+    // The pages' remembered inputs go back into stringer.ini.
+    StorePageJobs(session.pages, session.stringer);
     std::vector<std::string> messages;
     if (session.guard.writeSetup && !WriteSetupFile(session.startDirectory, session.setup))
         messages.emplace_back("Unable to write to Setup.ini File.");

@@ -30,9 +30,10 @@ SettingsLoad ReadSettings(Session& session, const std::filesystem::path& startDi
 // what was done.
 void GuardUnreadableSettings(Session& session, SettingsLoad& load);
 
-// Writes setup.ini and then stringer.ini from memory, leaving alone what the guard
-// protects. Returns the operator's messages for the files that could not be written.
-std::vector<std::string> SaveSettings(const Session& session);
+// Writes setup.ini and then stringer.ini from memory (the pages' jobs remembered first),
+// leaving alone what the guard protects. Returns the operator's messages for the files
+// that could not be written.
+std::vector<std::string> SaveSettings(Session& session);
 
 // Moves path aside to the first free "<path>.bad", "<path>.bad.2", ...; the new path, or
 // nothing when it could not be moved.

@@ -20,22 +20,7 @@ struct SetupLine {
 
 SetupLine prepareLine(std::string_view raw)
 {
-    SetupLine line{upperCase(raw), std::string(raw)};
-    TrimBlanks(line.upper);
-    TrimBlanks(line.original);
-    // Tabs become blanks; a line end or "[" ends the text, so "[" starts a comment.
-    for (std::string* text : {&line.upper, &line.original}) {
-        for (size_t i = 0; i < text->size(); ++i) {
-            char& c = (*text)[i];
-            if (c == '\t') {
-                c = ' ';
-            } else if (c == '\n' || c == '\r' || c == '[') {
-                text->resize(i);
-                break;
-            }
-        }
-    }
-    return line;
+    return {CleanSettingsLine(raw), CleanSettingsLine(raw, true)};
 }
 
 void scanReals(std::string value, std::string_view letters, std::initializer_list<float*> fields)

@@ -1,0 +1,183 @@
+#include "PageCommand.h"
+
+#include "CliOperator.h"
+#include "Session.h"
+#include "preview/PreviewSvg.h"
+#include "settings/SettingsLifecycle.h"
+#include "stringers/open/OpenPageController.h"
+#include "util/CText.h"
+
+#include <map>
+#include <ostream>
+#include <unistd.h>
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct UsageError {
+    std::string text;
+};
+
+// How one job option reaches its field: a list entry chosen by its word (or by its
+// number for the material and fixture lists), or an edit's text.
+struct OptionTarget {
+    FieldId field;
+    enum class How { Word, Index, Edit, Quiet } how;
+};
+
+const std::map<std::string, OptionTarget>& CommonOptions()
+{
+    using How = OptionTarget::How;
+    static const std::map<std::string, OptionTarget> options = {
+        {"--type", {FieldId::StringerType, How::Word}},
+        {"--material", {FieldId::Material, How::Index}},
+        {"--fixture", {FieldId::Fixture, How::Index}},
+        {"--rises", {FieldId::Rises, How::Edit}},
+        {"--rise", {FieldId::RiseHeight, How::Edit}},
+        {"--run", {FieldId::RoughCut, How::Edit}},
+        {"--top-cut", {FieldId::TopCut, How::Word}},
+        {"--bottom-cut", {FieldId::BottomCut, How::Word}},
+        {"--top-allowance", {FieldId::TopAllowance, How::Edit}},
+        {"--bottom-allowance", {FieldId::BottomAllowance, How::Edit}},
+        {"--top-extra", {FieldId::TopExtra, How::Edit}},
+        {"--bottom-extra", {FieldId::BottomExtra, How::Edit}},
+        // Leaving the stringers field starts no recompute.
+        {"--stringers", {FieldId::StringersToCut, How::Quiet}},
+    };
+    return options;
+}
+
+void enterOption(StairPageController& page, const std::string& option, const std::string& value)
+{
+    const auto found = CommonOptions().find(option);
+    if (found == CommonOptions().end())
+        throw UsageError{"unknown option " + option};
+    const OptionTarget target = found->second;
+    PageFields& fields = page.fields();
+    switch (target.how) {
+    case OptionTarget::How::Word: {
+        const std::vector<std::string>& items = fields[target.field].items;
+        int index = -1;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] == upperCase(value))
+                index = static_cast<int>(i);
+        if (index < 0) {
+            std::string known;
+            for (const std::string& item : items)
+                known += (known.empty() ? "" : ", ") + item;
+            throw UsageError{option + " takes one of " + known + ", not " + value};
+        }
+        fields.select(target.field, index);
+        page.listChanged(target.field);
+        break;
+    }
+    case OptionTarget::How::Index: {
+        char* end = nullptr;
+        const long index = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0')
+            throw UsageError{option + " takes a list number (0 is the first entry), not " + value};
+        // A number that names no entry leaves the list without a selection, as in the window.
+        fields.select(target.field, index > 1000 ? -1 : static_cast<int>(index));
+        page.listChanged(target.field);
+        break;
+    }
+    case OptionTarget::How::Edit:
+        fields.setText(target.field, value);
+        page.editLeft(target.field);
+        break;
+    case OptionTarget::How::Quiet:
+        fields.setText(target.field, value);
+        break;
+    }
+}
+
+// A private scratch file for the preview records, so that a window running in the same
+// shop folder keeps its own.
+class ScratchFile {
+public:
+    ScratchFile()
+    {
+        std::string pattern = (fs::temp_directory_path() / "torvelix-cli-XXXXXX").string();
+        const int fd = mkstemp(pattern.data());
+        if (fd >= 0) {
+            ::close(fd);
+            m_path = pattern;
+        }
+    }
+    ~ScratchFile()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            fs::remove(m_path, ignored);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+} // namespace
+
+int RunOpenCommand(const fs::path& dir, const std::vector<std::string>& options, std::ostream& out,
+                   std::ostream& err)
+{
+    std::optional<fs::path> outputFile;
+    std::optional<fs::path> previewFile;
+    std::vector<std::pair<std::string, std::string>> jobOptions;
+    for (size_t i = 0; i < options.size(); i += 2) {
+        if (i + 1 >= options.size()) {
+            err << "torvelix-cli: " << options[i] << " needs a value\n";
+            return 2;
+        }
+        if (options[i] == "-o")
+            outputFile = options[i + 1];
+        else if (options[i] == "--preview")
+            previewFile = options[i + 1];
+        else
+            jobOptions.emplace_back(options[i], options[i + 1]);
+    }
+
+    Session session;
+    const SettingsLoad load = ReadSettings(session, dir);
+    if (!load.ok) {
+        err << load.message << "\n" << load.detail << "\n";
+        return 1;
+    }
+    if (outputFile) {
+        // The program goes where -o says, as if chosen in the save dialog.
+        session.setup.autorunPath.clear();
+    } else if (session.setup.autorunPath.empty()) {
+        err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
+        return 2;
+    }
+    ScratchFile scratch;
+    session.recorder.setFile(scratch.path());
+
+    CliOperator op(err, outputFile);
+    COpenPageController page(session, op);
+    page.activate();
+    try {
+        for (const auto& [option, value] : jobOptions)
+            enterOption(page, option, value);
+    } catch (const UsageError& usage) {
+        err << "torvelix-cli: " << usage.text << "\n";
+        return 2;
+    }
+    // A field the page refused while the options were entered (it reset the field to 0
+    // with its message) refuses the job: the command line does not cut with the 0.
+    if (op.messages() > 0 || !page.run())
+        return 1;
+    out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
+    if (previewFile && !WritePreviewSvg(session, *previewFile)) {
+        err << "torvelix-cli: cannot write " << previewFile->string() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace torvelix

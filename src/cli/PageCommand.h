@@ -1,0 +1,17 @@
+#pragma once
+// A stringer page's job from the command line: the options are entered into the page's
+// fields as an operator enters them, then Run is pressed.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace torvelix {
+
+// Runs "open [job options] [-o FILE] [--preview FILE.svg]" in dir. Exit status as the
+// command line's: 0 written, 1 refused by the page, 2 a usage error.
+int RunOpenCommand(const std::filesystem::path& dir, const std::vector<std::string>& options,
+                   std::ostream& out, std::ostream& err);
+
+} // namespace torvelix

@@ -1,0 +1,250 @@
+#include "gcode/GcodeWriter.h"
+
+#include "preview/PreviewRecorder.h"
+#include "util/CText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace torvelix {
+
+// ---------------------------------------------------------------------------- runs
+
+bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path)
+{
+    closeOutput();
+    m_family = family;
+    m_preview = false;
+    m_recorder = nullptr;
+    m_output = std::fopen(path.c_str(), "wb");
+    m_ownsOutput = m_output != nullptr;
+    m_writeFailed = false;
+    maxY = 0.0f;
+    return m_output != nullptr;
+}
+
+void GcodeWriter::beginStreamRun(WriterFamily family, std::FILE* stream)
+{
+    closeOutput();
+    m_family = family;
+    m_preview = false;
+    m_recorder = nullptr;
+    m_output = stream;
+    m_ownsOutput = false;
+    m_writeFailed = false;
+    maxY = 0.0f;
+}
+
+void GcodeWriter::beginPreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType)
+{
+    closeOutput();
+    m_family = family;
+    m_preview = true;
+    m_recorder = recorder;
+    m_stringerType = stringerType;
+    m_lastX = 0.0f;
+    m_lastY = 0.0f;
+    maxY = 0.0f;
+}
+
+bool GcodeWriter::closeOutput()
+{
+    bool ok = !m_writeFailed;
+    if (m_output) {
+        if (m_ownsOutput)
+            ok = (std::fclose(m_output) == 0) && ok;
+        else
+            ok = (std::fflush(m_output) == 0) && ok;
+    }
+    m_output = nullptr;
+    m_ownsOutput = false;
+    m_writeFailed = false;
+    return ok;
+}
+
+// ----------------------------------------------------------------------- transform
+
+void GcodeWriter::SetPitch(float rise, float run)
+{
+    m_rise = rise;
+    m_run = run;
+    m_angle = static_cast<float>(std::atan2(static_cast<double>(rise), static_cast<double>(run)));
+    m_rot = static_cast<float>(kQuarterTurn - m_angle);
+}
+
+void GcodeWriter::SetStep(int k)
+{
+    m_offX = static_cast<float>((1.0 - k) * m_run + m_baseX);
+    m_offY = static_cast<float>((k - 1.0) * m_rise + m_baseY);
+}
+
+// Turns the stair-frame point (after the step offsets) by -rot about the origin.
+void GcodeWriter::transform(float x, float y, float& outX, float& outY) const
+{
+    const double X = static_cast<double>(x) + m_offX;
+    const double Y = static_cast<double>(y) + m_offY;
+    const double r = std::sqrt(X * X + Y * Y);
+    if (r == 0.0) {
+        outX = 0.0f;
+        outY = 0.0f;
+        return;
+    }
+    double phi = std::acos(std::clamp(X / r, -1.0, 1.0));
+    if (Y < 0.0)
+        phi = kFullTurn - phi;
+    phi = phi - m_rot;
+    outX = static_cast<float>(r * std::cos(phi));
+    outY = static_cast<float>(r * std::sin(phi));
+}
+
+double GcodeWriter::RotatedY(float x, float y) const
+{
+    float outX = 0.0f;
+    float outY = 0.0f;
+    transform(x, y, outX, outY);
+    return outY;
+}
+
+void GcodeWriter::SetBase(StairPoint point, float extra)
+{
+    m_offX = m_offY = m_baseX = m_baseY = 0.0f;
+    // Slide the stair along its pitch line until the point lands at work Y = 1 + extra.
+    const double d = 1.0 - RotatedY(point.x, point.y) + extra;
+    m_baseX = static_cast<float>(-std::cos(static_cast<double>(m_angle)) * d);
+    m_baseY = static_cast<float>(std::sin(static_cast<double>(m_angle)) * d);
+}
+
+void GcodeWriter::ShiftBase(double t)
+{
+    m_baseX = static_cast<float>(m_baseX - std::cos(static_cast<double>(m_angle)) * t);
+    m_baseY = static_cast<float>(m_baseY + std::sin(static_cast<double>(m_angle)) * t);
+}
+
+// -------------------------------------------------------------------------- output
+
+void GcodeWriter::WriteText(std::string_view text)
+{
+    if (m_preview || !m_output)
+        return;
+    // Programs are text files for the controller: every line ends in "\r\n".
+    while (!text.empty()) {
+        const size_t lineEnd = text.find('\n');
+        const size_t length = lineEnd == std::string_view::npos ? text.size() : lineEnd;
+        if (length > 0 && std::fwrite(text.data(), 1, length, m_output) != length)
+            m_writeFailed = true;
+        if (lineEnd == std::string_view::npos)
+            break;
+        if (std::fwrite("\r\n", 1, 2, m_output) != 2)
+            m_writeFailed = true;
+        text.remove_prefix(lineEnd + 1);
+    }
+}
+
+void GcodeWriter::move(const char* code, float x, float y, float z, bool rapid)
+{
+    curX = x;
+    curY = y;
+    if (!IsAbsent(x) && !IsAbsent(y))
+        transform(x, y, curX, curY);
+
+    if (m_preview) {
+        int kind = kPreviewRapid;
+        if (!rapid) {
+            kind = kPreviewFeed;
+            if ((m_family == WriterFamily::Box || m_family == WriterFamily::OpenRise) && inCut)
+                kind = kPreviewCutoff;
+            else if (m_family == WriterFamily::MiterRise && miterCut)
+                kind = kPreviewMiter;
+        }
+        const float endX = IsAbsent(curX) ? kAbsent : static_cast<float>(xSign * curX);
+        record(kind, endX, curY, kAbsent, kAbsent);
+    } else if (m_output) {
+        m_line = code;
+        if (!IsAbsent(curX)) {
+            const double x = xSign * static_cast<double>(curX);
+            if (headMode == kHeadZ)
+                m_line += cformat("X%-.3f ", x);
+            else if (headMode == kHeadW)
+                m_line += cformat("U%-.3f ", x);
+            else
+                m_line += cformat("X%-.3f U%-.3f ", x, -x);
+        }
+        if (!IsAbsent(curY))
+            m_line += cformat("Y%-.3f ", static_cast<double>(curY));
+        if (!IsAbsent(z)) {
+            if (headMode != kHeadW)
+                m_line += cformat("Z%-.3f ", static_cast<double>(z));
+            if (headMode != kHeadZ)
+                m_line += cformat("W%-.3f ", static_cast<double>(z));
+        }
+        if (m_family == WriterFamily::MiterRise && !rapid && !IsAbsent(z) && !feedWritten)
+            m_line += cformat("F%d ", verticalFeed);
+        m_line += "\n";
+        WriteText(m_line);
+    }
+    if (m_family == WriterFamily::MiterRise && !rapid && !IsAbsent(z))
+        feedWritten = true;
+    if (curY > maxY)
+        maxY = curY;
+}
+
+void GcodeWriter::ArcByChords(float startX, float startY, float endX, float endY,
+                              float centreDX, float centreDY)
+{
+    const double cx = static_cast<double>(startX) + centreDX;
+    const double cy = static_cast<double>(startY) + centreDY;
+    const double r = std::hypot(startX - cx, startY - cy);
+    // Chords no farther than 0.002 from the arc.
+    const double s = 2.0 * std::acos((r - 0.002) / r);
+    const double a0 = std::atan2(startY - cy, startX - cx);
+    double a1 = std::atan2(endY - cy, endX - cx);
+    if (a0 > a1)
+        a1 = a1 + 6.283180236816406;
+
+    if (arcNoseFeed != 0)
+        WriteText(cformat("F%i\n", arcNoseFeed));
+    if (s > 0.0) {
+        for (double a = a0 + s; a < a1; a = a + s)
+            MoveFeed(static_cast<float>(cx + r * std::cos(a)),
+                     static_cast<float>(cy + r * std::sin(a)), kAbsent);
+    }
+    MoveFeed(endX, endY, kAbsent);
+    if (arcRoutingFeed != 0)
+        WriteText(cformat("F%i\n", arcRoutingFeed));
+}
+
+// ------------------------------------------------------------------------- preview
+
+void GcodeWriter::record(int kind, float endX, float endY, float centreI, float centreJ)
+{
+    const float startX = m_lastX;
+    const float startY = m_lastY;
+    if (!IsAbsent(endX))
+        m_lastX = endX;
+    if (!IsAbsent(endY))
+        m_lastY = endY;
+    if (!m_recorder)
+        return;
+
+    // Back to table positions. The U head of a pair cuts the mirror image: its U word is
+    // -x, so on the table it stands at g92U - x (not x - g92U, which lies off the table).
+    const bool both = m_stringerType == 0;
+    const float tableEndX = m_lastX + g92X;
+    const float tableEndY = m_lastY + g92Y;
+    PreviewPoint start{startX + g92X, startY + g92Y, both ? g92U - startX : 0.0f, 0.0f};
+    PreviewPoint end{tableEndX, tableEndY, both ? g92U - m_lastX : 0.0f, 0.0f};
+    start.centre = tableEndX + (IsAbsent(centreI) ? 0.0f : centreI);
+    end.centre = tableEndY + (IsAbsent(centreJ) ? 0.0f : centreJ);
+    m_recorder->append(kind, start, end, m_stringerType);
+}
+
+void GcodeWriter::RecordWorkMove(int kind, float startX, float startY, float endX, float endY)
+{
+    if (!m_preview)
+        return;
+    m_lastX = startX;
+    m_lastY = startY;
+    record(kind, endX, endY, kAbsent, kAbsent);
+}
+
+} // namespace torvelix

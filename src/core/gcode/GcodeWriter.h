@@ -1,0 +1,135 @@
+#pragma once
+// The one writer every toolpath generator writes through. It turns stair-frame points
+// (laid out one step at a time) into work coordinates, writes motion lines in the
+// controller's dialect, or, in a preview run, hands each move to the preview recorder.
+// It keeps the largest work Y reached: the board length the stringer needs.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace torvelix {
+
+class PreviewRecorder;
+
+// A coordinate of -9999 (or less) is absent: its word is not written.
+inline constexpr float kAbsent = -9999.0f;
+inline bool IsAbsent(double value) { return value <= kAbsent; }
+
+// The turn constants the programs were always computed with (not exactly pi/2 and 2 pi).
+inline constexpr double kQuarterTurn = 1.570795;
+inline constexpr double kFullTurn = 6.28318;
+inline constexpr double kHalfTurn = 3.14159;
+
+// The generator families differ in a few visible ways; one writer serves all four.
+enum class WriterFamily { Open, Box, OpenRise, MiterRise };
+
+// Which head(s) a program drives.
+enum HeadMode : int { kHeadZ = 0, kHeadW = 1, kHeadBoth = 2 };
+
+struct StairPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+class GcodeWriter {
+public:
+    explicit GcodeWriter(WriterFamily family = WriterFamily::Open) : m_family(family) {}
+    GcodeWriter(const GcodeWriter&) = delete;
+    GcodeWriter& operator=(const GcodeWriter&) = delete;
+    ~GcodeWriter() { closeOutput(); }
+
+    // --- a run -----------------------------------------------------------------------
+    // Starts a run of the given family: for a file (opened for writing; when it cannot be
+    // opened the run writes nothing) or, with no path, for the preview into recorder.
+    // maxY becomes 0. Returns false when the file could not be opened.
+    bool beginFileRun(WriterFamily family, const std::string& path);
+    void beginPreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType);
+    // Closes the output file, if any. Returns false when writing it failed.
+    bool closeOutput();
+    // Writes to an already open stream instead of a file of its own (not closed here).
+    void beginStreamRun(WriterFamily family, std::FILE* stream);
+
+    WriterFamily family() const { return m_family; }
+    bool preview() const { return m_preview; }
+    bool hasOutput() const { return m_output != nullptr; }
+
+    // --- transform -------------------------------------------------------------------
+    // The pitch: angle = atan2(rise, run), rot = quarter turn - angle; and the step size
+    // SetStep moves by.
+    void SetPitch(float rise, float run);
+    void SetStep(int k);
+    void SetBase(StairPoint point, float extra);
+    double RotatedY(float x, float y) const;
+    // Slides the base along the pitch line by t (pin avoidance).
+    void ShiftBase(double t);
+
+    // --- output ----------------------------------------------------------------------
+    void MoveRapid(float x, float y, float z) { move("G0 ", x, y, z, true); }
+    void MoveFeed(float x, float y, float z) { move("G1 ", x, y, z, false); }
+    void MoveRapid(StairPoint p) { MoveRapid(p.x, p.y, kAbsent); }
+    void MoveFeed(StairPoint p) { MoveFeed(p.x, p.y, kAbsent); }
+    void RapidZ(float z) { MoveRapid(kAbsent, kAbsent, z); }
+    void FeedZ(float z) { MoveFeed(kAbsent, kAbsent, z); }
+    // A counter-clockwise arc in chords no farther than 0.002 from the circle.
+    void ArcByChords(float startX, float startY, float endX, float endY, float centreDX,
+                     float centreDY);
+    void WriteText(std::string_view text);
+
+    // Records one move given in work coordinates (the board outline of a preview).
+    void RecordWorkMove(int kind, float startX, float startY, float endX, float endY);
+
+    // --- state the framing and generators set ----------------------------------------
+    int xSign = 1;
+    int headMode = kHeadBoth;
+    float g92X = 0.0f;
+    float g92U = 0.0f;
+    float g92Y = 0.0f;
+    float maxY = 0.0f;
+    float curX = kAbsent;
+    float curY = kAbsent;
+    // Box and open rise: feed moves while set are cut-off moves in the preview.
+    bool inCut = false;
+    // Miter rise: feed moves while set are miter moves in the preview; the first depth
+    // feed after feedWritten is cleared carries the vertical feed rate.
+    bool miterCut = false;
+    bool feedWritten = true;
+    int verticalFeed = 0;
+    // Box: the feed rates written around an arc (the box material's nose and routing).
+    int arcNoseFeed = 0;
+    int arcRoutingFeed = 0;
+
+    float angle() const { return m_angle; }
+    float rot() const { return m_rot; }
+    float offX() const { return m_offX; }
+    float offY() const { return m_offY; }
+    float baseX() const { return m_baseX; }
+    float baseY() const { return m_baseY; }
+
+private:
+    void move(const char* code, float x, float y, float z, bool rapid);
+    void transform(float x, float y, float& outX, float& outY) const;
+    void record(int kind, float endX, float endY, float centreI, float centreJ);
+
+    WriterFamily m_family;
+    std::FILE* m_output = nullptr;
+    bool m_ownsOutput = false;
+    bool m_writeFailed = false;
+    bool m_preview = false;
+    PreviewRecorder* m_recorder = nullptr;
+    int m_stringerType = 0;
+    float m_lastX = 0.0f; // end of the last recorded move, work coordinates
+    float m_lastY = 0.0f;
+
+    float m_rise = 0.0f;
+    float m_run = 0.0f;
+    float m_angle = 0.0f;
+    float m_rot = 0.0f;
+    float m_offX = 0.0f;
+    float m_offY = 0.0f;
+    float m_baseX = 0.0f;
+    float m_baseY = 0.0f;
+    std::string m_line;
+};
+
+} // namespace torvelix

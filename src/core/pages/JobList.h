@@ -1,0 +1,22 @@
+#pragma once
+// jobs.tap: the one line the machine controller picks its next program up from.
+
+#include <string>
+
+namespace torvelix {
+
+struct Session;
+
+// The line: L203, the quoted program path in the controller folder, and, when stringers
+// are to be cut, how many (T), how many one program cuts (C) and S1. No line end.
+std::string FormatJobList(const std::string& controllerPath, const std::string& programName,
+                          int stringersToCut, int stringersPerProgram);
+
+// Writes AUTORUNPATH/jobs.tap naming the last automatic program. False when it could not
+// be written; the caller tells the operator "Please check the path under the
+// configuration tab".
+bool WriteJobList(const Session& session, int stringersPerProgram);
+
+inline constexpr const char* kJobListFailedMessage = "Please check the path under the configuration tab";
+
+} // namespace torvelix

@@ -1,0 +1,59 @@
+#pragma once
+// The controls of a stringer page as text and lists, without widgets: the page's
+// controller reads and writes these, and the window shows them.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace torvelix {
+
+enum class FieldId {
+    StringerType,
+    Material,
+    Fixture,
+    Rises,
+    RiseHeight,
+    RoughCut,
+    TopCut,
+    TopExtra,
+    TopAllowance,
+    BottomCut,
+    BottomExtra,
+    BottomAllowance,
+    MaterialLength,
+    StringersToCut,
+    ConfigurationFile,
+};
+
+// One control: an edit's text, or a list's entries and the selected index (-1: none).
+struct FieldState {
+    std::string text;
+    std::vector<std::string> items;
+    int selection = -1;
+};
+
+class PageFields {
+public:
+    FieldState& operator[](FieldId id) { return m_fields[id]; }
+    const std::string& text(FieldId id) { return m_fields[id].text; }
+    void setText(FieldId id, std::string text) { m_fields[id].text = std::move(text); }
+    int selection(FieldId id) { return m_fields[id].selection; }
+    // Selects index in a list; an index that names no entry leaves the list without a
+    // selection, as a list control does.
+    void select(FieldId id, int index)
+    {
+        FieldState& field = m_fields[id];
+        field.selection = index >= 0 && static_cast<size_t>(index) < field.items.size() ? index : -1;
+    }
+    void setItems(FieldId id, std::vector<std::string> items)
+    {
+        m_fields[id].items = std::move(items);
+        m_fields[id].selection = -1;
+    }
+
+private:
+    std::map<FieldId, FieldState> m_fields;
+};
+
+} // namespace torvelix

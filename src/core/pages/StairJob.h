@@ -1,0 +1,25 @@
+#pragma once
+// One page's stringer job.
+
+#include <string>
+
+namespace torvelix {
+
+struct StairJob {
+    int stringerType = 0;    // 0 BOTH, 1 LEFT, 2 RIGHT
+    int material = 0;        // index into the material list
+    int fixture = 0;         // index into the fixture list
+    int rises = 0;           // number of rises
+    float riseHeight = 0.0f; // inches
+    float run = 0.0f;        // rough cut, inches
+    int bottomCut = 0;       // index into the page's bottom-cut list
+    int topCut = 0;          // index into the page's top-cut list
+    float bottomAllowance = 0.0f;
+    float topAllowance = 0.0f;
+    float bottomExtra = 0.0f; // extra board below the bottom cut
+    float topExtra = 0.0f;    // extra board beyond the top cut
+    int stringersPerProgram = 2; // 2 for BOTH, 1 otherwise
+    std::string configurationFile;
+};
+
+} // namespace torvelix

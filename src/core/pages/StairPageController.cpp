@@ -1,0 +1,353 @@
+#include "pages/StairPageController.h"
+
+#include "Session.h"
+#include "pages/FieldChecks.h"
+#include "pages/JobList.h"
+#include "util/CText.h"
+
+#include <cstdio>
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+StairPageController::StairPageController(Session& session, Operator& op, StairJob& job, int pageIndex)
+    : m_session(session)
+    , m_operator(op)
+    , m_job(job)
+    , m_pageIndex(pageIndex)
+{
+}
+
+// ------------------------------------------------------------------------ field access
+
+int* StairPageController::integerTarget(FieldId id)
+{
+    switch (id) {
+    case FieldId::StringerType: return &m_job.stringerType;
+    case FieldId::Material: return &m_job.material;
+    case FieldId::Fixture: return &m_job.fixture;
+    case FieldId::Rises: return &m_job.rises;
+    case FieldId::TopCut: return &m_job.topCut;
+    case FieldId::BottomCut: return &m_job.bottomCut;
+    case FieldId::StringersToCut: return &m_session.pages.stringersToCut;
+    default: return nullptr;
+    }
+}
+
+float* StairPageController::realTarget(FieldId id)
+{
+    switch (id) {
+    case FieldId::RiseHeight: return &m_job.riseHeight;
+    case FieldId::RoughCut: return &m_job.run;
+    case FieldId::TopExtra: return &m_job.topExtra;
+    case FieldId::TopAllowance: return &m_job.topAllowance;
+    case FieldId::BottomExtra: return &m_job.bottomExtra;
+    case FieldId::BottomAllowance: return &m_job.bottomAllowance;
+    default: return nullptr;
+    }
+}
+
+bool StairPageController::ReadIntegerField(FieldId id, const char* label, bool isSigned, int& target)
+{
+    const std::string& text = m_fields.text(id);
+    if (CheckNumberText(text, isSigned)) {
+        target = cAtoi(text.c_str());
+        return true;
+    }
+    target = 0;
+    m_fields.setText(id, "0");
+    m_operator.message(cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, label));
+    m_operator.focusField(id);
+    return false;
+}
+
+bool StairPageController::ReadRealField(FieldId id, const char* label, bool isSigned, float& target)
+{
+    const std::string& text = m_fields.text(id);
+    if (CheckNumberText(text, isSigned)) {
+        target = toFloat(cAtof(text.c_str()));
+        return true;
+    }
+    target = 0.0f;
+    m_fields.setText(id, "0");
+    m_operator.message(cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, label));
+    m_operator.focusField(id);
+    return false;
+}
+
+// --------------------------------------------------------------------------- framework
+
+void StairPageController::FillControls()
+{
+    const StringerSettings& settings = m_session.stringer;
+    m_fields.setItems(FieldId::StringerType, {"BOTH", "LEFT", "RIGHT"});
+    std::vector<std::string> names;
+    for (const Material& material : settings.materials)
+        names.push_back(material.name);
+    m_fields.setItems(FieldId::Material, names);
+    names.clear();
+    for (const Fixture& fixture : settings.fixtures)
+        names.push_back(fixture.name);
+    m_fields.setItems(FieldId::Fixture, names);
+    fillOwnLists();
+
+    for (const PageFieldSpec& spec : validationOrder()) {
+        if (spec.id == FieldId::StringersToCut)
+            continue; // keeps what was typed
+        if (spec.kind == PageFieldSpec::Kind::List) {
+            if (const int* value = integerTarget(spec.id))
+                m_fields.select(spec.id, *value);
+        } else if (spec.kind == PageFieldSpec::Kind::Integer) {
+            if (const int* value = integerTarget(spec.id))
+                m_fields.setText(spec.id, cformat("%d", *value));
+        } else if (const float* value = realTarget(spec.id)) {
+            m_fields.setText(spec.id, cformat("%.3f", static_cast<double>(*value)));
+        }
+    }
+    m_fields.setText(FieldId::MaterialLength, "");
+    m_fields.setText(FieldId::ConfigurationFile, m_job.configurationFile);
+}
+
+bool StairPageController::ReadAndValidate()
+{
+    for (const PageFieldSpec& spec : validationOrder()) {
+        switch (spec.kind) {
+        case PageFieldSpec::Kind::List:
+            if (int* target = integerTarget(spec.id))
+                *target = m_fields.selection(spec.id);
+            if (spec.id == FieldId::StringerType)
+                m_job.stringersPerProgram = m_job.stringerType == 0 ? 2 : 1;
+            break;
+        case PageFieldSpec::Kind::Integer:
+            if (int* target = integerTarget(spec.id);
+                target && !ReadIntegerField(spec.id, spec.label, spec.isSigned, *target))
+                return false;
+            break;
+        case PageFieldSpec::Kind::Real:
+            if (float* target = realTarget(spec.id);
+                target && !ReadRealField(spec.id, spec.label, spec.isSigned, *target))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+void StairPageController::ReadSelections()
+{
+    m_job.stringerType = m_fields.selection(FieldId::StringerType);
+    m_job.stringersPerProgram = m_job.stringerType == 0 ? 2 : 1;
+    m_job.material = m_fields.selection(FieldId::Material);
+    m_job.fixture = m_fields.selection(FieldId::Fixture);
+    ReadLengths();
+}
+
+void StairPageController::ReadLengths()
+{
+    // Quietly: a text that is not a positive number counts as 0 and gives no message.
+    auto quietReal = [this](FieldId id) {
+        const std::string& text = m_fields.text(id);
+        return CheckNumberText(text, false) ? toFloat(cAtof(text.c_str())) : 0.0f;
+    };
+    const std::string& risesText = m_fields.text(FieldId::Rises);
+    m_job.rises = CheckNumberText(risesText, false) ? cAtoi(risesText.c_str()) : 0;
+    m_job.riseHeight = quietReal(FieldId::RiseHeight);
+    m_job.run = quietReal(FieldId::RoughCut);
+    if (m_job.rises > 0 && m_job.riseHeight > 0.0f && m_job.run > 0.0f)
+        Recompute();
+}
+
+namespace {
+
+bool indexIn(int index, size_t size)
+{
+    return index >= 0 && static_cast<size_t>(index) < size;
+}
+
+} // namespace
+
+void StairPageController::Recompute()
+{
+    if (!ReadAndValidate())
+        return;
+    // Without a material and a fixture there is nothing to cut: the generators are not
+    // handed an index that names no entry.
+    if (!indexIn(m_job.material, m_session.stringer.materials.size())
+        || !indexIn(m_job.fixture, m_session.stringer.fixtures.size())
+        || !indexIn(m_job.stringerType, 3)) {
+        m_fields.setText(FieldId::MaterialLength, "");
+        return;
+    }
+    generateFramed(std::nullopt);
+    showMaterialLength();
+}
+
+void StairPageController::showMaterialLength()
+{
+    m_fields.setText(FieldId::MaterialLength,
+                     cformat("%.3f", static_cast<double>(m_session.writer.maxY)));
+}
+
+bool StairPageController::generateFramed(const std::optional<fs::path>& file)
+{
+    m_session.pageRun = true;
+    const bool written = generate(file);
+    m_session.pageRun = false;
+    return written;
+}
+
+// ------------------------------------------------------------------------------ events
+
+void StairPageController::activate()
+{
+    m_session.writer.maxY = 0.0f;
+    FillControls();
+    BeginPreview(m_session);
+    ShowPreview(m_session);
+    ReadLengths();
+    m_session.setup.lastPage = m_pageIndex;
+}
+
+bool StairPageController::leave()
+{
+    onLeaving();
+    m_operator.focusField(FieldId::Material);
+    return ReadAndValidate();
+}
+
+void StairPageController::listChanged(FieldId)
+{
+    ReadSelections();
+}
+
+void StairPageController::editLeft(FieldId)
+{
+    ReadLengths();
+}
+
+void StairPageController::setup()
+{
+    const MachineSetup& setup = m_session.setup;
+    if (setup.usePassword != 0 && !setup.password.empty()) {
+        switch (m_operator.askPassword()) {
+        case PasswordAnswer::Accepted:
+            break;
+        case PasswordAnswer::Refused:
+            m_operator.message("Incorrect Password.", Icon::Warning);
+            return;
+        case PasswordAnswer::Cancelled:
+            return;
+        }
+    }
+    m_operator.runSetupDialog();
+    afterSetup();
+}
+
+void StairPageController::configure()
+{
+    m_operator.runConfigurationDialog();
+    FillControls();
+    ReadLengths();
+    ReadSelections();
+}
+
+bool StairPageController::checkRunnable()
+{
+    if (!ReadAndValidate())
+        return false;
+    const StringerSettings& settings = m_session.stringer;
+    const char* missing = nullptr;
+    FieldId list = FieldId::Material;
+    if (settings.materials.empty()) {
+        missing = "Add a material in Setup first.";
+    } else if (settings.fixtures.empty()) {
+        missing = "Add a fixture in Setup first.";
+        list = FieldId::Fixture;
+    } else if (!indexIn(m_job.stringerType, 3)) {
+        missing = "Select a stringer type first.";
+        list = FieldId::StringerType;
+    } else if (!indexIn(m_job.material, settings.materials.size())) {
+        missing = "Select a material first.";
+    } else if (!indexIn(m_job.fixture, settings.fixtures.size())) {
+        missing = "Select a fixture position first.";
+        list = FieldId::Fixture;
+    }
+    if (missing) {
+        m_operator.message(missing);
+        m_operator.focusField(list);
+        return false;
+    }
+    // A zero pitch cuts nothing sensible: every length of the stair must be above 0.
+    struct Length {
+        FieldId id;
+        const char* label;
+        bool zero;
+    } lengths[] = {
+        {FieldId::Rises, "Number of Rises", m_job.rises <= 0},
+        {FieldId::RiseHeight, "Rise Height", !(m_job.riseHeight > 0.0f)},
+        {FieldId::RoughCut, "Rough Cut (run)", !(m_job.run > 0.0f)},
+    };
+    for (const Length& length : lengths) {
+        if (length.zero) {
+            m_operator.message(cformat(kPositiveNumberMessage, length.label));
+            m_operator.focusField(length.id);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<fs::path> StairPageController::chooseOutput()
+{
+    const MachineSetup& setup = m_session.setup;
+    if (setup.autorunPath.empty()) {
+        FileDialog dialog;
+        dialog.folder = m_session.startDirectory;
+        dialog.fileName = "stringer.tap";
+        dialog.filters = {{"GCode File(*.tap)", "*.tap"}};
+        dialog.askBeforeReplacing = true;
+        return m_operator.chooseSaveFile(dialog);
+    }
+    // The controller may hold stringer.tap open: then the program goes to stringer2.tap.
+    m_session.pages.autoOutputName = "stringer.tap";
+    fs::path output = fs::path(setup.controllerPath) / m_session.pages.autoOutputName;
+    std::error_code error;
+    std::FILE* probe = fs::is_directory(output, error) ? nullptr : std::fopen(output.c_str(), "ab");
+    if (probe) {
+        std::fclose(probe);
+    } else {
+        m_session.pages.autoOutputName = "stringer2.tap";
+        output = fs::path(setup.controllerPath) / m_session.pages.autoOutputName;
+    }
+    return output;
+}
+
+bool StairPageController::run()
+{
+    if (!checkRunnable())
+        return false;
+    const std::optional<fs::path> output = chooseOutput();
+    if (!output)
+        return false; // the save dialog was cancelled
+    if (!generateFramed(output)) {
+        m_operator.message(cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.",
+                                   output->string().c_str()));
+        return false;
+    }
+    showMaterialLength();
+    if (!ReadAndValidate())
+        return false;
+    generateFramed(std::nullopt);
+    // A program chosen in the save dialog is not the controller's: no job list names it.
+    if (!m_session.setup.autorunPath.empty() && !WriteJobList(m_session, m_job.stringersPerProgram))
+        m_operator.message(kJobListFailedMessage);
+    showMaterialLength();
+    if (m_session.setup.runAction == 0)
+        m_operator.minimiseWindow();
+    else
+        m_operator.closeApplication();
+    return true;
+}
+
+} // namespace torvelix

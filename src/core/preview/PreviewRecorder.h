@@ -1,0 +1,86 @@
+#pragma once
+// The preview's scratch file: every move a generator makes in a preview run is appended
+// as one 40-byte record, so the window's memory does not grow with the program.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+namespace torvelix {
+
+// One point of a recorded move in table coordinates: X, Y, the U head's X (0 unless the
+// stringer is cut by both heads), and one coordinate of an arc centre (the start point
+// carries the centre's X, the end point its Y; for a straight move the end's X and Y).
+struct PreviewPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+    float u = 0.0f;
+    float centre = 0.0f;
+};
+
+// Kinds of record and the pen each is drawn with.
+enum PreviewKind : int32_t {
+    kPreviewRapid = 1,          // not drawn
+    kPreviewFeed = 2,           // ROUTE
+    kPreviewArcClockwise = 3,   // ROUTE
+    kPreviewArcCounter = 4,     // ROUTE
+    kPreviewOutline = 5,        // MATERIAL, with its second-head line
+    kPreviewOutlineSingle = 6,  // MATERIAL, without a second-head line
+    kPreviewCutoff = 7,         // CUTOFF
+    kPreviewMiter = 8,          // MITER
+};
+
+// The 40 bytes of sdraw.tmp, little-endian, in this order.
+struct PreviewRecord {
+    int32_t kind = 0;
+    float startX = 0.0f;
+    float startY = 0.0f;
+    float startU = 0.0f;
+    float endX = 0.0f;
+    float endY = 0.0f;
+    float endU = 0.0f;
+    float centreX = 0.0f;
+    float centreY = 0.0f;
+    int32_t stringerType = 0; // of the job that recorded the move: 0 BOTH, 1 LEFT, 2 RIGHT
+    bool operator==(const PreviewRecord&) const = default;
+};
+
+inline constexpr size_t kPreviewRecordSize = 40;
+
+class PreviewRecorder {
+public:
+    explicit PreviewRecorder(std::filesystem::path file);
+    ~PreviewRecorder();
+    PreviewRecorder(const PreviewRecorder&) = delete;
+    PreviewRecorder& operator=(const PreviewRecorder&) = delete;
+
+    const std::filesystem::path& file() const { return m_path; }
+    // Closes the current file and records into another from the next reset on.
+    void setFile(std::filesystem::path file);
+
+    // Closes and reopens the file empty for writing and reading. When it cannot be
+    // created, appends and reads do nothing until the next reset.
+    bool reset();
+    // Appends one record at the end of the file (nothing when no file is open).
+    void append(int32_t kind, const PreviewPoint& start, const PreviewPoint& end,
+                int32_t stringerType);
+    // Reads record index into record; false when no file is open or the record is not
+    // there. Reads on sequentially unless a reposition was asked for.
+    bool read(PreviewRecord& record, size_t index);
+    size_t count() const { return m_count; }
+    void setReposition() { m_reposition = true; }
+    // Closes the file; it stays on disk.
+    void close();
+
+    static void Encode(const PreviewRecord& record, unsigned char* bytes);
+    static PreviewRecord Decode(const unsigned char* bytes);
+
+private:
+    std::filesystem::path m_path;
+    std::FILE* m_file = nullptr;
+    size_t m_count = 0;
+    bool m_reposition = true;
+    bool m_atEnd = true; // the file position is at its end (the last operation appended)
+};
+
+} // namespace torvelix

@@ -1,0 +1,117 @@
+#include "stringers/open/OpenConfig.h"
+
+#include "Session.h"
+#include "pages/FieldChecks.h"
+#include "pages/Operator.h"
+#include "settings/LineFields.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberText)
+{
+    return "SCREEN=OPEN\n\n" + cformat("TOOLDIAMETER=%.3f\n", diameter)
+        + cformat("TOOLNUMBER=%s\n", toolNumberText.c_str());
+}
+
+COpenConfigController::COpenConfigController(Session& session, Operator& op)
+    : m_session(session)
+    , m_operator(op)
+{
+}
+
+void COpenConfigController::open()
+{
+    const OpenRemembered& bit = m_session.stringer.openPage;
+    diameterText = cformat("%.3f", 2.0 * bit.bitRadius);
+    toolNumberText = cformat("%d", bit.tool);
+}
+
+void COpenConfigController::ok()
+{
+    OpenRemembered& bit = m_session.stringer.openPage;
+    if (CheckNumberText(diameterText, false))
+        bit.bitRadius = toFloat(cAtof(diameterText.c_str()) / 2.0);
+    if (CheckNumberText(toolNumberText, false))
+        bit.tool = cAtoi(toolNumberText.c_str());
+}
+
+namespace {
+
+FileDialog configDialog(const Session& session)
+{
+    FileDialog dialog;
+    dialog.folder = session.pages.lastOpenConfigFolder.empty() ? session.startDirectory
+                                                               : session.pages.lastOpenConfigFolder;
+    // The filter's text shows the pattern in lower case.
+    dialog.filters = {{"Cnc Files (*.opn)", "*.OPN"}, {"All Files (*.*)", "*.*"}};
+    dialog.askBeforeReplacing = true;
+    return dialog;
+}
+
+} // namespace
+
+void COpenConfigController::save()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(configDialog(m_session));
+    if (!chosen)
+        return;
+    m_session.pages.lastOpenConfigFolder = chosen->parent_path();
+    // The name the program creates is its own: upper case, with a lower-case ".opn".
+    std::string name = upperCase(chosen->filename().string());
+    m_session.pages.open.configurationFile = name;
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".OPN") == 0)
+        name.resize(name.size() - 4);
+    const fs::path file = chosen->parent_path() / (name + ".opn");
+
+    const double diameter = cAtof(diameterText.c_str());
+    m_session.stringer.openPage.bitRadius = toFloat(diameter / 2.0);
+    if (!WriteFileAtomically(file, WithCrLf(FormatOpenConfigFile(diameter, toolNumberText))))
+        m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
+}
+
+void COpenConfigController::load()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(configDialog(m_session));
+    if (!chosen)
+        return;
+    m_session.pages.lastOpenConfigFolder = chosen->parent_path();
+    m_session.pages.open.configurationFile = upperCase(chosen->filename().string());
+
+    enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
+    OpenRemembered& bit = m_session.stringer.openPage;
+    const bool opened = ForEachLine(*chosen, [&](int, std::string_view raw) {
+        if (stage == Stage::Header) {
+            std::string line = upperCase(raw);
+            TrimBlanks(line);
+            if (line.find('=') == std::string::npos)
+                return true;
+            // Only the first 11 characters are compared: an open rise file passes too.
+            stage = line.compare(0, 11, "SCREEN=OPEN") == 0 ? Stage::Body : Stage::NotOurs;
+            return stage == Stage::Body;
+        }
+        const std::string line = CleanSettingsLine(raw);
+        if (line.empty() || line.front() == '[' || line.find('=') == std::string::npos)
+            return true;
+        const std::string value = line.substr(line.find('=') + 1);
+        if (startsWithNoCase(line, "TOOLDIAMETER="))
+            bit.bitRadius = toFloat(cStrtod(value.c_str()) / 2.0);
+        else if (startsWithNoCase(line, "TOOLNUMBER="))
+            bit.tool = cStrtol(value.c_str(), 0);
+        return true;
+    });
+    if (!opened) {
+        m_operator.message(cformat("Cannot Open File - %s for Read.", chosen->c_str()));
+        return;
+    }
+    if (stage != Stage::Body) {
+        m_operator.message(kNotOurFileMessage);
+        return;
+    }
+    open();
+}
+
+} // namespace torvelix

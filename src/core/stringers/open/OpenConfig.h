@@ -1,0 +1,38 @@
+#pragma once
+// The Open configuration: the one bit that cuts open stringers, and its .OPN files.
+
+#include <string>
+
+namespace torvelix {
+
+struct Session;
+class Operator;
+
+// The text of an .OPN file.
+std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberText);
+
+// The dialog without its window: its two fields as text, and its buttons.
+class COpenConfigController {
+public:
+    COpenConfigController(Session& session, Operator& op);
+
+    std::string diameterText;   // "Tool Diameter:"
+    std::string toolNumberText; // "Tool Number:"
+
+    // Fills the fields from the settings.
+    void open();
+    // Takes the fields that are numbers; ignores the others without a message.
+    void ok();
+    // Saves the fields to an .OPN file the operator chooses.
+    void save();
+    // Loads an .OPN file the operator chooses into the settings and the fields.
+    void load();
+
+private:
+    Session& m_session;
+    Operator& m_operator;
+};
+
+inline constexpr const char* kNotOurFileMessage = "This file was not created by Corvane software.";
+
+} // namespace torvelix

@@ -1,0 +1,19 @@
+#pragma once
+// The Open page: an open-stringer job, its recompute and Run.
+
+#include "pages/StairPageController.h"
+
+namespace torvelix {
+
+class COpenPageController : public StairPageController {
+public:
+    COpenPageController(Session& session, Operator& op);
+
+protected:
+    const std::vector<PageFieldSpec>& validationOrder() const override;
+    void fillOwnLists() override;
+    bool generate(const std::optional<std::filesystem::path>& file) override;
+    void onLeaving() override;
+};
+
+} // namespace torvelix

@@ -1,0 +1,239 @@
+#include "stringers/open/OpenStringer.h"
+
+#include "Session.h"
+#include "gcode/ProgramFraming.h"
+#include "util/CText.h"
+
+#include <cmath>
+
+namespace torvelix {
+
+namespace {
+
+float f(double value) { return static_cast<float>(value); }
+
+// The stringer laid out in the frame of one step: step k's riser is the vertical line
+// x = xR from its inside corner (xR, yC) up to its nose (xR, yN). Inches.
+struct OpenGeometry {
+    float theta = 0.0f; // pitch angle
+    float rot = 0.0f;
+    float c = 0.0f;     // bit diameter + 0.125
+    float l8 = 0.0f;    // c measured along the run
+    float l248 = 0.0f;  // c measured along the rise
+    float e = 0.0f;     // lead-out past the board edge
+    float h = 0.0f;     // the board's width along the rise direction
+    float xR = 0.0f;
+    float yN = 0.0f;
+    float yC = 0.0f;
+    float xK = 0.0f;    // corner relief point
+    float yK = 0.0f;
+
+    StairPoint b0, b1, b2; // bottom cut: start, end, riser foot
+    StairPoint t1, t2, t3; // top cut
+    float bullnoseSetBack = 0.0f;
+};
+
+OpenGeometry layOut(const StairJob& job, float r, float width, double angle, double rot)
+{
+    OpenGeometry g;
+    g.theta = f(angle);
+    g.rot = f(rot);
+    const double sinT = std::sin(static_cast<double>(g.theta));
+    const double cosT = std::cos(static_cast<double>(g.theta));
+    const double tanT = std::tan(static_cast<double>(g.theta));
+    g.c = f(2.0 * r + 0.125);
+    g.l8 = f(g.c / sinT);
+    g.l248 = f(g.c / cosT);
+    g.e = f(0.2 / sinT);
+    g.h = f(width / cosT);
+    g.xR = r;
+    g.yN = job.topAllowance > 0.0f ? f(static_cast<double>(g.h) - job.topAllowance) : g.h;
+    g.yC = f(static_cast<double>(g.yN) - job.riseHeight);
+    g.xK = f(r / 2.0);
+    g.yK = f(static_cast<double>(g.yC) - r / 2.0);
+
+    switch (job.bottomCut) {
+    case kOpenBottomNone:
+        g.b1 = {g.xR, f(static_cast<double>(g.yC) - job.bottomAllowance)};
+        g.b0 = {f(width / sinT - g.b1.y / tanT + g.l8), g.b1.y};
+        break;
+    case kOpenBottomBullnose:
+        // The first riser is set back 0.25 for the bullnose tread.
+        g.bullnoseSetBack = 0.25f;
+        [[fallthrough]];
+    default: {
+        const float x = f(static_cast<double>(g.xR) - g.bullnoseSetBack);
+        g.b1 = {x, f(static_cast<double>(g.yC) - job.bottomAllowance - 2.0 * r)};
+        g.b0 = {f(-g.b1.y / tanT - g.e), g.b1.y};
+        g.b2 = {x, f(static_cast<double>(g.yC) - job.bottomAllowance)};
+        break;
+    }
+    }
+
+    const double cosR = std::cos(static_cast<double>(g.rot));
+    const double sinR = std::sin(static_cast<double>(g.rot));
+    if (job.topCut == kOpenTopNone) {
+        // The square cut across the board, and the riser's end where it meets it.
+        g.t2 = {f(g.xR - cosR * (static_cast<double>(width) + g.l8) - sinR * job.topExtra),
+                f(g.yN - sinR * (static_cast<double>(width) + g.l248) + cosR * job.topExtra)};
+        const double across = static_cast<double>(width) + g.l8 + g.e;
+        g.t3 = {f(g.t2.x + cosR * across), f(g.t2.y + sinR * across)};
+        g.t1 = {g.xR, f(-tanT * g.xR + g.h + g.l248)};
+    } else {
+        g.t1 = {f(-g.yN / tanT - g.e), g.yN};
+    }
+    return g;
+}
+
+// The board outline of the preview, as four sides in work coordinates: bottom left to
+// right, right side up, top right to left, left side down.
+void recordOutline(GcodeWriter& writer, float left, float width, float length, int kind)
+{
+    const float right = f(static_cast<double>(left) + width);
+    writer.RecordWorkMove(kind, left, 0.0f, right, 0.0f);
+    writer.RecordWorkMove(kind, right, 0.0f, right, length);
+    writer.RecordWorkMove(kind, right, length, left, length);
+    writer.RecordWorkMove(kind, left, length, left, 0.0f);
+}
+
+} // namespace
+
+bool GenerateOpenStringer(Session& session, const StairJob& job,
+                          const std::optional<std::filesystem::path>& outputFile)
+{
+    GcodeWriter& w = session.writer;
+    const bool validIndices = job.material >= 0
+        && static_cast<size_t>(job.material) < session.stringer.materials.size()
+        && job.fixture >= 0 && static_cast<size_t>(job.fixture) < session.stringer.fixtures.size();
+
+    bool opened = true;
+    if (outputFile) {
+        opened = w.beginFileRun(WriterFamily::Open, outputFile->string());
+    } else {
+        w.beginPreviewRun(WriterFamily::Open, &session.recorder, job.stringerType);
+        BeginPreview(session);
+    }
+    if (!validIndices) {
+        if (!outputFile)
+            ShowPreview(session);
+        return w.closeOutput() && opened;
+    }
+
+    Material& material = session.stringer.materials[static_cast<size_t>(job.material)];
+    const Fixture& fixture = session.stringer.fixtures[static_cast<size_t>(job.fixture)];
+    const MachineSetup& setup = session.setup;
+    const float r = session.stringer.openPage.bitRadius;
+    const float width = material.width;
+    if (material.cutoffPasses < 1)
+        material.cutoffPasses = 1; // and so it stays in the material
+    const float clearance = session.stringer.clearance;
+
+    w.SetPitch(job.riseHeight, job.run);
+    const OpenGeometry g = layOut(job, r, width, w.angle(), w.rot());
+    const int n = job.rises;
+
+    // Place the stringer: the bottom cut's end (or, without a bottom cut, its start) lands
+    // at work Y 1 + the extra material; then clear of the pins.
+    double pinA = 999.0;
+    double pinB = 999.0;
+    w.SetBase(job.bottomCut == kOpenBottomNone ? g.b0 : g.b1, job.bottomExtra);
+    if (job.bottomCut == kOpenBottomReg) {
+        w.SetStep(1);
+        pinB = PinDistance(w, session.stringer.pins, g.b0.x, g.b0.y, fixture.y);
+    }
+    w.SetStep(n);
+    const StairPoint topReference = job.topCut == kOpenTopNone ? g.t2 : g.t1;
+    pinA = PinDistance(w, session.stringer.pins, topReference.x, topReference.y, fixture.y);
+    AvoidPins(w, session.stringer.pins, pinA, pinB);
+    SelectHeads(w, job.stringerType, fixture);
+
+    // Program head.
+    w.WriteText("[Open Stringer]\n");
+    WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, fixture, fixture.y, width));
+    WriteVacuumOn(w, setup, job.fixture, session.pageRun);
+    WriteProgramStart(w, setup);
+    ToolChange(w, session.stringer.openPage.tool, false);
+    w.WriteText("G53ZW\n");
+    w.WriteText(cformat("F%i\n", material.cutoffFeed));
+
+    // Depth passes: the extra 0.0005 makes the last pass land on the skin.
+    const float thickness = material.thickness;
+    const float skin = material.skin;
+    const float step = f(static_cast<double>(thickness) / material.cutoffPasses + 0.0005);
+    auto nextDepth = [&](float from) {
+        const float next = f(static_cast<double>(from) - step);
+        // A board too thin to step down through finishes on the skin.
+        return (skin >= next || !(next < from)) ? skin : next;
+    };
+    float z = nextDepth(thickness);
+    bool firstPass = true;
+    while (z >= skin) {
+        w.SetStep(1);
+        // Bottom cut.
+        if (firstPass) {
+            w.MoveRapid(g.b0);
+            w.RapidZ(clearance);
+        }
+        w.MoveRapid(g.b0);
+        if (firstPass)
+            SpindleOn(w);
+        w.FeedZ(z);
+        w.MoveFeed(g.b1);
+        if (job.bottomCut != kOpenBottomNone)
+            w.MoveFeed(g.b2);
+        // First riser, set back for a bullnose.
+        w.MoveFeed(f(static_cast<double>(g.xR) - g.bullnoseSetBack), g.yN, kAbsent);
+        for (int k = 2; k <= n; ++k) {
+            w.SetStep(k);
+            w.WriteText("[Step]\n");
+            w.MoveFeed(g.xR, g.yC, kAbsent); // the tread back to the corner
+            w.MoveFeed(g.xK, g.yK, kAbsent); // the corner relief and back
+            w.MoveFeed(g.xR, g.yC, kAbsent);
+            w.MoveFeed(g.xR, k == n ? f(static_cast<double>(g.yN) + job.topAllowance) : g.yN,
+                       kAbsent); // the riser
+        }
+        // Top cut.
+        if (job.topCut == kOpenTopNone) {
+            w.MoveFeed(g.t1);
+            w.RapidZ(clearance);
+            w.MoveRapid(g.t3);
+            w.FeedZ(z);
+            w.MoveFeed(g.t2);
+        } else {
+            w.MoveFeed(f(g.t1.x - job.topAllowance / std::tan(static_cast<double>(g.theta))),
+                       f(static_cast<double>(g.yN) + job.topAllowance), kAbsent);
+        }
+        w.RapidZ(clearance);
+        firstPass = false;
+        if (z == skin)
+            break;
+        z = nextDepth(z);
+    }
+
+    // Program end.
+    w.WriteText("M5\n");
+    w.WriteText("G53ZW\n");
+    WriteEndCommand(w, setup);
+    WriteEndMove(w, setup);
+    WriteVacuumOff(w, setup, session.pageRun);
+
+    if (!outputFile) {
+        // The board under the stringer: a left stringer lies below fixture U, a right
+        // one from fixture X up, in table X; the same on every fixture.
+        const float length = w.maxY;
+        const float rightLeft = f(static_cast<double>(fixture.x) - w.g92X);
+        const float leftLeft = f(static_cast<double>(fixture.u) - w.g92X - width);
+        if (job.stringerType == kRight) {
+            recordOutline(w, rightLeft, width, length, kPreviewOutline);
+        } else if (job.stringerType == kLeft) {
+            recordOutline(w, leftLeft, width, length, kPreviewOutline);
+        } else if (job.stringerType == kBoth) {
+            recordOutline(w, rightLeft, width, length, kPreviewOutlineSingle);
+            recordOutline(w, leftLeft, width, length, kPreviewOutlineSingle);
+        }
+        ShowPreview(session);
+    }
+    return w.closeOutput() && opened;
+}
+
+} // namespace torvelix

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QLineEdit;
+
+namespace torvelix {
+
+struct Session;
+class Operator;
+class COpenConfigController;
+
+// "Open Configuration": the bit that cuts open stringers, and its .OPN files.
+class COpenConfigDlg : public QDialog {
+    Q_OBJECT
+public:
+    COpenConfigDlg(Session& session, Operator& op, QWidget* parent = nullptr);
+    ~COpenConfigDlg() override;
+
+private:
+    void showFields();
+    void readFields();
+
+    std::unique_ptr<COpenConfigController> m_controller;
+    QLineEdit* m_diameter;
+    QLineEdit* m_tool;
+};
+
+} // namespace torvelix

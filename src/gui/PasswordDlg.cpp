@@ -1,0 +1,39 @@
+#include "PasswordDlg.h"
+
+#include "Session.h"
+#include "settings/Password.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace torvelix {
+
+CPasswordDlg::CPasswordDlg(const Session& session, QWidget* parent)
+    : QDialog(parent)
+    , m_session(session)
+    , m_entry(new QLineEdit(this))
+{
+    setObjectName("passwordDialog");
+    setWindowTitle("Setup Requires Password");
+    m_entry->setObjectName("password");
+    m_entry->setEchoMode(QLineEdit::Password);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Enter Password:", this));
+    layout->addWidget(m_entry);
+    layout->addWidget(buttons);
+}
+
+PasswordAnswer CPasswordDlg::ask()
+{
+    if (exec() != QDialog::Accepted)
+        return PasswordAnswer::Cancelled;
+    return CheckPassword(m_entry->text().toStdString(), m_session.setup.password) ? PasswordAnswer::Accepted
+                                                                                   : PasswordAnswer::Refused;
+}
+
+} // namespace torvelix

@@ -1,0 +1,122 @@
+#include "QtOperator.h"
+
+#include "PasswordDlg.h"
+#include "Session.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace torvelix {
+
+QtOperator::QtOperator(Session& session, QWidget* parent, std::function<QWidget*(FieldId)> focus)
+    : m_session(session)
+    , m_parent(parent)
+    , m_focus(std::move(focus))
+{
+}
+
+void QtOperator::message(std::string_view text, Icon icon)
+{
+    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    m_parent->window()->windowTitle(), QString::fromUtf8(text.data(), static_cast<int>(text.size())),
+                    QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+bool QtOperator::askYesNo(std::string_view question)
+{
+    return QMessageBox::question(m_parent, m_parent->window()->windowTitle(),
+                                 QString::fromUtf8(question.data(), static_cast<int>(question.size())),
+                                 QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+namespace {
+
+QString filterText(const FileDialog& dialog)
+{
+    QStringList filters;
+    for (const FileFilter& filter : dialog.filters) {
+        // The text shows the pattern; the dialog matches the pattern in either case.
+        QString text = QString::fromStdString(filter.text);
+        const QString pattern = QString::fromStdString(filter.pattern);
+        if (!text.contains(pattern, Qt::CaseInsensitive))
+            text += " (" + pattern + ")";
+        filters << text;
+    }
+    return filters.join(";;");
+}
+
+std::optional<std::filesystem::path> chosen(const QString& file)
+{
+    if (file.isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(file.toStdString());
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> QtOperator::chooseSaveFile(const FileDialog& dialog)
+{
+    const QString start = QString::fromStdString((dialog.folder / dialog.fileName).string());
+    QFileDialog::Options options;
+    if (!dialog.askBeforeReplacing)
+        options |= QFileDialog::DontConfirmOverwrite;
+    return chosen(QFileDialog::getSaveFileName(m_parent, QString(), start, filterText(dialog), nullptr, options));
+}
+
+std::optional<std::filesystem::path> QtOperator::chooseOpenFile(const FileDialog& dialog)
+{
+    const QString start = QString::fromStdString(dialog.folder.string());
+    return chosen(QFileDialog::getOpenFileName(m_parent, QString(), start, filterText(dialog)));
+}
+
+void QtOperator::focusField(FieldId field)
+{
+    if (QWidget* widget = m_focus ? m_focus(field) : nullptr)
+        widget->setFocus();
+}
+
+PasswordAnswer QtOperator::askPassword()
+{
+    CPasswordDlg dialog(m_session, m_parent);
+    return dialog.ask();
+}
+
+void QtOperator::runSetupDialog()
+{
+    // The machine setup dialog is not here yet: say where the settings are kept.
+    QDialog dialog(m_parent);
+    dialog.setObjectName("setupDialog");
+    dialog.setWindowTitle("Setup");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QString("The machine setup, materials and fixtures are kept in\n%1 and %2.")
+                                     .arg(QString::fromStdString((m_session.startDirectory / "setup.ini").string()),
+                                          QString::fromStdString((m_session.startDirectory / "stringer.ini").string())),
+                                 &dialog));
+    auto* close = new QPushButton("Close", &dialog);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addWidget(close);
+    dialog.exec();
+}
+
+void QtOperator::runConfigurationDialog()
+{
+    if (configurationDialog)
+        configurationDialog();
+}
+
+void QtOperator::minimiseWindow()
+{
+    m_parent->window()->showMinimized();
+}
+
+void QtOperator::closeApplication()
+{
+    m_parent->window()->close();
+}
+
+} // namespace torvelix

@@ -1,0 +1,39 @@
+#pragma once
+// The window's operator: message boxes, file dialogs and the page's modal dialogs.
+
+#include "pages/Operator.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace torvelix {
+
+struct Session;
+
+class QtOperator : public Operator {
+public:
+    // parent owns the dialogs; focus finds the widget of a field.
+    QtOperator(Session& session, QWidget* parent, std::function<QWidget*(FieldId)> focus);
+
+    // What the page's Configuration button opens.
+    std::function<void()> configurationDialog;
+
+    void message(std::string_view text, Icon icon) override;
+    bool askYesNo(std::string_view question) override;
+    std::optional<std::filesystem::path> chooseSaveFile(const FileDialog& dialog) override;
+    std::optional<std::filesystem::path> chooseOpenFile(const FileDialog& dialog) override;
+    void focusField(FieldId field) override;
+    PasswordAnswer askPassword() override;
+    void runSetupDialog() override;
+    void runConfigurationDialog() override;
+    void minimiseWindow() override;
+    void closeApplication() override;
+
+private:
+    Session& m_session;
+    QWidget* m_parent;
+    std::function<QWidget*(FieldId)> m_focus;
+};
+
+} // namespace torvelix

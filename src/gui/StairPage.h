@@ -1,0 +1,66 @@
+#pragma once
+// A stringer page: a column of labelled controls bound to the page's controller. The
+// widgets only mirror the controller's fields; everything is decided in the controller.
+
+#include "SheetPage.h"
+#include "pages/PageFields.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace torvelix {
+
+struct Session;
+class QtOperator;
+class StairPageController;
+
+struct PageRow {
+    enum class Kind { List, Edit, Digits, ReadOnly };
+    FieldId id;
+    const char* label;
+    Kind kind;
+};
+
+class StairPage : public SheetPage {
+    Q_OBJECT
+public:
+    StairPage(Session& session, QWidget* parent = nullptr);
+    ~StairPage() override;
+
+    void activatePage() override;
+    bool leavePage() override;
+
+    StairPageController& controller() { return *m_controller; }
+    QWidget* fieldWidget(FieldId id) const;
+
+protected:
+    // Builds the rows and buttons; called by the page's constructor once its controller
+    // exists.
+    void build(std::unique_ptr<StairPageController> controller, const std::vector<PageRow>& rows,
+               const char* currentJobTitle);
+    QtOperator& qtOperator() { return *m_operator; }
+
+    Session& m_session;
+
+private:
+    // The controls' texts and selections into the controller's fields, and back.
+    void pullFields();
+    void pushFields();
+    // Runs one page event with the controls read before and shown after.
+    template <typename Event>
+    void handle(Event event);
+
+    std::unique_ptr<QtOperator> m_operator;
+    std::unique_ptr<StairPageController> m_controller;
+    std::map<FieldId, QComboBox*> m_lists;
+    std::map<FieldId, QLineEdit*> m_edits;
+    bool m_pushing = false;
+};
+
+} // namespace torvelix

@@ -1,0 +1,157 @@
+#include "CommandLine.h"
+#include "Session.h"
+#include "stringers/open/OpenPageController.h"
+#include "support/RecordingOperator.h"
+#include "support/TempDir.h"
+#include "settings/SettingsLifecycle.h"
+#include "util/CText.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace torvelix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun Cli(std::vector<std::string> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCommandLine(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+void CopyShop(const fs::path& from, const TempDir& to)
+{
+    fs::copy_file(from / "setup.ini", to / "setup.ini");
+    fs::copy_file(from / "stringer.ini", to / "stringer.ini");
+}
+
+// Every golden open program comes out of the command line unchanged.
+TEST(OpenCommand, GoldenCasesThroughTheCommandLine)
+{
+    int cases = 0;
+    for (const auto& entry : fs::directory_iterator(TORVELIX_GOLDEN_DIR "/open")) {
+        const fs::path dir = entry.path();
+        TempDir out;
+        std::vector<std::string> args = {"--dir", dir.string(), "open"};
+        for (const std::string& word : Words(TempDir::ReadWhole(dir / "args")))
+            args.push_back(word);
+        args.insert(args.end(), {"-o", (out / "p.tap").string()});
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.status, 0) << dir << run.err;
+        EXPECT_EQ(out.read("p.tap"), TempDir::ReadWhole(dir / "expected.tap")) << dir;
+        EXPECT_EQ(run.out.rfind("Material Length Required: ", 0), 0u);
+        ++cases;
+    }
+    EXPECT_GT(cases, 0);
+}
+
+TEST(OpenCommand, SameProgramAsThePagesRun)
+{
+    TempDir shop;
+    CopyShop(TORVELIX_EXAMPLES_DIR "/shop", shop);
+    const CliRun run = Cli({"--dir", shop.path().string(), "open", "--type", "LEFT", "--fixture", "0",
+                            "--rises", "5", "--rise", "7.5", "--run", "10", "--bottom-cut", "BULLNOSE",
+                            "--top-allowance", "0.25", "--stringers", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string cliProgram = shop.read("stringer.tap");
+    EXPECT_EQ(shop.read("jobs.tap"), "L203 \"" + (shop / "stringer.tap").string() + "\" T3 C1 S1");
+
+    // The same job typed into the page.
+    Session session;
+    ASSERT_TRUE(ReadSettings(session, shop.path()).ok);
+    TempDir scratch;
+    session.recorder.setFile(scratch / "sdraw.tmp");
+    session.setup.controllerPath = scratch.path().string();
+    session.setup.autorunPath = scratch.path().string();
+    test::RecordingOperator op;
+    COpenPageController page(session, op);
+    page.activate();
+    PageFields& f = page.fields();
+    f.select(FieldId::StringerType, 1);
+    f.select(FieldId::Fixture, 0);
+    f.select(FieldId::BottomCut, 1);
+    f.setText(FieldId::Rises, "5");
+    f.setText(FieldId::RiseHeight, "7.5");
+    f.setText(FieldId::RoughCut, "10");
+    f.setText(FieldId::TopAllowance, "0.25");
+    f.setText(FieldId::StringersToCut, "3");
+    page.listChanged(FieldId::StringerType);
+    ASSERT_TRUE(page.run());
+    EXPECT_EQ(scratch.read("stringer.tap"), cliProgram);
+    EXPECT_EQ(run.out, cformat("Material Length Required: %.3f\n", session.writer.maxY));
+}
+
+TEST(OpenCommand, RefusalsAndUsageErrors)
+{
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string errStart;
+    } cases[] = {
+        {{"--rise", "abc"}, 1, "Rise Height must be a positive number.\n"},
+        {{"--top-allowance", "-0.5"}, 1, "Top Allowance must be a positive number.\n"},
+        {{"--rises", "0"}, 1, "Number of Rises must be a positive number.\n"},
+        {{"--material", "7"}, 1, "Select a material first.\n"},
+        {{"--type", "SIDEWAYS"}, 2, "torvelix-cli: --type takes one of BOTH, LEFT, RIGHT, not SIDEWAYS\n"},
+        {{"--material", "oak"}, 2, "torvelix-cli: --material takes a list number"},
+        {{"--color", "red"}, 2, "torvelix-cli: unknown option --color\n"},
+        {{"--rise"}, 2, "torvelix-cli: --rise needs a value\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir shop;
+        CopyShop(TORVELIX_EXAMPLES_DIR "/shop", shop);
+        std::vector<std::string> args = {"--dir", shop.path().string(), "open"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.status, c.status) << c.errStart;
+        EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart);
+        EXPECT_FALSE(fs::exists(shop / "stringer.tap")) << c.errStart;
+        EXPECT_FALSE(fs::exists(shop / "jobs.tap")) << c.errStart;
+        // The command line never touches the settings, nor the window's scratch file.
+        EXPECT_EQ(shop.read("setup.ini"), TempDir::ReadWhole(TORVELIX_EXAMPLES_DIR "/shop/setup.ini"));
+        EXPECT_EQ(shop.read("stringer.ini"), TempDir::ReadWhole(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini"));
+        EXPECT_FALSE(fs::exists(shop / "sdraw.tmp"));
+    }
+}
+
+TEST(OpenCommand, WithoutAJobListFolderTheFileMustBeGiven)
+{
+    TempDir shop;
+    shop.write("setup.ini", "AUTORUNPATH=\r\n");
+    fs::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", shop / "stringer.ini");
+    CliRun run = Cli({"--dir", shop.path().string(), "open"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("-o FILE"), std::string::npos);
+
+    run = Cli({"--dir", shop.path().string(), "open", "-o", (shop / "out.tap").string(), "--preview",
+               (shop / "out.svg").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(shop / "out.tap"));
+    EXPECT_FALSE(fs::exists(shop / "jobs.tap"));
+    const std::string svg = shop.read("out.svg");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("<line"), std::string::npos);
+}
+
+} // namespace
+} // namespace torvelix

@@ -1,0 +1,418 @@
+#include "Session.h"
+#include "pages/JobList.h"
+#include "stringers/open/OpenConfig.h"
+#include "stringers/open/OpenPageController.h"
+#include "stringers/open/OpenStringer.h"
+#include "support/RecordingOperator.h"
+#include "support/TempDir.h"
+#include "support/TestShop.h"
+#include "util/CText.h"
+
+#include <gtest/gtest.h>
+
+namespace torvelix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingOperator;
+using test::TempDir;
+
+class OpenPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::FillTestShop(session, dir.path());
+        page.activate();
+        op.messages.clear();
+    }
+
+    TempDir dir;
+    Session session;
+    RecordingOperator op;
+    COpenPageController page{session, op};
+};
+
+TEST_F(OpenPage, ActivationFillsTheFieldsAndRecomputes)
+{
+    PageFields& f = page.fields();
+    EXPECT_EQ(session.setup.lastPage, kOpenPage);
+    EXPECT_EQ(f[FieldId::StringerType].items, (std::vector<std::string>{"BOTH", "LEFT", "RIGHT"}));
+    EXPECT_EQ(f[FieldId::Material].items, (std::vector<std::string>{"2X12", "5/4"}));
+    EXPECT_EQ(f[FieldId::TopCut].items, (std::vector<std::string>{"REG", "NONE"}));
+    EXPECT_EQ(f[FieldId::BottomCut].items, (std::vector<std::string>{"REG", "BULLNOSE", "NONE"}));
+    EXPECT_EQ(f.selection(FieldId::Fixture), 2);
+    EXPECT_EQ(f.text(FieldId::Rises), "12");
+    EXPECT_EQ(f.text(FieldId::RiseHeight), "7.375");
+    EXPECT_EQ(f.text(FieldId::TopAllowance), "0.000");
+    EXPECT_EQ(f.text(FieldId::StringersToCut), "");
+    // The recompute shows the board length the program reaches.
+    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
+    EXPECT_GT(session.writer.maxY, 100.0f);
+    EXPECT_TRUE(op.messages.empty());
+}
+
+TEST_F(OpenPage, EachBadFieldGivesItsMessageAndIsReset)
+{
+    struct Case {
+        FieldId field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {FieldId::Rises, "x", "Number of Rises must be a positive number."},
+        {FieldId::Rises, "-3", "Number of Rises must be a positive number."},
+        {FieldId::RiseHeight, "-3", "Rise Height must be a positive number."},
+        {FieldId::RoughCut, "10,5", "Rough Cut (run) must be a positive number."},
+        {FieldId::BottomExtra, "1e2", "Bottom Extra Material must be a positive number."},
+        {FieldId::TopExtra, "-1", "Top Extra Material must be a positive number."},
+        {FieldId::BottomAllowance, " 1", "Bottom Allowance must be a positive number."},
+        {FieldId::TopAllowance, "+1", "Top Allowance must be a positive number."},
+        {FieldId::StringersToCut, "two", "Stringers to Cut must be a positive number."},
+    };
+    for (const Case& c : cases) {
+        page.activate();
+        op.messages.clear();
+        page.fields().setText(c.field, c.text);
+        EXPECT_FALSE(page.ReadAndValidate()) << c.text;
+        EXPECT_EQ(op.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(page.fields().text(c.field), "0");
+        EXPECT_EQ(op.focused.back(), c.field);
+    }
+}
+
+TEST_F(OpenPage, ValidationStopsAtTheFirstBadFieldInPageOrder)
+{
+    // Top Allowance comes after Bottom Extra Material, which comes after Rough Cut.
+    page.fields().setText(FieldId::TopAllowance, "-1");
+    page.fields().setText(FieldId::BottomExtra, "x");
+    page.fields().setText(FieldId::RoughCut, "y");
+    EXPECT_FALSE(page.ReadAndValidate());
+    EXPECT_EQ(op.messages, std::vector<std::string>{"Rough Cut (run) must be a positive number."});
+    EXPECT_EQ(page.fields().text(FieldId::TopAllowance), "-1");
+    EXPECT_FALSE(page.ReadAndValidate());
+    EXPECT_EQ(op.messages.back(), "Bottom Extra Material must be a positive number.");
+}
+
+TEST_F(OpenPage, NumberTextsThatPass)
+{
+    struct Case {
+        const char* text;
+        float value;
+    } cases[] = {{"", 0.0f}, {"7.5", 7.5f}, {"1.2.3", 1.2f}, {".5", 0.5f}, {"007", 7.0f}};
+    for (const Case& c : cases) {
+        page.fields().setText(FieldId::RiseHeight, c.text);
+        EXPECT_TRUE(page.ReadAndValidate()) << c.text;
+        EXPECT_FLOAT_EQ(page.job().riseHeight, c.value) << c.text;
+    }
+    EXPECT_TRUE(op.messages.empty());
+}
+
+TEST_F(OpenPage, LeavingAnEditReadsQuietly)
+{
+    const std::string before = page.materialLengthText();
+    // -3 counts as 0: no message, and no recompute.
+    session.writer.maxY = 0.0f;
+    page.fields().setText(FieldId::RiseHeight, "-3");
+    page.editLeft(FieldId::RiseHeight);
+    EXPECT_TRUE(op.messages.empty());
+    EXPECT_EQ(page.job().riseHeight, 0.0f);
+    EXPECT_EQ(session.writer.maxY, 0.0f);
+    EXPECT_EQ(page.materialLengthText(), before);
+    // An empty number of rises reads as 0, also quietly.
+    page.fields().setText(FieldId::RiseHeight, "7");
+    page.fields().setText(FieldId::Rises, "");
+    page.editLeft(FieldId::Rises);
+    EXPECT_TRUE(op.messages.empty());
+    EXPECT_EQ(page.job().rises, 0);
+    EXPECT_EQ(session.writer.maxY, 0.0f);
+    // The next full read shows what is wrong.
+    page.fields().setText(FieldId::RiseHeight, "-3");
+    EXPECT_FALSE(page.leave());
+    EXPECT_EQ(op.messages, std::vector<std::string>{"Rise Height must be a positive number."});
+}
+
+TEST_F(OpenPage, ChangingAListRecomputesAtOnce)
+{
+    page.fields().select(FieldId::Material, 1);
+    page.fields().setText(FieldId::Rises, "3");
+    page.listChanged(FieldId::Material);
+    EXPECT_EQ(page.job().material, 1);
+    const float length = session.writer.maxY;
+    TempDir out;
+    GenerateOpenStringer(session, page.job(), out / "p.tap");
+    EXPECT_EQ(session.writer.maxY, length);
+    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", length));
+}
+
+class OpenRun : public OpenPage {
+protected:
+    void SetUp() override
+    {
+        OpenPage::SetUp();
+        controller = dir / "controller";
+        fs::create_directory(controller);
+        session.setup.controllerPath = controller.string();
+        session.setup.autorunPath = dir.path().string();
+        page.fields().setText(FieldId::StringersToCut, "4");
+    }
+    fs::path controller;
+};
+
+TEST_F(OpenRun, AutomaticRunWritesTheProgramAndTheJobList)
+{
+    ASSERT_TRUE(page.run());
+    EXPECT_TRUE(op.messages.empty());
+    EXPECT_TRUE(op.saveDialogs.empty());
+    const std::string program = TempDir::ReadWhole(controller / "stringer.tap");
+    EXPECT_EQ(program.rfind("[Open Stringer]\r\n", 0), 0u);
+    EXPECT_EQ(dir.read("jobs.tap"), "L203 \"" + (controller / "stringer.tap").string() + "\" T4 C2 S1");
+    EXPECT_EQ(op.minimised, 1);
+    EXPECT_EQ(op.closed, 0);
+
+    // The Run's program is the generator's for the same job.
+    TempDir out;
+    GenerateOpenStringer(session, page.job(), out / "direct.tap");
+    EXPECT_EQ(out.read("direct.tap"), program);
+}
+
+TEST_F(OpenRun, LockedProgramGoesToTheSecondFile)
+{
+    fs::create_directory(controller / "stringer.tap"); // cannot be opened for writing
+    page.fields().setText(FieldId::StringersToCut, "0");
+    page.fields().select(FieldId::StringerType, 1);
+    ASSERT_TRUE(page.run());
+    EXPECT_TRUE(fs::exists(controller / "stringer2.tap"));
+    EXPECT_EQ(dir.read("jobs.tap"), "L203 \"" + (controller / "stringer2.tap").string() + "\"");
+}
+
+TEST_F(OpenRun, RunActionClosesTheApplication)
+{
+    session.setup.runAction = 1;
+    ASSERT_TRUE(page.run());
+    EXPECT_EQ(op.closed, 1);
+    EXPECT_EQ(op.minimised, 0);
+}
+
+TEST_F(OpenRun, ChosenFileGetsNoJobList)
+{
+    session.setup.autorunPath.clear();
+    op.saveAnswers.push_back(dir / "mine.tap");
+    ASSERT_TRUE(page.run());
+    ASSERT_EQ(op.saveDialogs.size(), 1u);
+    const FileDialog& dialog = op.saveDialogs[0];
+    EXPECT_EQ(dialog.folder, dir.path());
+    EXPECT_EQ(dialog.fileName, "stringer.tap");
+    ASSERT_EQ(dialog.filters.size(), 1u);
+    EXPECT_EQ(dialog.filters[0].text, "GCode File(*.tap)");
+    EXPECT_EQ(dialog.filters[0].pattern, "*.tap");
+    EXPECT_TRUE(dialog.askBeforeReplacing);
+    EXPECT_TRUE(fs::exists(dir / "mine.tap"));
+    EXPECT_FALSE(fs::exists(dir / "jobs.tap"));
+}
+
+TEST_F(OpenRun, CancelWritesNothingAndTheWindowStays)
+{
+    session.setup.autorunPath.clear();
+    op.saveAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(page.run());
+    EXPECT_EQ(op.minimised + op.closed, 0);
+    EXPECT_TRUE(fs::is_empty(controller));
+    EXPECT_FALSE(fs::exists(dir / "jobs.tap"));
+}
+
+TEST_F(OpenRun, RefusedRunsWriteNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Session&, PageFields&)> change;
+        const char* message;
+    } cases[] = {
+        {"no rises", [](Session&, PageFields& f) { f.setText(FieldId::Rises, "0"); },
+         "Number of Rises must be a positive number."},
+        {"no rise", [](Session&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
+         "Rise Height must be a positive number."},
+        {"bad run", [](Session&, PageFields& f) { f.setText(FieldId::RoughCut, "ten"); },
+         "Rough Cut (run) must be a positive number."},
+        {"no materials", [](Session& s, PageFields&) { s.stringer.materials.clear(); },
+         "Add a material in Setup first."},
+        {"no fixtures", [](Session& s, PageFields&) { s.stringer.fixtures.clear(); },
+         "Add a fixture in Setup first."},
+        {"none selected", [](Session&, PageFields& f) { f.select(FieldId::Material, -1); },
+         "Select a material first."},
+        {"controller folder missing", [](Session& s, PageFields&) { s.setup.controllerPath += "/gone"; },
+         "Cannot Open File - %CTRL%/gone/stringer2.tap for Write.\n File is Probably Currently Open."},
+    };
+    for (const Case& c : cases) {
+        test::FillTestShop(session, dir.path());
+        session.setup.controllerPath = controller.string();
+        session.setup.autorunPath = dir.path().string();
+        page.activate();
+        op.messages.clear();
+        c.change(session, page.fields());
+        EXPECT_FALSE(page.run()) << c.name;
+        std::string expected = c.message;
+        if (size_t at = expected.find("%CTRL%"); at != std::string::npos)
+            expected.replace(at, 6, controller.string());
+        ASSERT_FALSE(op.messages.empty()) << c.name;
+        EXPECT_EQ(op.messages.back(), expected) << c.name;
+        EXPECT_TRUE(fs::is_empty(controller)) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "jobs.tap")) << c.name;
+        EXPECT_EQ(op.minimised + op.closed, 0) << c.name;
+    }
+}
+
+TEST_F(OpenRun, JobListThatCannotBeWrittenIsReported)
+{
+    session.setup.autorunPath = (dir / "no-such-folder").string();
+    EXPECT_TRUE(page.run());
+    EXPECT_EQ(op.messages, std::vector<std::string>{"Please check the path under the configuration tab"});
+    EXPECT_EQ(op.minimised, 1); // the Run goes on to its end
+}
+
+TEST(JobList, LineForms)
+{
+    EXPECT_EQ(FormatJobList("/cnc", "stringer.tap", 0, 2), "L203 \"/cnc/stringer.tap\"");
+    EXPECT_EQ(FormatJobList("/cnc", "stringer.tap", 4, 2), "L203 \"/cnc/stringer.tap\" T4 C2 S1");
+    EXPECT_EQ(FormatJobList("/cnc/", "stringer2.tap", 1, 1), "L203 \"/cnc/stringer2.tap\" T1 C1 S1");
+}
+
+TEST_F(OpenPage, SetupAsksForAStoredPasswordFirst)
+{
+    struct Case {
+        int usePassword;
+        std::string password;
+        PasswordAnswer answer;
+        int asked;
+        int setupDialogs;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {1, "$A2$stored", PasswordAnswer::Refused, 1, 0, {"Incorrect Password."}},
+        {1, "$A2$stored", PasswordAnswer::Cancelled, 1, 0, {}},
+        {1, "$A2$stored", PasswordAnswer::Accepted, 1, 1, {}},
+        {1, "", PasswordAnswer::Refused, 0, 1, {}},
+        {0, "$A2$stored", PasswordAnswer::Refused, 0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        RecordingOperator fresh;
+        COpenPageController other(session, fresh);
+        session.setup.usePassword = c.usePassword;
+        session.setup.password = c.password;
+        fresh.passwordAnswer = c.answer;
+        other.setup();
+        EXPECT_EQ(fresh.passwordAsked, c.asked);
+        EXPECT_EQ(fresh.setupDialogs, c.setupDialogs);
+        EXPECT_EQ(fresh.messages, c.messages);
+        if (!c.messages.empty()) {
+            EXPECT_EQ(fresh.icons.back(), Icon::Warning);
+        }
+    }
+}
+
+TEST_F(OpenPage, LeavingCarriesTheOpenBitToTheMiterLine)
+{
+    session.stringer.openPage.bitRadius = 0.375f;
+    EXPECT_TRUE(page.leave());
+    EXPECT_EQ(session.stringer.bits.miterRadius, 0.375f);
+    EXPECT_EQ(op.focused.back(), FieldId::Material);
+}
+
+TEST_F(OpenPage, ConfigurationRefreshesTheFields)
+{
+    op.onConfiguration = [this] { session.stringer.openPage.bitRadius = 0.5f; };
+    const float before = session.writer.maxY;
+    page.configure();
+    EXPECT_EQ(op.configurationDialogs, 1);
+    EXPECT_NE(session.writer.maxY, before); // a wider bit moves the stringer
+    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
+}
+
+// --------------------------------------------------------------------- .OPN files
+
+class OpenConfig : public OpenPage {
+protected:
+    COpenConfigController dialog{session, op};
+};
+
+TEST_F(OpenConfig, SaveWritesTheFileAndLoadReadsItBack)
+{
+    dialog.open();
+    EXPECT_EQ(dialog.diameterText, "0.500");
+    EXPECT_EQ(dialog.toolNumberText, "1");
+    dialog.diameterText = "0.5";
+    dialog.toolNumberText = "3";
+    op.saveAnswers.push_back(dir / "myjob.OPN");
+    dialog.save();
+    EXPECT_EQ(dir.read("MYJOB.opn"), "SCREEN=OPEN\r\n\r\nTOOLDIAMETER=0.500\r\nTOOLNUMBER=3\r\n");
+    EXPECT_EQ(session.pages.open.configurationFile, "MYJOB.OPN");
+    EXPECT_EQ(op.saveDialogs[0].filters[0].text, "Cnc Files (*.opn)");
+    EXPECT_EQ(op.saveDialogs[0].filters[0].pattern, "*.OPN");
+    EXPECT_EQ(op.saveDialogs[0].filters[1].text, "All Files (*.*)");
+
+    session.stringer.openPage = {};
+    op.openAnswers.push_back(dir / "MYJOB.opn");
+    dialog.load();
+    EXPECT_EQ(session.stringer.openPage.bitRadius, 0.25f);
+    EXPECT_EQ(session.stringer.openPage.tool, 3);
+    EXPECT_EQ(dialog.diameterText, "0.500");
+    EXPECT_EQ(op.openDialogs[0].folder, dir.path()); // the folder of the last .OPN
+}
+
+TEST_F(OpenConfig, LoadChecksTheHeaderOnElevenCharacters)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        bool loads;
+        float radius;
+        int tool;
+    } cases[] = {
+        {"box file", "SCREEN=BOX\r\nTOOLDIAMETER=0.75\r\n", false, 0.125f, 2},
+        {"open rise file", "SCREEN=OPENRISE\r\nTOOLDIAMETER=0.75\r\nTOOLNUMBER=4\r\n", true, 0.375f, 4},
+        {"hex tool number", "\r\n[comment]\r\nscreen=open\r\ntoolnumber=0x10\r\n", true, 0.125f, 16},
+        {"no header", "TOOLDIAMETER=1\r\n", false, 0.125f, 2},
+        {"empty", "", false, 0.125f, 2},
+        {"comment and tab", "SCREEN=OPEN\r\nTOOLDIAMETER=1.0\t[inch]\r\n", true, 0.5f, 2},
+        {"leading tab hides the key", "SCREEN=OPEN\r\n\tTOOLDIAMETER=1.0\r\n", true, 0.125f, 2},
+    };
+    for (const Case& c : cases) {
+        session.stringer.openPage.bitRadius = 0.125f;
+        session.stringer.openPage.tool = 2;
+        op.messages.clear();
+        dir.write("case.opn", c.content);
+        op.openAnswers.push_back(dir / "case.opn");
+        dialog.load();
+        EXPECT_EQ(op.messages.empty(), c.loads) << c.name;
+        if (!c.loads) {
+            EXPECT_EQ(op.messages, std::vector<std::string>{kNotOurFileMessage}) << c.name;
+        }
+        EXPECT_EQ(session.stringer.openPage.bitRadius, c.radius) << c.name;
+        EXPECT_EQ(session.stringer.openPage.tool, c.tool) << c.name;
+    }
+}
+
+TEST_F(OpenConfig, OkTakesOnlyNumbers)
+{
+    dialog.open();
+    dialog.diameterText = "0.75";
+    dialog.toolNumberText = "abc";
+    dialog.ok();
+    EXPECT_EQ(session.stringer.openPage.bitRadius, 0.375f);
+    EXPECT_EQ(session.stringer.openPage.tool, 1);
+    dialog.diameterText = "-1";
+    dialog.toolNumberText = "7";
+    dialog.ok();
+    EXPECT_EQ(session.stringer.openPage.bitRadius, 0.375f);
+    EXPECT_EQ(session.stringer.openPage.tool, 7);
+    EXPECT_TRUE(op.messages.empty());
+}
+
+TEST_F(OpenConfig, SaveThatCannotWriteSaysSo)
+{
+    op.saveAnswers.push_back(dir / "missing" / "x.opn");
+    dialog.open();
+    dialog.save();
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_NE(op.messages[0].find("Cannot Open File"), std::string::npos);
+}
+
+} // namespace
+} // namespace torvelix

@@ -1,0 +1,110 @@
+#include "MainSheet.h"
+#include "OpenPage.h"
+#include "Session.h"
+#include "pages/StairPageController.h"
+#include "settings/SettingsLifecycle.h"
+#include "support/TempDir.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+
+namespace torvelix {
+
+using test::TempDir;
+
+class OpenPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typingARiseHeightShowsTheMaterialLength();
+    void aBadFieldKeepsTheSheetOnThePage();
+
+private:
+    void openShop(TempDir& dir, Session& session)
+    {
+        std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
+        std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
+        QVERIFY(ReadSettings(session, dir.path()).ok);
+        session.setup.lastPage = kOpenPage;
+    }
+};
+
+void OpenPageTest::typingARiseHeightShowsTheMaterialLength()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* page = sheet.findChild<COpenPage*>("openPage");
+    QVERIFY(page);
+    QCOMPARE(sheet.pages()->currentWidget(), page);
+
+    auto* rises = page->findChild<QLineEdit*>("rises");
+    auto* rise = page->findChild<QLineEdit*>("riseHeight");
+    auto* length = page->findChild<QLineEdit*>("materialLength");
+    QVERIFY(rises && rise && length);
+    QVERIFY(length->isReadOnly());
+    const QString before = length->text();
+    QVERIFY(!before.isEmpty());
+
+    rises->setFocus();
+    rises->selectAll();
+    QTest::keyClicks(rises, "3");
+    rise->setFocus(); // leaving the field recomputes
+    rise->selectAll();
+    QTest::keyClicks(rise, "8");
+    page->findChild<QLineEdit*>("roughCut")->setFocus();
+
+    QCOMPARE(page->controller().job().rises, 3);
+    QCOMPARE(page->controller().job().riseHeight, 8.0f);
+    QVERIFY(length->text() != before);
+    QCOMPARE(length->text(), QString::asprintf("%.3f", session.writer.maxY));
+
+    // Letters cannot be typed into the number of rises.
+    rises->setFocus();
+    QTest::keyClicks(rises, "x");
+    QCOMPARE(rises->text(), QString("3"));
+}
+
+void OpenPageTest::aBadFieldKeepsTheSheetOnThePage()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* page = sheet.findChild<COpenPage*>("openPage");
+    page->findChild<QLineEdit*>("topAllowance")->setText("-1");
+
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    sheet.pages()->setCurrentIndex(0);
+    QCOMPARE(shown, QString("Top Allowance must be a positive number."));
+    QCOMPARE(sheet.pages()->currentIndex(), static_cast<int>(kOpenPage));
+    QCOMPARE(page->findChild<QLineEdit*>("topAllowance")->text(), QString("0"));
+    QCOMPARE(session.setup.lastPage, static_cast<int>(kOpenPage));
+
+    // Now it may be left.
+    sheet.pages()->setCurrentIndex(0);
+    QCOMPARE(sheet.pages()->currentIndex(), 0);
+    QCOMPARE(session.setup.lastPage, 0);
+}
+
+} // namespace torvelix
+
+QTEST_MAIN(torvelix::OpenPageTest)
+#include "OpenPageTest.moc"
