@@ -13,10 +13,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: torvelix-cli [--dir DIR] check-settings\n"
-    "       torvelix-cli [--dir DIR] open [job options] [-o FILE] [--preview FILE.svg]\n"
+    "       torvelix-cli [--dir DIR] open|box|miterrise|openrise [job options] [-o FILE] [--preview FILE.svg]\n"
     "job options: --type BOTH|LEFT|RIGHT --material N --fixture N --rises N --rise X --run X\n"
     "             --top-cut NAME --bottom-cut NAME --top-allowance X --bottom-allowance X\n"
-    "             --top-extra X --bottom-extra X --stringers N\n";
+    "             --top-extra X --bottom-extra X --stringers N\n"
+    "box:         --riser SOLID|PLY --offset-amount X --shim-amount X --y-position X\n"
+    "miterrise:   --top-width X --y-position X\n"
+    "openrise:    --lander YES|NO\n";
 
 int usageError(std::ostream& err, const std::string& problem)
 {
@@ -68,8 +71,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return usageError(err, "check-settings takes no further arguments");
         return checkSettings(dir, out, err);
     }
-    if (command == "open") {
-        const int status = RunOpenCommand(dir, {args.begin() + static_cast<long>(i) + 1, args.end()}, out, err);
+    if (IsPageCommand(command)) {
+        const int status =
+            RunPageCommand(dir, command, {args.begin() + static_cast<long>(i) + 1, args.end()}, out, err);
         if (status == 2)
             err << kUsage;
         return status;

@@ -7,7 +7,9 @@
 #include "stringers/open/OpenPageController.h"
 #include "util/CText.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <unistd.h>
 
@@ -28,7 +30,26 @@ struct OptionTarget {
     enum class How { Word, Index, Edit, Quiet } how;
 };
 
-const std::map<std::string, OptionTarget>& CommonOptions()
+using OptionMap = std::map<std::string, OptionTarget>;
+
+// A page the command line drives: how to make its controller, the options of its own
+// fields, and where --y-position goes (pages that shift the stringer along the table).
+struct PageCommandSpec {
+    std::function<std::unique_ptr<StairPageController>(Session&, Operator&)> make;
+    OptionMap ownOptions;
+    std::vector<float> PageJobs::*fixtureY = nullptr;
+};
+
+const std::map<std::string, PageCommandSpec>& PageCommands()
+{
+    static const std::map<std::string, PageCommandSpec> commands = {
+        {"open",
+         {[](Session& s, Operator& op) { return std::make_unique<COpenPageController>(s, op); }, {}, nullptr}},
+    };
+    return commands;
+}
+
+const OptionMap& CommonOptions()
 {
     using How = OptionTarget::How;
     static const std::map<std::string, OptionTarget> options = {
@@ -50,11 +71,15 @@ const std::map<std::string, OptionTarget>& CommonOptions()
     return options;
 }
 
-void enterOption(StairPageController& page, const std::string& option, const std::string& value)
+void enterOption(StairPageController& page, const OptionMap& ownOptions, const std::string& option,
+                 const std::string& value)
 {
-    const auto found = CommonOptions().find(option);
-    if (found == CommonOptions().end())
-        throw UsageError{"unknown option " + option};
+    auto found = ownOptions.find(option);
+    if (found == ownOptions.end()) {
+        found = CommonOptions().find(option);
+        if (found == CommonOptions().end())
+            throw UsageError{"unknown option " + option};
+    }
     const OptionTarget target = found->second;
     PageFields& fields = page.fields();
     switch (target.how) {
@@ -123,11 +148,18 @@ private:
 
 } // namespace
 
-int RunOpenCommand(const fs::path& dir, const std::vector<std::string>& options, std::ostream& out,
-                   std::ostream& err)
+bool IsPageCommand(const std::string& command)
 {
+    return PageCommands().count(command) != 0;
+}
+
+int RunPageCommand(const fs::path& dir, const std::string& command, const std::vector<std::string>& options,
+                   std::ostream& out, std::ostream& err)
+{
+    const PageCommandSpec& spec = PageCommands().at(command);
     std::optional<fs::path> outputFile;
     std::optional<fs::path> previewFile;
+    std::optional<std::string> yPosition;
     std::vector<std::pair<std::string, std::string>> jobOptions;
     for (size_t i = 0; i < options.size(); i += 2) {
         if (i + 1 >= options.size()) {
@@ -138,6 +170,8 @@ int RunOpenCommand(const fs::path& dir, const std::vector<std::string>& options,
             outputFile = options[i + 1];
         else if (options[i] == "--preview")
             previewFile = options[i + 1];
+        else if (options[i] == "--y-position" && spec.fixtureY)
+            yPosition = options[i + 1];
         else
             jobOptions.emplace_back(options[i], options[i + 1]);
     }
@@ -159,11 +193,24 @@ int RunOpenCommand(const fs::path& dir, const std::vector<std::string>& options,
     session.recorder.setFile(scratch.path());
 
     CliOperator op(err, outputFile);
-    COpenPageController page(session, op);
+    const std::unique_ptr<StairPageController> controller = spec.make(session, op);
+    StairPageController& page = *controller;
     page.activate();
     try {
         for (const auto& [option, value] : jobOptions)
-            enterOption(page, option, value);
+            enterOption(page, spec.ownOptions, option, value);
+        if (yPosition) {
+            // The selected fixture's start along the table, then the page's recompute.
+            char* end = nullptr;
+            const double y = std::strtod(yPosition->c_str(), &end);
+            if (yPosition->empty() || *end != '\0')
+                throw UsageError{"--y-position takes a number, not " + *yPosition};
+            const int fixture = page.job().fixture;
+            if (fixture >= 0 && static_cast<size_t>(fixture) < session.stringer.fixtures.size()) {
+                FixtureYPosition(session.pages.*spec.fixtureY, session.stringer, fixture) = toFloat(y);
+                page.ReadLengths();
+            }
+        }
     } catch (const UsageError& usage) {
         err << "torvelix-cli: " << usage.text << "\n";
         return 2;

@@ -9,9 +9,12 @@
 
 namespace torvelix {
 
-// Runs "open [job options] [-o FILE] [--preview FILE.svg]" in dir. Exit status as the
+// True when command names a stringer page ("open", "box", "miterrise", "openrise").
+bool IsPageCommand(const std::string& command);
+
+// Runs "<page> [job options] [-o FILE] [--preview FILE.svg]" in dir. Exit status as the
 // command line's: 0 written, 1 refused by the page, 2 a usage error.
-int RunOpenCommand(const std::filesystem::path& dir, const std::vector<std::string>& options,
-                   std::ostream& out, std::ostream& err);
+int RunPageCommand(const std::filesystem::path& dir, const std::string& command,
+                   const std::vector<std::string>& options, std::ostream& out, std::ostream& err);
 
 } // namespace torvelix

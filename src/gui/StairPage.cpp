@@ -13,6 +13,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace torvelix {
 
 namespace {
@@ -36,6 +38,13 @@ const char* objectNameOf(FieldId id)
     case FieldId::MaterialLength: return "materialLength";
     case FieldId::StringersToCut: return "stringersToCut";
     case FieldId::ConfigurationFile: return "configurationFile";
+    case FieldId::RiserMaterial: return "riserMaterial";
+    case FieldId::OffsetAmount: return "offsetAmount";
+    case FieldId::ShimAmount: return "shimAmount";
+    case FieldId::ShiftDistance: return "shiftDistance";
+    case FieldId::FixedTopWidth: return "fixedTopWidth";
+    case FieldId::Clearance: return "clearance";
+    case FieldId::Lander: return "lander";
     }
     return "field";
 }
@@ -52,7 +61,7 @@ StairPage::StairPage(Session& session, QWidget* parent)
 StairPage::~StairPage() = default;
 
 void StairPage::build(std::unique_ptr<StairPageController> controller, const std::vector<PageRow>& rows,
-                      const char* currentJobTitle)
+                      const char* currentJobTitle, const std::vector<PageButton>& pageButtons)
 {
     m_controller = std::move(controller);
     auto* grid = new QGridLayout;
@@ -67,6 +76,8 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
         const int at = inJob ? jobRow++ : row++;
         QWidget* owner = inJob ? static_cast<QWidget*>(jobBox) : this;
         auto* label = new QLabel(spec.label, owner);
+        label->setObjectName(QString(objectNameOf(spec.id)) + "Label");
+        m_labels[spec.id] = label;
         target->addWidget(label, at, 0);
         if (spec.kind == PageRow::Kind::List) {
             auto* combo = new QComboBox(owner);
@@ -117,6 +128,30 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     layout->addLayout(grid);
     layout->addWidget(jobBox);
     layout->addLayout(buttons);
+
+    // The pages' own buttons: shift and clear the start on the fixture, return to the batch.
+    struct Extra {
+        PageButton button;
+        const char* text;
+        const char* name;
+    } extras[] = {
+        {PageButton::ShiftStringer, "Shift Stringer", "shiftStringerButton"},
+        {PageButton::ClearYPosition, "Clear Y Position", "clearYPositionButton"},
+        {PageButton::ReturnStringer, "Return Stringer", "returnStringerButton"},
+    };
+    auto* extraButtons = new QHBoxLayout;
+    for (const Extra& extra : extras) {
+        if (std::find(pageButtons.begin(), pageButtons.end(), extra.button) == pageButtons.end())
+            continue;
+        auto* button = new QPushButton(extra.text, this);
+        button->setObjectName(extra.name);
+        button->setAutoDefault(false);
+        m_buttons[extra.button] = button;
+        extraButtons->addWidget(button);
+        connect(button, &QPushButton::clicked, this,
+                [this, which = extra.button] { handle([this, which] { m_controller->buttonClicked(which); }); });
+    }
+    layout->addLayout(extraButtons);
     layout->addStretch();
 }
 
@@ -147,6 +182,14 @@ void StairPage::pushFields()
         if (edit->text() != text)
             edit->setText(text);
     }
+    for (const auto& [id, label] : m_labels) {
+        const FieldState& state = fields[id];
+        label->setVisible(state.visible);
+        fieldWidget(id)->setVisible(state.visible);
+        fieldWidget(id)->setEnabled(state.enabled);
+    }
+    for (const auto& [button, widget] : m_buttons)
+        widget->setVisible(m_controller->showsButton(button));
     for (const auto& [id, combo] : m_lists) {
         const FieldState& state = fields[id];
         QStringList items;

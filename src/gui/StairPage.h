@@ -4,12 +4,14 @@
 
 #include "SheetPage.h"
 #include "pages/PageFields.h"
+#include "pages/StairPageController.h"
 
 #include <map>
 #include <memory>
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -43,7 +45,7 @@ protected:
     // Builds the rows and buttons; called by the page's constructor once its controller
     // exists.
     void build(std::unique_ptr<StairPageController> controller, const std::vector<PageRow>& rows,
-               const char* currentJobTitle);
+               const char* currentJobTitle, const std::vector<PageButton>& pageButtons = {});
     QtOperator& qtOperator() { return *m_operator; }
 
     Session& m_session;
@@ -60,6 +62,8 @@ private:
     std::unique_ptr<StairPageController> m_controller;
     std::map<FieldId, QComboBox*> m_lists;
     std::map<FieldId, QLineEdit*> m_edits;
+    std::map<FieldId, QLabel*> m_labels;
+    std::map<PageButton, QPushButton*> m_buttons;
     bool m_pushing = false;
 };
 

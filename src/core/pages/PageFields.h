@@ -24,13 +24,27 @@ enum class FieldId {
     MaterialLength,
     StringersToCut,
     ConfigurationFile,
+    // Box page
+    RiserMaterial,
+    OffsetAmount,
+    ShimAmount,
+    // Box and Miter Rise pages
+    ShiftDistance,
+    // Miter Rise page
+    FixedTopWidth,
+    // Open Rise page
+    Clearance,
+    Lander,
 };
 
-// One control: an edit's text, or a list's entries and the selected index (-1: none).
+// One control: an edit's text, or a list's entries and the selected index (-1: none);
+// whether it (and its label) is shown, and whether it takes input.
 struct FieldState {
     std::string text;
     std::vector<std::string> items;
     int selection = -1;
+    bool visible = true;
+    bool enabled = true;
 };
 
 class PageFields {

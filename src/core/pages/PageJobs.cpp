@@ -35,9 +35,27 @@ void storeCommon(const StairJob& job, Remembered& r)
 
 } // namespace
 
+float& FixtureYPosition(std::vector<float>& positions, const StringerSettings& settings, int fixture)
+{
+    while (positions.size() < settings.fixtures.size())
+        positions.push_back(settings.fixtures[positions.size()].y);
+    return positions.at(static_cast<size_t>(fixture));
+}
+
 void LoadPageJobs(PageJobs& pages, const StringerSettings& settings)
 {
+    // The Miter Rise page's start positions begin at the fixtures' own Y, as the Box
+    // page's do: a program placed at Y 0 would start off the fixture.
+    pages.boxFixtureY.clear();
+    pages.miterFixtureY.clear();
+    for (const Fixture& fixture : settings.fixtures) {
+        pages.boxFixtureY.push_back(fixture.y);
+        pages.miterFixtureY.push_back(fixture.y);
+    }
     loadCommon(pages.box, settings.boxPage);
+    pages.box.riserMaterial = settings.boxPage.riserMaterial;
+    pages.box.offsetAmount = settings.boxPage.offsetAmount;
+    pages.box.shimAmount = settings.boxPage.shimAmount;
     loadCommon(pages.open, settings.openPage);
     loadCommon(pages.miterRise, settings.miterRisePage);
     loadCommon(pages.openRise, settings.openRisePage);
@@ -46,6 +64,9 @@ void LoadPageJobs(PageJobs& pages, const StringerSettings& settings)
 void StorePageJobs(const PageJobs& pages, StringerSettings& settings)
 {
     storeCommon(pages.box, settings.boxPage);
+    settings.boxPage.riserMaterial = pages.box.riserMaterial;
+    settings.boxPage.offsetAmount = pages.box.offsetAmount;
+    settings.boxPage.shimAmount = pages.box.shimAmount;
     storeCommon(pages.open, settings.openPage);
     storeCommon(pages.miterRise, settings.miterRisePage);
     storeCommon(pages.openRise, settings.openRisePage);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace torvelix {
 
@@ -20,8 +21,22 @@ struct PageJobs {
     int stringersToCut = 0;      // shared by the pages ("Stringers To Cut")
     std::string stringersToCutText; // as typed; empty at start
     std::string autoOutputName;  // stringer.tap or stringer2.tap after an automatic Run
-    std::filesystem::path lastOpenConfigFolder; // where the .OPN dialogs open
+    // Where each page's configuration dialogs open (.BOX, .OPN, .MRS, .ORS by page index):
+    // the folder of the last file chosen there.
+    std::filesystem::path lastConfigFolder[4];
+
+    // The Box and Miter Rise pages' start Y on each fixture, for this run only (the work
+    // offset's Y and the base of the pin test).
+    std::vector<float> boxFixtureY;
+    std::vector<float> miterFixtureY;
+    // The edit-check flag the Miter Rise and Open Rise pages share: set while a
+    // recompute validates, cleared when that validation passes.
+    bool editCheck = false;
 };
+
+// The start Y of fixture on a page (positions: boxFixtureY or miterFixtureY), grown to
+// the fixture list first so that a fixture added in Setup starts at its own Y.
+float& FixtureYPosition(std::vector<float>& positions, const StringerSettings& settings, int fixture);
 
 // Page jobs from the remembered values, and back.
 void LoadPageJobs(PageJobs& pages, const StringerSettings& settings);

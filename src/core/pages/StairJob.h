@@ -20,6 +20,20 @@ struct StairJob {
     float topExtra = 0.0f;    // extra board beyond the top cut
     int stringersPerProgram = 2; // 2 for BOTH, 1 otherwise
     std::string configurationFile;
+
+    // Box page
+    int riserMaterial = 0;    // 0 SOLID, 1 PLY
+    float offsetAmount = 0.0f; // bottom cut OPEN
+    float shimAmount = 0.0f;   // bottom cut OPEN
+    // Open Rise page
+    int lander = 0;            // "Route For Lander": 0 YES, 1 NO
+    // A job loaded from a batch record keeps the record's bottom code and spacing, and
+    // which record it came from, for Return Stringer.
+    int bottomCode = 0;
+    float additionalSpace = 0.0f;
+    bool fromBatch = false;
+    int batchLayout = -1;
+    int batchRecord = -1;
 };
 
 } // namespace torvelix

@@ -323,22 +323,14 @@ std::optional<fs::path> StairPageController::chooseOutput()
     return output;
 }
 
-bool StairPageController::run()
+void StairPageController::reportUnwritable(const fs::path& file)
 {
-    if (!checkRunnable())
-        return false;
-    const std::optional<fs::path> output = chooseOutput();
-    if (!output)
-        return false; // the save dialog was cancelled
-    if (!generateFramed(output)) {
-        m_operator.message(cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.",
-                                   output->string().c_str()));
-        return false;
-    }
-    showMaterialLength();
-    if (!ReadAndValidate())
-        return false;
-    generateFramed(std::nullopt);
+    m_operator.message(cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.",
+                               file.string().c_str()));
+}
+
+void StairPageController::finishRun()
+{
     // A program chosen in the save dialog is not the controller's: no job list names it.
     if (!m_session.setup.autorunPath.empty() && !WriteJobList(m_session, m_job.stringersPerProgram))
         m_operator.message(kJobListFailedMessage);
@@ -347,6 +339,24 @@ bool StairPageController::run()
         m_operator.minimiseWindow();
     else
         m_operator.closeApplication();
+}
+
+bool StairPageController::run()
+{
+    if (!checkRunnable())
+        return false;
+    const std::optional<fs::path> output = chooseOutput();
+    if (!output)
+        return false; // the save dialog was cancelled
+    if (!generateFramed(output)) {
+        reportUnwritable(*output);
+        return false;
+    }
+    showMaterialLength();
+    if (!ReadAndValidate())
+        return false;
+    generateFramed(std::nullopt);
+    finishRun();
     return true;
 }
 

@@ -25,6 +25,9 @@ struct PageFieldSpec {
     bool isSigned = false;
 };
 
+// The buttons some pages add to Run, Configuration and Setup.
+enum class PageButton { ShiftStringer, ClearYPosition, ReturnStringer };
+
 // Page indices, also kept in LASTPAGE.
 enum PageIndex : int { kBoxPage = 0, kOpenPage = 1, kMiterRisePage = 2, kOpenRisePage = 3, kBatchPage = 4 };
 
@@ -40,23 +43,26 @@ public:
     Session& session() { return m_session; }
     int pageIndex() const { return m_pageIndex; }
 
-    // --- events --------------------------------------------------------------------
-    void activate();
+    // --- events (a page changes what its own description says) ----------------------
+    virtual void activate();
     // False when the page must stay (its message has been shown).
-    bool leave();
-    void listChanged(FieldId id);
-    void editLeft(FieldId id);
+    virtual bool leave();
+    virtual void listChanged(FieldId id);
+    virtual void editLeft(FieldId id);
     // True when a program was written.
-    bool run();
-    void setup();
-    void configure();
+    virtual bool run();
+    virtual void setup();
+    virtual void configure();
+    virtual void buttonClicked(PageButton) {}
+    // Whether the page shows the button (Return Stringer only for a job from the batch).
+    virtual bool showsButton(PageButton) const { return false; }
 
     // --- the framework -------------------------------------------------------------
-    void FillControls();
-    bool ReadAndValidate();
-    void ReadSelections();
-    void ReadLengths();
-    void Recompute();
+    virtual void FillControls();
+    virtual bool ReadAndValidate();
+    virtual void ReadSelections();
+    virtual void ReadLengths();
+    virtual void Recompute();
 
     // The field readers: the text passes CheckNumberText and is read into target, or
     // the field becomes "0", target 0, and the field's message is shown.
@@ -78,9 +84,23 @@ protected:
     // After the Setup dialog.
     virtual void afterSetup() { ReadSelections(); }
 
-    int* integerTarget(FieldId id);
-    float* realTarget(FieldId id);
+    virtual int* integerTarget(FieldId id);
+    virtual float* realTarget(FieldId id);
     void showMaterialLength();
+
+    // The pieces of the Run flow, for pages whose Run differs.
+    // Refuses (with its message) a job that cannot be cut: a field that fails, no
+    // material, fixture or type, or a zero number of rises, rise or run.
+    bool checkRunnable();
+    // The program file: the save dialog's choice, or the controller's stringer.tap (or
+    // stringer2.tap when that cannot be opened). Nothing when the dialog is cancelled.
+    std::optional<std::filesystem::path> chooseOutput();
+    // The page's generators with the page-run flag set around them.
+    bool generateFramed(const std::optional<std::filesystem::path>& file);
+    // Tells the operator the program file could not be written.
+    void reportUnwritable(const std::filesystem::path& file);
+    // The job list (for an automatic Run) and the action on Run.
+    void finishRun();
 
     Session& m_session;
     Operator& m_operator;
@@ -88,11 +108,6 @@ protected:
     PageFields m_fields;
 
 private:
-    bool generateFramed(const std::optional<std::filesystem::path>& file);
-    // What must hold before a Run may write a program; says what is missing.
-    bool checkRunnable();
-    std::optional<std::filesystem::path> chooseOutput();
-
     int m_pageIndex;
 };
 

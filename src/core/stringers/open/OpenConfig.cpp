@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "pages/FieldChecks.h"
 #include "pages/Operator.h"
+#include "pages/StairPageController.h"
 #include "settings/LineFields.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
@@ -44,8 +45,8 @@ namespace {
 FileDialog configDialog(const Session& session)
 {
     FileDialog dialog;
-    dialog.folder = session.pages.lastOpenConfigFolder.empty() ? session.startDirectory
-                                                               : session.pages.lastOpenConfigFolder;
+    const std::filesystem::path& last = session.pages.lastConfigFolder[kOpenPage];
+    dialog.folder = last.empty() ? session.startDirectory : last;
     // The filter's text shows the pattern in lower case.
     dialog.filters = {{"Cnc Files (*.opn)", "*.OPN"}, {"All Files (*.*)", "*.*"}};
     dialog.askBeforeReplacing = true;
@@ -59,7 +60,7 @@ void COpenConfigController::save()
     const std::optional<fs::path> chosen = m_operator.chooseSaveFile(configDialog(m_session));
     if (!chosen)
         return;
-    m_session.pages.lastOpenConfigFolder = chosen->parent_path();
+    m_session.pages.lastConfigFolder[kOpenPage] = chosen->parent_path();
     // The name the program creates is its own: upper case, with a lower-case ".opn".
     std::string name = upperCase(chosen->filename().string());
     m_session.pages.open.configurationFile = name;
@@ -78,7 +79,7 @@ void COpenConfigController::load()
     const std::optional<fs::path> chosen = m_operator.chooseOpenFile(configDialog(m_session));
     if (!chosen)
         return;
-    m_session.pages.lastOpenConfigFolder = chosen->parent_path();
+    m_session.pages.lastConfigFolder[kOpenPage] = chosen->parent_path();
     m_session.pages.open.configurationFile = upperCase(chosen->filename().string());
 
     enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
