@@ -10,13 +10,13 @@ namespace torvelix {
 
 // ---------------------------------------------------------------------------- runs
 
-bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path)
+bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path, bool append)
 {
     closeOutput();
     m_family = family;
     m_preview = false;
     m_recorder = nullptr;
-    m_output = std::fopen(path.c_str(), "wb");
+    m_output = std::fopen(path.c_str(), append ? "ab" : "wb");
     m_ownsOutput = m_output != nullptr;
     m_writeFailed = false;
     maxY = 0.0f;

@@ -40,10 +40,11 @@ public:
     ~GcodeWriter() { closeOutput(); }
 
     // --- a run -----------------------------------------------------------------------
-    // Starts a run of the given family: for a file (opened for writing; when it cannot be
-    // opened the run writes nothing) or, with no path, for the preview into recorder.
-    // maxY becomes 0. Returns false when the file could not be opened.
-    bool beginFileRun(WriterFamily family, const std::string& path);
+    // Starts a run of the given family: for a file (opened for writing, or for adding to
+    // its end when append is set: a page's second program into the same file; when it
+    // cannot be opened the run writes nothing) or, with no path, for the preview into
+    // recorder. maxY becomes 0. Returns false when the file could not be opened.
+    bool beginFileRun(WriterFamily family, const std::string& path, bool append = false);
     void beginPreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType);
     // Closes the output file, if any. Returns false when writing it failed.
     bool closeOutput();
