@@ -10,6 +10,7 @@
 #include "settings/MachineSetup.h"
 #include "settings/SettingsRead.h"
 #include "settings/StringerSettings.h"
+#include "stringers/box/BoxGeometry.h"
 
 #include <filesystem>
 #include <functional>
@@ -48,6 +49,8 @@ struct Session {
     bool pageRun = false;
     // The pages' jobs and what the pages share.
     PageJobs pages;
+    // The cut points the last box outline computed, which its cut-off program cuts.
+    BoxCutPoints boxCut;
 };
 
 // Puts every default of setup.ini, stringer.ini and the pages' remembered values in

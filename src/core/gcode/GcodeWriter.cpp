@@ -19,6 +19,7 @@ bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path, boo
     m_output = std::fopen(path.c_str(), append ? "ab" : "wb");
     m_ownsOutput = m_output != nullptr;
     m_writeFailed = false;
+    m_lastFileRunOk = m_output != nullptr;
     maxY = 0.0f;
     return m_output != nullptr;
 }
@@ -56,6 +57,8 @@ bool GcodeWriter::closeOutput()
         else
             ok = (std::fflush(m_output) == 0) && ok;
     }
+    if (m_output && !ok)
+        m_lastFileRunOk = false;
     m_output = nullptr;
     m_ownsOutput = false;
     m_writeFailed = false;

@@ -46,10 +46,17 @@ public:
     // recorder. maxY becomes 0. Returns false when the file could not be opened.
     bool beginFileRun(WriterFamily family, const std::string& path, bool append = false);
     void beginPreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType);
+    // Goes on with the run in progress (its file or its preview recording, and its maxY)
+    // for the next generator of the same program.
+    void continueRun(WriterFamily family) { m_family = family; }
     // Closes the output file, if any. Returns false when writing it failed.
     bool closeOutput();
     // Writes to an already open stream instead of a file of its own (not closed here).
     void beginStreamRun(WriterFamily family, std::FILE* stream);
+
+    // After closeOutput: false when the last file run's file could not be opened or
+    // written whole.
+    bool lastFileRunOk() const { return m_lastFileRunOk; }
 
     WriterFamily family() const { return m_family; }
     bool preview() const { return m_preview; }
@@ -64,6 +71,9 @@ public:
     double RotatedY(float x, float y) const;
     // Slides the base along the pitch line by t (pin avoidance).
     void ShiftBase(double t);
+    // Raises the frame of the step just set by dy (the open rise landing housing sits the
+    // top allowance higher); the next SetStep drops it again.
+    void RaiseStep(float dy) { m_offY = static_cast<float>(static_cast<double>(m_offY) + dy); }
 
     // --- output ----------------------------------------------------------------------
     void MoveRapid(float x, float y, float z) { move("G0 ", x, y, z, true); }
@@ -116,6 +126,7 @@ private:
     std::FILE* m_output = nullptr;
     bool m_ownsOutput = false;
     bool m_writeFailed = false;
+    bool m_lastFileRunOk = true;
     bool m_preview = false;
     PreviewRecorder* m_recorder = nullptr;
     int m_stringerType = 0;

@@ -1,0 +1,113 @@
+#include "Session.h"
+#include "gcode/ProgramFraming.h"
+#include "stringers/box/BoxProgram.h"
+#include "stringers/box/BoxStringer.h"
+#include "util/CText.h"
+
+namespace torvelix {
+
+float GenerateBoxCutoffs(Session& session, const StairJob& job, const std::optional<std::filesystem::path>& outputFile,
+                         bool toolChange, bool finish, bool secondPart, int whichCutoffs, bool batchMode)
+{
+    GcodeWriter& w = session.writer;
+    if (outputFile && batchMode) {
+        if (!w.beginFileRun(WriterFamily::Box, outputFile->string()))
+            return 0.0f;
+    } else {
+        // The page's program file, or the preview, that the outline left open.
+        w.continueRun(WriterFamily::Box);
+    }
+    if (!BoxJobHasEntries(session, job))
+        return w.maxY;
+
+    BoxRun run(session, job, BoxMode::Outline);
+    BoxCutPoints& cut = session.boxCut;
+    if (secondPart) {
+        for (int i = 0; i < 3; ++i)
+            cut.b[i] = cut.s[i];
+    }
+    const StringerSettings& settings = session.stringer;
+    const MachineSetup& setup = session.setup;
+    const float clearance = settings.clearance;
+
+    // Heads: a batch's left part is cut by the Z head, a second part by the W head.
+    switch (job.stringerType) {
+    case kBoth:
+        w.xSign = -1;
+        w.headMode = kHeadBoth;
+        break;
+    case kLeft:
+        w.xSign = -1;
+        w.headMode = batchMode ? kHeadZ : run.fixture.leftSpindle;
+        break;
+    case kRight:
+        w.xSign = 1;
+        w.headMode = secondPart ? kHeadW : run.fixture.rightSpindle;
+        break;
+    default:
+        break;
+    }
+    WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, run.fixture, run.fixtureY, run.in.width));
+
+    const int bottom = job.bottomCut;
+    const int top = job.topCut;
+    const StairPoint* b = cut.b;
+    const StairPoint* t = cut.t;
+    if ((whichCutoffs == kBothCutoffs || whichCutoffs == kBottomCutoffOnly) && bottom != kBoxBottomNone) {
+        w.RapidZ(clearance);
+        if (toolChange)
+            ToolChange(w, settings.bits.cutoffTool, false);
+        run.step(1);
+        w.WriteText("\n[Bottom Cutoff]\n");
+        w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
+        if (bottom == kBoxBottomWinder)
+            CutoffPasses(run, b[0], {b[1]}, true); // a winder's pass starts the spindle whatever
+        else if (bottom == kBoxBottomOpen)
+            CutoffPasses(run, b[3], {b[2], b[1], b[0]}, toolChange);
+        else
+            CutoffPasses(run, b[0], {b[1], b[2]}, toolChange);
+        w.RapidZ(clearance);
+    }
+    if ((whichCutoffs == kBothCutoffs || whichCutoffs == kTopCutoffOnly) && top != kBoxTopNone) {
+        // The cut-off tool is not in the spindle yet when no bottom was cut here.
+        if (bottom == kBoxBottomNone || (whichCutoffs != kBothCutoffs && job.bottomCode > 0)) {
+            w.RapidZ(clearance);
+            if (toolChange)
+                ToolChange(w, settings.bits.cutoffTool, false);
+        }
+        run.step(job.rises);
+        w.WriteText("[Top Cutoff]\n");
+        w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
+        if (top == kBoxTopNose || top == kBoxTopNoNose)
+            CutoffPasses(run, t[0], {t[1], t[2]}, toolChange);
+        else
+            CutoffPasses(run, t[0], {t[1]}, toolChange);
+        w.RapidZ(clearance);
+    }
+
+    run.spindleStarted = false;
+    if (finish)
+        w.WriteText("\nM5\n");
+    w.WriteText("G53ZW\n");
+    w.WriteText("G92\n");
+    if (finish) {
+        std::string end = cformat("G0 X%.3f U%.3f", static_cast<double>(setup.endX), static_cast<double>(setup.endU));
+        if (setup.useYPos != 0)
+            end += cformat(" Y%.3f", static_cast<double>(setup.endY));
+        w.WriteText(end + "\n");
+        WriteVacuumOff(w, setup, session.pageRun);
+        WriteEndCommand(w, setup);
+    }
+
+    if (w.preview()) {
+        RecordBoxOutline(run);
+        if (finish)
+            ShowPreview(session);
+    }
+    const float length = w.maxY;
+    if (finish || batchMode)
+        w.closeOutput();
+    return length;
+}
+
+} // namespace torvelix

@@ -1,0 +1,167 @@
+#include "Session.h"
+#include "gcode/ProgramFraming.h"
+#include "stringers/box/BoxProgram.h"
+#include "stringers/box/BoxStringer.h"
+#include "util/CText.h"
+
+namespace torvelix {
+
+namespace {
+
+float f(double value) { return static_cast<float>(value); }
+
+// Up the stair: along each riser face, tread housing and nose, each tread housing
+// ending where it meets the next riser face (I1).
+void climb(BoxRun& run, bool toolChange)
+{
+    GcodeWriter& w = run.writer;
+    const BoxGeometry& g = run.g;
+    const StairPoint* p = g.p;
+    const int n = run.in.rises;
+    const double at = run.in.topAllowance;
+    const float tf = run.in.finishedThickness;
+    const float clearance = run.session.stringer.clearance;
+
+    auto firstStepStart = [&](StairPoint start) {
+        run.rapidTo(start);
+        w.RapidZ(clearance);
+        if (toolChange)
+            run.startSpindle();
+        w.FeedZ(tf);
+    };
+
+    w.WriteText(cformat("F%i\n", run.material.routingFeed));
+    for (int k = 1; k <= n; ++k) {
+        run.step(k);
+        w.WriteText("[Step]\n");
+        if (k == n) {
+            // The only step starts and plunges as a first step does: a path cut at the
+            // retract height would leave the board uncut.
+            if (n == 1)
+                firstStepStart(p[0]);
+            run.step(n - 1);
+            run.cutTo(g.i1);
+            run.step(n);
+            if (run.in.topCut == kBoxTopNoNose) {
+                // No top tread housing: up the riser face to the top tread's upper face
+                // (lowered by the allowance) and straight back to the riser housing.
+                const double y = static_cast<double>(p[3].y) + g.e - at;
+                run.cutTo(p[1].x, y);
+                run.cutTo(p[6].x, y);
+            } else {
+                const StairPoint noseStart{p[2].x, f(p[2].y + at)};
+                run.cutTo(p[1].x, p[1].y + at);
+                run.cutTo(noseStart);
+                run.arc(noseStart, {p[3].x, f(p[3].y + at)}, {p[2].x, g.yc});
+                run.cutTo(p[6].x - 1.0, p[4].y + at);
+                run.cutTo(p[6].x - 1.0, p[6].y + at);
+                run.cutTo(p[6].x, p[6].y + at);
+            }
+        } else if (k == 1 && run.in.bottomCut == kBoxBottomWinder) {
+            firstStepStart(g.w[0]);
+            run.cutTo(g.w[1]);
+            run.cutTo(g.i1);
+        } else {
+            if (k == 1) {
+                firstStepStart(p[0]);
+            } else if (toolChange) {
+                run.startSpindle();
+            }
+            run.cutTo(p[1]);
+            run.cutTo(p[2]);
+            run.arc(p[2], p[3], {p[2].x, g.yc});
+            run.cutTo(g.i1);
+        }
+    }
+}
+
+// Down the stair along the wedge lines, each riser's wedge line ending where it meets
+// the tread wedge line of the step below (I2).
+void descend(BoxRun& run)
+{
+    const BoxGeometry& g = run.g;
+    const StairPoint* p = g.p;
+    const int n = run.in.rises;
+    for (int k = n - 1; k >= 1; --k) {
+        run.cutTo(g.i2);
+        run.step(k);
+        run.cutTo(p[6]);
+        if (2.0 * g.e > g.hw)
+            run.cutTo(p[8]);
+    }
+    if (run.in.bottomCut == kBoxBottomWinder) {
+        run.cutTo(g.w[4]);
+        run.cutTo(g.w[3]);
+    } else {
+        run.cutTo(p[5]);
+    }
+}
+
+// The middle of the housings, cleared from the riser wedge line of the step above.
+void centreCut(BoxRun& run)
+{
+    GcodeWriter& w = run.writer;
+    const BoxGeometry& g = run.g;
+    const StairPoint* p = g.p;
+    if (run.session.stringer.boxPage.centreCut == 0 || !(2.0 * g.e < static_cast<double>(p[4].y) - p[7].y))
+        return;
+    const float clearance = run.session.stringer.clearance;
+    for (int k = run.in.rises - 1; k >= 1; --k) {
+        run.step(k);
+        w.RapidZ(clearance);
+        run.rapidTo({f(static_cast<double>(g.i3.x) - run.in.run), f(static_cast<double>(g.i3.y) + run.in.rise)});
+        w.FeedZ(run.in.finishedThickness);
+        run.cutTo(p[6].x - 2.0, g.yc);
+    }
+}
+
+} // namespace
+
+float GenerateBoxOutline(Session& session, const StairJob& job, const std::optional<std::filesystem::path>& outputFile,
+                         bool toolChange, bool /*finish: the file is handled the same either way*/, bool batchMode)
+{
+    GcodeWriter& w = session.writer;
+    if (outputFile) {
+        if (!w.beginFileRun(WriterFamily::Box, outputFile->string()))
+            return 0.0f;
+    } else if (toolChange) {
+        w.beginPreviewRun(WriterFamily::Box, &session.recorder, job.stringerType);
+        BeginPreview(session);
+    } else {
+        // Added to the recording in progress.
+        w.beginPreviewRun(WriterFamily::Box, &session.recorder, job.stringerType);
+    }
+    if (!BoxJobHasEntries(session, job))
+        return 0.0f;
+
+    BoxRun run(session, job, BoxMode::Outline);
+    BoxCutPoints& cut = session.boxCut;
+    cut.t[0] = cut.t[1] = cut.t[2] = StairPoint{0.0f, 0.0f};
+    PlaceBoxStringer(run, cut, true);
+    SelectHeads(w, job.stringerType, run.fixture);
+
+    MachineSetup setup = session.setup;
+    if (!toolChange)
+        setup.startCommand.clear(); // the start command belongs to a program's first part
+    WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, run.fixture, run.fixtureY, run.in.width));
+    w.WriteText("[Box Stringer - Outline Cutout]\n");
+    WriteVacuumOn(w, setup, job.fixture, session.pageRun);
+    WriteProgramStart(w, setup);
+    if (toolChange)
+        ToolChange(w, session.stringer.bits.boxRouteTool, false);
+    w.WriteText("G53ZW\n");
+    WriteBoxDrills(run);
+    climb(run, toolChange);
+    descend(run);
+    centreCut(run);
+    run.spindleStarted = false;
+    w.WriteText("\n");
+
+    const float length = w.maxY;
+    // A batch program is complete here; the page's file stays open for the cut-offs.
+    if (outputFile && batchMode && !w.closeOutput())
+        return 0.0f;
+    return length;
+}
+
+} // namespace torvelix

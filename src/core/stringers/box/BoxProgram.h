@@ -1,0 +1,61 @@
+#pragma once
+// What the three box generators write alike: the run's context, the placement on the
+// fixture, the drill section, the depth passes of a cut-off and the board outline.
+
+#include "stringers/box/BoxGeometry.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+
+namespace torvelix {
+
+struct Session;
+class GcodeWriter;
+
+// One generator call.
+struct BoxRun {
+    BoxRun(Session& session, const StairJob& job, BoxMode mode);
+
+    Session& session;
+    GcodeWriter& writer;
+    const StairJob& job;
+    BoxMode mode;
+    BoxInputs in;
+    BoxGeometry g;
+    Material& material;
+    const Fixture& fixture;
+    float fixtureY; // the page's start Y on the fixture (the work offset's Y)
+    bool spindleStarted = false;
+
+    // Step origin k.
+    void step(int k);
+    void rapidTo(StairPoint p);
+    void cutTo(StairPoint p);
+    void cutTo(double x, double y);
+    // The arc from p to q about centre, in chords.
+    void arc(StairPoint p, StairPoint q, StairPoint centre);
+    void startSpindle();
+};
+
+// True when the job's material and fixture name entries of the lists.
+bool BoxJobHasEntries(const Session& session, const StairJob& job);
+
+// Step 1 placed on the fixture: the bottom cut's reference point at table Y 1, the top
+// cut points, and the stringer slid clear of the pins. The cut points go into cut.
+// secondPart computes the second part of a two-part bottom (outline mode).
+void PlaceBoxStringer(BoxRun& run, BoxCutPoints& cut, bool secondPart);
+
+// The drill section, when the configuration and the material both drill.
+void WriteBoxDrills(BoxRun& run);
+
+// A cut-off in depth passes from the board's top down to the skin, each pass starting at
+// start and cutting through cuts; its moves show as cut-off moves in the preview.
+// startsSpindle: whether a pass may start the spindle.
+void CutoffPasses(BoxRun& run, StairPoint start, std::initializer_list<StairPoint> cuts, bool startsSpindle);
+
+// The board outline of a preview run: the board under the stringer along the table
+// from its start to maxY.
+void RecordBoxOutline(BoxRun& run);
+
+} // namespace torvelix

@@ -1,0 +1,187 @@
+#include "Session.h"
+#include "gcode/ProgramFraming.h"
+#include "stringers/box/BoxProgram.h"
+#include "stringers/box/BoxStringer.h"
+#include "util/CText.h"
+
+namespace torvelix {
+
+namespace {
+
+float f(double value) { return static_cast<float>(value); }
+
+// Every step's housings as one closed path that leaves the board across its lower edge.
+void routeSteps(BoxRun& run)
+{
+    GcodeWriter& w = run.writer;
+    const BoxGeometry& g = run.g;
+    const StairPoint* p = g.p;
+    const int n = run.in.rises;
+    const double at = run.in.topAllowance;
+    const float tf = run.in.finishedThickness;
+    const float clearance = run.session.stringer.clearance;
+    const double e2 = 2.0 * g.e;
+
+    w.WriteText(cformat("F%i\n", run.material.routingFeed));
+    for (int k = 1; k <= n; ++k) {
+        run.step(k);
+        w.WriteText("[Step]\n");
+        if (k == n) {
+            if (n == 1) {
+                // The only step starts the spindle and plunges as a first step does: a
+                // path cut at the retract height would leave the board uncut.
+                run.rapidTo(p[0]);
+                w.RapidZ(clearance);
+                run.rapidTo(p[0]);
+                run.startSpindle();
+                w.FeedZ(tf);
+            } else {
+                run.rapidTo(p[0]);
+            }
+            // The top tread housing stops 1.0 behind P6 and is raised by the top
+            // allowance; the nose keeps its centre on the tread centre line.
+            const StairPoint noseStart{p[2].x, f(p[2].y + at)};
+            run.cutTo(p[1].x, p[1].y + at);
+            run.cutTo(noseStart);
+            run.arc(noseStart, {p[3].x, f(p[3].y + at)}, {p[2].x, g.yc});
+            run.cutTo(p[6].x - 1.0, p[4].y + at);
+            run.cutTo(p[6].x - 1.0, p[6].y + at);
+            run.cutTo(p[6].x, p[6].y + at);
+            run.cutTo(p[5]);
+        } else if (k == 1 && run.in.bottomCut == kBoxBottomWinder) {
+            const StairPoint* wp = g.w;
+            run.rapidTo(wp[0]);
+            run.startSpindle();
+            w.FeedZ(tf);
+            run.cutTo(wp[1]);
+            run.cutTo(wp[2]);
+            if (e2 < static_cast<double>(wp[2].y) - wp[5].y) {
+                // Clear the middle of the housing.
+                run.cutTo(wp[6]);
+                run.cutTo(wp[4].x - 2.0, g.yc);
+                run.rapidTo(wp[6]);
+            }
+            run.cutTo(wp[5]);
+            run.cutTo(wp[4]);
+            run.cutTo(wp[3]);
+        } else {
+            if (k == 1) {
+                run.rapidTo(p[0]);
+                w.RapidZ(clearance);
+            }
+            run.rapidTo(p[0]);
+            run.startSpindle();
+            if (k == 1)
+                w.FeedZ(tf);
+            run.cutTo(p[1]);
+            run.cutTo(p[2]);
+            run.arc(p[2], p[3], {p[2].x, g.yc});
+            run.cutTo(p[4]);
+            if (e2 < static_cast<double>(p[4].y) - p[7].y) {
+                run.cutTo(p[9]);
+                run.cutTo(p[6].x - 2.0, g.yc);
+                run.rapidTo(p[9]);
+            }
+            run.cutTo(p[7]);
+            run.cutTo(p[6]);
+            if (e2 > g.hw)
+                run.cutTo(p[8]);
+            run.cutTo(p[5]);
+        }
+    }
+    run.spindleStarted = false;
+}
+
+void cutOffEnds(BoxRun& run, const BoxCutPoints& cut)
+{
+    GcodeWriter& w = run.writer;
+    const StringerSettings& settings = run.session.stringer;
+    const float clearance = settings.clearance;
+    const int bottom = run.in.bottomCut;
+    const int top = run.in.topCut;
+    const StairPoint* b = cut.b;
+    const StairPoint* t = cut.t;
+
+    if (bottom != kBoxBottomNone) {
+        w.RapidZ(clearance);
+        ToolChange(w, settings.bits.cutoffTool, false);
+        run.step(1);
+        w.WriteText("\n[Bottom Cutoff]\n");
+        w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
+        // A CSFWN or STD bottom is cut by another program: its section stays empty.
+        if (bottom == kBoxBottomReg || bottom == kBoxBottomWinder || bottom == kBoxBottomOpen) {
+            if (bottom == kBoxBottomReg)
+                CutoffPasses(run, b[0], {b[1], b[2]}, true);
+            else if (bottom == kBoxBottomWinder)
+                CutoffPasses(run, b[0], {b[1]}, true);
+            else
+                CutoffPasses(run, b[3], {b[2], b[1], b[0]}, true);
+            w.RapidZ(clearance);
+        }
+    }
+    if (top != kBoxTopNone) {
+        if (bottom == kBoxBottomNone) {
+            w.RapidZ(clearance);
+            ToolChange(w, settings.bits.cutoffTool, false);
+        }
+        run.step(run.in.rises);
+        w.WriteText("[Top Cutoff]\n");
+        w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
+        if (top == kBoxTopNose || top == kBoxTopNoNose)
+            CutoffPasses(run, t[0], {t[1], t[2]}, true);
+        else
+            CutoffPasses(run, t[0], {t[1]}, true);
+    }
+}
+
+} // namespace
+
+bool GenerateBoxSingleStep(Session& session, const StairJob& job,
+                           const std::optional<std::filesystem::path>& outputFile)
+{
+    GcodeWriter& w = session.writer;
+    if (outputFile) {
+        if (!w.beginFileRun(WriterFamily::Box, outputFile->string()))
+            return false;
+    } else {
+        w.beginPreviewRun(WriterFamily::Box, &session.recorder, job.stringerType);
+        BeginPreview(session);
+    }
+    if (!BoxJobHasEntries(session, job)) {
+        if (!outputFile)
+            ShowPreview(session);
+        return w.closeOutput() || !outputFile;
+    }
+
+    BoxRun run(session, job, BoxMode::SingleStep);
+    BoxCutPoints& cut = session.boxCut;
+    cut.t[0] = cut.t[1] = cut.t[2] = StairPoint{0.0f, 0.0f};
+    PlaceBoxStringer(run, cut, false);
+    SelectHeads(w, job.stringerType, run.fixture);
+
+    const MachineSetup& setup = session.setup;
+    w.WriteText("[Box Stringer - Single Step Mode]\n");
+    WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, run.fixture, run.fixtureY, run.in.width));
+    WriteVacuumOn(w, setup, job.fixture, session.pageRun);
+    WriteProgramStart(w, setup);
+    ToolChange(w, session.stringer.bits.boxRouteTool, false);
+    w.WriteText("G53ZW\n");
+    WriteBoxDrills(run);
+    routeSteps(run);
+    cutOffEnds(run, cut);
+
+    w.WriteText("\nM5\n");
+    w.WriteText("G53ZW\n");
+    WriteEndMove(w, setup);
+    WriteEndCommand(w, setup);
+    WriteVacuumOff(w, setup, session.pageRun);
+
+    if (!outputFile) {
+        RecordBoxOutline(run);
+        ShowPreview(session);
+    }
+    w.closeOutput();
+    return !outputFile || w.lastFileRunOk();
+}
+
+} // namespace torvelix
