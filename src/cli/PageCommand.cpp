@@ -4,9 +4,13 @@
 #include "Session.h"
 #include "preview/PreviewSvg.h"
 #include "settings/SettingsLifecycle.h"
+#include "stringers/box/BoxPageController.h"
+#include "stringers/miterrise/MiterRisePageController.h"
 #include "stringers/open/OpenPageController.h"
+#include "stringers/openrise/OpenRisePageController.h"
 #include "util/CText.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +42,10 @@ struct PageCommandSpec {
     std::function<std::unique_ptr<StairPageController>(Session&, Operator&)> make;
     OptionMap ownOptions;
     std::vector<float> PageJobs::*fixtureY = nullptr;
+    // Options entered before all others, whatever their place on the command line: a
+    // list whose choice refills fields of the page (the Box page's bottom cut "OPEN"
+    // puts the remembered amounts into their fields).
+    std::vector<std::string> firstOptions = {};
 };
 
 const std::map<std::string, PageCommandSpec>& PageCommands()
@@ -45,6 +53,21 @@ const std::map<std::string, PageCommandSpec>& PageCommands()
     static const std::map<std::string, PageCommandSpec> commands = {
         {"open",
          {[](Session& s, Operator& op) { return std::make_unique<COpenPageController>(s, op); }, {}, nullptr}},
+        {"box",
+         {[](Session& s, Operator& op) { return std::make_unique<CBoxPageController>(s, op); },
+          {{"--riser", {FieldId::RiserMaterial, OptionTarget::How::Word}},
+           {"--offset-amount", {FieldId::OffsetAmount, OptionTarget::How::Edit}},
+           {"--shim-amount", {FieldId::ShimAmount, OptionTarget::How::Edit}}},
+          &PageJobs::boxFixtureY,
+          {"--bottom-cut"}}},
+        {"miterrise",
+         {[](Session& s, Operator& op) { return std::make_unique<CMiterRisePageController>(s, op); },
+          {{"--top-width", {FieldId::FixedTopWidth, OptionTarget::How::Edit}}},
+          &PageJobs::miterFixtureY}},
+        {"openrise",
+         {[](Session& s, Operator& op) { return std::make_unique<COpenRisePageController>(s, op); },
+          {{"--lander", {FieldId::Lander, OptionTarget::How::Word}}},
+          nullptr}},
     };
     return commands;
 }
@@ -196,6 +219,9 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     const std::unique_ptr<StairPageController> controller = spec.make(session, op);
     StairPageController& page = *controller;
     page.activate();
+    std::stable_partition(jobOptions.begin(), jobOptions.end(), [&spec](const auto& option) {
+        return std::find(spec.firstOptions.begin(), spec.firstOptions.end(), option.first) != spec.firstOptions.end();
+    });
     try {
         for (const auto& [option, value] : jobOptions)
             enterOption(page, spec.ownOptions, option, value);

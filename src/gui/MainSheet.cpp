@@ -1,7 +1,10 @@
 #include "MainSheet.h"
 
 #include "AppIcon.h"
+#include "BoxPage.h"
+#include "MiterRisePage.h"
 #include "OpenPage.h"
+#include "OpenRisePage.h"
 #include "SheetPage.h"
 #include "PreviewPane.h"
 #include "Session.h"
@@ -67,10 +70,10 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     m_pages = new QTabWidget(this);
     m_pages->setObjectName("pages");
     m_pages->setUsesScrollButtons(false); // all five captions stay in view
-    m_pages->addTab(new PlaceholderPage(session, 0, "Box", "boxPage"), "Box");
+    m_pages->addTab(new CBoxPage(session), "Box");
     m_pages->addTab(new COpenPage(session), "Open");
-    m_pages->addTab(new PlaceholderPage(session, 2, "Miter Rise", "miterRisePage"), "Miter Rise");
-    m_pages->addTab(new PlaceholderPage(session, 3, "Open Rise", "openRisePage"), "Open Rise");
+    m_pages->addTab(new CMiterRisePage(session), "Miter Rise");
+    m_pages->addTab(new COpenRisePage(session), "Open Rise");
     m_pages->addTab(new PlaceholderPage(session, 4, "Batch Process", "batchPage"), "Batch Process");
 
     const int last = session.setup.lastPage;
@@ -98,6 +101,17 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
 SheetPage* CMainSheet::page(int index) const
 {
     return static_cast<SheetPage*>(m_pages->widget(index));
+}
+
+void CMainSheet::rebuildPreview()
+{
+    // The new pane takes over the session's preview calls and shows the new table (and
+    // what the recorder holds) at once; the old one leaves the new one's calls alone.
+    CPreviewWnd* old = m_preview;
+    m_preview = new CPreviewWnd(m_session, this);
+    delete layout()->replaceWidget(old, m_preview);
+    delete old;
+    m_preview->show(); // a child made after the sheet was shown does not show by itself
 }
 
 void CMainSheet::onPageChanged(int index)

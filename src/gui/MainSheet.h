@@ -21,6 +21,9 @@ public:
 
     QTabWidget* pages() const { return m_pages; }
     CPreviewWnd* preview() const { return m_preview; }
+    // Makes the preview pane again for the table now in the setup (after the Setup
+    // dialog stored it), in the old pane's place.
+    void rebuildPreview();
 
 private:
     void onPageChanged(int index);

@@ -1,13 +1,12 @@
 #include "QtOperator.h"
 
+#include "MainSheet.h"
 #include "PasswordDlg.h"
+#include "SetupDlg.h"
 #include "Session.h"
 
 #include <QFileDialog>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace torvelix {
 
@@ -88,19 +87,14 @@ PasswordAnswer QtOperator::askPassword()
 
 void QtOperator::runSetupDialog()
 {
-    // The machine setup dialog is not here yet: say where the settings are kept.
-    QDialog dialog(m_parent);
-    dialog.setObjectName("setupDialog");
-    dialog.setWindowTitle("Setup");
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QString("The machine setup, materials and fixtures are kept in\n%1 and %2.")
-                                     .arg(QString::fromStdString((m_session.startDirectory / "setup.ini").string()),
-                                          QString::fromStdString((m_session.startDirectory / "stringer.ini").string())),
-                                 &dialog));
-    auto* close = new QPushButton("Close", &dialog);
-    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
-    layout->addWidget(close);
-    dialog.exec();
+    CSetupDlg dialog(m_session, m_parent);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The preview pane is made again for the table the dialog stored: after OK, and
+    // after Cancel when a save during this opening (a list change, Add) already stored it.
+    if (accepted || dialog.controller().previewDue()) {
+        if (auto* sheet = qobject_cast<CMainSheet*>(m_parent->window()))
+            sheet->rebuildPreview();
+    }
 }
 
 void QtOperator::runConfigurationDialog()

@@ -307,6 +307,21 @@ TEST_F(OpenPage, SetupAsksForAStoredPasswordFirst)
     }
 }
 
+TEST_F(OpenPage, SetupRefreshesTheMaterialAndFixtureLists)
+{
+    op.onSetup = [this] {
+        session.stringer.materials.insert(session.stringer.materials.begin(), Material{"NEW", 9.25f, 1.5f});
+        session.stringer.fixtures.pop_back();
+    };
+    session.setup.usePassword = 0;
+    page.setup();
+    EXPECT_EQ(page.fields()[FieldId::Material].items, (std::vector<std::string>{"NEW", "2X12", "5/4"}));
+    EXPECT_EQ(page.fields()[FieldId::Fixture].items, (std::vector<std::string>{"LEFT", "RIGHT"}));
+    // The job's fixture (2) no longer names an entry: nothing is selected or generated.
+    EXPECT_EQ(page.job().fixture, -1);
+    EXPECT_EQ(page.materialLengthText(), "");
+}
+
 TEST_F(OpenPage, LeavingCarriesTheOpenBitToTheMiterLine)
 {
     session.stringer.openPage.bitRadius = 0.375f;

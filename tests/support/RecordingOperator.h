@@ -20,6 +20,7 @@ public:
     std::vector<FileDialog> openDialogs;
     std::deque<std::optional<std::filesystem::path>> saveAnswers;
     std::deque<std::optional<std::filesystem::path>> openAnswers;
+    std::deque<bool> yesNoAnswers; // Yes when none is queued
     PasswordAnswer passwordAnswer = PasswordAnswer::Accepted;
     int passwordAsked = 0;
     int setupDialogs = 0;
@@ -27,6 +28,7 @@ public:
     int minimised = 0;
     int closed = 0;
     std::function<void()> onConfiguration;
+    std::function<void()> onSetup;
 
     void message(std::string_view text, Icon icon) override
     {
@@ -36,7 +38,11 @@ public:
     bool askYesNo(std::string_view question) override
     {
         messages.emplace_back(question);
-        return true;
+        if (yesNoAnswers.empty())
+            return true;
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
     }
     std::optional<std::filesystem::path> chooseSaveFile(const FileDialog& dialog) override
     {
@@ -54,7 +60,12 @@ public:
         ++passwordAsked;
         return passwordAnswer;
     }
-    void runSetupDialog() override { ++setupDialogs; }
+    void runSetupDialog() override
+    {
+        ++setupDialogs;
+        if (onSetup)
+            onSetup();
+    }
     void runConfigurationDialog() override
     {
         ++configurationDialogs;

@@ -24,6 +24,8 @@ struct PageJobs {
     // Where each page's configuration dialogs open (.BOX, .OPN, .MRS, .ORS by page index):
     // the folder of the last file chosen there.
     std::filesystem::path lastConfigFolder[4];
+    // The material the Setup dialog showed last: it opens on it again.
+    int setupMaterial = 0;
 
     // The Box and Miter Rise pages' start Y on each fixture, for this run only (the work
     // offset's Y and the base of the pin test).

@@ -78,18 +78,25 @@ bool StairPageController::ReadRealField(FieldId id, const char* label, bool isSi
 
 // --------------------------------------------------------------------------- framework
 
-void StairPageController::FillControls()
+void StairPageController::fillSettingsLists()
 {
     const StringerSettings& settings = m_session.stringer;
-    m_fields.setItems(FieldId::StringerType, {"BOTH", "LEFT", "RIGHT"});
     std::vector<std::string> names;
     for (const Material& material : settings.materials)
         names.push_back(material.name);
     m_fields.setItems(FieldId::Material, names);
+    m_fields.select(FieldId::Material, m_job.material);
     names.clear();
     for (const Fixture& fixture : settings.fixtures)
         names.push_back(fixture.name);
     m_fields.setItems(FieldId::Fixture, names);
+    m_fields.select(FieldId::Fixture, m_job.fixture);
+}
+
+void StairPageController::FillControls()
+{
+    m_fields.setItems(FieldId::StringerType, {"BOTH", "LEFT", "RIGHT"});
+    fillSettingsLists();
     fillOwnLists();
 
     for (const PageFieldSpec& spec : validationOrder()) {

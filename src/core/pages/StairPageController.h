@@ -81,8 +81,16 @@ protected:
     virtual bool generate(const std::optional<std::filesystem::path>& file) = 0;
     // Before the page is left (and validated).
     virtual void onLeaving() {}
-    // After the Setup dialog.
-    virtual void afterSetup() { ReadSelections(); }
+    // After the Setup dialog: the lists show the materials and fixtures as Setup left
+    // them (an added or deleted entry would otherwise be chosen by a stale index), then
+    // the selections are read.
+    virtual void afterSetup()
+    {
+        fillSettingsLists();
+        ReadSelections();
+    }
+    // The material and fixture lists from the settings, with the job's entries selected.
+    void fillSettingsLists();
 
     virtual int* integerTarget(FieldId id);
     virtual float* realTarget(FieldId id);

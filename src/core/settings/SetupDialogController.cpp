@@ -1,0 +1,485 @@
+#include "settings/SetupDialogController.h"
+
+#include "Session.h"
+#include "pages/FieldChecks.h"
+#include "settings/Password.h"
+#include "util/CText.h"
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace torvelix {
+
+namespace {
+
+bool indexIn(int index, std::size_t size)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < size;
+}
+
+std::string realText(float value)
+{
+    return cformat("%.3f", static_cast<double>(value));
+}
+
+std::string integerText(int value)
+{
+    return cformat("%d", value);
+}
+
+// A list with its entries, one of them (or none) selected, and the selected text shown.
+void fillList(FieldState& list, std::vector<std::string> items, int selection)
+{
+    list.items = std::move(items);
+    list.selection = indexIn(selection, list.items.size()) ? selection : -1;
+    list.text = list.selection >= 0 ? list.items[static_cast<std::size_t>(list.selection)] : std::string();
+}
+
+// The longest name a settings line holds.
+constexpr std::size_t kMaxNameLength = 27;
+
+} // namespace
+
+SetupDialogController::SetupDialogController(Session& session, Operator& op)
+    : m_session(session)
+    , m_operator(op)
+{
+    field(SetupField::MachineType).visible = false; // kept, but not offered
+    field(SetupField::PasswordStatus).enabled = false;
+}
+
+int SetupDialogController::currentMaterial() const
+{
+    return m_session.pages.setupMaterial;
+}
+
+// ------------------------------------------------------------------------------ filling
+
+void SetupDialogController::open()
+{
+    m_currentFixture = 0;
+    // The material shown last time, as long as it still exists.
+    if (!indexIn(m_session.pages.setupMaterial, m_session.stringer.materials.size()))
+        m_session.pages.setupMaterial = 0;
+    m_clearPassword = false;
+    m_previewDue = false;
+    m_focus.reset();
+    fill();
+}
+
+void SetupDialogController::fill()
+{
+    const StringerSettings& s = m_session.stringer;
+    const MachineSetup& m = m_session.setup;
+
+    // With no material or fixture yet, the fields show what a new one would start with.
+    const int materialIndex = currentMaterial();
+    const bool haveMaterial = indexIn(materialIndex, s.materials.size());
+    const Material material = haveMaterial ? s.materials[static_cast<std::size_t>(materialIndex)] : Material{};
+    std::vector<std::string> names;
+    for (const Material& entry : s.materials)
+        names.push_back(entry.name);
+    fillList(field(SetupField::MaterialName), std::move(names), haveMaterial ? materialIndex : -1);
+    fillList(field(SetupField::Drill), {"YES", "NO"}, material.drill == 0 ? 0 : 1);
+    field(SetupField::MaterialWidth).text = realText(material.width);
+    field(SetupField::MaterialThickness).text = realText(material.thickness);
+    field(SetupField::FinishedThickness).text = realText(material.finishedThickness);
+    field(SetupField::Skin).text = realText(material.skin);
+    field(SetupField::RoutingFeed).text = integerText(material.routingFeed);
+    field(SetupField::NoseFeed).text = integerText(material.noseFeed);
+    field(SetupField::CutoffFeed).text = integerText(material.cutoffFeed);
+    field(SetupField::MitreFeed).text = integerText(material.mitreFeed);
+    field(SetupField::VerticalFeed).text = integerText(material.verticalFeed);
+    field(SetupField::CutoffPasses).text = integerText(material.cutoffPasses);
+    field(SetupField::MitrePasses).text = integerText(material.mitrePasses);
+    field(SetupField::OffsetPasses).text = integerText(material.offsetPasses);
+    field(SetupField::DrillPecks).text = integerText(material.drillPecks);
+
+    field(SetupField::StartCommand).text = m.startCommand;
+    field(SetupField::EndCommand).text = m.endCommand;
+
+    const bool haveFixture = indexIn(m_currentFixture, s.fixtures.size());
+    const Fixture fixture = haveFixture ? s.fixtures[static_cast<std::size_t>(m_currentFixture)] : Fixture{};
+    names.clear();
+    for (const Fixture& entry : s.fixtures)
+        names.push_back(entry.name);
+    fillList(field(SetupField::FixtureName), std::move(names), haveFixture ? m_currentFixture : -1);
+    fillList(field(SetupField::LeftSpindle), {"Z", "W"}, fixture.leftSpindle == 0 ? 0 : 1);
+    fillList(field(SetupField::RightSpindle), {"Z", "W"}, fixture.rightSpindle == 0 ? 0 : 1);
+    field(SetupField::FixtureX).text = realText(fixture.x);
+    field(SetupField::FixtureY).text = realText(fixture.y);
+    field(SetupField::FixtureZ).text = realText(fixture.z);
+    field(SetupField::FixtureW).text = realText(fixture.w);
+    field(SetupField::FixtureU).text = realText(fixture.u);
+
+    field(SetupField::TableXStart).text = realText(m.tableX);
+    field(SetupField::TableYStart).text = realText(m.tableY);
+    field(SetupField::TableWidth).text = realText(m.tableW);
+    field(SetupField::TableHeight).text = realText(m.tableH);
+    field(SetupField::TableBorder).text = realText(m.tableB);
+    field(SetupField::HomeX).text = realText(m.homeX);
+    field(SetupField::HomeU).text = realText(m.homeU);
+    field(SetupField::EndX).text = realText(m.endX);
+    // End Y is filled even while hidden: a save reads it, and an empty field would store 0.
+    field(SetupField::EndY).text = realText(m.endY);
+    field(SetupField::EndU).text = realText(m.endU);
+    field(SetupField::AutorunPath).text = m.autorunPath;
+    field(SetupField::InstallPath).text = m.installPath;
+    field(SetupField::ControllerPath).text = m.controllerPath;
+    fillList(field(SetupField::MachineType), {"Type 1", "Type 2", "Type 3"}, m.machineType);
+    field(SetupField::PinFirst).text = realText(s.pins.first);
+    field(SetupField::PinSecond).text = realText(s.pins.second);
+    field(SetupField::PinSpacing).text = realText(s.pins.spacing);
+    field(SetupField::SafeDistance).text = realText(s.pins.safeDistance);
+    field(SetupField::Clearance).text = realText(s.clearance);
+
+    setChecked(SetupCheck::CloseOnRun, m.runAction != 0);
+    setChecked(SetupCheck::UsePassword, m.usePassword != 0);
+    // The stored password is a digest and is never shown: the entry is for a new one.
+    field(SetupField::Password).text.clear();
+    fillPasswordStatus();
+    setChecked(SetupCheck::UseEndY, m.useYPos != 0);
+    field(SetupField::EndY).visible = m.useYPos != 0;
+    if (m.useYPos != 0)
+        field(SetupField::EndY).text = cformat("%.4f", static_cast<double>(m.endY));
+    setChecked(SetupCheck::PrintLabels, m.printLabels != 0);
+    setChecked(SetupCheck::VacuumZones, m.vac != 0);
+}
+
+void SetupDialogController::fillPasswordStatus()
+{
+    FieldState& status = field(SetupField::PasswordStatus);
+    if (m_clearPassword)
+        status.text = "The stored password is removed when you press OK.";
+    else if (!m_session.setup.password.empty())
+        status.text = "A password is stored. Leave the entry empty to keep it.";
+    else
+        status.text = "No password is stored.";
+}
+
+// -------------------------------------------------------------------------------- saving
+
+bool SetupDialogController::readReal(SetupField id, const char* name, bool isSigned, float& target)
+{
+    FieldState& f = field(id);
+    if (CheckNumberText(f.text, isSigned)) {
+        target = toFloat(cAtof(f.text.c_str()));
+        return true;
+    }
+    target = 0.0f;
+    f.text = "0";
+    m_operator.message(cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
+    m_focus = id;
+    return false;
+}
+
+bool SetupDialogController::readInteger(SetupField id, const char* name, bool isSigned, int& target)
+{
+    FieldState& f = field(id);
+    if (CheckNumberText(f.text, isSigned)) {
+        target = cAtoi(f.text.c_str());
+        return true;
+    }
+    target = 0;
+    f.text = "0";
+    m_operator.message(cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
+    m_focus = id;
+    return false;
+}
+
+bool SetupDialogController::checkFolder(SetupField id, std::string& target, const char* message, bool emptyAllowed)
+{
+    target = field(id).text; // kept even when it names no folder
+    if (emptyAllowed && target.empty())
+        return true;
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::path(target), error))
+        return true;
+    m_operator.message(message);
+    m_focus = id;
+    return false;
+}
+
+bool SetupDialogController::save()
+{
+    StringerSettings& s = m_session.stringer;
+    MachineSetup& m = m_session.setup;
+    constexpr bool kAnySign = true;
+    constexpr bool kPositive = false;
+
+    // 1. The current material's values. With no material yet they are checked but have
+    //    nowhere to go (Add Mat stores them into the new one).
+    Material scratchMaterial;
+    const int materialIndex = currentMaterial();
+    Material& material = indexIn(materialIndex, s.materials.size())
+        ? s.materials[static_cast<std::size_t>(materialIndex)]
+        : scratchMaterial;
+    if (!readReal(SetupField::MaterialWidth, "Material Width", kPositive, material.width)
+        || !readReal(SetupField::MaterialThickness, "Material Thickness", kPositive, material.thickness)
+        || !readInteger(SetupField::RoutingFeed, "Routing Feed Rate", kPositive, material.routingFeed)
+        || !readInteger(SetupField::CutoffFeed, "Cut Off Feed Rate", kPositive, material.cutoffFeed)
+        || !readInteger(SetupField::MitreFeed, "Miter Feed Rate", kPositive, material.mitreFeed)
+        || !readInteger(SetupField::NoseFeed, "Nose Feed Rate", kPositive, material.noseFeed)
+        || !readInteger(SetupField::VerticalFeed, "Vertical Axes Feedrate", kPositive, material.verticalFeed)
+        || !readInteger(SetupField::CutoffPasses, "Cut Off Passes", kPositive, material.cutoffPasses)
+        || !readInteger(SetupField::MitrePasses, "Miter Rise Passes", kPositive, material.mitrePasses)
+        || !readInteger(SetupField::OffsetPasses, "Offset Passes", kPositive, material.offsetPasses)
+        || !readInteger(SetupField::DrillPecks, "Drill Peck Passes", kPositive, material.drillPecks)
+        || !readReal(SetupField::FinishedThickness, "Material to Leave", kPositive, material.finishedThickness)
+        || !readReal(SetupField::Skin, "Skin to Leave", kPositive, material.skin))
+        return false;
+
+    // 2. Holes are drilled only for "YES".
+    material.drill = field(SetupField::Drill).text == "YES" ? 0 : 1;
+
+    // 3. The current fixture: positions of either sign, then the heads.
+    Fixture scratchFixture;
+    Fixture& fixture = indexIn(m_currentFixture, s.fixtures.size())
+        ? s.fixtures[static_cast<std::size_t>(m_currentFixture)]
+        : scratchFixture;
+    if (!readReal(SetupField::FixtureX, "X value", kAnySign, fixture.x)
+        || !readReal(SetupField::FixtureY, "Y value", kAnySign, fixture.y)
+        || !readReal(SetupField::FixtureZ, "Z value", kAnySign, fixture.z)
+        || !readReal(SetupField::FixtureW, "W value", kAnySign, fixture.w)
+        || !readReal(SetupField::FixtureU, "U value", kAnySign, fixture.u))
+        return false;
+    fixture.leftSpindle = field(SetupField::LeftSpindle).text == "Z" ? 0 : 1;
+    fixture.rightSpindle = field(SetupField::RightSpindle).text == "Z" ? 0 : 1;
+
+    // 4. The entries the lists show become the current ones. A name typed by hand
+    //    selects no entry: the current one stays (an index that names nothing would
+    //    show and store nothing on the next opening).
+    if (const int selected = field(SetupField::MaterialName).selection; indexIn(selected, s.materials.size()))
+        m_session.pages.setupMaterial = selected;
+    if (const int selected = field(SetupField::FixtureName).selection; indexIn(selected, s.fixtures.size()))
+        m_currentFixture = selected;
+
+    // 5. The table, home and end positions.
+    if (!readReal(SetupField::TableXStart, "X Start", kPositive, m.tableX)
+        || !readReal(SetupField::TableYStart, "Y Start", kPositive, m.tableY)
+        || !readReal(SetupField::TableWidth, "Width", kPositive, m.tableW)
+        || !readReal(SetupField::TableHeight, "Height", kPositive, m.tableH)
+        || !readReal(SetupField::HomeX, "X Home Position", kPositive, m.homeX)
+        || !readReal(SetupField::HomeU, "U Home Position", kPositive, m.homeU)
+        || !readReal(SetupField::EndX, "End X Position", kPositive, m.endX)
+        || !readReal(SetupField::EndY, "End Y Position", kPositive, m.endY)
+        || !readReal(SetupField::EndU, "End U Position", kPositive, m.endU)
+        || !readReal(SetupField::TableBorder, "Border", kPositive, m.tableB))
+        return false;
+
+    // 6. The auxiliary commands, as typed.
+    m.startCommand = field(SetupField::StartCommand).text;
+    m.endCommand = field(SetupField::EndCommand).text;
+
+    // 7. The folders. An empty AutoRun Path is taken: it is the setting that makes every
+    //    Run ask for its program file, and refusing it would keep a dialog filled with
+    //    that setting from ever closing with OK.
+    if (!checkFolder(SetupField::InstallPath, m.installPath, kInstallPathMessage, false)
+        || !checkFolder(SetupField::AutorunPath, m.autorunPath, kAutorunPathMessage, true)
+        || !checkFolder(SetupField::ControllerPath, m.controllerPath, kControllerPathMessage, false))
+        return false;
+
+    // 8. The pins.
+    if (!readReal(SetupField::PinFirst, "First Pin", kPositive, s.pins.first)
+        || !readReal(SetupField::PinSecond, "Second Pin", kPositive, s.pins.second)
+        || !readReal(SetupField::PinSpacing, "Pin Spacing", kPositive, s.pins.spacing))
+        return false;
+
+    // 9. The safe distance: a text that is no positive number is passed over. A distance
+    //    under an inch is refused and NOT stored: the pin avoidance must never run with
+    //    a distance the dialog has just called too small (a Cancel would keep it).
+    if (const std::string& text = field(SetupField::SafeDistance).text; CheckNumberText(text, false)) {
+        const float distance = toFloat(cAtof(text.c_str()));
+        if (distance < 1.0f) {
+            m_operator.message(kSafeDistanceMessage);
+            m_focus = SetupField::SafeDistance;
+            return false;
+        }
+        s.pins.safeDistance = distance;
+    }
+
+    // 10. The clearance over the board.
+    if (!readReal(SetupField::Clearance, "Clearance", kPositive, s.clearance))
+        return false;
+
+    // 11. Action on Run and the machine type (a type the list cannot show is kept).
+    m.runAction = checked(SetupCheck::CloseOnRun) ? 1 : 0;
+    if (const int type = field(SetupField::MachineType).selection; type >= 0)
+        m.machineType = type;
+
+    // 12. The table may have changed: the preview pane is to be drawn anew.
+    m_previewDue = true;
+
+    // 13. A typed password becomes the stored digest; an empty entry keeps the stored
+    //     one, unless "Clear Password" asked for it to go.
+    if (const std::string& typed = field(SetupField::Password).text; !typed.empty()) {
+        m.password = DigestPassword(typed);
+        m_clearPassword = false;
+    } else if (m_clearPassword) {
+        m.password.clear();
+        m_clearPassword = false;
+    }
+    fillPasswordStatus();
+    m.usePassword = checked(SetupCheck::UsePassword) ? 1 : 0;
+    m.vac = checked(SetupCheck::VacuumZones) ? 1 : 0;
+    return true;
+}
+
+// -------------------------------------------------------------------------------- events
+
+void SetupDialogController::selectionChanged(SetupField)
+{
+    // The values shown belong to the entry shown until now: they are stored first.
+    save();
+    fill();
+}
+
+bool SetupDialogController::acceptNewName(const std::string& name, std::size_t count, std::size_t limit,
+                                          const char* what)
+{
+    // stringer.ini holds at most 20 entries of each list, each name within quotes on one
+    // line: a longer list, a longer name or a quote or bracket in it would not read back.
+    std::string text;
+    if (count >= limit) {
+        text = cformat("No more than %zu %ss can be kept. Delete one before adding another.", limit, what);
+    } else if (name.empty()) {
+        text = cformat("Type the name of the new %s first.", what);
+    } else if (name.size() > kMaxNameLength) {
+        text = cformat("A %s name may have at most %zu characters.", what, kMaxNameLength);
+    } else if (name.find_first_of("\"[") != std::string::npos) {
+        text = cformat("A %s name may not contain \" or [.", what);
+    }
+    if (text.empty())
+        return true;
+    m_operator.message(text);
+    return false;
+}
+
+void SetupDialogController::addMaterial()
+{
+    std::vector<Material>& materials = m_session.stringer.materials;
+    FieldState& names = field(SetupField::MaterialName);
+    const std::string name = names.text;
+    if (!acceptNewName(name, materials.size(), kMaxMaterials, "material")) {
+        m_focus = SetupField::MaterialName;
+        return;
+    }
+    // The new entry goes at the end of the list; the values on screen become its values.
+    Material added;
+    added.name = name;
+    materials.push_back(added);
+    const int index = static_cast<int>(materials.size()) - 1;
+    names.items.push_back(name);
+    names.selection = index;
+    m_session.pages.setupMaterial = index;
+    save();
+    fill();
+}
+
+void SetupDialogController::addFixture()
+{
+    std::vector<Fixture>& fixtures = m_session.stringer.fixtures;
+    FieldState& names = field(SetupField::FixtureName);
+    const std::string name = names.text;
+    if (!acceptNewName(name, fixtures.size(), kMaxFixtures, "fixture")) {
+        m_focus = SetupField::FixtureName;
+        return;
+    }
+    Fixture added;
+    added.name = name;
+    fixtures.push_back(added);
+    const int index = static_cast<int>(fixtures.size()) - 1;
+    names.items.push_back(name);
+    names.selection = index;
+    m_currentFixture = index;
+    save();
+    fill();
+}
+
+void SetupDialogController::deleteMaterial()
+{
+    std::vector<Material>& materials = m_session.stringer.materials;
+    if (materials.empty()) {
+        m_operator.message(kNoMaterialsMessage);
+        return;
+    }
+    // A name typed by hand names no entry: nothing is deleted, and the operator is told.
+    const int selected = field(SetupField::MaterialName).selection;
+    if (!indexIn(selected, materials.size())) {
+        m_operator.message("No material is selected. Choose the material to delete from the Name list.");
+        m_focus = SetupField::MaterialName;
+        return;
+    }
+    if (!m_operator.askYesNo(kDeleteMaterialQuestion))
+        return;
+    materials.erase(materials.begin() + selected);
+    m_session.pages.setupMaterial = 0;
+    fill();
+}
+
+void SetupDialogController::deleteFixture()
+{
+    std::vector<Fixture>& fixtures = m_session.stringer.fixtures;
+    if (fixtures.empty()) {
+        m_operator.message(kNoFixturesMessage);
+        return;
+    }
+    const int selected = field(SetupField::FixtureName).selection;
+    if (!indexIn(selected, fixtures.size())) {
+        m_operator.message("No fixture is selected. Choose the fixture to delete from the Positions list.");
+        m_focus = SetupField::FixtureName;
+        return;
+    }
+    if (!m_operator.askYesNo(kDeleteFixtureQuestion))
+        return;
+    fixtures.erase(fixtures.begin() + selected);
+    m_currentFixture = 0;
+    fill();
+}
+
+void SetupDialogController::useEndYClicked(bool on)
+{
+    m_session.setup.useYPos = on ? 1 : 0;
+    setChecked(SetupCheck::UseEndY, on);
+    FieldState& endY = field(SetupField::EndY);
+    endY.visible = on;
+    if (on)
+        endY.text = cformat("%.4f", static_cast<double>(m_session.setup.endY));
+}
+
+void SetupDialogController::printLabelsClicked(bool on)
+{
+    m_session.setup.printLabels = on ? 1 : 0;
+    setChecked(SetupCheck::PrintLabels, on);
+}
+
+bool SetupDialogController::vacuumZonesClicked(bool on)
+{
+    m_session.setup.vac = on ? 1 : 0;
+    setChecked(SetupCheck::VacuumZones, on);
+    return on;
+}
+
+void SetupDialogController::clearPasswordClicked()
+{
+    if (!canClearPassword())
+        return;
+    m_clearPassword = true;
+    field(SetupField::Password).text.clear();
+    fillPasswordStatus();
+}
+
+bool SetupDialogController::canClearPassword() const
+{
+    return !m_session.setup.password.empty() && !m_clearPassword;
+}
+
+std::optional<SetupField> SetupDialogController::takeFocus()
+{
+    std::optional<SetupField> focus = m_focus;
+    m_focus.reset();
+    return focus;
+}
+
+} // namespace torvelix

@@ -1,0 +1,328 @@
+#include "stringers/box/BoxConfig.h"
+
+#include "Session.h"
+#include "pages/FieldChecks.h"
+#include "pages/Operator.h"
+#include "pages/StairPageController.h"
+#include "settings/LineFields.h"
+#include "stringers/box/BoxStringer.h"
+#include "stringers/open/OpenConfig.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A field's text as one line of the file: a line end in it would start another key.
+std::string oneLine(const std::string& text)
+{
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// The drill flag of the material chosen on the Box page (0: its holes are drilled).
+int* boxMaterialDrill(Session& session)
+{
+    const int material = session.pages.box.material;
+    if (material < 0 || static_cast<size_t>(material) >= session.stringer.materials.size())
+        return nullptr;
+    return &session.stringer.materials[static_cast<size_t>(material)].drill;
+}
+
+FileDialog configDialog(const Session& session)
+{
+    FileDialog dialog;
+    const fs::path& last = session.pages.lastConfigFolder[kBoxPage];
+    dialog.folder = last.empty() ? session.startDirectory : last;
+    // The filter's text shows the pattern in lower case.
+    dialog.filters = {{"Cnc Files (*.box)", "*.BOX"}, {"All Files (*.*)", "*.*"}};
+    dialog.askBeforeReplacing = true;
+    return dialog;
+}
+
+} // namespace
+
+std::string FormatBoxConfigFile(const BoxFileTexts& t)
+{
+    auto field = [&t](BoxField id) { return oneLine(t.fields[static_cast<size_t>(id)]); };
+    std::string file = "SCREEN=BOX\n\n";
+    file += cformat("TREADTHICKNESS=%s\n", field(BoxField::TreadThickness).c_str());
+    file += cformat("TREADWEDGEGAP=%s\n", field(BoxField::TreadGap).c_str());
+    file += cformat("RISERGAP=%s\n", field(BoxField::RiserGap).c_str());
+    file += cformat("SOLIDRISERTHICKNESS=%s\n", field(BoxField::SolidRiserThickness).c_str());
+    file += cformat("PLYRISERTHICKNESS=%s\n", field(BoxField::PlyRiserThickness).c_str());
+    file += cformat("RELIEF=%s\n", field(BoxField::Relief).c_str());
+    file += cformat("OFFSET=%s\n", field(BoxField::Offset).c_str());
+    file += cformat("NOSE=%s\n", field(BoxField::NoseOverhang).c_str());
+    file += cformat("WEDGEANGLE=%.3f\n", static_cast<double>(t.wedgeAngle));
+    file += cformat("BOXROUTEBITDIAMETER=%s\n", field(BoxField::RouteDiameter).c_str());
+    file += cformat("BOXROUTEANGLE=%.3f\n", static_cast<double>(t.routeAngle));
+    file += cformat("BOXROUTETOOLNUMBER=%s\n", field(BoxField::RouteTool).c_str());
+    file += cformat("CUTOFFBITDIAMETER=%s\n", field(BoxField::CutoffDiameter).c_str());
+    file += cformat("CUTOFFTOOLNUMBER=%s\n", field(BoxField::CutoffTool).c_str());
+    file += cformat("DRILLDEPTH=%s\n", field(BoxField::DrillDepth).c_str());
+    file += cformat("DRILL=%s\n", t.drill ? "YES" : "NO");
+    return file;
+}
+
+CBoxConfigController::CBoxConfigController(Session& session, Operator& op)
+    : m_session(session)
+    , m_operator(op)
+{
+}
+
+void CBoxConfigController::open()
+{
+    const BoxConstruction& box = m_session.stringer.box;
+    const Bits& bits = m_session.stringer.bits;
+    auto real = [](float value) { return cformat("%.3f", static_cast<double>(value)); };
+    // A tool number 0 shows as an empty field.
+    auto tool = [](int value) { return cformat("%.d", value); };
+
+    drillItems = {"NO", "YES"};
+    const int* drill = boxMaterialDrill(m_session);
+    drillText = drill == nullptr || *drill == 0 ? "YES" : "NO";
+
+    text(BoxField::TreadThickness) = real(box.treadThickness);
+    text(BoxField::TreadGap) = real(box.treadGap);
+    text(BoxField::RiserGap) = real(box.riserGap);
+    text(BoxField::SolidRiserThickness) = real(box.solidRiserThickness);
+    text(BoxField::PlyRiserThickness) = real(box.plyRiserThickness);
+    text(BoxField::Relief) = real(box.relief);
+    text(BoxField::Offset) = real(box.offset);
+    text(BoxField::NoseOverhang) = real(box.noseOverhang);
+    text(BoxField::WedgeAngle) = real(box.wedgeAngle);
+    text(BoxField::RouteDiameter) = real(bits.boxRouteRadius * 2.0f);
+    text(BoxField::RouteAngle) = real(bits.boxRouteAngle);
+    text(BoxField::RouteTool) = tool(bits.boxRouteTool);
+    text(BoxField::CutoffDiameter) = real(bits.cutoffRadius * 2.0f);
+    text(BoxField::CutoffTool) = tool(bits.cutoffTool);
+    text(BoxField::DrillDepth) = real(bits.drillDepth);
+
+    BoxRemembered& page = m_session.stringer.boxPage;
+    cutTypeItems = {"STEP", "CONTINUOUS", "CONTINUOUS WITH CENTERCUT"};
+    cutType = page.cutType >= kCutStep && page.cutType <= kCutContinuousCentre ? page.cutType : -1;
+    page.centreCut = page.cutType == kCutContinuousCentre ? 1 : 0;
+    setShortRise(box.useShortRiseCorrection != 0);
+    focused.reset();
+}
+
+void CBoxConfigController::setShortRise(bool checked)
+{
+    BoxConstruction& box = m_session.stringer.box;
+    useShortRise = checked;
+    box.useShortRiseCorrection = checked ? 1 : 0;
+    if (checked) {
+        text(BoxField::ShortRiseLimit) = cformat("%.4f", static_cast<double>(box.shortRiseBelow));
+        text(BoxField::ShortRiseAmount) = cformat("%.4f", static_cast<double>(box.shortRiseAmount));
+    }
+}
+
+bool CBoxConfigController::checkAndStore()
+{
+    BoxConstruction& box = m_session.stringer.box;
+    Bits& bits = m_session.stringer.bits;
+    enum class Accepts { AboveZero, ZeroOrAbove };
+    struct Check {
+        BoxField field;
+        float* real;  // or
+        int* integer;
+        bool diameter; // stored halved, as a radius
+        Accepts accepts;
+        const char* message;
+        const char* notNumberMessage;
+    } checks[] = {
+        {BoxField::TreadThickness, &box.treadThickness, nullptr, false, Accepts::AboveZero,
+         "Tread Thickness must be positive.", nullptr},
+        {BoxField::TreadGap, &box.treadGap, nullptr, false, Accepts::ZeroOrAbove,
+         "Tread Wedge Gap must be positive.", nullptr},
+        {BoxField::RiserGap, &box.riserGap, nullptr, false, Accepts::ZeroOrAbove,
+         "Riser Wedge Gap must be positive.", nullptr},
+        {BoxField::SolidRiserThickness, &box.solidRiserThickness, nullptr, false, Accepts::AboveZero,
+         "Solid Riser Thickness must be positive.", nullptr},
+        {BoxField::PlyRiserThickness, &box.plyRiserThickness, nullptr, false, Accepts::AboveZero,
+         "Ply Riser Thickness must be positive.", nullptr},
+        {BoxField::Relief, &box.relief, nullptr, false, Accepts::ZeroOrAbove, "Relief must be positive.", nullptr},
+        {BoxField::Offset, &box.offset, nullptr, false, Accepts::AboveZero, "Offset must be positive.", nullptr},
+        {BoxField::NoseOverhang, &box.noseOverhang, nullptr, false, Accepts::AboveZero, "Nose must be positive.",
+         nullptr},
+        {BoxField::WedgeAngle, &box.wedgeAngle, nullptr, false, Accepts::ZeroOrAbove,
+         "Wedge Angle must be positive.", nullptr},
+        {BoxField::RouteDiameter, &bits.boxRouteRadius, nullptr, true, Accepts::AboveZero,
+         "Box Route Bit Diameter must be positive.", "Bit Diameter must be positive."},
+        {BoxField::RouteAngle, &bits.boxRouteAngle, nullptr, false, Accepts::ZeroOrAbove,
+         "Angle must be positive.", nullptr},
+        {BoxField::RouteTool, nullptr, &bits.boxRouteTool, false, Accepts::AboveZero,
+         "Tool Number must be positive.", nullptr},
+        {BoxField::CutoffDiameter, &bits.cutoffRadius, nullptr, true, Accepts::AboveZero,
+         "Cutoff Bit Diameter must be positive.", nullptr},
+        {BoxField::CutoffTool, nullptr, &bits.cutoffTool, false, Accepts::AboveZero,
+         "Cutoff Tool Number must be positive.", nullptr},
+        {BoxField::DrillDepth, &bits.drillDepth, nullptr, false, Accepts::ZeroOrAbove,
+         "Drill Depth must be positive.", nullptr},
+    };
+    focused.reset();
+    for (const Check& check : checks) {
+        std::string& field = text(check.field);
+        const bool number = CheckNumberText(field, false);
+        bool accepted = false;
+        if (number) {
+            // Stored at once, before the value is judged.
+            double stored = 0.0;
+            if (check.integer) {
+                *check.integer = cAtoi(field.c_str());
+                stored = *check.integer;
+            } else {
+                const double value = cAtof(field.c_str());
+                *check.real = toFloat(check.diameter ? value / 2.0 : value);
+                stored = *check.real;
+            }
+            accepted = check.accepts == Accepts::AboveZero ? stored > 0.0 : stored >= 0.0;
+        }
+        if (!accepted) {
+            if (check.integer)
+                *check.integer = 0;
+            else
+                *check.real = 0.0f;
+            field.clear();
+            focused = check.field;
+            m_operator.message(!number && check.notNumberMessage ? check.notNumberMessage : check.message);
+            return false;
+        }
+    }
+
+    if (int* drill = boxMaterialDrill(m_session))
+        *drill = drillText == "YES" ? 0 : 1;
+    BoxRemembered& page = m_session.stringer.boxPage;
+    // A cut type list without a selection keeps the configured cut type.
+    if (cutType >= kCutStep && cutType <= kCutContinuousCentre)
+        page.cutType = cutType;
+    page.centreCut = page.cutType == kCutContinuousCentre ? 1 : 0;
+    if (useShortRise) {
+        box.shortRiseBelow = toFloat(cAtof(text(BoxField::ShortRiseLimit).c_str()));
+        box.shortRiseAmount = toFloat(cAtof(text(BoxField::ShortRiseAmount).c_str()));
+    }
+    return true;
+}
+
+bool CBoxConfigController::ok()
+{
+    return checkAndStore();
+}
+
+bool CBoxConfigController::cutTypeChanged(int index)
+{
+    cutType = index;
+    return checkAndStore();
+}
+
+void CBoxConfigController::save()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(configDialog(m_session));
+    if (!chosen)
+        return;
+    m_session.pages.lastConfigFolder[kBoxPage] = chosen->parent_path();
+    // The name the program creates is its own: upper case, with a lower-case ".box".
+    std::string name = upperCase(chosen->filename().string());
+    m_session.pages.box.configurationFile = name;
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".BOX") == 0)
+        name.resize(name.size() - 4);
+    const fs::path file = chosen->parent_path() / (name + ".box");
+
+    BoxFileTexts texts;
+    texts.fields = m_texts;
+    // Taking the angles for the file stores them too.
+    Bits& bits = m_session.stringer.bits;
+    m_session.stringer.box.wedgeAngle = toFloat(cAtof(text(BoxField::WedgeAngle).c_str()));
+    bits.boxRouteAngle = toFloat(cAtof(text(BoxField::RouteAngle).c_str()));
+    texts.wedgeAngle = m_session.stringer.box.wedgeAngle;
+    texts.routeAngle = bits.boxRouteAngle;
+    // The file says "YES" or "NO" as the dialog's OK reads the drill text.
+    texts.drill = drillText == "YES";
+    // A file that could not be created is reported: the operator would otherwise
+    // believe the stair style kept.
+    if (!WriteFileAtomically(file, WithCrLf(FormatBoxConfigFile(texts))))
+        m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
+}
+
+void CBoxConfigController::load()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(configDialog(m_session));
+    if (!chosen)
+        return;
+    m_session.pages.lastConfigFolder[kBoxPage] = chosen->parent_path();
+    m_session.pages.box.configurationFile = upperCase(chosen->filename().string());
+
+    BoxConstruction& box = m_session.stringer.box;
+    Bits& bits = m_session.stringer.bits;
+    enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
+    const bool opened = ForEachLine(*chosen, [&](int, std::string_view raw) {
+        if (stage == Stage::Header) {
+            std::string line = upperCase(raw.substr(0, raw.find_first_of("\r\n")));
+            if (!line.empty() && line[0] == '\t')
+                line[0] = ' ';
+            TrimBlanks(line);
+            if (line.empty() || line.find('=') == std::string::npos)
+                return true;
+            stage = line.compare(0, 10, "SCREEN=BOX") == 0 ? Stage::Body : Stage::NotOurs;
+            return stage == Stage::Body;
+        }
+        const std::string line = CleanSettingsLine(raw);
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            return true;
+        const std::string value = line.substr(equals + 1);
+        const float real = toFloat(cStrtod(value.c_str()));
+        const float halved = toFloat(cStrtod(value.c_str()) / 2.0);
+        struct Key {
+            const char* key;
+            float* real;
+            float realValue;
+            int* integer;
+        } keys[] = {
+            {"TREADTHICKNESS=", &box.treadThickness, real, nullptr},
+            {"TREADWEDGEGAP=", &box.treadGap, real, nullptr},
+            {"RISERGAP=", &box.riserGap, real, nullptr},
+            {"SOLIDRISERTHICKNESS=", &box.solidRiserThickness, real, nullptr},
+            {"PLYRISERTHICKNESS=", &box.plyRiserThickness, real, nullptr},
+            {"RELIEF=", &box.relief, real, nullptr},
+            {"OFFSET=", &box.offset, real, nullptr},
+            {"NOSE=", &box.noseOverhang, real, nullptr},
+            {"WEDGEANGLE=", &box.wedgeAngle, real, nullptr},
+            {"BOXROUTEBITDIAMETER=", &bits.boxRouteRadius, halved, nullptr},
+            {"BOXROUTEANGLE=", &bits.boxRouteAngle, real, nullptr},
+            {"BOXROUTETOOLNUMBER=", nullptr, 0.0f, &bits.boxRouteTool},
+            {"CUTOFFBITDIAMETER=", &bits.cutoffRadius, halved, nullptr},
+            {"CUTOFFTOOLNUMBER=", nullptr, 0.0f, &bits.cutoffTool},
+            {"DRILLDEPTH=", &bits.drillDepth, real, nullptr},
+        };
+        for (const Key& key : keys) {
+            if (!startsWithNoCase(line, key.key))
+                continue;
+            if (key.integer)
+                *key.integer = cStrtol(value.c_str(), 0); // the base from the text: 0x10 is 16
+            else
+                *key.real = key.realValue;
+            return true;
+        }
+        if (startsWithNoCase(line, "DRILL=")) {
+            if (int* drill = boxMaterialDrill(m_session))
+                *drill = value.compare(0, 2, "NO") == 0 ? 1 : 0; // "NONE" too
+        }
+        return true;
+    });
+    // As for the .OPN files: a chosen file that cannot be read is said so.
+    if (!opened) {
+        m_operator.message(cformat("Cannot Open File - %s for Read.", chosen->c_str()));
+        return;
+    }
+    if (stage == Stage::NotOurs) {
+        m_operator.message(kNotOurFileMessage);
+        return;
+    }
+    open();
+}
+
+} // namespace torvelix

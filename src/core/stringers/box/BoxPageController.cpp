@@ -1,0 +1,311 @@
+#include "stringers/box/BoxPageController.h"
+
+#include "Session.h"
+#include "pages/FieldChecks.h"
+#include "pages/FixtureShift.h"
+#include "stringers/box/BoxStringer.h"
+#include "util/CText.h"
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool indexIn(int index, size_t size)
+{
+    return index >= 0 && static_cast<size_t>(index) < size;
+}
+
+} // namespace
+
+CBoxPageController::CBoxPageController(Session& session, Operator& op)
+    : StairPageController(session, op, session.pages.box, kBoxPage)
+{
+    // The offset and shim amounts belong to a bottom "OPEN" only: hidden until it is read.
+    showAmounts(false);
+}
+
+const std::vector<PageFieldSpec>& CBoxPageController::validationOrder() const
+{
+    using Kind = PageFieldSpec::Kind;
+    static const std::vector<PageFieldSpec> order = {
+        {FieldId::StringerType, Kind::List, "Stringer Types"},
+        {FieldId::Material, Kind::List, "Material Types"},
+        {FieldId::Fixture, Kind::List, "Fixture Positions"},
+        {FieldId::RiserMaterial, Kind::List, "Riser Material"},
+        {FieldId::Rises, Kind::Integer, "Number of Rises"},
+        {FieldId::RiseHeight, Kind::Real, "Rise Height"},
+        {FieldId::RoughCut, Kind::Real, "Rough Cut (run)"},
+        {FieldId::BottomCut, Kind::List, "Bottom Cut"},
+        {FieldId::TopCut, Kind::List, "Top Cut"},
+        {FieldId::BottomAllowance, Kind::Real, "Bottom Allowance"},
+        {FieldId::TopAllowance, Kind::Real, "Top Allowance"},
+        {FieldId::StringersToCut, Kind::Integer, "Stringers to Cut"},
+    };
+    return order;
+}
+
+void CBoxPageController::fillOwnLists()
+{
+    m_fields.setItems(FieldId::RiserMaterial, {"SOLID", "PLY"});
+    m_fields.setItems(FieldId::TopCut, {"REG", "WINDER", "NOSE", "NO NOSE", "NONE"});
+    m_fields.setItems(FieldId::BottomCut, {"REG", "CSFWN", "STD", "WINDER", "OPEN", "NONE"});
+}
+
+int* CBoxPageController::integerTarget(FieldId id)
+{
+    if (id == FieldId::RiserMaterial)
+        return &m_job.riserMaterial;
+    return StairPageController::integerTarget(id);
+}
+
+void CBoxPageController::showAmounts(bool shown)
+{
+    for (FieldId id : {FieldId::OffsetAmount, FieldId::ShimAmount}) {
+        m_fields[id].visible = shown;
+        m_fields[id].enabled = shown;
+    }
+}
+
+void CBoxPageController::fillAmounts()
+{
+    m_fields.setText(FieldId::ShimAmount, cformat("%.3f", static_cast<double>(m_job.shimAmount)));
+    m_fields.setText(FieldId::OffsetAmount, cformat("%.3f", static_cast<double>(m_job.offsetAmount)));
+}
+
+// --------------------------------------------------------------------------- framework
+
+void CBoxPageController::FillControls()
+{
+    StairPageController::FillControls();
+    // A remembered fixture that names no entry leaves the job without one.
+    m_job.fixture = m_fields.selection(FieldId::Fixture);
+    if (m_job.bottomCut == kBoxBottomOpen)
+        fillAmounts();
+    m_fields.setText(FieldId::StringersToCut, cformat("%d", m_session.pages.stringersToCut));
+}
+
+bool CBoxPageController::ReadAndValidate()
+{
+    for (const PageFieldSpec& spec : validationOrder()) {
+        switch (spec.kind) {
+        case PageFieldSpec::Kind::List:
+            *integerTarget(spec.id) = m_fields.selection(spec.id);
+            if (spec.id == FieldId::StringerType)
+                m_job.stringersPerProgram = m_job.stringerType == 0 ? 2 : 1;
+            if (spec.id == FieldId::BottomCut) {
+                const bool open = m_job.bottomCut == kBoxBottomOpen;
+                showAmounts(open);
+                // Read without a message: an entry that is not a number counts as 0.
+                auto amount = [this, open](FieldId id) {
+                    const std::string& text = m_fields.text(id);
+                    return open && CheckNumberText(text, false) ? toFloat(cAtof(text.c_str())) : 0.0f;
+                };
+                m_job.offsetAmount = amount(FieldId::OffsetAmount);
+                m_job.shimAmount = amount(FieldId::ShimAmount);
+            }
+            break;
+        case PageFieldSpec::Kind::Integer:
+            if (!ReadIntegerField(spec.id, spec.label, spec.isSigned, *integerTarget(spec.id)))
+                return false;
+            break;
+        case PageFieldSpec::Kind::Real:
+            if (!ReadRealField(spec.id, spec.label, spec.isSigned, *realTarget(spec.id)))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+void CBoxPageController::ReadSelections()
+{
+    const int previousFixture = m_job.fixture;
+    const int previousBottom = m_job.bottomCut;
+    m_job.material = m_fields.selection(FieldId::Material);
+    m_job.fixture = m_fields.selection(FieldId::Fixture);
+    m_job.riserMaterial = m_fields.selection(FieldId::RiserMaterial);
+    m_job.stringerType = m_fields.selection(FieldId::StringerType);
+    m_job.bottomCut = m_fields.selection(FieldId::BottomCut);
+
+    // Choosing one of the first three fixtures (left, right, both sides) puts the other
+    // two back at their own Y: a shift along the board holds for one side only.
+    const StringerSettings& settings = m_session.stringer;
+    if (m_job.fixture != previousFixture && m_job.fixture >= 0 && m_job.fixture < 3) {
+        for (int other = 0; other < 3; ++other) {
+            if (other != m_job.fixture && indexIn(other, settings.fixtures.size()))
+                FixtureYPosition(m_session.pages.boxFixtureY, settings, other) =
+                    settings.fixtures[static_cast<size_t>(other)].y;
+        }
+    }
+    // The amounts are shown when "OPEN" is chosen; while it stays chosen they keep what
+    // the operator typed, even before a recompute has read it.
+    if (m_job.bottomCut == kBoxBottomOpen && previousBottom != kBoxBottomOpen)
+        fillAmounts();
+    m_job.stringersPerProgram = m_job.stringerType == 0 ? 2 : 1;
+    ReadLengths();
+}
+
+bool CBoxPageController::listsChosen() const
+{
+    const StringerSettings& settings = m_session.stringer;
+    return indexIn(m_job.material, settings.materials.size()) && indexIn(m_job.fixture, settings.fixtures.size())
+        && indexIn(m_job.stringerType, 3) && indexIn(m_job.riserMaterial, 2) && indexIn(m_job.bottomCut, 6)
+        && indexIn(m_job.topCut, 5);
+}
+
+void CBoxPageController::Recompute()
+{
+    if (!ReadAndValidate())
+        return;
+    // Without an entry in every list there is nothing to cut.
+    if (!listsChosen()) {
+        m_fields.setText(FieldId::MaterialLength, "");
+        return;
+    }
+    generateFramed(std::nullopt);
+    showMaterialLength();
+    OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
+}
+
+bool CBoxPageController::generate(const std::optional<fs::path>& file)
+{
+    if (m_session.stringer.boxPage.cutType == kCutStep)
+        return GenerateBoxSingleStep(m_session, m_job, file);
+    // The outline leaves its program file open for the cut-offs, which close it.
+    if (GenerateBoxOutline(m_session, m_job, file, true, true) == 0.0f && file)
+        return false;
+    GenerateBoxCutoffs(m_session, m_job, file, true, true, false, kBothCutoffs);
+    return !file || m_session.writer.lastFileRunOk();
+}
+
+// ------------------------------------------------------------------------------ events
+
+void CBoxPageController::activate()
+{
+    // Every fixture starts at its own Y again (up to the first without a name).
+    const StringerSettings& settings = m_session.stringer;
+    for (size_t i = 0; i < settings.fixtures.size() && !settings.fixtures[i].name.empty(); ++i)
+        FixtureYPosition(m_session.pages.boxFixtureY, settings, static_cast<int>(i)) = settings.fixtures[i].y;
+    StairPageController::activate();
+}
+
+bool CBoxPageController::leave()
+{
+    m_operator.focusField(FieldId::StringersToCut);
+    if (!ReadAndValidate())
+        return false;
+    // The next program's offset line starts from nothing.
+    m_session.writer.g92X = 0.0f;
+    m_session.writer.g92U = 0.0f;
+    m_session.writer.g92Y = 0.0f;
+    if (indexIn(m_job.material, m_session.stringer.materials.size()))
+        m_session.pages.setupMaterial = m_job.material;
+    return true;
+}
+
+void CBoxPageController::editLeft(FieldId id)
+{
+    // The distance to shift and the stringers to cut are only read when used.
+    switch (id) {
+    case FieldId::Rises:
+    case FieldId::RiseHeight:
+    case FieldId::RoughCut:
+    case FieldId::BottomAllowance:
+    case FieldId::TopAllowance:
+    case FieldId::OffsetAmount:
+    case FieldId::ShimAmount:
+        ReadLengths();
+        break;
+    default:
+        break;
+    }
+}
+
+void CBoxPageController::configure()
+{
+    // Whatever the dialog's outcome, the page shows and cuts what is configured now.
+    m_operator.runConfigurationDialog();
+    FillControls();
+    ReadLengths();
+}
+
+bool CBoxPageController::run()
+{
+    if (!checkRunnable())
+        return false;
+    // The page's own lists hold no selection only when stringer.ini remembered an index
+    // past their end: the generators are not handed it.
+    struct OwnList {
+        FieldId id;
+        bool chosen;
+        const char* message;
+    } ownLists[] = {
+        {FieldId::RiserMaterial, indexIn(m_job.riserMaterial, 2), "Select a riser material first."},
+        {FieldId::BottomCut, indexIn(m_job.bottomCut, 6), "Select a bottom cut first."},
+        {FieldId::TopCut, indexIn(m_job.topCut, 5), "Select a top cut first."},
+    };
+    for (const OwnList& list : ownLists) {
+        if (!list.chosen) {
+            m_operator.message(list.message);
+            m_operator.focusField(list.id);
+            return false;
+        }
+    }
+    const std::optional<fs::path> output = chooseOutput();
+    if (!output)
+        return false; // the save dialog was cancelled
+    if (!generateFramed(output)) {
+        reportUnwritable(*output);
+        return false;
+    }
+    showMaterialLength();
+    // The distance to shift grows by the board this stringer takes.
+    AddLengthToShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
+    if (!ReadAndValidate())
+        return false;
+    // The single step refreshes the preview; the outline modes write the program once
+    // more, and the preview keeps the last recompute's drawing.
+    const bool step = m_session.stringer.boxPage.cutType == kCutStep;
+    if (!generateFramed(step ? std::nullopt : output)) {
+        reportUnwritable(*output);
+        return false;
+    }
+    showMaterialLength();
+    m_fields.setText(FieldId::ShiftDistance, m_fields.text(FieldId::MaterialLength));
+    finishRun();
+    return true;
+}
+
+bool CBoxPageController::showsButton(PageButton button) const
+{
+    // Return Stringer gives a job back to the batch page it was loaded from.
+    return button != PageButton::ReturnStringer || m_job.fromBatch;
+}
+
+void CBoxPageController::buttonClicked(PageButton button)
+{
+    switch (button) {
+    case PageButton::ShiftStringer: shiftStringer(); break;
+    case PageButton::ClearYPosition: clearYPosition(); break;
+    case PageButton::ReturnStringer: break; // shown only for a job from the batch page
+    }
+}
+
+void CBoxPageController::shiftStringer()
+{
+    // The next stringer is cut further along the same board.
+    ShiftFixtureY(m_session.pages.boxFixtureY, m_session.stringer, m_job.fixture,
+                  m_fields.text(FieldId::ShiftDistance));
+    ReadLengths();
+}
+
+void CBoxPageController::clearYPosition()
+{
+    ClearFixtureY(m_session.pages.boxFixtureY, m_session.stringer, m_job.fixture,
+                  m_fields[FieldId::ShiftDistance].text);
+    ReadLengths();
+}
+
+} // namespace torvelix

@@ -1,0 +1,44 @@
+#pragma once
+// The Box page: a box (housed) stringer job, the generators its configuration's cut type
+// chooses, the distance to shift the next stringer along the board, and the start Y on
+// each fixture.
+
+#include "pages/StairPageController.h"
+
+namespace torvelix {
+
+class CBoxPageController : public StairPageController {
+public:
+    CBoxPageController(Session& session, Operator& op);
+
+    void activate() override;
+    bool leave() override;
+    void editLeft(FieldId id) override;
+    bool run() override;
+    void configure() override;
+    void buttonClicked(PageButton button) override;
+    bool showsButton(PageButton button) const override;
+
+    void FillControls() override;
+    bool ReadAndValidate() override;
+    void ReadSelections() override;
+    void Recompute() override;
+
+protected:
+    const std::vector<PageFieldSpec>& validationOrder() const override;
+    void fillOwnLists() override;
+    bool generate(const std::optional<std::filesystem::path>& file) override;
+    void afterSetup() override { activate(); }
+    int* integerTarget(FieldId id) override;
+
+private:
+    // The material, the fixture and the page's own lists each name an entry.
+    bool listsChosen() const;
+    void shiftStringer();
+    void clearYPosition();
+    // The amount fields of a bottom "OPEN": shown and taking input, or hidden.
+    void showAmounts(bool shown);
+    void fillAmounts();
+};
+
+} // namespace torvelix

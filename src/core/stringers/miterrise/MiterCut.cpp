@@ -1,0 +1,158 @@
+#include "stringers/miterrise/MiterCut.h"
+
+#include "Session.h"
+#include "gcode/ProgramFraming.h"
+#include "stringers/miterrise/MiterRiseGeometry.h"
+#include "util/CText.h"
+
+namespace torvelix {
+
+namespace {
+
+float f(double value) { return static_cast<float>(value); }
+
+// The passes along one riser line at x, from the tread (or floor) face yFoot up to yTop.
+struct RiserLine {
+    float x;
+    float yFoot;
+    float yTop;
+};
+
+class MiterPasses {
+public:
+    MiterPasses(GcodeWriter& writer, float clearance)
+        : m_w(writer)
+        , m_clearance(clearance)
+    {
+    }
+
+    // One pass at depth z; the first pass of the program comes down to the clearance
+    // first and starts the spindle when startSpindle says so.
+    void pass(const RiserLine& line, float z, bool startSpindle)
+    {
+        const StairPoint start{line.x, line.yFoot};
+        if (m_first) {
+            m_w.MoveRapid(start);
+            m_w.RapidZ(m_clearance);
+        }
+        m_w.MoveRapid(start);
+        if (m_first && startSpindle)
+            SpindleOn(m_w);
+        m_first = false;
+        m_w.FeedZ(z);
+        m_w.MoveFeed(line.x, line.yTop, kAbsent);
+        m_w.RapidZ(m_clearance);
+    }
+
+private:
+    GcodeWriter& m_w;
+    float m_clearance;
+    bool m_first = true;
+};
+
+} // namespace
+
+bool GenerateMiterCut(Session& session, const StairJob& job, const std::optional<std::filesystem::path>& outputFile,
+                      bool toolChange, bool finish, bool batchMode)
+{
+    GcodeWriter& w = session.writer;
+    bool opened = true;
+    if (outputFile)
+        opened = w.beginFileRun(WriterFamily::MiterRise, outputFile->string());
+    else
+        w.beginPreviewRun(WriterFamily::MiterRise, &session.recorder, job.stringerType);
+    // Every feed of this program is a mitre in the preview; its first plunge carries the
+    // vertical feed rate.
+    w.feedWritten = false;
+    w.miterCut = true;
+    const bool showPreview = finish && (!batchMode || !outputFile);
+
+    if (!MiterRiseJobIsComplete(session, job)) {
+        w.miterCut = false;
+        if (showPreview)
+            ShowPreview(session);
+        return w.closeOutput() && opened;
+    }
+
+    StringerSettings& settings = session.stringer;
+    Material& material = settings.materials[static_cast<size_t>(job.material)];
+    const Fixture& fixture = settings.fixtures[static_cast<size_t>(job.fixture)];
+    const MachineSetup& setup = session.setup;
+    const MiterRiseRemembered& bits = settings.miterRisePage;
+    settings.bits.miterRadius = bits.routerRadius;
+    if (material.cutoffPasses < 1)
+        material.cutoffPasses = 1;
+    w.verticalFeed = material.verticalFeed;
+    const float fixtureY = MiterRiseFixtureY(session, job);
+
+    // The stringer's step frames, without placing it anew: the base stays where the
+    // last stringer run left it.
+    w.SetPitch(job.riseHeight, job.run);
+    const MiterRiseGeometry g =
+        LayOutMiterRise(job, material.width, bits.cutoffRadius, settings.topCutWidth, w.angle());
+    SelectHeads(w, job.stringerType, fixture);
+
+    // Program start.
+    w.WriteText("[Miter Cut]\n");
+    WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, fixture, fixtureY, material.width));
+    WriteVacuumOn(w, setup, job.fixture, session.pageRun);
+    if (toolChange && !setup.startCommand.empty())
+        w.WriteText(cformat("%s\n", setup.startCommand.c_str()));
+    if (toolChange) {
+        ToolChange(w, bits.routerTool, false);
+        w.WriteText("G53ZW\n");
+    }
+    w.WriteText(cformat("F%i\n", material.mitreFeed));
+
+    const float rm = bits.routerRadius;
+    const float thickness = material.thickness;
+    const float half = f(thickness / 2.0);
+    const float skin = material.skin;
+    // A negative number of offset passes cuts none, and fewer than one mitre pass cuts
+    // one: either count would otherwise never reach its last depth.
+    const int offsetPasses = material.offsetPasses > 0 ? material.offsetPasses : 0;
+    const int mitrePasses = material.mitrePasses > 0 ? material.mitrePasses : 1;
+    const float offsetStep = offsetPasses > 0 ? f(static_cast<double>(half) / offsetPasses + 0.0005) : 0.0f;
+    const float mitreStep = f(static_cast<double>(thickness) / mitrePasses + 0.0005);
+    const int n = job.rises;
+    MiterPasses passes(w, session.stringer.clearance);
+
+    // A bullnose tread runs on past the first riser: it gets no mitre.
+    for (int k = job.bottomCut == kMiterBottomBullnose ? 2 : 1; k <= n; ++k) {
+        w.SetStep(k);
+        // The foot of the riser line: the face of the tread below, or of the floor line
+        // for the first riser.
+        const float yFoot = f(static_cast<double>(g.l) - g.rc - (k == 1 ? job.bottomAllowance : 0.0f));
+
+        // Offset passes half a board thickness behind the riser line, down to half depth.
+        if (offsetPasses > 0) {
+            const RiserLine line{f(static_cast<double>(rm) - half), yFoot, k == n ? g.hTop : g.h};
+            for (float z = NextPassDepth(thickness, offsetStep, half); z > 0.0f;) {
+                passes.pass(line, z, toolChange);
+                if (z == half)
+                    break;
+                z = NextPassDepth(z, offsetStep, half);
+            }
+        }
+
+        // Mitre passes on the riser line, down to the skin but never below the board's
+        // underside.
+        const RiserLine line{rm, yFoot, (k == n && n != 1) ? g.hTop : g.h};
+        for (float z = NextPassDepth(thickness, mitreStep, skin); z >= 0.0f;) {
+            passes.pass(line, z, true);
+            if (z == skin)
+                break;
+            z = NextPassDepth(z, mitreStep, skin);
+        }
+    }
+
+    // The stringer program follows in the same file outside batch mode: no spindle stop,
+    // end move or end command here.
+    w.WriteText("\n");
+    w.miterCut = false;
+    if (showPreview)
+        ShowPreview(session);
+    return w.closeOutput() && opened;
+}
+
+} // namespace torvelix

@@ -1,0 +1,177 @@
+#include "stringers/miterrise/MiterRiseConfig.h"
+
+#include "Session.h"
+#include "pages/FieldChecks.h"
+#include "pages/Operator.h"
+#include "pages/StairPageController.h"
+#include "settings/LineFields.h"
+#include "stringers/open/OpenConfig.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tool number goes into its line as typed, but never as more than one line.
+std::string oneLine(const std::string& text)
+{
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+FileDialog configDialog(const Session& session)
+{
+    FileDialog dialog;
+    const fs::path& last = session.pages.lastConfigFolder[kMiterRisePage];
+    dialog.folder = last.empty() ? session.startDirectory : last;
+    // The filter's text shows the pattern in lower case from the "*" on.
+    dialog.filters = {{"Cnc Files (*.mrs)", "*.MRS"}, {"All Files (*.*)", "*.*"}};
+    dialog.askBeforeReplacing = true;
+    return dialog;
+}
+
+} // namespace
+
+std::string FormatMiterRiseConfigFile(double miterDiameter, const std::string& miterToolText,
+                                      double cutoffDiameter, const std::string& cutoffToolText)
+{
+    return "SCREEN=MITERRISE\n\n" + cformat("TOOLDIAMETER=%.3f\n", miterDiameter)
+        + cformat("TOOLNUMBER=%s\n", oneLine(miterToolText).c_str())
+        + cformat("CUTOFFTOOLDIAMETER=%.3f\n", cutoffDiameter)
+        + cformat("CUTOFFTOOLNUMBER=%s\n", oneLine(cutoffToolText).c_str());
+}
+
+CMiterRiseConfigController::CMiterRiseConfigController(Session& session, Operator& op)
+    : m_session(session)
+    , m_operator(op)
+{
+}
+
+void CMiterRiseConfigController::open()
+{
+    const MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
+    miterDiameterText = cformat("%.3f", 2.0 * bits.routerRadius);
+    miterToolText = cformat("%d", bits.routerTool);
+    cutoffDiameterText = cformat("%.3f", 2.0 * bits.cutoffRadius);
+    cutoffToolText = cformat("%d", bits.cutoffTool);
+}
+
+std::optional<MiterRiseConfigField> CMiterRiseConfigController::ok()
+{
+    MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
+    struct Check {
+        MiterRiseConfigField field;
+        std::string& text;
+        float* radius; // a diameter field, held as half its value
+        int* tool;     // a tool number field
+        int lowestTool;
+        const char* message;
+    } checks[] = {
+        {MiterRiseConfigField::MiterDiameter, miterDiameterText, &bits.routerRadius, nullptr, 0,
+         "Miter Bit Diameter must be positive."},
+        {MiterRiseConfigField::MiterTool, miterToolText, nullptr, &bits.routerTool, 1,
+         "Miter Tool Number must be positive."},
+        {MiterRiseConfigField::CutoffDiameter, cutoffDiameterText, &bits.cutoffRadius, nullptr, 0,
+         "Cutoff Bit Diameter must be positive."},
+        {MiterRiseConfigField::CutoffTool, cutoffToolText, nullptr, &bits.cutoffTool, 1,
+         "Cutoff Tool Number must be positive."},
+    };
+    for (Check& check : checks) {
+        const bool number = CheckNumberText(check.text, false);
+        bool passes = false;
+        if (check.radius) {
+            *check.radius = number ? toFloat(cAtof(check.text.c_str()) / 2.0) : 0.0f;
+            passes = number && *check.radius > 0.0f;
+            if (!passes)
+                *check.radius = 0.0f;
+        } else {
+            *check.tool = number ? cAtoi(check.text.c_str()) : 0;
+            passes = number && *check.tool >= check.lowestTool;
+            if (!passes)
+                *check.tool = 0;
+        }
+        if (!passes) {
+            check.text.clear();
+            m_operator.message(check.message);
+            return check.field;
+        }
+    }
+    return std::nullopt;
+}
+
+void CMiterRiseConfigController::save()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(configDialog(m_session));
+    if (!chosen)
+        return;
+    m_session.pages.lastConfigFolder[kMiterRisePage] = chosen->parent_path();
+    // The name the program creates is its own: upper case, with a lower-case ".mrs".
+    std::string name = upperCase(chosen->filename().string());
+    m_session.pages.miterRise.configurationFile = name;
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".MRS") == 0)
+        name.resize(name.size() - 4);
+    const fs::path file = chosen->parent_path() / (name + ".mrs");
+
+    // The diameters are taken as typed, without the check of "OK".
+    MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
+    bits.routerRadius = toFloat(cAtof(miterDiameterText.c_str()) / 2.0);
+    bits.cutoffRadius = toFloat(cAtof(cutoffDiameterText.c_str()) / 2.0);
+    const std::string content = FormatMiterRiseConfigFile(2.0 * bits.routerRadius, miterToolText,
+                                                          2.0 * bits.cutoffRadius, cutoffToolText);
+    if (!WriteFileAtomically(file, WithCrLf(content)))
+        m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
+}
+
+void CMiterRiseConfigController::load()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(configDialog(m_session));
+    if (!chosen)
+        return;
+    m_session.pages.lastConfigFolder[kMiterRisePage] = chosen->parent_path();
+    m_session.pages.miterRise.configurationFile = upperCase(chosen->filename().string());
+
+    enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
+    MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
+    const bool opened = ForEachLine(*chosen, [&](int, std::string_view raw) {
+        if (stage == Stage::Header) {
+            std::string line = upperCase(raw);
+            if (!line.empty() && line.front() == '\t')
+                line.front() = ' ';
+            TrimBlanks(line);
+            if (line.find('=') == std::string::npos)
+                return true;
+            // Only the first 10 characters are compared: "SCREEN=MITER" passes too.
+            stage = line.compare(0, 10, "SCREEN=MIT") == 0 ? Stage::Body : Stage::NotOurs;
+            return stage == Stage::Body;
+        }
+        // Blanks are trimmed before tabs become blanks: a tab before a key keeps the line
+        // from matching.
+        const std::string line = CleanSettingsLine(raw);
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            return true;
+        const std::string value = line.substr(equals + 1);
+        if (startsWithNoCase(line, "TOOLDIAMETER="))
+            bits.routerRadius = toFloat(cStrtod(value.c_str()) / 2.0);
+        else if (startsWithNoCase(line, "TOOLNUMBER="))
+            bits.routerTool = cStrtol(value.c_str(), 0);
+        else if (startsWithNoCase(line, "CUTOFFTOOLDIAMETER="))
+            bits.cutoffRadius = toFloat(cStrtod(value.c_str()) / 2.0);
+        else if (startsWithNoCase(line, "CUTOFFTOOLNUMBER="))
+            bits.cutoffTool = cStrtol(value.c_str(), 0);
+        return true;
+    });
+    if (!opened) {
+        m_operator.message(cformat("Cannot Open File - %s for Read.", chosen->c_str()));
+        return;
+    }
+    if (stage != Stage::Body) {
+        m_operator.message(kNotOurFileMessage);
+        return;
+    }
+    open();
+}
+
+} // namespace torvelix

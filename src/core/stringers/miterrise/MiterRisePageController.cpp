@@ -1,0 +1,263 @@
+#include "stringers/miterrise/MiterRisePageController.h"
+
+#include "Session.h"
+#include "pages/FieldChecks.h"
+#include "pages/FixtureShift.h"
+#include "stringers/miterrise/MiterCut.h"
+#include "stringers/miterrise/MiterRiseGeometry.h"
+#include "stringers/miterrise/MiterRiseStringer.h"
+#include "util/CText.h"
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The page's messages name the field and say "must be positive.".
+constexpr const char* kMustBePositive = "%s must be positive.";
+constexpr const char* kFixedTopWidthLabel = "Fixed Length for top run";
+
+// The lengths of the stair: while a recompute validates they must be above 0.
+bool mustBeAboveZero(FieldId id)
+{
+    return id == FieldId::Rises || id == FieldId::RiseHeight || id == FieldId::RoughCut;
+}
+
+} // namespace
+
+CMiterRisePageController::CMiterRisePageController(Session& session, Operator& op)
+    : StairPageController(session, op, session.pages.miterRise, kMiterRisePage)
+{
+}
+
+const std::vector<PageFieldSpec>& CMiterRisePageController::validationOrder() const
+{
+    using Kind = PageFieldSpec::Kind;
+    // The Fixed Top Width and the Stringers To Cut follow these, each with a rule of its
+    // own (ReadAndValidate).
+    static const std::vector<PageFieldSpec> order = {
+        {FieldId::StringerType, Kind::List, "Stringer Types"},
+        {FieldId::Material, Kind::List, "Material Types"},
+        {FieldId::Fixture, Kind::List, "Fixture Positions"},
+        {FieldId::Rises, Kind::Integer, "Number of Rises"},
+        {FieldId::RiseHeight, Kind::Real, "Rise Height"},
+        {FieldId::RoughCut, Kind::Real, "Tread Width"},
+        {FieldId::BottomCut, Kind::List, "Bottom Cut"},
+        {FieldId::BottomExtra, Kind::Real, "Bottom Extra Material"},
+        {FieldId::TopCut, Kind::List, "Top Cut"},
+        {FieldId::TopExtra, Kind::Real, "Top Extra Material"},
+        {FieldId::BottomAllowance, Kind::Real, "Bottom Allowance"},
+        {FieldId::TopAllowance, Kind::Real, "Top Allowance"},
+    };
+    return order;
+}
+
+void CMiterRisePageController::fillOwnLists()
+{
+    m_fields.setItems(FieldId::TopCut, {"REG", "NONE", "WRAP", "CUT"});
+    m_fields.setItems(FieldId::BottomCut, {"REG", "BULLNOSE", "NONE", "LONGCUT"});
+}
+
+// ---------------------------------------------------------------------------- framework
+
+void CMiterRisePageController::FillControls()
+{
+    StairPageController::FillControls();
+    FieldState& width = m_fields[FieldId::FixedTopWidth];
+    width.enabled = m_job.topCut == kMiterTopCut;
+    if (width.enabled)
+        width.text = cformat("%.3f", static_cast<double>(m_session.stringer.topCutWidth));
+    m_fields.setText(FieldId::StringersToCut, cformat("%d", m_session.pages.stringersToCut));
+}
+
+bool CMiterRisePageController::refuse(FieldId id, const char* label)
+{
+    m_fields.setText(id, "");
+    m_operator.focusField(id);
+    m_operator.message(cformat(kMustBePositive, label));
+    return false;
+}
+
+bool CMiterRisePageController::ReadAndValidate()
+{
+    const bool checking = m_session.pages.editCheck;
+    for (const PageFieldSpec& spec : validationOrder()) {
+        const std::string& text = m_fields.text(spec.id);
+        switch (spec.kind) {
+        case PageFieldSpec::Kind::List:
+            *integerTarget(spec.id) = m_fields.selection(spec.id);
+            if (spec.id == FieldId::StringerType)
+                m_job.stringersPerProgram = m_job.stringerType == 0 ? 2 : 1;
+            break;
+        case PageFieldSpec::Kind::Integer: {
+            int& target = *integerTarget(spec.id);
+            target = CheckNumberText(text, false) ? cAtoi(text.c_str()) : -1;
+            if (target < 0 || (checking && mustBeAboveZero(spec.id) && target <= 0)) {
+                target = 0;
+                return refuse(spec.id, spec.label);
+            }
+            break;
+        }
+        case PageFieldSpec::Kind::Real: {
+            float& target = *realTarget(spec.id);
+            const bool number = CheckNumberText(text, false);
+            target = number ? toFloat(cAtof(text.c_str())) : 0.0f;
+            if (!number || (checking && mustBeAboveZero(spec.id) && !(target > 0.0f))) {
+                target = 0.0f;
+                return refuse(spec.id, spec.label);
+            }
+            break;
+        }
+        }
+    }
+    if (!readFixedTopWidth())
+        return false;
+    // A stringers count that is no number counts as 0, quietly.
+    const std::string& stringers = m_fields.text(FieldId::StringersToCut);
+    if (CheckNumberText(stringers, false)) {
+        m_session.pages.stringersToCut = cAtoi(stringers.c_str());
+    } else {
+        m_session.pages.stringersToCut = 0;
+        m_fields.setText(FieldId::StringersToCut, "0");
+    }
+    return true;
+}
+
+bool CMiterRisePageController::readFixedTopWidth()
+{
+    FieldState& width = m_fields[FieldId::FixedTopWidth];
+    float& remembered = m_session.stringer.topCutWidth;
+    width.enabled = m_job.topCut == kMiterTopCut;
+    if (!width.enabled)
+        return true; // the remembered width stays as it was
+    if (width.text.empty())
+        width.text = cformat("%.3f", static_cast<double>(remembered));
+    if (!CheckNumberText(width.text, false)) {
+        remembered = 0.0f;
+        return refuse(FieldId::FixedTopWidth, kFixedTopWidthLabel);
+    }
+    remembered = toFloat(cAtof(width.text.c_str()));
+    return true;
+}
+
+bool CMiterRisePageController::validateAsRecompute()
+{
+    m_session.pages.editCheck = true;
+    if (!ReadAndValidate())
+        return false; // the flag stays set
+    m_session.pages.editCheck = false;
+    return true;
+}
+
+void CMiterRisePageController::Recompute()
+{
+    if (!validateAsRecompute())
+        return;
+    // Without a material and a fixture there is nothing to cut.
+    if (!MiterRiseJobIsComplete(m_session, m_job)) {
+        m_fields.setText(FieldId::MaterialLength, "");
+        return;
+    }
+    // The miter cut reuses the placement of the stringer run before it: the first pair
+    // places the stringer, the second draws both where they belong. Only the second
+    // stays in the drawing.
+    for (int pair = 0; pair < 2; ++pair) {
+        BeginPreview(m_session);
+        generateFramed(std::nullopt);
+    }
+    showMaterialLength();
+    OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, materialLengthText());
+}
+
+bool CMiterRisePageController::generate(const std::optional<fs::path>& file)
+{
+    const bool cut = GenerateMiterCut(m_session, m_job, file, true, true);
+    const bool stringer = GenerateMiterRiseStringer(m_session, m_job, file, true, true);
+    return cut && stringer;
+}
+
+// ------------------------------------------------------------------------------- events
+
+void CMiterRisePageController::activate()
+{
+    // The recompute clears the preview itself.
+    m_session.writer.maxY = 0.0f;
+    FillControls();
+    ReadLengths();
+    m_session.setup.lastPage = kMiterRisePage;
+}
+
+bool CMiterRisePageController::leave()
+{
+    return ReadAndValidate();
+}
+
+void CMiterRisePageController::listChanged(FieldId id)
+{
+    // The fixed top width takes input exactly while the top cut is "CUT", also when no
+    // recompute follows (a job without all its lengths yet).
+    if (id == FieldId::TopCut)
+        m_fields[FieldId::FixedTopWidth].enabled = m_fields.selection(FieldId::TopCut) == kMiterTopCut;
+    ReadSelections();
+}
+
+void CMiterRisePageController::editLeft(FieldId id)
+{
+    // The shift distance is only read by Shift Stringer: typing it changes no program.
+    if (id != FieldId::ShiftDistance)
+        ReadLengths();
+}
+
+bool CMiterRisePageController::run()
+{
+    // The Run validates as a recompute does: a job without rises, rise or run is refused
+    // with the field's own message before anything is written.
+    if (!validateAsRecompute() || !checkRunnable())
+        return false;
+    const std::optional<fs::path> output = chooseOutput();
+    if (!output)
+        return false; // the save dialog was cancelled
+    // The miter cut lies on the risers where the last stringer run placed them: place the
+    // stringer of this job first, in case a field changed since the last recompute.
+    PlaceMiterRiseStringer(m_session, m_job);
+    if (!generateFramed(output)) {
+        reportUnwritable(*output);
+        return false;
+    }
+    showMaterialLength();
+    AddLengthToShiftDistance(m_fields[FieldId::ShiftDistance].text, materialLengthText());
+    if (!ReadAndValidate())
+        return false;
+    // Added to the drawing of the last recompute.
+    generateFramed(std::nullopt);
+    showMaterialLength();
+    m_fields.setText(FieldId::ShiftDistance, materialLengthText());
+    finishRun();
+    return true;
+}
+
+void CMiterRisePageController::buttonClicked(PageButton button)
+{
+    const int fixture = m_fields.selection(FieldId::Fixture);
+    std::vector<float>& positions = m_session.pages.miterFixtureY;
+    switch (button) {
+    case PageButton::ShiftStringer:
+        ShiftFixtureY(positions, m_session.stringer, fixture, m_fields.text(FieldId::ShiftDistance));
+        ReadLengths();
+        break;
+    case PageButton::ClearYPosition:
+        ClearFixtureY(positions, m_session.stringer, fixture, m_fields[FieldId::ShiftDistance].text);
+        ReadLengths();
+        break;
+    case PageButton::ReturnStringer:
+        break; // the batch page takes the job back (it comes with the batch store)
+    }
+}
+
+bool CMiterRisePageController::showsButton(PageButton button) const
+{
+    return button != PageButton::ReturnStringer || m_job.fromBatch;
+}
+
+} // namespace torvelix

@@ -1,0 +1,44 @@
+#pragma once
+// The Miter Rise page: a miter-rise stringer job, the miter cut and the stringer that
+// one program carries, the fixed top width of a "CUT" top, and the start of the next
+// stringer along the fixture.
+
+#include "pages/StairPageController.h"
+
+namespace torvelix {
+
+class CMiterRisePageController : public StairPageController {
+public:
+    CMiterRisePageController(Session& session, Operator& op);
+
+    void activate() override;
+    bool leave() override;
+    void listChanged(FieldId id) override;
+    void editLeft(FieldId id) override;
+    bool run() override;
+    void buttonClicked(PageButton button) override;
+    bool showsButton(PageButton button) const override;
+
+    void FillControls() override;
+    // Reads the fields in the page's order with the page's own messages. While the
+    // edit-check flag is set (a recompute's validation) the number of rises, the rise
+    // height and the rough cut must also be above 0.
+    bool ReadAndValidate() override;
+    // Validates with the edit-check flag, then draws the miter cut and the stringer twice:
+    // the second miter cut lies on the risers the first stringer run placed.
+    void Recompute() override;
+
+protected:
+    const std::vector<PageFieldSpec>& validationOrder() const override;
+    void fillOwnLists() override;
+    // The miter cut, then the stringer: into the one file, or for the preview.
+    bool generate(const std::optional<std::filesystem::path>& file) override;
+
+private:
+    bool validateAsRecompute();
+    // Empties the field, gives it the focus and shows its message; the value becomes 0.
+    bool refuse(FieldId id, const char* message);
+    bool readFixedTopWidth();
+};
+
+} // namespace torvelix

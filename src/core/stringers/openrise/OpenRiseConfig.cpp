@@ -1,0 +1,233 @@
+#include "stringers/openrise/OpenRiseConfig.h"
+
+#include "Session.h"
+#include "pages/FieldChecks.h"
+#include "pages/Operator.h"
+#include "pages/StairPageController.h"
+#include "settings/LineFields.h"
+#include "stringers/open/OpenConfig.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A field's text goes into the file on one line: a pasted line break would start a line
+// of its own and could set another value on loading.
+std::string oneLine(const std::string& text)
+{
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+FileDialog configDialog(const Session& session)
+{
+    FileDialog dialog;
+    const fs::path& last = session.pages.lastConfigFolder[kOpenRisePage];
+    dialog.folder = last.empty() ? session.startDirectory : last;
+    // The filter's text shows the pattern in lower case.
+    dialog.filters = {{"Cnc Files (*.ors)", "*.ORS"}, {"All Files (*.*)", "*.*"}};
+    dialog.askBeforeReplacing = true;
+    return dialog;
+}
+
+} // namespace
+
+std::string FormatOpenRiseConfigFile(const OpenRiseConfigTexts& t)
+{
+    std::string text = "SCREEN=OPENRISE\n\n";
+    text += cformat("TREADTHICKNESS=%s\n", oneLine(t.treadThickness).c_str());
+    text += cformat("OFFSET=%s\n", oneLine(t.offset).c_str());
+    text += cformat("NOSE=%s\n", oneLine(t.nose).c_str());
+    text += cformat("TOOLDIAMETER=%s\n", oneLine(t.stepDiameter).c_str());
+    text += cformat("TOOLNUMBER=%s\n", oneLine(t.stepTool).c_str());
+    text += cformat("CTOOLDIAMETER=%s\n", oneLine(t.cutoffDiameter).c_str());
+    text += cformat("CTOOLNUMBER=%s\n", oneLine(t.cutoffTool).c_str());
+    text += cformat("DRILL=%s\n", oneLine(t.drill).c_str());
+    return text;
+}
+
+COpenRiseConfigController::COpenRiseConfigController(Session& session, Operator& op)
+    : m_session(session)
+    , m_operator(op)
+{
+}
+
+int* COpenRiseConfigController::drillFlag()
+{
+    const int material = m_session.pages.openRise.material;
+    std::vector<Material>& materials = m_session.stringer.materials;
+    if (material < 0 || static_cast<size_t>(material) >= materials.size())
+        return nullptr;
+    return &materials[static_cast<size_t>(material)].drill;
+}
+
+void COpenRiseConfigController::open()
+{
+    const OpenRiseRemembered& config = m_session.stringer.openRisePage;
+    const Bits& bits = m_session.stringer.bits;
+    treadThicknessText = cformat("%.3f", static_cast<double>(config.treadThickness));
+    cornerRadiusText = cformat("%.3f", static_cast<double>(config.cornerRadius));
+    noseLengthText = cformat("%.3f", static_cast<double>(config.noseLength));
+    offsetText = cformat("%.3f", static_cast<double>(config.offset));
+    stepDiameterText = cformat("%.3f", 2.0 * bits.openRiseStepRadius);
+    stepToolText = cformat("%d", bits.openRiseStepTool);
+    cutoffDiameterText = cformat("%.3f", 2.0 * bits.openRiseCutoffRadius);
+    cutoffToolText = cformat("%d", bits.openRiseCutoffTool);
+    // Without a material on the page there is no flag to show: drilling is the default.
+    const int* flag = drillFlag();
+    drillIndex = flag && *flag != 0 ? 1 : 0;
+}
+
+bool COpenRiseConfigController::fail(const char* message, Field field)
+{
+    m_failed = field;
+    m_operator.message(message);
+    return false;
+}
+
+bool COpenRiseConfigController::readReal(std::string& text, const char* label, float& target, Field field)
+{
+    if (CheckNumberText(text, false)) {
+        target = toFloat(cAtof(text.c_str()));
+        return true;
+    }
+    target = 0.0f;
+    text = "0";
+    return fail(cformat(kPositiveNumberMessage, label).c_str(), field);
+}
+
+bool COpenRiseConfigController::readInteger(std::string& text, const char* label, int& target, Field field)
+{
+    if (CheckNumberText(text, false)) {
+        target = cAtoi(text.c_str());
+        return true;
+    }
+    target = 0;
+    text = "0";
+    return fail(cformat(kPositiveNumberMessage, label).c_str(), field);
+}
+
+bool COpenRiseConfigController::check()
+{
+    m_failed.reset();
+    OpenRiseRemembered& config = m_session.stringer.openRisePage;
+    Bits& bits = m_session.stringer.bits;
+    if (!readReal(treadThicknessText, "Tread Thickness", config.treadThickness, Field::TreadThickness)
+        || !readReal(cornerRadiusText, "Corner Radius", config.cornerRadius, Field::CornerRadius)
+        || !readReal(noseLengthText, "Nose", config.noseLength, Field::Nose)
+        || !readReal(offsetText, "Offset", config.offset, Field::Offset))
+        return false;
+
+    // The specific messages leave the field as it was typed.
+    float diameter = 0.0f;
+    if (!readReal(stepDiameterText, "Step Cutting Diameter", diameter, Field::StepDiameter))
+        return false;
+    bits.openRiseStepRadius = toFloat(static_cast<double>(diameter) / 2.0);
+    if (!(bits.openRiseStepRadius > 0.0f))
+        return fail("Step Bit Diameter Must Be a Positive Number.", Field::StepDiameter);
+    if (!readInteger(stepToolText, "Step Cutting Tool", bits.openRiseStepTool, Field::StepTool))
+        return false;
+    if (bits.openRiseStepTool == 0)
+        return fail("Step Bit Tool Number Must Be a Positive Number.", Field::StepTool);
+    if (!readReal(cutoffDiameterText, "Cutoff Bit Diameter", diameter, Field::CutoffDiameter))
+        return false;
+    bits.openRiseCutoffRadius = toFloat(static_cast<double>(diameter) / 2.0);
+    if (!(bits.openRiseCutoffRadius > 0.0f))
+        return fail("Cutoff Bit Diameter Must Be a Positive Number.", Field::CutoffDiameter);
+    if (!readInteger(cutoffToolText, "Cutoff Tool", bits.openRiseCutoffTool, Field::CutoffTool))
+        return false;
+    if (bits.openRiseCutoffTool == 0)
+        return fail("Cutoff Tool Number Must Be a Positive Number.", Field::CutoffTool);
+
+    if (int* flag = drillFlag())
+        *flag = drillIndex == 0 ? 0 : 1;
+    return true;
+}
+
+void COpenRiseConfigController::save()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(configDialog(m_session));
+    if (!chosen)
+        return;
+    m_session.pages.lastConfigFolder[kOpenRisePage] = chosen->parent_path();
+    // The name the program creates is its own: upper case, with a lower-case ".ors".
+    std::string name = upperCase(chosen->filename().string());
+    m_session.pages.openRise.configurationFile = name;
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".ORS") == 0)
+        name.resize(name.size() - 4);
+    const fs::path file = chosen->parent_path() / (name + ".ors");
+
+    // The file takes the fields as they stand; none of them is read into the settings.
+    const OpenRiseConfigTexts texts{treadThicknessText, offsetText,         noseLengthText,
+                                    stepDiameterText,   stepToolText,       cutoffDiameterText,
+                                    cutoffToolText,     drillIndex == 0 ? "YES" : "NO"};
+    // A configuration that did not reach the disk is not kept quiet.
+    if (!WriteFileAtomically(file, WithCrLf(FormatOpenRiseConfigFile(texts))))
+        m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
+}
+
+void COpenRiseConfigController::load()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(configDialog(m_session));
+    if (!chosen)
+        return;
+    m_session.pages.lastConfigFolder[kOpenRisePage] = chosen->parent_path();
+    m_session.pages.openRise.configurationFile = upperCase(chosen->filename().string());
+
+    enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
+    OpenRiseRemembered& config = m_session.stringer.openRisePage;
+    Bits& bits = m_session.stringer.bits;
+    int* flag = drillFlag();
+    const bool opened = ForEachLine(*chosen, [&](int, std::string_view raw) {
+        if (stage == Stage::Header) {
+            std::string line = upperCase(raw);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            if (!line.empty() && line.front() == '\t')
+                line.front() = ' ';
+            TrimBlanks(line);
+            if (line.find('=') == std::string::npos)
+                return true;
+            // All 15 characters of the header are compared: SCREEN=OPEN is not ours.
+            stage = line.compare(0, 15, "SCREEN=OPENRISE") == 0 ? Stage::Body : Stage::NotOurs;
+            return stage == Stage::Body;
+        }
+        const std::string line = CleanSettingsLine(raw);
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            return true;
+        const std::string value = line.substr(equals + 1);
+        const char* v = value.c_str();
+        if (startsWithNoCase(line, "TREADTHICKNESS="))
+            config.treadThickness = toFloat(cStrtod(v));
+        else if (startsWithNoCase(line, "OFFSET="))
+            config.offset = toFloat(cStrtod(v));
+        else if (startsWithNoCase(line, "NOSE="))
+            config.noseLength = toFloat(cStrtod(v));
+        else if (startsWithNoCase(line, "TOOLDIAMETER="))
+            bits.openRiseStepRadius = toFloat(cStrtod(v) / 2.0);
+        else if (startsWithNoCase(line, "TOOLNUMBER="))
+            bits.openRiseStepTool = cStrtol(v, 0);
+        else if (startsWithNoCase(line, "CTOOLDIAMETER="))
+            bits.openRiseCutoffRadius = toFloat(cStrtod(v) / 2.0);
+        else if (startsWithNoCase(line, "CTOOLNUMBER="))
+            bits.openRiseCutoffTool = cStrtol(v, 0);
+        else if (startsWithNoCase(line, "DRILL=") && flag)
+            *flag = value.compare(0, 2, "YE") == 0 ? 0 : 1;
+        return true;
+    });
+    if (!opened) {
+        m_operator.message(cformat("Cannot Open File - %s for Read.", chosen->c_str()));
+        return;
+    }
+    if (stage != Stage::Body) {
+        m_operator.message(kNotOurFileMessage);
+        return;
+    }
+    open();
+}
+
+} // namespace torvelix

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "StairPage.h"
+
+namespace torvelix {
+
+// The Box page: a box (housed) stringer job.
+class CBoxPage : public StairPage {
+    Q_OBJECT
+public:
+    explicit CBoxPage(Session& session, QWidget* parent = nullptr);
+};
+
+} // namespace torvelix

@@ -1,0 +1,397 @@
+#include "SetupDlg.h"
+
+#include "QtOperator.h"
+#include "Session.h"
+#include "VacuumZoneDlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace torvelix {
+
+namespace {
+
+// Object names for tests: "materialWidth", "tableWidth", ...
+const char* objectNameOf(SetupField id)
+{
+    switch (id) {
+    case SetupField::MaterialName: return "materialName";
+    case SetupField::MaterialWidth: return "materialWidth";
+    case SetupField::MaterialThickness: return "materialThickness";
+    case SetupField::FinishedThickness: return "finishedThickness";
+    case SetupField::Skin: return "skin";
+    case SetupField::Clearance: return "clearance";
+    case SetupField::RoutingFeed: return "routingFeed";
+    case SetupField::NoseFeed: return "noseFeed";
+    case SetupField::CutoffFeed: return "cutoffFeed";
+    case SetupField::MitreFeed: return "mitreFeed";
+    case SetupField::VerticalFeed: return "verticalFeed";
+    case SetupField::CutoffPasses: return "cutoffPasses";
+    case SetupField::MitrePasses: return "mitrePasses";
+    case SetupField::OffsetPasses: return "offsetPasses";
+    case SetupField::DrillPecks: return "drillPecks";
+    case SetupField::Drill: return "drill";
+    case SetupField::FixtureName: return "fixtureName";
+    case SetupField::FixtureX: return "fixtureX";
+    case SetupField::FixtureY: return "fixtureY";
+    case SetupField::FixtureZ: return "fixtureZ";
+    case SetupField::FixtureW: return "fixtureW";
+    case SetupField::FixtureU: return "fixtureU";
+    case SetupField::LeftSpindle: return "leftSpindle";
+    case SetupField::RightSpindle: return "rightSpindle";
+    case SetupField::PinFirst: return "pinFirst";
+    case SetupField::PinSecond: return "pinSecond";
+    case SetupField::PinSpacing: return "pinSpacing";
+    case SetupField::SafeDistance: return "safeDistance";
+    case SetupField::TableXStart: return "tableXStart";
+    case SetupField::TableYStart: return "tableYStart";
+    case SetupField::TableWidth: return "tableWidth";
+    case SetupField::TableHeight: return "tableHeight";
+    case SetupField::TableBorder: return "tableBorder";
+    case SetupField::HomeX: return "homeX";
+    case SetupField::HomeU: return "homeU";
+    case SetupField::EndX: return "endX";
+    case SetupField::EndY: return "endY";
+    case SetupField::EndU: return "endU";
+    case SetupField::StartCommand: return "startCommand";
+    case SetupField::EndCommand: return "endCommand";
+    case SetupField::AutorunPath: return "autorunPath";
+    case SetupField::InstallPath: return "installPath";
+    case SetupField::ControllerPath: return "controllerPath";
+    case SetupField::Password: return "password";
+    case SetupField::PasswordStatus: return "passwordStatus";
+    case SetupField::MachineType: return "machineType";
+    }
+    return "field";
+}
+
+QPushButton* makeButton(const char* text, const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// A titled group with a grid of labelled controls.
+QGridLayout* group(const char* title, QWidget* parent, QLayout* into, const char* name)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    into->addWidget(box);
+    return new QGridLayout(box);
+}
+
+} // namespace
+
+CSetupDlg::CSetupDlg(Session& session, QWidget* parent)
+    : QDialog(parent)
+    , m_session(session)
+    , m_operator(std::make_unique<QtOperator>(session, this, nullptr))
+    , m_controller(std::make_unique<SetupDialogController>(session, *m_operator))
+{
+    setObjectName("setupDialog");
+    setWindowTitle("Setup");
+    using F = SetupField;
+
+    // ---- Material
+    auto* materialColumn = new QVBoxLayout;
+    QGridLayout* material = group("Material", this, materialColumn, "materialGroup");
+    QWidget* materialBox = material->parentWidget();
+    int row = 0;
+    addField(material, row++, F::MaterialName, "Name:", Kind::EditableList);
+    addField(material, row++, F::MaterialWidth, "Width:", Kind::Edit);
+    addField(material, row++, F::MaterialThickness, "Thickness:", Kind::Edit);
+    addField(material, row++, F::FinishedThickness, "Finished Thickness:", Kind::Edit);
+    addField(material, row++, F::Skin, "Skin:", Kind::Edit);
+    addField(material, row++, F::Clearance, "Clearance:", Kind::Edit);
+    auto* feeds = new QGroupBox("Feedrates", materialBox);
+    feeds->setObjectName("feedratesGroup");
+    auto* feedGrid = new QGridLayout(feeds);
+    addField(feedGrid, 0, F::RoutingFeed, "Routing:", Kind::Edit);
+    addField(feedGrid, 1, F::NoseFeed, "Nose:", Kind::Edit);
+    addField(feedGrid, 2, F::CutoffFeed, "Cutoff:", Kind::Edit);
+    addField(feedGrid, 3, F::MitreFeed, "Mitre:", Kind::Edit);
+    addField(feedGrid, 4, F::VerticalFeed, "Vertical Axes:", Kind::Edit);
+    material->addWidget(feeds, row++, 0, 1, 2);
+    auto* passes = new QGroupBox("Passes", materialBox);
+    passes->setObjectName("passesGroup");
+    auto* passGrid = new QGridLayout(passes);
+    addField(passGrid, 0, F::CutoffPasses, "Cutoff:", Kind::Edit);
+    addField(passGrid, 1, F::MitrePasses, "Mitre:", Kind::Edit);
+    addField(passGrid, 2, F::OffsetPasses, "Offset:", Kind::Edit);
+    material->addWidget(passes, row++, 0, 1, 2);
+    addField(material, row++, F::DrillPecks, "Drill Pecks:", Kind::Edit);
+    addField(material, row++, F::Drill, "Drill:", Kind::List);
+    auto* addMat = makeButton("Add Mat", "addMaterialButton", materialBox);
+    auto* deleteMat = makeButton("Delete Mat", "deleteMaterialButton", materialBox);
+    material->addWidget(addMat, row, 0);
+    material->addWidget(deleteMat, row++, 1);
+    materialColumn->addStretch();
+
+    // ---- Fixture and pins
+    auto* fixtureColumn = new QVBoxLayout;
+    QGridLayout* fixture = group("Fixture", this, fixtureColumn, "fixtureGroup");
+    QWidget* fixtureBox = fixture->parentWidget();
+    row = 0;
+    addField(fixture, row++, F::FixtureName, "Positions:", Kind::EditableList);
+    addField(fixture, row++, F::FixtureX, "X:", Kind::Edit);
+    addField(fixture, row++, F::FixtureY, "Y:", Kind::Edit);
+    addField(fixture, row++, F::FixtureZ, "Z:", Kind::Edit);
+    addField(fixture, row++, F::FixtureW, "W:", Kind::Edit);
+    addField(fixture, row++, F::FixtureU, "U:", Kind::Edit);
+    auto* spindles = new QGroupBox("Spindle To Use", fixtureBox);
+    spindles->setObjectName("spindleGroup");
+    auto* spindleGrid = new QGridLayout(spindles);
+    addField(spindleGrid, 0, F::LeftSpindle, "Left Only:", Kind::List);
+    addField(spindleGrid, 1, F::RightSpindle, "Right Only:", Kind::List);
+    fixture->addWidget(spindles, row++, 0, 1, 2);
+    auto* addFix = makeButton("Add Fix", "addFixtureButton", fixtureBox);
+    auto* deleteFix = makeButton("Delete Fix", "deleteFixtureButton", fixtureBox);
+    fixture->addWidget(addFix, row, 0);
+    fixture->addWidget(deleteFix, row++, 1);
+    QGridLayout* pins = group("Fixture Pins", this, fixtureColumn, "pinsGroup");
+    addField(pins, 0, F::PinFirst, "First:", Kind::Edit);
+    addField(pins, 1, F::PinSecond, "Second:", Kind::Edit);
+    addField(pins, 2, F::PinSpacing, "Spacing:", Kind::Edit);
+    addField(pins, 3, F::SafeDistance, "Safe Distance:", Kind::Edit);
+    fixtureColumn->addStretch();
+
+    // ---- The machine
+    auto* machineColumn = new QVBoxLayout;
+    QGridLayout* table = group("Table Size", this, machineColumn, "tableGroup");
+    addField(table, 0, F::TableXStart, "X Start:", Kind::Edit);
+    addField(table, 1, F::TableYStart, "Y Start:", Kind::Edit);
+    addField(table, 2, F::TableWidth, "Width:", Kind::Edit);
+    addField(table, 3, F::TableHeight, "Height:", Kind::Edit);
+    addField(table, 4, F::TableBorder, "Border:", Kind::Edit);
+    QGridLayout* home = group("Home Positions", this, machineColumn, "homeGroup");
+    addField(home, 0, F::HomeX, "X:", Kind::Edit);
+    addField(home, 1, F::HomeU, "U:", Kind::Edit);
+    QGridLayout* end = group("File Complete - End Axis Position", this, machineColumn, "endGroup");
+    addField(end, 0, F::EndX, "X:", Kind::Edit);
+    addField(end, 1, F::EndY, "Y:", Kind::Edit);
+    addField(end, 2, F::EndU, "U:", Kind::Edit);
+    end->addWidget(addCheck(SetupCheck::UseEndY, "Use End Y", "useEndY"), 3, 0, 1, 2);
+    auto* runBox = new QGroupBox("Action on Run", this);
+    runBox->setObjectName("runActionGroup");
+    auto* runLayout = new QHBoxLayout(runBox);
+    m_minimize = new QRadioButton("Minimize", runBox);
+    m_minimize->setObjectName("minimizeOnRun");
+    m_close = new QRadioButton("Close", runBox);
+    m_close->setObjectName("closeOnRun");
+    auto* runGroup = new QButtonGroup(runBox);
+    runGroup->addButton(m_minimize);
+    runGroup->addButton(m_close);
+    runLayout->addWidget(m_minimize);
+    runLayout->addWidget(m_close);
+    machineColumn->addWidget(runBox);
+    machineColumn->addStretch();
+
+    // ---- Commands, folders, switches and the password, across the dialog
+    auto* general = new QGridLayout;
+    row = 0;
+    addField(general, row++, F::StartCommand, "Auxilary Start Command:", Kind::Edit);
+    addField(general, row++, F::EndCommand, "Auxilary End Command:", Kind::Edit);
+    addField(general, row++, F::AutorunPath, "AutoRun Path:", Kind::Edit);
+    addField(general, row++, F::InstallPath, "Install Path:", Kind::Edit);
+    addField(general, row++, F::ControllerPath, "Controller Path:", Kind::Edit);
+    addField(general, row++, F::MachineType, "Machine Type:", Kind::List);
+    general->addWidget(addCheck(SetupCheck::PrintLabels, "Print Labels", "printLabels"), row++, 0, 1, 2);
+    general->addWidget(addCheck(SetupCheck::VacuumZones, "Programatically Controlled Vacuum Zones", "vacuumZones"),
+                       row++, 0, 1, 2);
+    general->addWidget(addCheck(SetupCheck::UsePassword, "Use Password", "usePassword"), row++, 0, 1, 2);
+    addField(general, row++, F::Password, "Password:", Kind::Edit);
+    // The entry is only ever for a new password: the stored one is a digest and is never
+    // shown. The line under it says what OK will do with the stored one.
+    m_edits[F::Password]->setEchoMode(QLineEdit::Password);
+    m_edits[F::Password]->setPlaceholderText("new password");
+    m_passwordStatus = new QLabel(this);
+    m_passwordStatus->setObjectName(objectNameOf(F::PasswordStatus));
+    m_clearPassword = makeButton("Clear Password", "clearPasswordButton", this);
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(m_passwordStatus, 1);
+    passwordRow->addWidget(m_clearPassword);
+    general->addLayout(passwordRow, row++, 1);
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("okButton");
+    ok->setDefault(true);
+    auto* cancel = makeButton("Cancel", "cancelButton", this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(materialColumn);
+    columns->addLayout(fixtureColumn);
+    columns->addLayout(machineColumn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(general);
+    layout->addLayout(buttons);
+
+    // ---- Events
+    for (SetupField list : {F::MaterialName, F::FixtureName}) {
+        connect(m_lists[list], &QComboBox::currentIndexChanged, this, [this, list](int) {
+            if (!m_pushing)
+                handle([this, list] { m_controller->selectionChanged(list); });
+        });
+    }
+    connect(addMat, &QPushButton::clicked, this, [this] { handle([this] { m_controller->addMaterial(); }); });
+    connect(deleteMat, &QPushButton::clicked, this, [this] { handle([this] { m_controller->deleteMaterial(); }); });
+    connect(addFix, &QPushButton::clicked, this, [this] { handle([this] { m_controller->addFixture(); }); });
+    connect(deleteFix, &QPushButton::clicked, this, [this] { handle([this] { m_controller->deleteFixture(); }); });
+    connect(m_checks[SetupCheck::UseEndY], &QCheckBox::clicked, this,
+            [this](bool on) { handle([this, on] { m_controller->useEndYClicked(on); }); });
+    connect(m_checks[SetupCheck::PrintLabels], &QCheckBox::clicked, this,
+            [this](bool on) { handle([this, on] { m_controller->printLabelsClicked(on); }); });
+    connect(m_checks[SetupCheck::VacuumZones], &QCheckBox::clicked, this, [this](bool on) {
+        bool openCommands = false;
+        handle([this, on, &openCommands] { openCommands = m_controller->vacuumZonesClicked(on); });
+        if (openCommands) {
+            CVacuumZoneDlg commands(m_session.setup, this);
+            commands.exec();
+        }
+    });
+    connect(m_clearPassword, &QPushButton::clicked, this,
+            [this] { handle([this] { m_controller->clearPasswordClicked(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        bool saved = false;
+        handle([this, &saved] { saved = m_controller->ok(); });
+        if (saved)
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_controller->open();
+    pushFields();
+}
+
+CSetupDlg::~CSetupDlg() = default;
+
+void CSetupDlg::addField(QGridLayout* grid, int row, SetupField id, const char* label, Kind kind)
+{
+    QWidget* owner = grid->parentWidget() ? grid->parentWidget() : this;
+    auto* caption = new QLabel(label, owner);
+    caption->setObjectName(QString(objectNameOf(id)) + "Label");
+    m_labels[id] = caption;
+    grid->addWidget(caption, row, 0);
+    QWidget* control = nullptr;
+    if (kind == Kind::Edit) {
+        auto* edit = new QLineEdit(owner);
+        m_edits[id] = edit;
+        control = edit;
+    } else {
+        auto* combo = new QComboBox(owner);
+        if (kind == Kind::EditableList) {
+            // A new entry's name is typed here; no completion, so what is typed is what
+            // Add takes.
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+        }
+        m_lists[id] = combo;
+        control = combo;
+    }
+    control->setObjectName(objectNameOf(id));
+    caption->setBuddy(control);
+    grid->addWidget(control, row, 1);
+}
+
+QCheckBox* CSetupDlg::addCheck(SetupCheck id, const char* text, const char* name)
+{
+    auto* check = new QCheckBox(text, this);
+    check->setObjectName(name);
+    m_checks[id] = check;
+    return check;
+}
+
+QWidget* CSetupDlg::fieldWidget(SetupField id) const
+{
+    if (auto edit = m_edits.find(id); edit != m_edits.end())
+        return edit->second;
+    if (auto list = m_lists.find(id); list != m_lists.end())
+        return list->second;
+    return nullptr;
+}
+
+void CSetupDlg::pullFields()
+{
+    for (const auto& [id, edit] : m_edits)
+        m_controller->field(id).text = edit->text().toStdString();
+    for (const auto& [id, combo] : m_lists) {
+        FieldState& state = m_controller->field(id);
+        state.text = combo->currentText().toStdString();
+        const int index = combo->currentIndex();
+        // A name typed by hand that is not the entry's own text selects no entry.
+        state.selection = index >= 0 && combo->itemText(index) == combo->currentText() ? index : -1;
+    }
+    for (const auto& [id, check] : m_checks)
+        m_controller->setChecked(id, check->isChecked());
+    m_controller->setChecked(SetupCheck::CloseOnRun, m_close->isChecked());
+}
+
+void CSetupDlg::pushFields()
+{
+    m_pushing = true;
+    for (const auto& [id, edit] : m_edits) {
+        const QString text = QString::fromStdString(m_controller->field(id).text);
+        if (edit->text() != text)
+            edit->setText(text);
+    }
+    for (const auto& [id, combo] : m_lists) {
+        const FieldState& state = m_controller->field(id);
+        QStringList items;
+        for (const std::string& item : state.items)
+            items << QString::fromStdString(item);
+        bool same = combo->count() == items.size();
+        for (int i = 0; same && i < items.size(); ++i)
+            same = combo->itemText(i) == items[i];
+        if (!same) {
+            combo->clear();
+            combo->addItems(items);
+        }
+        combo->setCurrentIndex(state.selection);
+        const QString text = QString::fromStdString(state.text);
+        if (combo->isEditable() && combo->currentText() != text)
+            combo->setEditText(text);
+    }
+    for (const auto& [id, label] : m_labels) {
+        const FieldState& state = m_controller->field(id);
+        label->setVisible(state.visible);
+        fieldWidget(id)->setVisible(state.visible);
+    }
+    for (const auto& [id, check] : m_checks)
+        check->setChecked(m_controller->checked(id));
+    const bool close = m_controller->checked(SetupCheck::CloseOnRun);
+    m_close->setChecked(close);
+    m_minimize->setChecked(!close);
+    m_passwordStatus->setText(QString::fromStdString(m_controller->field(SetupField::PasswordStatus).text));
+    m_clearPassword->setEnabled(m_controller->canClearPassword());
+    m_pushing = false;
+}
+
+template <typename Event>
+void CSetupDlg::handle(Event event)
+{
+    pullFields();
+    event();
+    pushFields();
+    if (const std::optional<SetupField> focus = m_controller->takeFocus()) {
+        if (QWidget* widget = fieldWidget(*focus))
+            widget->setFocus();
+    }
+}
+
+} // namespace torvelix

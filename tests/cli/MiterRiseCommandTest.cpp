@@ -1,0 +1,119 @@
+#include "CommandLine.h"
+#include "support/TempDir.h"
+#include "util/CText.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace torvelix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun Cli(std::vector<std::string> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCommandLine(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// Runs "miterrise" in a copy of a shop with options; the program written, or "".
+CliRun RunMiterRise(const fs::path& shopDir, const std::vector<std::string>& options, const TempDir& out)
+{
+    std::vector<std::string> args = {"--dir", shopDir.string(), "miterrise"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {"-o", (out / "p.tap").string()});
+    return Cli(args);
+}
+
+// Every golden miter-rise program comes out of the command line unchanged: the page's
+// Run writes the miter cut and the stringer into the one file.
+TEST(MiterRiseCommand, GoldenCasesThroughTheCommandLine)
+{
+    int cases = 0;
+    for (const auto& entry : fs::directory_iterator(TORVELIX_GOLDEN_DIR "/miterrise")) {
+        const fs::path dir = entry.path();
+        TempDir out;
+        const CliRun run = RunMiterRise(dir, Words(TempDir::ReadWhole(dir / "args")), out);
+        EXPECT_EQ(run.status, 0) << dir << run.err;
+        EXPECT_EQ(out.read("p.tap"), TempDir::ReadWhole(dir / "expected.tap")) << dir;
+        EXPECT_EQ(run.out.rfind("Material Length Required: ", 0), 0u);
+        ++cases;
+    }
+    EXPECT_GT(cases, 0);
+}
+
+// The program depends on the final values only, not on the order they were entered in:
+// a top width typed before "CUT" is chosen still counts, and the start Y moves the
+// work offset.
+TEST(MiterRiseCommand, TopWidthAndYPositionInAnyOrder)
+{
+    const fs::path shop = TORVELIX_EXAMPLES_DIR "/shop";
+    TempDir first;
+    TempDir second;
+    const CliRun a = RunMiterRise(shop,
+                                  {"--top-width", "5.25", "--y-position", "40", "--type", "RIGHT", "--fixture",
+                                   "1", "--rises", "6", "--top-cut", "CUT"},
+                                  first);
+    const CliRun b = RunMiterRise(shop,
+                                  {"--type", "RIGHT", "--top-cut", "CUT", "--fixture", "1", "--rises", "6",
+                                   "--top-width", "5.25", "--y-position", "40"},
+                                  second);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(first.read("p.tap"), second.read("p.tap"));
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(first.read("p.tap").find("G92.1 X46.000 Y40.000 "), std::string::npos);
+
+    // Another width gives another top.
+    TempDir third;
+    const CliRun c = RunMiterRise(shop,
+                                  {"--type", "RIGHT", "--fixture", "1", "--rises", "6", "--top-cut", "CUT",
+                                   "--top-width", "3", "--y-position", "40"},
+                                  third);
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_NE(third.read("p.tap"), first.read("p.tap"));
+}
+
+TEST(MiterRiseCommand, RefusalsAndUsageErrors)
+{
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string errStart;
+    } cases[] = {
+        {{"--rise", "abc"}, 1, "Rise Height must be positive.\n"},
+        {{"--run", "0"}, 1, "Tread Width must be positive.\n"},
+        {{"--top-cut", "CUT", "--top-width", "-2"}, 1, "Fixed Length for top run must be positive.\n"},
+        {{"--bottom-cut", "OPEN"}, 2, "torvelix-cli: --bottom-cut takes one of REG, BULLNOSE, NONE, LONGCUT, not OPEN\n"},
+        {{"--y-position", "far"}, 2, "torvelix-cli: --y-position takes a number, not far\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir out;
+        const CliRun run = RunMiterRise(TORVELIX_EXAMPLES_DIR "/shop", c.options, out);
+        EXPECT_EQ(run.status, c.status) << c.errStart;
+        EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart);
+        EXPECT_FALSE(fs::exists(out / "p.tap")) << c.errStart;
+    }
+}
+
+} // namespace
+} // namespace torvelix

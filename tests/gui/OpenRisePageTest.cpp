@@ -1,0 +1,151 @@
+#include "MainSheet.h"
+#include "OpenRiseConfigDlg.h"
+#include "OpenRisePage.h"
+#include "Session.h"
+#include "pages/StairPageController.h"
+#include "settings/SettingsLifecycle.h"
+#include "support/RecordingOperator.h"
+#include "support/TempDir.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+
+namespace torvelix {
+
+using test::TempDir;
+
+class OpenRisePageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlsInOrderAndLeavingAnEditRefills();
+    void runWithoutAStepBitTouchesNoFile();
+    void configurationChecksABitFieldWhenLeft();
+
+private:
+    void openShop(TempDir& dir, Session& session)
+    {
+        std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
+        std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
+        QVERIFY(ReadSettings(session, dir.path()).ok);
+        session.setup.lastPage = kOpenRisePage;
+    }
+};
+
+void OpenRisePageTest::controlsInOrderAndLeavingAnEditRefills()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* page = sheet.findChild<COpenRisePage*>("openRisePage");
+    QVERIFY(page);
+    QCOMPARE(sheet.pages()->currentWidget(), page);
+
+    // Top to bottom as the page lists them.
+    const char* order[] = {"stringerType", "material",    "fixture",         "rises",   "riseHeight",
+                           "roughCut",     "clearance",   "topCut",          "topExtra", "topAllowance",
+                           "bottomCut",    "bottomExtra", "bottomAllowance", "lander",   "materialLength"};
+    int lastY = -1;
+    for (const char* name : order) {
+        auto* label = page->findChild<QLabel*>(QString(name) + "Label");
+        QVERIFY2(label, name);
+        QVERIFY2(label->mapTo(page, QPoint(0, 0)).y() > lastY, name);
+        lastY = label->mapTo(page, QPoint(0, 0)).y();
+    }
+    auto* clearance = page->findChild<QLineEdit*>("clearance");
+    QVERIFY(clearance->isReadOnly());
+    auto* lander = page->findChild<QComboBox*>("lander");
+    QCOMPARE(lander->count(), 2);
+    QCOMPARE(lander->currentText(), QString("YES"));
+    const QString clearanceBefore = clearance->text();
+    QVERIFY(!clearanceBefore.isEmpty());
+
+    auto* run = page->findChild<QLineEdit*>("roughCut");
+    run->setFocus();
+    run->selectAll();
+    QTest::keyClicks(run, "12.5");
+    page->findChild<QLineEdit*>("riseHeight")->setFocus(); // leaving the field
+    QCOMPARE(run->text(), QString("12.500"));
+    QVERIFY(clearance->text().toDouble() < clearanceBefore.toDouble()); // a longer tread, less to spare
+    QCOMPARE(page->findChild<QLineEdit*>("materialLength")->text(), QString::asprintf("%.3f", session.writer.maxY));
+}
+
+void OpenRisePageTest::runWithoutAStepBitTouchesNoFile()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    const std::filesystem::path controller = dir / "controller";
+    std::filesystem::create_directory(controller);
+    session.setup.controllerPath = controller.string();
+    session.setup.autorunPath = dir.path().string();
+    session.stringer.bits.openRiseStepTool = 0;
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* page = sheet.findChild<COpenRisePage*>("openRisePage");
+
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseClick(page->findChild<QPushButton*>("runButton"), Qt::LeftButton);
+    QCOMPARE(shown, QString("No Step Bit Selected, Check Configuration Tab."));
+    QVERIFY(std::filesystem::is_empty(controller));
+    QVERIFY(!std::filesystem::exists(dir / "jobs.tap"));
+    QVERIFY(sheet.isVisible());
+}
+
+void OpenRisePageTest::configurationChecksABitFieldWhenLeft()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    test::RecordingOperator op;
+    COpenRiseConfigDlg dialog(session, op);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    auto* corner = dialog.findChild<QLineEdit*>("cornerRadius");
+    QVERIFY(corner && !corner->isVisible() && !corner->isEnabled());
+    QCOMPARE(dialog.findChild<QLineEdit*>("stepDiameter")->text(), QString("0.500")); // twice the radius
+
+    auto* stepTool = dialog.findChild<QLineEdit*>("stepToolNumber");
+    stepTool->setFocus();
+    stepTool->selectAll();
+    QTest::keyClicks(stepTool, "0");
+    dialog.findChild<QLineEdit*>("cutoffDiameter")->setFocus();
+    QCOMPARE(op.messages, std::vector<std::string>{"Step Bit Tool Number Must Be a Positive Number."});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(stepTool->text(), QString("0"));
+
+    // Put right, OK closes the dialog with the values stored.
+    stepTool->setFocus();
+    stepTool->selectAll();
+    QTest::keyClicks(stepTool, "7");
+    dialog.findChild<QComboBox*>("drill")->setCurrentIndex(1);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
+    QCOMPARE(session.stringer.bits.openRiseStepTool, 7);
+    QCOMPARE(session.stringer.materials[static_cast<size_t>(session.pages.openRise.material)].drill, 1);
+    QCOMPARE(op.messages.size(), size_t(1));
+}
+
+} // namespace torvelix
+
+QTEST_MAIN(torvelix::OpenRisePageTest)
+#include "OpenRisePageTest.moc"
