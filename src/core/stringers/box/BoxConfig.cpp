@@ -1,6 +1,7 @@
 #include "stringers/box/BoxConfig.h"
 
 #include "Session.h"
+#include "pages/ConfigFile.h"
 #include "pages/FieldChecks.h"
 #include "pages/Operator.h"
 #include "pages/StairPageController.h"
@@ -16,12 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A field's text as one line of the file: a line end in it would start another key.
-std::string oneLine(const std::string& text)
-{
-    return text.substr(0, text.find_first_of("\r\n"));
-}
-
 // The drill flag of the material chosen on the Box page (0: its holes are drilled).
 int* boxMaterialDrill(Session& session)
 {
@@ -31,22 +26,11 @@ int* boxMaterialDrill(Session& session)
     return &session.stringer.materials[static_cast<size_t>(material)].drill;
 }
 
-FileDialog configDialog(const Session& session)
-{
-    FileDialog dialog;
-    const fs::path& last = session.pages.lastConfigFolder[kBoxPage];
-    dialog.folder = last.empty() ? session.startDirectory : last;
-    // The filter's text shows the pattern in lower case.
-    dialog.filters = {{"Cnc Files (*.box)", "*.BOX"}, {"All Files (*.*)", "*.*"}};
-    dialog.askBeforeReplacing = true;
-    return dialog;
-}
-
 } // namespace
 
 std::string FormatBoxConfigFile(const BoxFileTexts& t)
 {
-    auto field = [&t](BoxField id) { return oneLine(t.fields[static_cast<size_t>(id)]); };
+    auto field = [&t](BoxField id) { return OneLine(t.fields[static_cast<size_t>(id)]); };
     std::string file = "SCREEN=BOX\n\n";
     file += cformat("TREADTHICKNESS=%s\n", field(BoxField::TreadThickness).c_str());
     file += cformat("TREADWEDGEGAP=%s\n", field(BoxField::TreadGap).c_str());
@@ -220,16 +204,11 @@ bool CBoxConfigController::cutTypeChanged(int index)
 
 void CBoxConfigController::save()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(configDialog(m_session));
+    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(ConfigFileDialog(m_session, kBoxPage, "BOX"));
     if (!chosen)
         return;
-    m_session.pages.lastConfigFolder[kBoxPage] = chosen->parent_path();
-    // The name the program creates is its own: upper case, with a lower-case ".box".
-    std::string name = upperCase(chosen->filename().string());
-    m_session.pages.box.configurationFile = name;
-    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".BOX") == 0)
-        name.resize(name.size() - 4);
-    const fs::path file = chosen->parent_path() / (name + ".box");
+    RememberConfigChoice(m_session, kBoxPage, *chosen);
+    const fs::path file = ConfigSavePath(*chosen, "BOX");
 
     BoxFileTexts texts;
     texts.fields = m_texts;
@@ -249,11 +228,10 @@ void CBoxConfigController::save()
 
 void CBoxConfigController::load()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(configDialog(m_session));
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kBoxPage, "BOX"));
     if (!chosen)
         return;
-    m_session.pages.lastConfigFolder[kBoxPage] = chosen->parent_path();
-    m_session.pages.box.configurationFile = upperCase(chosen->filename().string());
+    RememberConfigChoice(m_session, kBoxPage, *chosen);
 
     BoxConstruction& box = m_session.stringer.box;
     Bits& bits = m_session.stringer.bits;

@@ -1,6 +1,7 @@
 #include "stringers/miterrise/MiterRiseConfig.h"
 
 #include "Session.h"
+#include "pages/ConfigFile.h"
 #include "pages/FieldChecks.h"
 #include "pages/Operator.h"
 #include "pages/StairPageController.h"
@@ -13,34 +14,13 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A tool number goes into its line as typed, but never as more than one line.
-std::string oneLine(const std::string& text)
-{
-    return text.substr(0, text.find_first_of("\r\n"));
-}
-
-FileDialog configDialog(const Session& session)
-{
-    FileDialog dialog;
-    const fs::path& last = session.pages.lastConfigFolder[kMiterRisePage];
-    dialog.folder = last.empty() ? session.startDirectory : last;
-    // The filter's text shows the pattern in lower case from the "*" on.
-    dialog.filters = {{"Cnc Files (*.mrs)", "*.MRS"}, {"All Files (*.*)", "*.*"}};
-    dialog.askBeforeReplacing = true;
-    return dialog;
-}
-
-} // namespace
-
 std::string FormatMiterRiseConfigFile(double miterDiameter, const std::string& miterToolText,
                                       double cutoffDiameter, const std::string& cutoffToolText)
 {
     return "SCREEN=MITERRISE\n\n" + cformat("TOOLDIAMETER=%.3f\n", miterDiameter)
-        + cformat("TOOLNUMBER=%s\n", oneLine(miterToolText).c_str())
+        + cformat("TOOLNUMBER=%s\n", OneLine(miterToolText).c_str())
         + cformat("CUTOFFTOOLDIAMETER=%.3f\n", cutoffDiameter)
-        + cformat("CUTOFFTOOLNUMBER=%s\n", oneLine(cutoffToolText).c_str());
+        + cformat("CUTOFFTOOLNUMBER=%s\n", OneLine(cutoffToolText).c_str());
 }
 
 CMiterRiseConfigController::CMiterRiseConfigController(Session& session, Operator& op)
@@ -103,16 +83,11 @@ std::optional<MiterRiseConfigField> CMiterRiseConfigController::ok()
 
 void CMiterRiseConfigController::save()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(configDialog(m_session));
+    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(ConfigFileDialog(m_session, kMiterRisePage, "MRS"));
     if (!chosen)
         return;
-    m_session.pages.lastConfigFolder[kMiterRisePage] = chosen->parent_path();
-    // The name the program creates is its own: upper case, with a lower-case ".mrs".
-    std::string name = upperCase(chosen->filename().string());
-    m_session.pages.miterRise.configurationFile = name;
-    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".MRS") == 0)
-        name.resize(name.size() - 4);
-    const fs::path file = chosen->parent_path() / (name + ".mrs");
+    RememberConfigChoice(m_session, kMiterRisePage, *chosen);
+    const fs::path file = ConfigSavePath(*chosen, "MRS");
 
     // The diameters are taken as typed, without the check of "OK".
     MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
@@ -126,11 +101,10 @@ void CMiterRiseConfigController::save()
 
 void CMiterRiseConfigController::load()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(configDialog(m_session));
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kMiterRisePage, "MRS"));
     if (!chosen)
         return;
-    m_session.pages.lastConfigFolder[kMiterRisePage] = chosen->parent_path();
-    m_session.pages.miterRise.configurationFile = upperCase(chosen->filename().string());
+    RememberConfigChoice(m_session, kMiterRisePage, *chosen);
 
     enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
     MiterRiseRemembered& bits = m_session.stringer.miterRisePage;

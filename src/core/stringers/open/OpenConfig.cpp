@@ -1,6 +1,7 @@
 #include "stringers/open/OpenConfig.h"
 
 #include "Session.h"
+#include "pages/ConfigFile.h"
 #include "pages/FieldChecks.h"
 #include "pages/Operator.h"
 #include "pages/StairPageController.h"
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberText)
 {
     return "SCREEN=OPEN\n\n" + cformat("TOOLDIAMETER=%.3f\n", diameter)
-        + cformat("TOOLNUMBER=%s\n", toolNumberText.c_str());
+        + cformat("TOOLNUMBER=%s\n", OneLine(toolNumberText).c_str());
 }
 
 COpenConfigController::COpenConfigController(Session& session, Operator& op)
@@ -40,33 +41,13 @@ void COpenConfigController::ok()
         bit.tool = cAtoi(toolNumberText.c_str());
 }
 
-namespace {
-
-FileDialog configDialog(const Session& session)
-{
-    FileDialog dialog;
-    const std::filesystem::path& last = session.pages.lastConfigFolder[kOpenPage];
-    dialog.folder = last.empty() ? session.startDirectory : last;
-    // The filter's text shows the pattern in lower case.
-    dialog.filters = {{"Cnc Files (*.opn)", "*.OPN"}, {"All Files (*.*)", "*.*"}};
-    dialog.askBeforeReplacing = true;
-    return dialog;
-}
-
-} // namespace
-
 void COpenConfigController::save()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(configDialog(m_session));
+    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(ConfigFileDialog(m_session, kOpenPage, "OPN"));
     if (!chosen)
         return;
-    m_session.pages.lastConfigFolder[kOpenPage] = chosen->parent_path();
-    // The name the program creates is its own: upper case, with a lower-case ".opn".
-    std::string name = upperCase(chosen->filename().string());
-    m_session.pages.open.configurationFile = name;
-    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".OPN") == 0)
-        name.resize(name.size() - 4);
-    const fs::path file = chosen->parent_path() / (name + ".opn");
+    RememberConfigChoice(m_session, kOpenPage, *chosen);
+    const fs::path file = ConfigSavePath(*chosen, "OPN");
 
     const double diameter = cAtof(diameterText.c_str());
     m_session.stringer.openPage.bitRadius = toFloat(diameter / 2.0);
@@ -76,11 +57,10 @@ void COpenConfigController::save()
 
 void COpenConfigController::load()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(configDialog(m_session));
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kOpenPage, "OPN"));
     if (!chosen)
         return;
-    m_session.pages.lastConfigFolder[kOpenPage] = chosen->parent_path();
-    m_session.pages.open.configurationFile = upperCase(chosen->filename().string());
+    RememberConfigChoice(m_session, kOpenPage, *chosen);
 
     enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
     OpenRemembered& bit = m_session.stringer.openPage;

@@ -1,6 +1,7 @@
 #include "stringers/openrise/OpenRiseConfig.h"
 
 #include "Session.h"
+#include "pages/ConfigFile.h"
 #include "pages/FieldChecks.h"
 #include "pages/Operator.h"
 #include "pages/StairPageController.h"
@@ -13,39 +14,17 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A field's text goes into the file on one line: a pasted line break would start a line
-// of its own and could set another value on loading.
-std::string oneLine(const std::string& text)
-{
-    return text.substr(0, text.find_first_of("\r\n"));
-}
-
-FileDialog configDialog(const Session& session)
-{
-    FileDialog dialog;
-    const fs::path& last = session.pages.lastConfigFolder[kOpenRisePage];
-    dialog.folder = last.empty() ? session.startDirectory : last;
-    // The filter's text shows the pattern in lower case.
-    dialog.filters = {{"Cnc Files (*.ors)", "*.ORS"}, {"All Files (*.*)", "*.*"}};
-    dialog.askBeforeReplacing = true;
-    return dialog;
-}
-
-} // namespace
-
 std::string FormatOpenRiseConfigFile(const OpenRiseConfigTexts& t)
 {
     std::string text = "SCREEN=OPENRISE\n\n";
-    text += cformat("TREADTHICKNESS=%s\n", oneLine(t.treadThickness).c_str());
-    text += cformat("OFFSET=%s\n", oneLine(t.offset).c_str());
-    text += cformat("NOSE=%s\n", oneLine(t.nose).c_str());
-    text += cformat("TOOLDIAMETER=%s\n", oneLine(t.stepDiameter).c_str());
-    text += cformat("TOOLNUMBER=%s\n", oneLine(t.stepTool).c_str());
-    text += cformat("CTOOLDIAMETER=%s\n", oneLine(t.cutoffDiameter).c_str());
-    text += cformat("CTOOLNUMBER=%s\n", oneLine(t.cutoffTool).c_str());
-    text += cformat("DRILL=%s\n", oneLine(t.drill).c_str());
+    text += cformat("TREADTHICKNESS=%s\n", OneLine(t.treadThickness).c_str());
+    text += cformat("OFFSET=%s\n", OneLine(t.offset).c_str());
+    text += cformat("NOSE=%s\n", OneLine(t.nose).c_str());
+    text += cformat("TOOLDIAMETER=%s\n", OneLine(t.stepDiameter).c_str());
+    text += cformat("TOOLNUMBER=%s\n", OneLine(t.stepTool).c_str());
+    text += cformat("CTOOLDIAMETER=%s\n", OneLine(t.cutoffDiameter).c_str());
+    text += cformat("CTOOLNUMBER=%s\n", OneLine(t.cutoffTool).c_str());
+    text += cformat("DRILL=%s\n", OneLine(t.drill).c_str());
     return text;
 }
 
@@ -149,16 +128,11 @@ bool COpenRiseConfigController::check()
 
 void COpenRiseConfigController::save()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(configDialog(m_session));
+    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(ConfigFileDialog(m_session, kOpenRisePage, "ORS"));
     if (!chosen)
         return;
-    m_session.pages.lastConfigFolder[kOpenRisePage] = chosen->parent_path();
-    // The name the program creates is its own: upper case, with a lower-case ".ors".
-    std::string name = upperCase(chosen->filename().string());
-    m_session.pages.openRise.configurationFile = name;
-    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".ORS") == 0)
-        name.resize(name.size() - 4);
-    const fs::path file = chosen->parent_path() / (name + ".ors");
+    RememberConfigChoice(m_session, kOpenRisePage, *chosen);
+    const fs::path file = ConfigSavePath(*chosen, "ORS");
 
     // The file takes the fields as they stand; none of them is read into the settings.
     const OpenRiseConfigTexts texts{treadThicknessText, offsetText,         noseLengthText,
@@ -171,11 +145,10 @@ void COpenRiseConfigController::save()
 
 void COpenRiseConfigController::load()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(configDialog(m_session));
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kOpenRisePage, "ORS"));
     if (!chosen)
         return;
-    m_session.pages.lastConfigFolder[kOpenRisePage] = chosen->parent_path();
-    m_session.pages.openRise.configurationFile = upperCase(chosen->filename().string());
+    RememberConfigChoice(m_session, kOpenRisePage, *chosen);
 
     enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
     OpenRiseRemembered& config = m_session.stringer.openRisePage;

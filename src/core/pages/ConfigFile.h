@@ -1,0 +1,33 @@
+#pragma once
+// What the four configuration files (.BOX, .OPN, .MRS, .ORS) share: their file dialogs,
+// the name a saved file gets, and what the page remembers of the last choice.
+
+#include "pages/Operator.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace torvelix {
+
+struct Session;
+
+// The dialog of the page's configuration files (extension in upper case, "BOX"): it
+// opens in the folder of the last file chosen there (the start folder the first time),
+// with "Cnc Files (*.box)" for "*.BOX" and "All Files (*.*)".
+FileDialog ConfigFileDialog(const Session& session, int pageIndex, std::string_view extension);
+
+// The operator chose file in the page's dialog: its folder is where the next dialog
+// opens, and its name, upper-cased, is the page's "Configuration File:".
+void RememberConfigChoice(Session& session, int pageIndex, const std::filesystem::path& file);
+
+// The file a Save writes: the chosen name in upper case without a final ".BOX", and
+// ".box" added (stair1 and stair1.box give STAIR1.box, stair1.txt gives STAIR1.TXT.box).
+// The folder keeps its case.
+std::filesystem::path ConfigSavePath(const std::filesystem::path& chosen, std::string_view extension);
+
+// A field's text as it goes into a configuration file: up to its first line break, so
+// that a pasted line cannot add a line of its own to the file.
+std::string OneLine(const std::string& text);
+
+} // namespace torvelix
