@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <vector>
 
 namespace torvelix {
 namespace {
@@ -48,6 +50,37 @@ TEST(CParse, ReadsAsTheCLibraryReads)
     EXPECT_DOUBLE_EQ(cStrtod("1.5E2"), 150.0);
     EXPECT_DOUBLE_EQ(cAtof("-.5x"), -0.5);
     EXPECT_DOUBLE_EQ(cAtof("1.2.3"), 1.2);
+}
+
+} // namespace
+} // namespace torvelix
+
+namespace torvelix {
+namespace {
+
+// The motion lines' fast number words must be what "%.3f" writes, to the last digit:
+// exact halves, values near a rounding boundary, negatives that round to zero, floats
+// as the writer holds them.
+TEST(CFormat, FastThreeDecimalsEqualPrintf)
+{
+    std::vector<double> values = {0.0, -0.0, 0.0005, -0.0005, 0.0004, -0.0004, 2.0625, -2.0625, 1.0005,
+                                  0.7495, 12.34550, 1e9, -1e9, 123456.7895, 3e-320, 1e300};
+    for (int i = -400; i <= 400; ++i)
+        values.push_back(i / 16.0); // binary-exact halves of the last digit: round to even
+    uint64_t state = 20261215;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double spread = static_cast<double>(state >> 11) / 9007199254740992.0; // [0, 1)
+        const double value = (spread - 0.5) * 400.0;
+        values.push_back(value);
+        values.push_back(static_cast<float>(value));
+        values.push_back(std::round(value * 2000.0) / 2000.0); // exact halves of the last digit
+    }
+    for (double value : values) {
+        std::string fast;
+        appendFixed3(fast, value);
+        ASSERT_EQ(fast, cformat("%.3f", value)) << value;
+    }
 }
 
 } // namespace

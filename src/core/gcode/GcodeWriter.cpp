@@ -162,23 +162,31 @@ void GcodeWriter::move(const char* code, float x, float y, float z, bool rapid)
         const float endX = IsAbsent(curX) ? kAbsent : static_cast<float>(xSign * curX);
         record(kind, endX, curY, kAbsent, kAbsent);
     } else if (m_output) {
+        // Each word "%-.3f" and a blank.
+        auto word = [this](char letter, double value) {
+            m_line += letter;
+            appendFixed3(m_line, value);
+            m_line += ' ';
+        };
         m_line = code;
         if (!IsAbsent(curX)) {
             const double x = xSign * static_cast<double>(curX);
-            if (headMode == kHeadZ)
-                m_line += cformat("X%-.3f ", x);
-            else if (headMode == kHeadW)
-                m_line += cformat("U%-.3f ", x);
-            else
-                m_line += cformat("X%-.3f U%-.3f ", x, -x);
+            if (headMode == kHeadZ) {
+                word('X', x);
+            } else if (headMode == kHeadW) {
+                word('U', x);
+            } else {
+                word('X', x);
+                word('U', -x);
+            }
         }
         if (!IsAbsent(curY))
-            m_line += cformat("Y%-.3f ", static_cast<double>(curY));
+            word('Y', static_cast<double>(curY));
         if (!IsAbsent(z)) {
             if (headMode != kHeadW)
-                m_line += cformat("Z%-.3f ", static_cast<double>(z));
+                word('Z', static_cast<double>(z));
             if (headMode != kHeadZ)
-                m_line += cformat("W%-.3f ", static_cast<double>(z));
+                word('W', static_cast<double>(z));
         }
         if (m_family == WriterFamily::MiterRise && !rapid && !IsAbsent(z) && !feedWritten)
             m_line += cformat("F%d ", verticalFeed);

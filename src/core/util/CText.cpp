@@ -1,6 +1,7 @@
 #include "util/CText.h"
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -66,6 +67,16 @@ std::string cformat(const char* format, ...)
     std::string text = vcformat(format, args);
     va_end(args);
     return text;
+}
+
+void appendFixed3(std::string& text, double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    if (result.ec == std::errc())
+        text.append(buffer, result.ptr);
+    else
+        text += cformat("%.3f", value); // beyond the buffer: very large values
 }
 
 double cStrtod(const char* text)

@@ -12,6 +12,10 @@ namespace torvelix {
 std::string cformat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string vcformat(const char* format, va_list args);
 
+// Appends value as "%.3f" writes it (correctly rounded, "-0.000" for a small negative),
+// without going through printf: the motion lines write millions of these.
+void appendFixed3(std::string& text, double value);
+
 // strtod of the "C" locale; reads what it can, 0 for no number.
 double cStrtod(const char* text);
 // strtol of the "C" locale, saturated to the 32-bit range the records hold.
