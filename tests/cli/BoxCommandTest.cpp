@@ -5,6 +5,7 @@
 #include "stringers/box/BoxStringer.h"
 #include "support/JobArgs.h"
 #include "support/RecordingOperator.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
 
@@ -16,27 +17,11 @@ namespace torvelix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CliRun;
+using test::Cli;
+using test::CopyShop;
 using test::TempDir;
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-void CopyShop(const fs::path& from, const TempDir& to)
-{
-    fs::copy_file(from / "setup.ini", to / "setup.ini");
-    fs::copy_file(from / "stringer.ini", to / "stringer.ini");
-}
+using test::Words;
 
 // Every golden box program comes out of the command line unchanged: its options go
 // through the page's fields, lists and fixture positions.

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +10,12 @@
 namespace torvelix {
 namespace {
 
+using test::CliRun;
+using test::Cli;
+using test::CopyShop;
 using test::TempDir;
+using test::Words;
 namespace fs = std::filesystem;
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun Cli(const std::vector<std::string>& args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    int status = RunCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 TEST(CheckSettings, ExampleShopReadsClean)
 {

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
 
@@ -10,30 +11,11 @@ namespace torvelix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CliRun;
+using test::Cli;
+using test::CopyShop;
 using test::TempDir;
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
+using test::Words;
 
 // Runs "miterrise" in a copy of a shop with options; the program written, or "".
 CliRun RunMiterRise(const fs::path& shopDir, const std::vector<std::string>& options, const TempDir& out)

@@ -2,6 +2,7 @@
 #include "Session.h"
 #include "stringers/open/OpenPageController.h"
 #include "support/RecordingOperator.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 #include "settings/SettingsLifecycle.h"
 #include "util/CText.h"
@@ -14,36 +15,11 @@ namespace torvelix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CliRun;
+using test::Cli;
+using test::CopyShop;
 using test::TempDir;
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-void CopyShop(const fs::path& from, const TempDir& to)
-{
-    fs::copy_file(from / "setup.ini", to / "setup.ini");
-    fs::copy_file(from / "stringer.ini", to / "stringer.ini");
-}
+using test::Words;
 
 // Every golden open program comes out of the command line unchanged.
 TEST(OpenCommand, GoldenCasesThroughTheCommandLine)

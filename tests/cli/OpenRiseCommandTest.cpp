@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,30 +10,11 @@ namespace torvelix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CliRun;
+using test::Cli;
+using test::CopyShop;
 using test::TempDir;
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
+using test::Words;
 
 const fs::path kShop = TORVELIX_GOLDEN_DIR "/openrise/both_reg_reg_lander_yes_two_rows_drills";
 

@@ -5,6 +5,7 @@
 #include "stringers/box/BoxStringer.h"
 #include "support/JobArgs.h"
 #include "support/ProgramParse.h"
+#include "support/Golden.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
 
@@ -40,16 +41,6 @@ bool RunBoxJob(Session& session, const StairJob& job, const std::optional<fs::pa
 
 // ---------------------------------------------------------------------- golden programs
 
-std::vector<fs::path> GoldenCases()
-{
-    std::vector<fs::path> cases;
-    for (const auto& entry : fs::directory_iterator(TORVELIX_GOLDEN_DIR "/box"))
-        if (entry.is_directory())
-            cases.push_back(entry.path());
-    std::sort(cases.begin(), cases.end());
-    return cases;
-}
-
 class BoxGolden : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(BoxGolden, ProgramMatchesByteForByte)
@@ -73,7 +64,7 @@ TEST_P(BoxGolden, ProgramMatchesByteForByte)
     EXPECT_EQ(program, TempDir::ReadWhole(dir / "expected.tap")) << dir;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BoxGolden, ::testing::ValuesIn(GoldenCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, BoxGolden, ::testing::ValuesIn(test::GoldenCases("box")),
                          [](const ::testing::TestParamInfo<fs::path>& info) {
                              return info.param.filename().string();
                          });

@@ -4,8 +4,9 @@
 #include "stringers/miterrise/MiterCut.h"
 #include "stringers/miterrise/MiterRiseGeometry.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
-#include "support/MiterRiseArgs.h"
+#include "support/JobArgs.h"
 #include "support/ProgramParse.h"
+#include "support/Golden.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
 #include "util/CText.h"
@@ -27,16 +28,6 @@ using test::TempDir;
 // Each folder under tests/golden/miterrise holds a shop, the job as the command line's
 // options and the program the page's Run writes: the miter cut, then the stringer.
 
-std::vector<fs::path> GoldenCases()
-{
-    std::vector<fs::path> cases;
-    for (const auto& entry : fs::directory_iterator(TORVELIX_GOLDEN_DIR "/miterrise"))
-        if (entry.is_directory())
-            cases.push_back(entry.path());
-    std::sort(cases.begin(), cases.end());
-    return cases;
-}
-
 class MiterRiseGolden : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(MiterRiseGolden, ProgramMatchesByteForByte)
@@ -46,7 +37,7 @@ TEST_P(MiterRiseGolden, ProgramMatchesByteForByte)
     ASSERT_TRUE(ReadSettings(session, dir).ok);
     TempDir out;
     session.recorder.setFile(out / "sdraw.tmp");
-    const test::MiterRiseArgs args = test::ParseMiterRiseArgs(TempDir::ReadWhole(dir / "args"));
+    const test::ParsedJob args = test::ParseJobArgs("miterrise", TempDir::ReadWhole(dir / "args"));
     const StairJob& job = args.job;
     // As the page takes them: the width only for a "CUT" top, the start Y on the fixture.
     if (args.topWidth && job.topCut == kMiterTopCut)
@@ -69,7 +60,7 @@ TEST_P(MiterRiseGolden, ProgramMatchesByteForByte)
     EXPECT_EQ(program, TempDir::ReadWhole(dir / "expected.tap")) << dir;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MiterRiseGolden, ::testing::ValuesIn(GoldenCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, MiterRiseGolden, ::testing::ValuesIn(test::GoldenCases("miterrise")),
                          [](const ::testing::TestParamInfo<fs::path>& info) {
                              return info.param.filename().string();
                          });
@@ -104,7 +95,7 @@ struct Shop {
     Session session;
 };
 
-StairJob Job(const std::string& args) { return test::ParseMiterRiseArgs(args).job; }
+StairJob Job(const std::string& args) { return test::ParseJobArgs("miterrise", args).job; }
 
 class MiterRiseSanity : public ::testing::TestWithParam<const char*> {};
 

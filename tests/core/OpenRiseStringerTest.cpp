@@ -4,6 +4,7 @@
 #include "stringers/openrise/OpenRiseStringer.h"
 #include "support/JobArgs.h"
 #include "support/ProgramParse.h"
+#include "support/Golden.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
 
@@ -23,16 +24,6 @@ using test::TempDir;
 // ---------------------------------------------------------------------- golden programs
 // Each folder under tests/golden/openrise holds a shop (setup.ini, stringer.ini), the job
 // as the command line's options (args) and the program it must give (expected.tap).
-
-std::vector<fs::path> GoldenCases()
-{
-    std::vector<fs::path> cases;
-    for (const auto& entry : fs::directory_iterator(TORVELIX_GOLDEN_DIR "/openrise"))
-        if (entry.is_directory())
-            cases.push_back(entry.path());
-    std::sort(cases.begin(), cases.end());
-    return cases;
-}
 
 StairJob JobOf(const std::string& args) { return test::ParseJobArgs("openrise", args).job; }
 
@@ -59,7 +50,7 @@ TEST_P(OpenRiseGolden, ProgramMatchesByteForByte)
     EXPECT_EQ(program, TempDir::ReadWhole(dir / "expected.tap")) << dir;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenRiseGolden, ::testing::ValuesIn(GoldenCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, OpenRiseGolden, ::testing::ValuesIn(test::GoldenCases("openrise")),
                          [](const ::testing::TestParamInfo<fs::path>& info) {
                              return info.param.filename().string();
                          });

@@ -3,6 +3,7 @@
 #include "stringers/open/OpenStringer.h"
 #include "support/JobArgs.h"
 #include "support/ProgramParse.h"
+#include "support/Golden.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
 
@@ -22,24 +23,6 @@ using test::TempDir;
 // Each folder under tests/golden/open holds a shop (setup.ini, stringer.ini), the job as
 // the command line's options (args) and the program it must give (expected.tap).
 
-std::vector<fs::path> GoldenCases()
-{
-    std::vector<fs::path> cases;
-    for (const auto& entry : fs::directory_iterator(TORVELIX_GOLDEN_DIR "/open"))
-        if (entry.is_directory())
-            cases.push_back(entry.path());
-    std::sort(cases.begin(), cases.end());
-    return cases;
-}
-
-std::string ReadArgs(const fs::path& dir)
-{
-    std::string args = TempDir::ReadWhole(dir / "args");
-    while (!args.empty() && (args.back() == '\n' || args.back() == '\r'))
-        args.pop_back();
-    return args;
-}
-
 class OpenGolden : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(OpenGolden, ProgramMatchesByteForByte)
@@ -49,7 +32,7 @@ TEST_P(OpenGolden, ProgramMatchesByteForByte)
     ASSERT_TRUE(ReadSettings(session, dir).ok);
     TempDir out;
     session.recorder.setFile(out / "sdraw.tmp");
-    const StairJob job = test::ParseOpenJobArgs(ReadArgs(dir));
+    const StairJob job = test::ParseOpenJobArgs(test::ReadGoldenArgs(dir));
 
     session.pageRun = true; // as the page runs it
     GenerateOpenStringer(session, job, out / "stringer.tap");
@@ -63,7 +46,7 @@ TEST_P(OpenGolden, ProgramMatchesByteForByte)
     EXPECT_EQ(program, TempDir::ReadWhole(dir / "expected.tap")) << dir;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenGolden, ::testing::ValuesIn(GoldenCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, OpenGolden, ::testing::ValuesIn(test::GoldenCases("open")),
                          [](const ::testing::TestParamInfo<fs::path>& info) {
                              return info.param.filename().string();
                          });
