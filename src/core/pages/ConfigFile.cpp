@@ -2,7 +2,9 @@
 
 #include "Session.h"
 #include "pages/StairPageController.h"
+#include "settings/LineFields.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 namespace torvelix {
 
@@ -59,6 +61,46 @@ fs::path ConfigSavePath(const fs::path& chosen, std::string_view extension)
         && name.compare(name.size() - upperExtension.size(), upperExtension.size(), upperExtension) == 0)
         name.resize(name.size() - upperExtension.size());
     return chosen.parent_path() / (name + lowerCase(upperExtension));
+}
+
+ConfigRead ReadConfigFile(const fs::path& file, std::string_view header, bool tabFirstIsBlank,
+                          const std::function<void(const std::string&, const std::string&)>& onValue)
+{
+    enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
+    const bool opened = ForEachLine(file, [&](int, std::string_view raw) {
+        if (stage == Stage::Header) {
+            std::string line = upperCase(raw.substr(0, raw.find_first_of("\r\n")));
+            if (tabFirstIsBlank && !line.empty() && line.front() == '\t')
+                line.front() = ' ';
+            TrimBlanks(line);
+            if (line.find('=') == std::string::npos)
+                return true;
+            stage = line.compare(0, header.size(), header) == 0 ? Stage::Body : Stage::NotOurs;
+            return stage == Stage::Body;
+        }
+        // Blanks are trimmed before tabs become blanks: a tab before a key keeps the line
+        // from matching.
+        const std::string line = CleanSettingsLine(raw);
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            onValue(line, line.substr(equals + 1));
+        return true;
+    });
+    if (!opened)
+        return ConfigRead::NotOpened;
+    if (stage == Stage::Header)
+        return ConfigRead::NoHeader;
+    return stage == Stage::Body ? ConfigRead::Read : ConfigRead::NotOurs;
+}
+
+bool ReportConfigRead(Operator& op, ConfigRead read, const fs::path& file)
+{
+    // A chosen file that cannot be read is said so, as one that cannot be written is.
+    if (read == ConfigRead::NotOpened)
+        op.message(cformat("Cannot Open File - %s for Read.", file.c_str()));
+    else if (read == ConfigRead::NotOurs || read == ConfigRead::NoHeader)
+        op.message(kNotOurFileMessage);
+    return read == ConfigRead::Read;
 }
 
 std::string OneLine(const std::string& text)

@@ -5,6 +5,7 @@
 #include "pages/Operator.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,23 @@ void RememberConfigChoice(Session& session, int pageIndex, const std::filesystem
 // ".box" added (stair1 and stair1.box give STAIR1.box, stair1.txt gives STAIR1.TXT.box).
 // The folder keeps its case.
 std::filesystem::path ConfigSavePath(const std::filesystem::path& chosen, std::string_view extension);
+
+inline constexpr const char* kNotOurFileMessage = "This file was not created by Corvane software.";
+
+// NoHeader: no line of the file holds "=" at all.
+enum class ConfigRead { NotOpened, NotOurs, NoHeader, Read };
+
+// Reads a configuration file: its first line holding "=" (upper-cased, trimmed; with
+// tabFirstIsBlank a tab in its first position counts as a blank) must begin with header,
+// else nothing is read. Every later line is upper-cased, trimmed, its tabs made blanks
+// and cut at a "[" comment; those holding "=" go to onValue with the text after the "=".
+ConfigRead ReadConfigFile(const std::filesystem::path& file, std::string_view header, bool tabFirstIsBlank,
+                          const std::function<void(const std::string& line, const std::string& value)>& onValue);
+
+// Tells the operator why a read gave nothing ("Cannot Open File - %s for Read.", "This file
+// was not created by Corvane software.", also for a file without a header); true when
+// the file was read.
+bool ReportConfigRead(Operator& op, ConfigRead read, const std::filesystem::path& file);
 
 // A field's text as it goes into a configuration file: up to its first line break, so
 // that a pasted line cannot add a line of its own to the file.

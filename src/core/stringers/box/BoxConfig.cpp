@@ -235,23 +235,7 @@ void CBoxConfigController::load()
 
     BoxConstruction& box = m_session.stringer.box;
     Bits& bits = m_session.stringer.bits;
-    enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
-    const bool opened = ForEachLine(*chosen, [&](int, std::string_view raw) {
-        if (stage == Stage::Header) {
-            std::string line = upperCase(raw.substr(0, raw.find_first_of("\r\n")));
-            if (!line.empty() && line[0] == '\t')
-                line[0] = ' ';
-            TrimBlanks(line);
-            if (line.empty() || line.find('=') == std::string::npos)
-                return true;
-            stage = line.compare(0, 10, "SCREEN=BOX") == 0 ? Stage::Body : Stage::NotOurs;
-            return stage == Stage::Body;
-        }
-        const std::string line = CleanSettingsLine(raw);
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            return true;
-        const std::string value = line.substr(equals + 1);
+    ConfigRead read = ReadConfigFile(*chosen, "SCREEN=BOX", true, [&](const std::string& line, const std::string& value) {
         const float real = toFloat(cStrtod(value.c_str()));
         const float halved = toFloat(cStrtod(value.c_str()) / 2.0);
         struct Key {
@@ -283,23 +267,18 @@ void CBoxConfigController::load()
                 *key.integer = cStrtol(value.c_str(), 0); // the base from the text: 0x10 is 16
             else
                 *key.real = key.realValue;
-            return true;
+            return;
         }
         if (startsWithNoCase(line, "DRILL=")) {
             if (int* drill = boxMaterialDrill(m_session))
                 *drill = value.compare(0, 2, "NO") == 0 ? 1 : 0; // "NONE" too
         }
-        return true;
     });
-    // As for the .OPN files: a chosen file that cannot be read is said so.
-    if (!opened) {
-        m_operator.message(cformat("Cannot Open File - %s for Read.", chosen->c_str()));
+    // A file without any "=" line loads nothing but is not refused.
+    if (read == ConfigRead::NoHeader)
+        read = ConfigRead::Read;
+    if (!ReportConfigRead(m_operator, read, *chosen))
         return;
-    }
-    if (stage == Stage::NotOurs) {
-        m_operator.message(kNotOurFileMessage);
-        return;
-    }
     open();
 }
 

@@ -106,27 +106,8 @@ void CMiterRiseConfigController::load()
         return;
     RememberConfigChoice(m_session, kMiterRisePage, *chosen);
 
-    enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
     MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
-    const bool opened = ForEachLine(*chosen, [&](int, std::string_view raw) {
-        if (stage == Stage::Header) {
-            std::string line = upperCase(raw);
-            if (!line.empty() && line.front() == '\t')
-                line.front() = ' ';
-            TrimBlanks(line);
-            if (line.find('=') == std::string::npos)
-                return true;
-            // Only the first 10 characters are compared: "SCREEN=MITER" passes too.
-            stage = line.compare(0, 10, "SCREEN=MIT") == 0 ? Stage::Body : Stage::NotOurs;
-            return stage == Stage::Body;
-        }
-        // Blanks are trimmed before tabs become blanks: a tab before a key keeps the line
-        // from matching.
-        const std::string line = CleanSettingsLine(raw);
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            return true;
-        const std::string value = line.substr(equals + 1);
+    const ConfigRead read = ReadConfigFile(*chosen, "SCREEN=MIT", true, [&](const std::string& line, const std::string& value) {
         if (startsWithNoCase(line, "TOOLDIAMETER="))
             bits.routerRadius = toFloat(cStrtod(value.c_str()) / 2.0);
         else if (startsWithNoCase(line, "TOOLNUMBER="))
@@ -135,16 +116,9 @@ void CMiterRiseConfigController::load()
             bits.cutoffRadius = toFloat(cStrtod(value.c_str()) / 2.0);
         else if (startsWithNoCase(line, "CUTOFFTOOLNUMBER="))
             bits.cutoffTool = cStrtol(value.c_str(), 0);
-        return true;
     });
-    if (!opened) {
-        m_operator.message(cformat("Cannot Open File - %s for Read.", chosen->c_str()));
+    if (!ReportConfigRead(m_operator, read, *chosen))
         return;
-    }
-    if (stage != Stage::Body) {
-        m_operator.message(kNotOurFileMessage);
-        return;
-    }
     open();
 }
 

@@ -62,36 +62,15 @@ void COpenConfigController::load()
         return;
     RememberConfigChoice(m_session, kOpenPage, *chosen);
 
-    enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
     OpenRemembered& bit = m_session.stringer.openPage;
-    const bool opened = ForEachLine(*chosen, [&](int, std::string_view raw) {
-        if (stage == Stage::Header) {
-            std::string line = upperCase(raw);
-            TrimBlanks(line);
-            if (line.find('=') == std::string::npos)
-                return true;
-            // Only the first 11 characters are compared: an open rise file passes too.
-            stage = line.compare(0, 11, "SCREEN=OPEN") == 0 ? Stage::Body : Stage::NotOurs;
-            return stage == Stage::Body;
-        }
-        const std::string line = CleanSettingsLine(raw);
-        if (line.empty() || line.front() == '[' || line.find('=') == std::string::npos)
-            return true;
-        const std::string value = line.substr(line.find('=') + 1);
+    const ConfigRead read = ReadConfigFile(*chosen, "SCREEN=OPEN", false, [&](const std::string& line, const std::string& value) {
         if (startsWithNoCase(line, "TOOLDIAMETER="))
             bit.bitRadius = toFloat(cStrtod(value.c_str()) / 2.0);
         else if (startsWithNoCase(line, "TOOLNUMBER="))
             bit.tool = cStrtol(value.c_str(), 0);
-        return true;
     });
-    if (!opened) {
-        m_operator.message(cformat("Cannot Open File - %s for Read.", chosen->c_str()));
+    if (!ReportConfigRead(m_operator, read, *chosen))
         return;
-    }
-    if (stage != Stage::Body) {
-        m_operator.message(kNotOurFileMessage);
-        return;
-    }
     open();
 }
 

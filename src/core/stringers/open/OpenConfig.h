@@ -1,6 +1,8 @@
 #pragma once
 // The Open configuration: the one bit that cuts open stringers, and its .OPN files.
 
+#include "pages/ConfigFile.h"
+
 #include <string>
 
 namespace torvelix {
@@ -33,6 +35,5 @@ private:
     Operator& m_operator;
 };
 
-inline constexpr const char* kNotOurFileMessage = "This file was not created by Corvane software.";
 
 } // namespace torvelix

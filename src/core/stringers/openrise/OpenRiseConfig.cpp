@@ -150,29 +150,10 @@ void COpenRiseConfigController::load()
         return;
     RememberConfigChoice(m_session, kOpenRisePage, *chosen);
 
-    enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
     OpenRiseRemembered& config = m_session.stringer.openRisePage;
     Bits& bits = m_session.stringer.bits;
     int* flag = drillFlag();
-    const bool opened = ForEachLine(*chosen, [&](int, std::string_view raw) {
-        if (stage == Stage::Header) {
-            std::string line = upperCase(raw);
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                line.pop_back();
-            if (!line.empty() && line.front() == '\t')
-                line.front() = ' ';
-            TrimBlanks(line);
-            if (line.find('=') == std::string::npos)
-                return true;
-            // All 15 characters of the header are compared: SCREEN=OPEN is not ours.
-            stage = line.compare(0, 15, "SCREEN=OPENRISE") == 0 ? Stage::Body : Stage::NotOurs;
-            return stage == Stage::Body;
-        }
-        const std::string line = CleanSettingsLine(raw);
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            return true;
-        const std::string value = line.substr(equals + 1);
+    const ConfigRead read = ReadConfigFile(*chosen, "SCREEN=OPENRISE", true, [&](const std::string& line, const std::string& value) {
         const char* v = value.c_str();
         if (startsWithNoCase(line, "TREADTHICKNESS="))
             config.treadThickness = toFloat(cStrtod(v));
@@ -190,16 +171,9 @@ void COpenRiseConfigController::load()
             bits.openRiseCutoffTool = cStrtol(v, 0);
         else if (startsWithNoCase(line, "DRILL=") && flag)
             *flag = value.compare(0, 2, "YE") == 0 ? 0 : 1;
-        return true;
     });
-    if (!opened) {
-        m_operator.message(cformat("Cannot Open File - %s for Read.", chosen->c_str()));
+    if (!ReportConfigRead(m_operator, read, *chosen))
         return;
-    }
-    if (stage != Stage::Body) {
-        m_operator.message(kNotOurFileMessage);
-        return;
-    }
     open();
 }
 
