@@ -1,0 +1,456 @@
+#include "batch/BatchJobFile.h"
+
+#include "Session.h"
+#include "stringers/box/BoxStringer.h"
+#include "stringers/miterrise/MiterRiseStringer.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <system_error>
+
+namespace torvelix {
+
+namespace {
+
+constexpr std::array<const char*, 4> kBoxTopNames{"POINTS", "WINDER", "FLUSH", "NONE"};
+constexpr std::array<const char*, 4> kMiterTopNames{"REG", "NONE", "WRAP", "CUT"};
+constexpr std::array<const char*, 4> kMiterBottomNames{"STD", "BN", "NONE", "LONGCUT"};
+// The parts of a box bottom cut, by their index in its code.
+constexpr std::array<const char*, 5> kBoxBottomParts{"CSFWN", "STD", "WINDER", "OPEN", "NONE"};
+constexpr std::array<const char*, 3> kStringerTypeNames{"PAIR", "LH", "RH"};
+constexpr int kFieldCount = 24;
+
+int PartIndex(std::string_view upperName)
+{
+    for (std::size_t i = 0; i < kBoxBottomParts.size(); ++i)
+        if (upperName == kBoxBottomParts[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+template <std::size_t N>
+int MatchWhole(const std::array<const char*, N>& names, std::string_view token)
+{
+    const std::string upper = upperCase(token);
+    for (std::size_t i = 0; i < N; ++i)
+        if (upper == names[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The leading part of a token that forms a decimal number (sign, digits, a point,
+// digits, an exponent), so "inf", "nan" and hexadecimal read as 0, as a decimal
+// reading gives them.
+std::string LeadingNumber(std::string_view token, bool integer)
+{
+    std::size_t i = 0;
+    while (i < token.size() && (token[i] == ' ' || token[i] == '\t'))
+        ++i;
+    const std::size_t start = i;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+        ++i;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < token.size() && std::isdigit(static_cast<unsigned char>(token[i])))
+            ++i;
+        return i > from;
+    };
+    bool any = digits();
+    if (!integer && i < token.size() && token[i] == '.') {
+        ++i;
+        any = digits() || any;
+    }
+    if (!any)
+        return "0";
+    if (!integer && i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        const std::size_t mark = i++;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+            ++i;
+        if (!digits())
+            i = mark;
+    }
+    return std::string(token.substr(start, i - start));
+}
+
+int ReadInt(std::string_view token) { return cStrtol(LeadingNumber(token, true).c_str(), 10); }
+float ReadNumber(std::string_view token) { return toFloat(cStrtod(LeadingNumber(token, false).c_str())); }
+
+bool IsStar(std::string_view token) { return !token.empty() && token.front() == '*'; }
+
+// A text field as it goes into a line: an empty one would vanish between two commas
+// and shift every field after it, so it is written as "*".
+const char* TextField(const std::string& text) { return text.empty() ? "*" : text.c_str(); }
+
+} // namespace
+
+namespace {
+
+// True for a non-empty name that names no entry of the cut type's top or bottom list.
+bool IsUnmatchedName(int cutType, const std::string& name, bool top)
+{
+    if (name.empty())
+        return false;
+    if (cutType == kBatchBox)
+        return top ? MatchWhole(kBoxTopNames, name) < 0 : BottomCutCode(name) == 0;
+    return top ? MatchWhole(kMiterTopNames, name) < 0 : MatchWhole(kMiterBottomNames, name) < 0;
+}
+
+} // namespace
+
+BatchStore::BatchStore() : m_layouts(kMaxBatchLayouts) {}
+
+void BatchStore::clear()
+{
+    for (auto& records : m_layouts)
+        std::vector<BatchRecord>().swap(records);
+    m_layoutsInList = 0;
+}
+
+bool BatchStore::add(const BatchRecord& record)
+{
+    if (record.layout < 1 || record.layout > kMaxBatchLayouts)
+        return false;
+    auto& records = m_layouts[static_cast<std::size_t>(record.layout - 1)];
+    if (records.size() >= static_cast<std::size_t>(kMaxLayoutRecords))
+        return false;
+    if (records.empty())
+        ++m_layoutsInList;
+    records.push_back(record);
+    return true;
+}
+
+int BatchStore::recordCount(int layoutIndex) const { return static_cast<int>(layout(layoutIndex).size()); }
+
+const std::vector<BatchRecord>& BatchStore::layout(int layoutIndex) const
+{
+    if (layoutIndex < 0 || layoutIndex >= kMaxBatchLayouts)
+        return m_empty;
+    return m_layouts[static_cast<std::size_t>(layoutIndex)];
+}
+
+std::vector<BatchRecord>& BatchStore::layout(int layoutIndex)
+{
+    if (layoutIndex < 0 || layoutIndex >= kMaxBatchLayouts) {
+        m_empty.clear();
+        return m_empty;
+    }
+    return m_layouts[static_cast<std::size_t>(layoutIndex)];
+}
+
+int BottomCutCode(std::string_view name)
+{
+    const std::string upper = upperCase(name);
+    const std::size_t slash = upper.find('/');
+    if (slash == std::string::npos) {
+        const int i = PartIndex(upper);
+        return i < 0 ? 0 : 100 + i;
+    }
+    const int x = PartIndex(std::string_view(upper).substr(0, slash));
+    const int y = PartIndex(std::string_view(upper).substr(slash + 1));
+    return x < 0 || y < 0 ? 0 : 200 + 10 * x + y;
+}
+
+std::string TopCutName(int cutType, int code)
+{
+    if (code < 0 || code > 3)
+        return {};
+    if (cutType == kBatchBox)
+        return kBoxTopNames[static_cast<std::size_t>(code)];
+    if (cutType == kBatchMiterRise)
+        return kMiterTopNames[static_cast<std::size_t>(code)];
+    return {};
+}
+
+std::string BottomCutName(int cutType, int code)
+{
+    if (cutType == kBatchMiterRise)
+        return code >= 0 && code <= 3 ? kMiterBottomNames[static_cast<std::size_t>(code)] : "";
+    if (cutType != kBatchBox)
+        return {};
+    if (code >= 100 && code <= 104)
+        return kBoxBottomParts[static_cast<std::size_t>(code - 100)];
+    const int x = (code - 200) / 10;
+    const int y = (code - 200) % 10;
+    if (code >= 200 && x <= 4 && y <= 4)
+        return std::string(kBoxBottomParts[static_cast<std::size_t>(x)]) + "/" +
+               kBoxBottomParts[static_cast<std::size_t>(y)];
+    return {};
+}
+
+JobLineParse ParseJobLine(std::string_view line, BatchRecord& record)
+{
+    // The line ends at the first carriage return, line feed or "[" (a comment).
+    const std::size_t end = line.find_first_of("\r\n[");
+    std::string text(line.substr(0, end));
+    const std::size_t lineEnd = line.find_first_of("\r\n");
+    const std::string_view whole = line.substr(0, lineEnd);
+    if (whole.size() > kMaxJobLineLength)
+        return {JobLineResult::FormatError, cformat("the line is longer than %zu characters", kMaxJobLineLength)};
+    for (char& c : text)
+        if (c == '\t')
+            c = ' ';
+    if (text.empty() || startsWithNoCase(text, "JOB"))
+        return {JobLineResult::Skip, {}};
+
+    // Consecutive commas are one separator: no field is empty.
+    std::vector<std::string_view> tokens;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view token = rest.substr(0, comma);
+        if (!token.empty())
+            tokens.push_back(token);
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (tokens.size() < static_cast<std::size_t>(kFieldCount))
+        return {JobLineResult::FormatError, cformat("%zu of the %d fields", tokens.size(), kFieldCount)};
+    // Fields after the 24th are passed over.
+
+    BatchRecord r;
+    r.sourceLine = std::string(whole);
+    auto textField = [&](int i) { return std::string(tokens[static_cast<std::size_t>(i)]); };
+    auto token = [&](int i) { return tokens[static_cast<std::size_t>(i)]; };
+    auto number = [&](int i, float star) { return IsStar(token(i)) ? star : ReadNumber(token(i)); };
+    const std::array<int, 7> required{3, 5, 6, 7, 8, 9, 10};
+    static const std::array<const char*, 7> requiredNames{"Cut Type",  "Stringer Type", "Rise",      "Run",
+                                                          "Steps",     "Top Cut",       "Bottom Cut"};
+    for (std::size_t i = 0; i < required.size(); ++i)
+        if (IsStar(token(required[i])))
+            return {JobLineResult::FormatError, cformat("%s is \"*\"", requiredNames[i])};
+
+    r.job = textField(0);
+    r.layout = IsStar(token(1)) ? 1 : ReadInt(token(1));
+    if (r.layout < 1 || r.layout > kMaxBatchLayouts)
+        return {JobLineResult::FormatError, cformat("layout %d is outside 1..%d", r.layout, kMaxBatchLayouts)};
+    r.route = textField(2);
+    r.cutType = ReadInt(token(3));
+    r.boardLength = number(4, 0.0f);
+    r.stringerType = 0; // PAIR when nothing matches
+    for (std::size_t i = 0; i < kStringerTypeNames.size(); ++i)
+        if (startsWithNoCase(token(5), kStringerTypeNames[i])) {
+            r.stringerType = static_cast<int>(i);
+            break;
+        }
+    r.rise = ReadNumber(token(6));
+    r.run = ReadNumber(token(7));
+    r.steps = ReadInt(token(8));
+    if (r.cutType == kBatchBox) {
+        r.topCut = std::max(0, MatchWhole(kBoxTopNames, token(9)));
+        r.bottomCut = BottomCutCode(token(10));
+    } else if (r.cutType == kBatchMiterRise) {
+        r.topCut = std::max(0, MatchWhole(kMiterTopNames, token(9)));
+        r.bottomCut = std::max(0, MatchWhole(kMiterBottomNames, token(10)));
+    }
+    // A name that matched nothing leaves the code 0; the name is kept as read, so that
+    // writing the record back keeps what the file said.
+    const bool topMatched = r.cutType == kBatchBox      ? MatchWhole(kBoxTopNames, token(9)) >= 0
+                            : r.cutType == kBatchMiterRise ? MatchWhole(kMiterTopNames, token(9)) >= 0
+                                                          : false;
+    const bool bottomMatched = r.cutType == kBatchBox      ? r.bottomCut != 0
+                               : r.cutType == kBatchMiterRise ? MatchWhole(kMiterBottomNames, token(10)) >= 0
+                                                             : false;
+    r.topCutName = topMatched ? TopCutName(r.cutType, r.topCut) : textField(9);
+    r.bottomCutName = bottomMatched ? BottomCutName(r.cutType, r.bottomCut) : textField(10);
+    r.topCutLength = number(11, 0.0f);
+    r.bottomCutLength = number(12, 0.0f);
+    r.stringerLength = number(13, kNoStringerLength);
+    r.topAllowance = number(14, 0.0f);
+    r.bottomAllowance = number(15, 0.0f);
+    r.runFlag = IsStar(token(16)) ? kRunFlagRun : ReadInt(token(16));
+    r.customer = textField(17);
+    r.lot = textField(18);
+    r.subDiv = textField(19);
+    r.location = textField(20);
+    r.additionalSpace = number(21, 0.0f);
+    r.notes1 = textField(22);
+    r.notes2 = textField(23);
+    record = std::move(r);
+    return {JobLineResult::Filled, {}};
+}
+
+JobFileResult ReadJobFile(const std::filesystem::path& path, BatchStore& store)
+{
+    store.clear();
+    store.path = path;
+    JobFileResult out;
+    bool missingLength = false;
+    bool bad = false;
+    const bool opened = ForEachLine(path, [&](int lineNumber, std::string_view line) {
+        BatchRecord record;
+        const JobLineParse parse = ParseJobLine(line, record);
+        if (parse.result == JobLineResult::Skip)
+            return true;
+        std::string problem = parse.problem;
+        if (parse.result == JobLineResult::Filled && !store.add(record))
+            problem = cformat("layout %d already holds %d records", record.layout, kMaxLayoutRecords);
+        if (!problem.empty() || parse.result == JobLineResult::FormatError) {
+            bad = true;
+            out.message = "Incorrect File Format.";
+            out.detail = cformat("Line %d: %s.", lineNumber, problem.c_str());
+            return false;
+        }
+        if (record.stringerLength == kNoStringerLength)
+            missingLength = true;
+        return true;
+    });
+    if (!opened || bad)
+        return out;
+    out.result = missingLength ? 2 : 1;
+    return out;
+}
+
+std::string FormatJobLineWithLength(const BatchRecord& r, float stringerLength)
+{
+    if (r.cutType != kBatchBox && r.cutType != kBatchMiterRise)
+        return {};
+    const char* typeName = r.stringerType >= 0 && r.stringerType <= 2
+                               ? kStringerTypeNames[static_cast<std::size_t>(r.stringerType)]
+                               : "";
+    // A name the file gave that matched no code (the code is then 0) is written back as
+    // it was read, not replaced by code 0's name.
+    std::string top = TopCutName(r.cutType, r.topCut);
+    std::string bottom = BottomCutName(r.cutType, r.bottomCut);
+    if (r.topCut == 0 && IsUnmatchedName(r.cutType, r.topCutName, true))
+        top = r.topCutName;
+    if (r.bottomCut == 0 && IsUnmatchedName(r.cutType, r.bottomCutName, false))
+        bottom = r.bottomCutName;
+    const std::string space = r.additionalSpace != 0.0f ? cformat("%.3f", static_cast<double>(r.additionalSpace)) : "*";
+    return cformat("%s,%d,%s,%d,%.3f,%s,%.3f,%.3f,%d,%s,%s,%.3f,%.3f,%.3f,%.3f,%.3f,%d,%s,%s,%s,%s,%s,%s,%s\n",
+                   TextField(r.job), r.layout, TextField(r.route), r.cutType, static_cast<double>(r.boardLength),
+                   typeName, static_cast<double>(r.rise), static_cast<double>(r.run), r.steps, top.c_str(),
+                   bottom.c_str(), static_cast<double>(r.topCutLength), static_cast<double>(r.bottomCutLength),
+                   static_cast<double>(stringerLength), static_cast<double>(r.topAllowance),
+                   static_cast<double>(r.bottomAllowance), r.runFlag, TextField(r.customer), TextField(r.lot),
+                   TextField(r.subDiv), TextField(r.location), space.c_str(), TextField(r.notes1),
+                   TextField(r.notes2));
+}
+
+float ComputeStringerLength(Session& session, const BatchRecord& record)
+{
+    LoadRecordIntoPage(session, record);
+    float length = 0.0f;
+    if (record.cutType == kBatchBox) {
+        GenerateBoxOutline(session, session.pages.box, std::nullopt, true, true);
+        length = GenerateBoxCutoffs(session, session.pages.box, std::nullopt, true, true, false, kBothCutoffs);
+    } else if (record.cutType == kBatchMiterRise) {
+        GenerateMiterRiseStringer(session, session.pages.miterRise, std::nullopt, true, true);
+        length = session.writer.maxY;
+    }
+    // The computation leaves nothing on the preview.
+    BeginPreview(session);
+    return length;
+}
+
+std::string FormatJobLine(Session& session, const BatchRecord& record)
+{
+    if (record.cutType != kBatchBox && record.cutType != kBatchMiterRise)
+        return {};
+    return FormatJobLineWithLength(record, ComputeStringerLength(session, record));
+}
+
+bool SaveJobFile(Session& session, const BatchStore& store)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(store.path, error))
+        return false;
+    // Every layout that holds records, in layout order: a file whose layout numbers
+    // have gaps keeps all of them.
+    std::string content;
+    for (int index = 0; index < kMaxBatchLayouts; ++index)
+        for (const BatchRecord& record : store.layout(index)) {
+            if (record.cutType == kBatchBox || record.cutType == kBatchMiterRise)
+                content += FormatJobLine(session, record);
+            else if (!record.sourceLine.empty())
+                content += record.sourceLine + "\n";
+        }
+    return WriteFileAtomically(store.path, WithCrLf(content));
+}
+
+std::filesystem::path LengthsFilePath(const std::filesystem::path& jobFile)
+{
+    const std::string name = jobFile.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot + 1 >= name.size())
+        return {};
+    return jobFile.parent_path() / (name.substr(0, dot) + "_Lengths." + name.substr(dot + 1));
+}
+
+LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path& jobFile)
+{
+    LengthsFileResult out;
+    const std::filesystem::path lengths = LengthsFilePath(jobFile);
+    std::error_code error;
+    if (lengths.empty() || !std::filesystem::is_regular_file(jobFile, error)) {
+        out.message = "Can't open input file.";
+        return out;
+    }
+    std::string content;
+    const bool opened = ForEachLine(jobFile, [&](int lineNumber, std::string_view line) {
+        BatchRecord record;
+        const JobLineParse parse = ParseJobLine(line, record);
+        if (parse.result == JobLineResult::Skip)
+            return true;
+        if (parse.result == JobLineResult::FormatError) {
+            out.formatError = cformat("Incorrect File Format.\nLine %d: %s.", lineNumber, parse.problem.c_str());
+            return false;
+        }
+        content += FormatJobLine(session, record);
+        return true;
+    });
+    if (!opened) {
+        out.message = "Can't open input file.";
+        return out;
+    }
+    if (!WriteFileAtomically(lengths, WithCrLf(content))) {
+        out.message = "Can't open output file.";
+        return out;
+    }
+    BeginPreview(session);
+    ShowPreview(session);
+    out.written = true;
+    out.path = lengths;
+    out.message = cformat("Created %s.", lengths.string().c_str());
+    return out;
+}
+
+void LoadRecordIntoPage(Session& session, const BatchRecord& record)
+{
+    StairJob* job = record.cutType == kBatchBox        ? &session.pages.box
+                    : record.cutType == kBatchMiterRise ? &session.pages.miterRise
+                                                        : nullptr;
+    if (job == nullptr)
+        return;
+    job->stringerType = record.stringerType;
+    job->stringersPerProgram = record.stringerType == 0 ? 2 : 1;
+    job->rises = record.steps;
+    job->riseHeight = record.rise;
+    job->run = record.run;
+    job->topCut = record.topCut;
+    job->topAllowance = record.topAllowance;
+    job->bottomAllowance = record.bottomAllowance;
+    job->additionalSpace = record.additionalSpace;
+    if (record.cutType == kBatchBox) {
+        // A single code selects the entry of its name, a two-part code the entry of its
+        // first part. A code 0 (a name that matched nothing) selects "REG", the page's
+        // plain bottom, so the stringer is still cut and can be checked on the page.
+        const int code = record.bottomCut;
+        if (code >= 100 && code <= 104)
+            job->bottomCut = code - 99;
+        else if (code >= 200 && code <= 244)
+            job->bottomCut = 1 + (code - 200) / 10;
+        else
+            job->bottomCut = kBoxBottomReg;
+        job->bottomCode = code;
+        job->offsetAmount = record.bottomCutLength;
+    } else {
+        job->bottomCut = record.bottomCut;
+        session.stringer.topCutWidth = record.topCutLength; // the page's Fixed Top Width
+    }
+}
+
+} // namespace torvelix

@@ -1,0 +1,146 @@
+#pragma once
+// Batch job files: comma-separated lines, one stringer each, grouped into numbered
+// layouts that are cut together on the table. The store holds what a file read; the
+// writer puts it back with freshly computed stringer lengths.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torvelix {
+
+struct Session;
+
+// A Stringer Length of 1e8 means that no length has been computed.
+inline constexpr float kNoStringerLength = 100000000.0f;
+inline constexpr int kMaxBatchLayouts = 500;
+inline constexpr int kMaxLayoutRecords = 500;
+// A job line holds at most this many characters (line end not counted).
+inline constexpr std::size_t kMaxJobLineLength = 254;
+
+enum BatchCutType : int { kBatchBox = 0, kBatchMiterRise = 1 };
+enum BatchRunFlag : int { kRunFlagSkip = 0, kRunFlagRun = 1, kRunFlagFinished = 2 };
+
+struct BatchRecord {
+    std::string job = "*";
+    int layout = 1; // 1-based
+    std::string route = "*";
+    int cutType = kBatchBox;
+    float boardLength = 0.0f; // feet
+    int stringerType = 0;     // 0 PAIR, 1 LH, 2 RH
+    float rise = 0.0f;
+    float run = 0.0f;
+    int steps = 0;
+    int topCut = 0;
+    std::string topCutName;
+    int bottomCut = 0;
+    std::string bottomCutName;
+    float stringerLength = kNoStringerLength;
+    float topCutLength = 0.0f;    // miter rise: Fixed Top Width
+    float bottomCutLength = 0.0f; // box: Offset Amount
+    float topAllowance = 0.0f;
+    float bottomAllowance = 0.0f;
+    int runFlag = kRunFlagRun;
+    std::string customer = "*";
+    std::string lot = "*";
+    std::string subDiv = "*";
+    std::string location = "*";
+    float additionalSpace = 0.0f; // gap left after this stringer along the table
+    std::string notes1 = "*";
+    std::string notes2 = "*";
+    // The line as it was read (without its line end): a record of a cut type this
+    // program does not cut is written back exactly so.
+    std::string sourceLine;
+};
+
+// The records of one job file by layout. Only the layouts that hold records take
+// memory: a file of a few stringers costs a few records, not the whole 500 x 500 table.
+class BatchStore {
+public:
+    BatchStore();
+
+    // Every layout emptied, the layouts-in-list count 0.
+    void clear();
+    // The record as the next one of its layout. False (nothing stored) when its layout
+    // is outside 1..500 or that layout already holds 500 records.
+    bool add(const BatchRecord& record);
+
+    // By layout index (layout number - 1), 0..499; an index outside is an empty layout.
+    int recordCount(int layoutIndex) const;
+    const std::vector<BatchRecord>& layout(int layoutIndex) const;
+    std::vector<BatchRecord>& layout(int layoutIndex);
+    // How many layouts hold records.
+    int layoutsInList() const { return m_layoutsInList; }
+
+    std::filesystem::path path; // the open job file
+
+private:
+    std::vector<std::vector<BatchRecord>> m_layouts;
+    std::vector<BatchRecord> m_empty;
+    int m_layoutsInList = 0;
+};
+
+// The code of a box bottom cut name ("CSFWN" 100 ... "NONE/NONE" 244), matched whole
+// and without regard to case; 0 when it names no cut.
+int BottomCutCode(std::string_view name);
+// The names of the code tables; empty for a code that has no name.
+std::string TopCutName(int cutType, int code);
+std::string BottomCutName(int cutType, int code);
+
+enum class JobLineResult : int { Filled = 0, FormatError = 1, Skip = 2 };
+
+struct JobLineParse {
+    JobLineResult result = JobLineResult::Skip;
+    std::string problem; // what is wrong with a line that gives a format error
+};
+
+// One line of a job file into record. The record's cut names are filled in from the
+// code tables (or, for a name that matched nothing, kept as they were read).
+JobLineParse ParseJobLine(std::string_view line, BatchRecord& record);
+
+// The outcome of reading or writing a job file, with what the operator is shown.
+struct JobFileResult {
+    int result = 0;      // ReadJobFile: 0 failure, 1 every record has a length, 2 some lack one
+    std::string message; // "Incorrect File Format." or empty
+    std::string detail;  // which line and why
+};
+
+// Reads path into store (emptied first; store.path becomes path). A file that cannot
+// be opened gives 0 and no message; a bad line gives 0 with "Incorrect File Format."
+// and keeps the records before it.
+JobFileResult ReadJobFile(const std::filesystem::path& path, BatchStore& store);
+
+// The record's line with the given Stringer Length, ending in a line feed; empty for a
+// record whose Cut Type is neither 0 nor 1.
+std::string FormatJobLineWithLength(const BatchRecord& record, float stringerLength);
+// The record's Stringer Length computed by its kind's generators (in preview mode; the
+// preview is cleared afterwards). Leaves the page's job set to the record.
+float ComputeStringerLength(Session& session, const BatchRecord& record);
+// The record's line with a freshly computed Stringer Length; empty for a record whose
+// Cut Type is neither 0 nor 1.
+std::string FormatJobLine(Session& session, const BatchRecord& record);
+
+// Rewrites store.path from the store, every length recomputed. Records of other cut
+// types are written back as they were read. Nothing is written (false) when the file no
+// longer exists or cannot be written.
+bool SaveJobFile(Session& session, const BatchStore& store);
+
+// The lengths file of a job file: the name split at its last "." into a_Lengths.csv.
+// Empty when the name has no "." or nothing after it.
+std::filesystem::path LengthsFilePath(const std::filesystem::path& jobFile);
+
+struct LengthsFileResult {
+    bool written = false;
+    std::filesystem::path path;
+    std::string message; // "Created %s.", "Can't open input file." or "Can't open output file."
+    std::string formatError; // "Incorrect File Format." and its line, when a line was bad
+};
+// Copies jobFile into its lengths file with every record's length computed.
+LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path& jobFile);
+
+// Sets the Box page's job (Cut Type 0) or the Miter Rise page's job (Cut Type 1) from
+// the record; other cut types change nothing.
+void LoadRecordIntoPage(Session& session, const BatchRecord& record);
+
+} // namespace torvelix
