@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "BatchCommand.h"
 #include "PageCommand.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
@@ -19,7 +20,9 @@ constexpr const char* kUsage =
     "             --top-extra X --bottom-extra X --stringers N\n"
     "box:         --riser SOLID|PLY --offset-amount X --shim-amount X --y-position X\n"
     "miterrise:   --top-width X --y-position X\n"
-    "openrise:    --lander YES|NO\n";
+    "openrise:    --lander YES|NO\n"
+    "       torvelix-cli [--dir DIR] lengths JOBFILE\n"
+    "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n";
 
 int usageError(std::ostream& err, const std::string& problem)
 {
@@ -70,6 +73,14 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (i + 1 != args.size())
             return usageError(err, "check-settings takes no further arguments");
         return checkSettings(dir, out, err);
+    }
+    const std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
+    if (command == "lengths" || command == "batch") {
+        const int status =
+            command == "lengths" ? RunLengthsCommand(dir, rest, out, err) : RunBatchCommand(dir, rest, out, err);
+        if (status == 2)
+            err << kUsage;
+        return status;
     }
     if (IsPageCommand(command)) {
         const int status =

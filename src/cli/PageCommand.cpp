@@ -1,6 +1,7 @@
 #include "PageCommand.h"
 
 #include "CliOperator.h"
+#include "ScratchFile.h"
 #include "Session.h"
 #include "preview/PreviewSvg.h"
 #include "settings/SettingsLifecycle.h"
@@ -141,33 +142,6 @@ void enterOption(StairPageController& page, const OptionMap& ownOptions, const s
         break;
     }
 }
-
-// A private scratch file for the preview records, so that a window running in the same
-// shop folder keeps its own.
-class ScratchFile {
-public:
-    ScratchFile()
-    {
-        std::string pattern = (fs::temp_directory_path() / "torvelix-cli-XXXXXX").string();
-        const int fd = mkstemp(pattern.data());
-        if (fd >= 0) {
-            ::close(fd);
-            m_path = pattern;
-        }
-    }
-    ~ScratchFile()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            fs::remove(m_path, ignored);
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // jobs. Created by main of the application or of the command-line tool, or by a test;
 // nothing of it lives at namespace scope, so two sessions never see each other.
 
+#include "batch/BatchJobFile.h"
 #include "gcode/GcodeWriter.h"
 #include "pages/PageJobs.h"
 #include "preview/PreviewRecorder.h"
@@ -14,6 +15,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace torvelix {
 
@@ -30,6 +33,22 @@ struct SettingsGuard {
 struct PreviewListener {
     std::function<void()> begin;
     std::function<void()> show;
+};
+
+// Where a job loaded from the batch list into the Box or Miter Rise page stands: being
+// edited there, given back (the batch list is rebuilt when shown next), or neither.
+enum class BatchReturn { Idle, Editing, Returned };
+
+// The batch page's job file and what the pages share with it. It lives as long as the
+// program runs; a new job file replaces the store.
+struct BatchSession {
+    BatchStore store;
+    int selectedLine = -1;   // the list line selected, -1 none
+    int selectedLayout = -1; // its layout index, -1 none
+    BatchReturn boxReturn = BatchReturn::Returned;
+    BatchReturn miterReturn = BatchReturn::Returned;
+    std::filesystem::path lastJobFolder; // where Browse opens
+    bool shownBefore = false;
 };
 
 struct Session {
@@ -51,6 +70,13 @@ struct Session {
     PageJobs pages;
     // The cut points the last box outline computed, which its cut-off program cuts.
     BoxCutPoints boxCut;
+    BatchSession batch;
+
+    // What the window does for the pages: show another page of the sheet, and start a
+    // program without waiting for it (the label program). Empty without a window.
+    std::function<void(int pageIndex)> switchPage;
+    std::function<void(const std::filesystem::path& program, const std::vector<std::string>& arguments)>
+        startProgram;
 };
 
 // Puts every default of setup.ini, stringer.ini and the pages' remembered values in

@@ -304,6 +304,19 @@ JobFileResult ReadJobFile(const std::filesystem::path& path, BatchStore& store)
     return out;
 }
 
+void RefreshCutNames(BatchRecord& r)
+{
+    if (!(r.topCut == 0 && IsUnmatchedName(r.cutType, r.topCutName, true)))
+        r.topCutName = TopCutName(r.cutType, r.topCut);
+    if (!(r.bottomCut == 0 && IsUnmatchedName(r.cutType, r.bottomCutName, false)))
+        r.bottomCutName = BottomCutName(r.cutType, r.bottomCut);
+}
+
+std::string StringerTypeName(int stringerType)
+{
+    return stringerType >= 0 && stringerType <= 2 ? kStringerTypeNames[static_cast<std::size_t>(stringerType)] : "";
+}
+
 std::string FormatJobLineWithLength(const BatchRecord& r, float stringerLength)
 {
     if (r.cutType != kBatchBox && r.cutType != kBatchMiterRise)
@@ -333,6 +346,15 @@ std::string FormatJobLineWithLength(const BatchRecord& r, float stringerLength)
 float ComputeStringerLength(Session& session, const BatchRecord& record)
 {
     LoadRecordIntoPage(session, record);
+    // A record's length is that of its stringer at the start of the fixture, whatever
+    // runs went before: the pins it avoids depend on where along the table it lies.
+    PageJobs& pages = session.pages;
+    const std::vector<float> boxY = pages.boxFixtureY;
+    const std::vector<float> miterY = pages.miterFixtureY;
+    for (size_t i = 0; i < session.stringer.fixtures.size(); ++i) {
+        FixtureYPosition(pages.boxFixtureY, session.stringer, static_cast<int>(i)) = session.stringer.fixtures[i].y;
+        FixtureYPosition(pages.miterFixtureY, session.stringer, static_cast<int>(i)) = session.stringer.fixtures[i].y;
+    }
     float length = 0.0f;
     if (record.cutType == kBatchBox) {
         GenerateBoxOutline(session, session.pages.box, std::nullopt, true, true);
@@ -341,6 +363,8 @@ float ComputeStringerLength(Session& session, const BatchRecord& record)
         GenerateMiterRiseStringer(session, session.pages.miterRise, std::nullopt, true, true);
         length = session.writer.maxY;
     }
+    pages.boxFixtureY = boxY;
+    pages.miterFixtureY = miterY;
     // The computation leaves nothing on the preview.
     BeginPreview(session);
     return length;
@@ -380,7 +404,8 @@ std::filesystem::path LengthsFilePath(const std::filesystem::path& jobFile)
     return jobFile.parent_path() / (name.substr(0, dot) + "_Lengths." + name.substr(dot + 1));
 }
 
-LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path& jobFile)
+LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path& jobFile,
+                                   const std::function<void(int done, int total)>& progress)
 {
     LengthsFileResult out;
     const std::filesystem::path lengths = LengthsFilePath(jobFile);
@@ -389,8 +414,13 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
         out.message = "Can't open input file.";
         return out;
     }
+    int total = 0;
+    if (progress)
+        ForEachLine(jobFile, [&](int, std::string_view) { return ++total, true; });
     std::string content;
     const bool opened = ForEachLine(jobFile, [&](int lineNumber, std::string_view line) {
+        if (progress)
+            progress(lineNumber, total);
         BatchRecord record;
         const JobLineParse parse = ParseJobLine(line, record);
         if (parse.result == JobLineResult::Skip)

@@ -4,6 +4,7 @@
 // writer puts it back with freshly computed stringer lengths.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,12 @@ int BottomCutCode(std::string_view name);
 std::string TopCutName(int cutType, int code);
 std::string BottomCutName(int cutType, int code);
 
+// The record's cut names from its codes; a name read from the file that matched no code
+// (the code is then 0) is kept as it was read.
+void RefreshCutNames(BatchRecord& record);
+// The names of the stringer types: "PAIR", "LH", "RH"; empty for another value.
+std::string StringerTypeName(int stringerType);
+
 enum class JobLineResult : int { Filled = 0, FormatError = 1, Skip = 2 };
 
 struct JobLineParse {
@@ -137,7 +144,9 @@ struct LengthsFileResult {
     std::string formatError; // "Incorrect File Format." and its line, when a line was bad
 };
 // Copies jobFile into its lengths file with every record's length computed.
-LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path& jobFile);
+// progress, when set, is told after each line how many of the file's lines are done.
+LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path& jobFile,
+                                   const std::function<void(int done, int total)>& progress = {});
 
 // Sets the Box page's job (Cut Type 0) or the Miter Rise page's job (Cut Type 1) from
 // the record; other cut types change nothing.

@@ -48,6 +48,17 @@ void GcodeWriter::beginPreviewRun(WriterFamily family, PreviewRecorder* recorder
     maxY = 0.0f;
 }
 
+void GcodeWriter::continuePreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType)
+{
+    m_family = family;
+    if (m_preview)
+        return;
+    closeOutput();
+    m_preview = true;
+    m_recorder = recorder;
+    m_stringerType = stringerType;
+}
+
 bool GcodeWriter::closeOutput()
 {
     bool ok = !m_writeFailed;

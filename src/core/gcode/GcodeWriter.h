@@ -49,6 +49,9 @@ public:
     // Goes on with the run in progress (its file or its preview recording, and its maxY)
     // for the next generator of the same program.
     void continueRun(WriterFamily family) { m_family = family; }
+    // Goes on with the preview recording (its maxY kept), also after a file run came
+    // between: a batch records each generator's preview run before writing its file.
+    void continuePreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType);
     // Closes the output file, if any. Returns false when writing it failed.
     bool closeOutput();
     // Writes to an already open stream instead of a file of its own (not closed here).

@@ -1,9 +1,11 @@
 #include "pages/JobList.h"
 
 #include "Session.h"
+#include "pages/Operator.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace torvelix {
@@ -27,6 +29,32 @@ bool WriteJobList(const Session& session, int stringersPerProgram)
                                                    session.pages.autoOutputName,
                                                    session.pages.stringersToCut,
                                                    stringersPerProgram));
+}
+
+std::optional<std::filesystem::path> ChooseProgramFile(Session& session, Operator& op)
+{
+    namespace fs = std::filesystem;
+    const MachineSetup& setup = session.setup;
+    if (setup.autorunPath.empty()) {
+        FileDialog dialog;
+        dialog.folder = session.startDirectory;
+        dialog.fileName = "stringer.tap";
+        dialog.filters = {{"GCode File(*.tap)", "*.tap"}};
+        dialog.askBeforeReplacing = true;
+        return op.chooseSaveFile(dialog);
+    }
+    // The controller may hold stringer.tap open: then the program goes to stringer2.tap.
+    session.pages.autoOutputName = "stringer.tap";
+    fs::path output = fs::path(setup.controllerPath) / session.pages.autoOutputName;
+    std::error_code error;
+    std::FILE* probe = fs::is_directory(output, error) ? nullptr : std::fopen(output.c_str(), "ab");
+    if (probe) {
+        std::fclose(probe);
+    } else {
+        session.pages.autoOutputName = "stringer2.tap";
+        output = fs::path(setup.controllerPath) / session.pages.autoOutputName;
+    }
+    return output;
 }
 
 } // namespace torvelix

@@ -1,11 +1,20 @@
 #pragma once
 // jobs.tap: the one line the machine controller picks its next program up from.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace torvelix {
 
 struct Session;
+class Operator;
+
+// Where a Run writes its program: the save dialog's choice when AUTORUNPATH is empty
+// (nothing when it is cancelled), else stringer.tap in CONTROLLERPATH, or stringer2.tap
+// there when the controller holds stringer.tap open (session.pages.autoOutputName
+// names the one chosen).
+std::optional<std::filesystem::path> ChooseProgramFile(Session& session, Operator& op);
 
 // The line: L203, the quoted program path in the controller folder, and, when stringers
 // are to be cut, how many (T), how many one program cuts (C) and S1. No line end.

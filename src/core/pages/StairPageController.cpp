@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "pages/FieldChecks.h"
+#include "batch/BatchPageController.h"
 #include "pages/JobList.h"
 #include "util/CText.h"
 
@@ -233,22 +234,28 @@ void StairPageController::editLeft(FieldId)
     ReadLengths();
 }
 
-void StairPageController::setup()
+bool RunSetupBehindPassword(Session& session, Operator& op)
 {
-    const MachineSetup& setup = m_session.setup;
+    const MachineSetup& setup = session.setup;
     if (setup.usePassword != 0 && !setup.password.empty()) {
-        switch (m_operator.askPassword()) {
+        switch (op.askPassword()) {
         case PasswordAnswer::Accepted:
             break;
         case PasswordAnswer::Refused:
-            m_operator.message("Incorrect Password.", Icon::Warning);
-            return;
+            op.message("Incorrect Password.", Icon::Warning);
+            return false;
         case PasswordAnswer::Cancelled:
-            return;
+            return false;
         }
     }
-    m_operator.runSetupDialog();
-    afterSetup();
+    op.runSetupDialog();
+    return true;
+}
+
+void StairPageController::setup()
+{
+    if (RunSetupBehindPassword(m_session, m_operator))
+        afterSetup();
 }
 
 void StairPageController::configure()
@@ -307,27 +314,16 @@ bool StairPageController::checkRunnable()
 
 std::optional<fs::path> StairPageController::chooseOutput()
 {
-    const MachineSetup& setup = m_session.setup;
-    if (setup.autorunPath.empty()) {
-        FileDialog dialog;
-        dialog.folder = m_session.startDirectory;
-        dialog.fileName = "stringer.tap";
-        dialog.filters = {{"GCode File(*.tap)", "*.tap"}};
-        dialog.askBeforeReplacing = true;
-        return m_operator.chooseSaveFile(dialog);
-    }
-    // The controller may hold stringer.tap open: then the program goes to stringer2.tap.
-    m_session.pages.autoOutputName = "stringer.tap";
-    fs::path output = fs::path(setup.controllerPath) / m_session.pages.autoOutputName;
-    std::error_code error;
-    std::FILE* probe = fs::is_directory(output, error) ? nullptr : std::fopen(output.c_str(), "ab");
-    if (probe) {
-        std::fclose(probe);
-    } else {
-        m_session.pages.autoOutputName = "stringer2.tap";
-        output = fs::path(setup.controllerPath) / m_session.pages.autoOutputName;
-    }
-    return output;
+    return ChooseProgramFile(m_session, m_operator);
+}
+
+void StairPageController::returnStringer()
+{
+    if (!m_job.fromBatch || !ReadAndValidate())
+        return;
+    // The record keeps the length of the program the page's values give.
+    Recompute();
+    ReturnStringerToBatch(m_session, m_operator, m_job, m_session.writer.maxY);
 }
 
 void StairPageController::reportUnwritable(const fs::path& file)

@@ -16,6 +16,10 @@ namespace torvelix {
 
 struct Session;
 
+// The Setup dialog, behind the password when one is set ("Incorrect Password." for a
+// wrong one). True when the dialog ran.
+bool RunSetupBehindPassword(Session& session, Operator& op);
+
 // One field of a page's validation order.
 struct PageFieldSpec {
     enum class Kind { List, Integer, Real };
@@ -105,6 +109,8 @@ protected:
     std::optional<std::filesystem::path> chooseOutput();
     // The page's generators with the page-run flag set around them.
     bool generateFramed(const std::optional<std::filesystem::path>& file);
+    // Return Stringer: the job, recomputed, goes back to the batch record it came from.
+    void returnStringer();
     // Tells the operator the program file could not be written.
     void reportUnwritable(const std::filesystem::path& file);
     // The job list (for an automatic Run) and the action on Run.

@@ -13,6 +13,9 @@ float GenerateBoxCutoffs(Session& session, const StairJob& job, const std::optio
     if (outputFile && batchMode) {
         if (!w.beginFileRun(WriterFamily::Box, outputFile->string()))
             return 0.0f;
+    } else if (!outputFile && !w.preview()) {
+        // A batch wrote the outline's own file in between: the preview goes on.
+        w.continuePreviewRun(WriterFamily::Box, &session.recorder, job.stringerType);
     } else {
         // The page's program file, or the preview, that the outline left open.
         w.continueRun(WriterFamily::Box);
@@ -23,7 +26,9 @@ float GenerateBoxCutoffs(Session& session, const StairJob& job, const std::optio
     BoxRun run(session, job, BoxMode::Outline);
     BoxCutPoints& cut = session.boxCut;
     if (secondPart) {
-        for (int i = 0; i < 3; ++i)
+        // All four: an OPEN second part starts at B3, which must not be a point left
+        // over from an earlier call.
+        for (int i = 0; i < 4; ++i)
             cut.b[i] = cut.s[i];
     }
     const StringerSettings& settings = session.stringer;

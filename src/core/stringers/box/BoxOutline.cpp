@@ -150,8 +150,9 @@ float GenerateBoxOutline(Session& session, const StairJob& job, const std::optio
     if (toolChange)
         ToolChange(w, session.stringer.bits.boxRouteTool, false);
     w.WriteText("G53ZW\n");
-    WriteBoxDrills(run);
-    climb(run, toolChange);
+    // The drilling stops the spindle: the routing after it starts it again.
+    const bool drilled = WriteBoxDrills(run);
+    climb(run, toolChange || drilled);
     descend(run);
     centreCut(run);
     run.spindleStarted = false;

@@ -289,7 +289,9 @@ void CBoxPageController::buttonClicked(PageButton button)
     switch (button) {
     case PageButton::ShiftStringer: shiftStringer(); break;
     case PageButton::ClearYPosition: clearYPosition(); break;
-    case PageButton::ReturnStringer: break; // shown only for a job from the batch page
+    case PageButton::ReturnStringer:
+        returnStringer();
+        break;
     }
 }
 

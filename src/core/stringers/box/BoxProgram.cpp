@@ -64,6 +64,59 @@ void BoxRun::startSpindle()
     spindleStarted = true;
 }
 
+namespace {
+
+// The second part of a two-part bottom code whose points the table above does not give:
+// the second part's own bottom cut, as the bottom-cut table gives it when the offset is
+// that part's own (N for CSFWN, 3.0 for STD, the configured offset otherwise), moved
+// along x by (its offset - this call's offset), every height taken from this call. The
+// points on the lead and over lines stay on them. This reproduces the specified codes
+// 201, 210 and 213. The placement of the first part stays; the bottom pin distance is
+// taken at the second part's pin point. A NONE second part cuts nothing.
+void secondPartOf(BoxRun& run, BoxCutPoints& cut, float yb, double& pinB)
+{
+    GcodeWriter& w = run.writer;
+    const BoxGeometry& g = run.g;
+    const BoxInputs& in = run.in;
+    const double c = in.cutoffRadius;
+    const double off = in.offset;
+    StairPoint* s = cut.s;
+    const int part = in.bottomCode % 10; // CSFWN 0, STD 1, WINDER 2, OPEN 3, NONE 4
+    double ownOffset = in.offset;
+    StairPoint pin;
+    switch (part) {
+    case 0:
+    case 1: {
+        ownOffset = part == 0 ? in.noseOverhang : 3.0;
+        s[0] = g.leadAtHeight(yb);
+        s[1] = {f(c + ownOffset - off), yb};
+        s[2] = g.overAtX(s[1].x);
+        pin = s[2];
+        break;
+    }
+    case 2:
+        s[0] = g.leadAtX(-off + c);
+        s[1] = g.overAtX(s[0].x);
+        pin = s[1];
+        break;
+    case 3: {
+        const double T = in.treadThickness;
+        s[0] = g.overAtX(-off - in.run + in.offsetAmount + c);
+        s[1] = {s[0].x, f(static_cast<double>(g.yc) - T / 2.0 + c - in.floorAllowance + in.bottomAllowance)};
+        s[2] = {f(-off - g.hw - in.riserGap + c + in.shimAmount), s[1].y};
+        s[3] = g.leadAtX(s[2].x);
+        pin = s[0];
+        break;
+    }
+    default:
+        return; // NONE
+    }
+    w.SetStep(1);
+    pinB = PinDistance(w, run.session.stringer.pins, pin.x, pin.y, run.fixtureY);
+}
+
+} // namespace
+
 void PlaceBoxStringer(BoxRun& run, BoxCutPoints& cut, bool secondPart)
 {
     GcodeWriter& w = run.writer;
@@ -129,8 +182,13 @@ void PlaceBoxStringer(BoxRun& run, BoxCutPoints& cut, bool secondPart)
             w.SetStep(1);
             pinB = PinDistance(w, pins, s[2].x, s[2].y, run.fixtureY);
             break;
+        case 244: // NONE/NONE
+            break;
         default:
-            break; // other codes keep the second part of an earlier call
+            // The other two-part codes; a single bottom (or a page's job) has no second part.
+            if (in.bottomCode > 200 && in.bottomCode < 244)
+                secondPartOf(run, cut, yb, pinB);
+            break;
         }
     }
 
@@ -196,12 +254,12 @@ void drillHoles(BoxRun& run)
 
 } // namespace
 
-void WriteBoxDrills(BoxRun& run)
+bool WriteBoxDrills(BoxRun& run)
 {
     GcodeWriter& w = run.writer;
     const MachineSetup& setup = run.session.setup;
     if (run.session.stringer.box.drillSwitch != 0 || run.material.drill != 0)
-        return;
+        return false;
     w.WriteText("\n[Drills]\n");
     // A pair is drilled by the fixture's left-only spindle, one board after the other.
     const int headMode = w.headMode;
@@ -222,6 +280,7 @@ void WriteBoxDrills(BoxRun& run)
     // moved only the drilling head's axis).
     w.g92X = g92X;
     w.g92U = g92U;
+    return true;
 }
 
 void CutoffPasses(BoxRun& run, StairPoint start, std::initializer_list<StairPoint> cuts, bool startsSpindle)

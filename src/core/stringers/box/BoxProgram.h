@@ -47,7 +47,7 @@ bool BoxJobHasEntries(const Session& session, const StairJob& job);
 void PlaceBoxStringer(BoxRun& run, BoxCutPoints& cut, bool secondPart);
 
 // The drill section, when the configuration and the material both drill.
-void WriteBoxDrills(BoxRun& run);
+bool WriteBoxDrills(BoxRun& run);
 
 // A cut-off in depth passes from the board's top down to the skin, each pass starting at
 // start and cutting through cuts; its moves show as cut-off moves in the preview.

@@ -251,7 +251,8 @@ void CMiterRisePageController::buttonClicked(PageButton button)
         ReadLengths();
         break;
     case PageButton::ReturnStringer:
-        break; // the batch page takes the job back (it comes with the batch store)
+        returnStringer();
+        break;
     }
 }
 

@@ -1,0 +1,160 @@
+#include "BatchCommand.h"
+
+#include "CliOperator.h"
+#include "ScratchFile.h"
+#include "Session.h"
+#include "batch/BatchPageController.h"
+#include "settings/SettingsLifecycle.h"
+
+#include <cstdlib>
+#include <ostream>
+#include <spawn.h>
+
+extern char** environ;
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct UsageError {
+    std::string problem;
+};
+
+int readNumber(const std::string& option, const std::string& text)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 0 || value > 100000)
+        throw UsageError{option + " takes a whole number, not " + text};
+    return static_cast<int>(value);
+}
+
+// The label program is started and left to run; one that cannot be started is not
+// reported.
+void startDetached(const fs::path& program, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+}
+
+bool loadSettings(Session& session, const fs::path& dir, std::ostream& err)
+{
+    const SettingsLoad load = ReadSettings(session, dir);
+    if (!load.ok)
+        err << load.message << "\n" << load.detail << "\n";
+    return load.ok;
+}
+
+} // namespace
+
+int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 1) {
+        err << "torvelix-cli: lengths takes one job file\n";
+        return 2;
+    }
+    Session session;
+    if (!loadSettings(session, dir, err))
+        return 1;
+    ScratchFile scratch;
+    session.recorder.setFile(scratch.path());
+    const LengthsFileResult result = WriteLengthsFile(session, args[0]);
+    if (!result.formatError.empty())
+        err << result.formatError << "\n";
+    (result.written ? out : err) << result.message << "\n";
+    return result.written && result.formatError.empty() ? 0 : 1;
+}
+
+int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::optional<fs::path> jobFile;
+    std::optional<fs::path> outputFile;
+    int layoutNumber = 0;
+    std::optional<int> fixture;
+    try {
+        for (size_t i = 0; i < args.size(); ++i) {
+            const std::string& word = args[i];
+            if (word == "--layout" || word == "--fixture" || word == "-o") {
+                if (i + 1 >= args.size())
+                    throw UsageError{word + " needs a value"};
+                const std::string& value = args[++i];
+                if (word == "--layout")
+                    layoutNumber = readNumber(word, value);
+                else if (word == "--fixture")
+                    fixture = readNumber(word, value);
+                else
+                    outputFile = value;
+            } else if (!jobFile && word.rfind("-", 0) != 0) {
+                jobFile = word;
+            } else {
+                throw UsageError{"unknown batch argument " + word};
+            }
+        }
+        if (!jobFile)
+            throw UsageError{"batch needs a job file"};
+        if (layoutNumber < 1 || layoutNumber > kMaxBatchLayouts)
+            throw UsageError{"batch needs --layout N (1 to 500)"};
+    } catch (const UsageError& usage) {
+        err << "torvelix-cli: " << usage.problem << "\n";
+        return 2;
+    }
+
+    Session session;
+    if (!loadSettings(session, dir, err))
+        return 1;
+    if (outputFile) {
+        // The program goes where -o says, as if chosen in the save dialog.
+        session.setup.autorunPath.clear();
+    } else if (session.setup.autorunPath.empty()) {
+        err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
+        return 2;
+    }
+    ScratchFile scratch;
+    session.recorder.setFile(scratch.path());
+    session.startProgram = startDetached;
+
+    CliOperator op(err, outputFile);
+    BatchPageController page(session, op);
+    const JobFileResult read = ReadJobFile(*jobFile, session.batch.store);
+    if (read.result == 0) {
+        err << (read.message.empty() ? "Can't open input file." : read.message) << "\n";
+        if (!read.detail.empty())
+            err << read.detail << "\n";
+        return 1;
+    }
+    if (read.result == 2) {
+        err << "This file does not contain stringer lengths.\n"
+               "torvelix-cli lengths JOBFILE writes a copy with them.\n";
+        return 1;
+    }
+    page.activate();
+    if (fixture)
+        page.fixtureChanged(*fixture);
+    int line = -1;
+    for (size_t i = 0; i < page.lines().size(); ++i)
+        if (page.lines()[i].layoutIndex == layoutNumber - 1) {
+            line = static_cast<int>(i);
+            break;
+        }
+    if (line < 0) {
+        err << "The job file has no layout " << layoutNumber << ".\n";
+        return 1;
+    }
+    page.selectLine(line);
+    if (!page.run())
+        return 1;
+    out << "Program written: "
+        << (outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName).string()
+        << "\n";
+    return 0;
+}
+
+} // namespace torvelix

@@ -1,0 +1,535 @@
+#include "batch/BatchGenerate.h"
+
+#include "Session.h"
+#include "gcode/ProgramFraming.h"
+#include "pages/JobList.h"
+#include "pages/Operator.h"
+#include "stringers/box/BoxStringer.h"
+#include "stringers/miterrise/MiterCut.h"
+#include "stringers/miterrise/MiterRiseStringer.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+std::string BatchFileName(BatchFile kind, int recordIndex)
+{
+    static constexpr const char* kPatterns[kBatchFileKinds] = {"str%d.tap",  "bcut%d.tap", "bcutb%d.tap",
+                                                               "tcut%d.tap", "acut%d.tap", "mcut%d.tap"};
+    return cformat(kPatterns[kind], recordIndex);
+}
+
+namespace {
+
+// One generator run of a box stringer's steps.
+struct BoxStep {
+    bool outline = false; // else the cut-offs
+    int whichCutoffs = kBothCutoffs;
+    BatchFile file = kStrFile;
+    int stringerType = -1; // -1: the record's own
+    int bottomEntry = -1;  // the Box page's bottom-cut entry; -1: as it is
+    bool secondPart = false;
+};
+
+// The Box page's bottom-cut entry of a part of a code (CSFWN 0 ... NONE 4).
+int entryOf(int part) { return 1 + part; }
+
+// The steps of a box record by its bottom code; none for a code that names no cut.
+std::vector<BoxStep> boxSteps(int code)
+{
+    std::vector<BoxStep> steps;
+    if (code >= 100 && code <= 104) {
+        steps.push_back({true, kBothCutoffs, kStrFile, -1, code - 99});
+        steps.push_back({false, kBothCutoffs, kAcutFile});
+        return steps;
+    }
+    const int x = (code - 200) / 10;
+    const int y = (code - 200) % 10;
+    if (code < 200 || x > 4 || y > 4)
+        return steps;
+    if (x == y) {
+        steps.push_back({true, kBothCutoffs, kStrFile, kBoth, entryOf(x)});
+        steps.push_back({false, kBothCutoffs, kAcutFile});
+        return steps;
+    }
+    const bool pairOutline = code == 201 || code == 210 || code == 213 || code == 231;
+    steps.push_back({true, kBothCutoffs, kStrFile, pairOutline ? kBoth : kLeft, entryOf(x)});
+    if (code == 220 || code == 221) {
+        steps.push_back({false, kBothCutoffs, kTcutFile});
+        steps.push_back({false, kTopCutoffOnly, kBcutFile});
+    } else {
+        // WINDER/OPEN (223) gets its top cut-off as every other two-part code does: its
+        // stringer would otherwise stay joined to the board at its head.
+        steps.push_back({false, kTopCutoffOnly, kTcutFile});
+        steps.push_back({false, kBottomCutoffOnly, kBcutFile, pairOutline ? kLeft : -1});
+    }
+    steps.push_back({false, kBottomCutoffOnly, kBcut2File, kRight, entryOf(y), true});
+    return steps;
+}
+
+// The tool a program file cuts with, for joining: a tool change is needed where it
+// differs from the file before.
+enum class Tool { Route, Cutoff, Miter };
+
+struct PlannedFile {
+    int record = 0;
+    BatchFile kind = kStrFile;
+    Tool tool = Tool::Route;
+};
+
+// The files of the records to run in the order they are joined: every miter cut, every
+// stringer routing, then per record its cut-offs (both ends, or bottom, second bottom
+// and top).
+std::vector<PlannedFile> joinOrder(const std::vector<BatchRecord>& layout,
+                                   const std::vector<std::vector<BatchFile>>& filesOf)
+{
+    std::vector<PlannedFile> order;
+    auto has = [&](int s, BatchFile kind) {
+        const auto& files = filesOf[static_cast<size_t>(s)];
+        return std::find(files.begin(), files.end(), kind) != files.end();
+    };
+    const int n = static_cast<int>(layout.size());
+    for (int s = 0; s < n; ++s)
+        if (has(s, kMcutFile))
+            order.push_back({s, kMcutFile, Tool::Miter});
+    for (int s = 0; s < n; ++s)
+        if (has(s, kStrFile))
+            order.push_back({s, kStrFile,
+                             layout[static_cast<size_t>(s)].cutType == kBatchBox ? Tool::Route : Tool::Cutoff});
+    for (int s = 0; s < n; ++s) {
+        if (has(s, kAcutFile)) {
+            order.push_back({s, kAcutFile, Tool::Cutoff});
+            continue;
+        }
+        for (BatchFile kind : {kBcutFile, kBcut2File, kTcutFile})
+            if (has(s, kind))
+                order.push_back({s, kind, Tool::Cutoff});
+    }
+    return order;
+}
+
+std::vector<BatchFile> plannedFiles(const BatchRecord& record)
+{
+    std::vector<BatchFile> files;
+    if (record.cutType == kBatchMiterRise) {
+        files = {kStrFile, kMcutFile};
+    } else if (record.cutType == kBatchBox) {
+        for (const BoxStep& step : boxSteps(record.bottomCut))
+            files.push_back(step.file);
+    }
+    return files;
+}
+
+// The generator flags of one program file of a batch. The stringer's own flags (the
+// first stringer carries the tool change, the last the end block) hold for a layout of
+// one kind. The end block goes into the file joined last. A layout that mixes box and
+// miter-rise stringers also changes the tool wherever the joined files change tools.
+class FilePlan {
+public:
+    FilePlan(const std::vector<BatchRecord>& layout)
+    {
+        std::vector<std::vector<BatchFile>> filesOf;
+        bool box = false;
+        bool miter = false;
+        for (const BatchRecord& record : layout) {
+            const bool runs = record.runFlag == kRunFlagRun;
+            filesOf.push_back(runs ? plannedFiles(record) : std::vector<BatchFile>{});
+            box = box || (runs && record.cutType == kBatchBox);
+            miter = miter || (runs && record.cutType == kBatchMiterRise);
+        }
+        m_order = joinOrder(layout, filesOf);
+        m_mixed = box && miter;
+    }
+
+    bool toolChange(int record, BatchFile kind, bool stringerToolChange) const
+    {
+        if (stringerToolChange || !m_mixed)
+            return stringerToolChange;
+        const auto at = find(record, kind);
+        return at == m_order.begin() || (at != m_order.end() && std::prev(at)->tool != at->tool);
+    }
+    bool finish(int record, BatchFile kind) const
+    {
+        return !m_order.empty() && m_order.back().record == record && m_order.back().kind == kind;
+    }
+
+private:
+    std::vector<PlannedFile>::const_iterator find(int record, BatchFile kind) const
+    {
+        return std::find_if(m_order.begin(), m_order.end(),
+                            [&](const PlannedFile& f) { return f.record == record && f.kind == kind; });
+    }
+
+    std::vector<PlannedFile> m_order;
+    bool m_mixed = false;
+};
+
+struct StringerFlags {
+    bool toolChange = false;
+    bool finish = false;
+};
+
+class LayoutGenerator {
+public:
+    LayoutGenerator(Session& session, const std::vector<BatchRecord>& layout,
+                    const std::optional<fs::path>& folder, std::string* labels)
+        : m_session(session)
+        , m_layout(layout)
+        , m_folder(folder)
+        , m_labels(labels)
+        , m_plan(layout)
+    {
+        m_files.names.resize(layout.size());
+    }
+
+    LayoutFiles run(int fixture)
+    {
+        Session& s = m_session;
+        PageJobs& pages = s.pages;
+        pages.box.fixture = fixture;
+        pages.miterRise.fixture = fixture;
+        // A layout starts at the fixture's own Y, where a cleared page starts: a
+        // program placed at Y 0 would start off the fixture.
+        const float start = s.stringer.fixtures.at(static_cast<size_t>(fixture)).y;
+        float& boxY = FixtureYPosition(pages.boxFixtureY, s.stringer, fixture);
+        float& miterY = FixtureYPosition(pages.miterFixtureY, s.stringer, fixture);
+        boxY = start;
+        miterY = start;
+        const bool pageRun = s.pageRun;
+        s.pageRun = false; // the joined program switches the vacuum, not each file
+
+        int left = static_cast<int>(std::count_if(m_layout.begin(), m_layout.end(), [](const BatchRecord& r) {
+            return r.runFlag == kRunFlagRun;
+        }));
+        bool noProgramYet = true;
+        const int last = static_cast<int>(m_layout.size()) - 1;
+        BeginPreview(s);
+        for (int index = 0; index <= last; ++index) {
+            const BatchRecord& record = m_layout[static_cast<size_t>(index)];
+            if (record.runFlag != kRunFlagRun)
+                continue;
+            boxY = miterY = std::max(boxY, miterY);
+            StringerFlags flags{noProgramYet, index == last || left == 1};
+            if (!flags.finish)
+                --left;
+            bool generated = false;
+            if (record.cutType == kBatchBox)
+                generated = box(index, record, flags);
+            else if (record.cutType == kBatchMiterRise)
+                generated = miterRise(index, record, flags);
+            if (generated) {
+                noProgramYet = false;
+                ++m_files.stringers;
+                m_files.boards += record.stringerType == kBoth ? 2 : 1;
+                if (m_folder && m_labels)
+                    *m_labels += label(record);
+            }
+            float& y = record.cutType == kBatchMiterRise ? miterY : boxY;
+            if (record.cutType == kBatchBox || record.cutType == kBatchMiterRise)
+                y = static_cast<float>(static_cast<double>(y) + record.additionalSpace + record.stringerLength);
+        }
+        s.pageRun = pageRun;
+        return std::move(m_files);
+    }
+
+private:
+    std::optional<fs::path> fileFor(int index, BatchFile kind)
+    {
+        if (!m_folder)
+            return std::nullopt;
+        fs::path path = *m_folder / BatchFileName(kind, index);
+        m_files.names[static_cast<size_t>(index)][kind] = path;
+        return path;
+    }
+
+    bool box(int index, const BatchRecord& record, StringerFlags flags)
+    {
+        const std::vector<BoxStep> steps = boxSteps(record.bottomCut);
+        if (steps.empty())
+            return false;
+        Session& s = m_session;
+        StairJob& job = s.pages.box;
+        LoadRecordIntoPage(s, record);
+        for (const BoxStep& step : steps) {
+            if (step.stringerType >= 0)
+                job.stringerType = step.stringerType;
+            if (step.bottomEntry >= 0)
+                job.bottomCut = step.bottomEntry;
+            const bool fileFinish = m_plan.finish(index, step.file);
+            const bool fileToolChange = m_plan.toolChange(index, step.file, flags.toolChange);
+            if (step.outline) {
+                GenerateBoxOutline(s, job, std::nullopt, flags.toolChange, flags.finish, true);
+                if (auto file = fileFor(index, step.file))
+                    GenerateBoxOutline(s, job, file, fileToolChange, fileFinish, true);
+            } else {
+                GenerateBoxCutoffs(s, job, std::nullopt, flags.toolChange, flags.finish, step.secondPart,
+                                   step.whichCutoffs, true);
+                if (auto file = fileFor(index, step.file))
+                    GenerateBoxCutoffs(s, job, file, fileToolChange, fileFinish, step.secondPart,
+                                       step.whichCutoffs, true);
+            }
+        }
+        job.stringerType = record.stringerType;
+        job.stringersPerProgram = record.stringerType == kBoth ? 2 : 1;
+        return true;
+    }
+
+    bool miterRise(int index, const BatchRecord& record, StringerFlags flags)
+    {
+        Session& s = m_session;
+        StairJob& job = s.pages.miterRise;
+        LoadRecordIntoPage(s, record);
+        GenerateMiterRiseStringer(s, job, std::nullopt, flags.toolChange, false, true);
+        if (auto file = fileFor(index, kStrFile))
+            GenerateMiterRiseStringer(s, job, file, m_plan.toolChange(index, kStrFile, flags.toolChange),
+                                      m_plan.finish(index, kStrFile), true);
+        // The preview is shown once, after the last stringer's files.
+        const bool previewFinish = flags.finish && !(flags.toolChange == false && m_folder);
+        GenerateMiterCut(s, job, std::nullopt, false, previewFinish, true);
+        if (auto file = fileFor(index, kMcutFile))
+            GenerateMiterCut(s, job, file, m_plan.toolChange(index, kMcutFile, flags.toolChange), flags.finish,
+                             true);
+        return true;
+    }
+
+    std::string label(const BatchRecord& record) const
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return FormatLabel(record, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+    }
+
+    Session& m_session;
+    const std::vector<BatchRecord>& m_layout;
+    std::optional<fs::path> m_folder;
+    std::string* m_labels;
+    FilePlan m_plan;
+    LayoutFiles m_files;
+};
+
+bool readWhole(const fs::path& path, std::string& into)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    into.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+constexpr const char* kZoneNames[4] = {"first", "second", "third", "fourth"};
+
+} // namespace
+
+LayoutFiles GenerateLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture,
+                           const std::optional<fs::path>& folder, std::string* labels)
+{
+    if (fixture < 0 || static_cast<size_t>(fixture) >= session.stringer.fixtures.size())
+        return {};
+    return LayoutGenerator(session, layout, folder, labels).run(fixture);
+}
+
+void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
+{
+    GenerateLayout(session, layout, fixture, std::nullopt, nullptr);
+    ShowPreview(session);
+}
+
+std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRecord>& layout,
+                              const LayoutFiles& files, const fs::path& output)
+{
+    const MachineSetup& setup = session.setup;
+    const bool vacuum = setup.vac != 0;
+    const float board = layout.empty() ? 0.0f : layout.front().boardLength;
+    std::string head;
+    if (vacuum)
+        head += cformat("%s [left vac off]\n%s [right vac off]\n\n\n", setup.leftVacOff.c_str(),
+                        setup.rightVacOff.c_str());
+    head += cformat("[Load %.3f Foot Material]\n", static_cast<double>(board));
+    head += "G4\n";
+    if (vacuum) {
+        // Zone 1 always; zones 2 to 4 when the board reaches past 5, 10 and 15 feet.
+        const int fixture = session.pages.box.fixture;
+        const bool left = fixture == 0 || fixture == 2;
+        const bool right = fixture == 1 || fixture == 2;
+        for (size_t zone = 0; zone < 4; ++zone) {
+            if (zone > 0 && !(static_cast<double>(board) > 5.0 * static_cast<double>(zone)))
+                break;
+            if (left)
+                head += cformat("%s [Turn on %s zone left side]\n", setup.vacZoneLeft[zone].c_str(), kZoneNames[zone]);
+            if (right)
+                head += cformat("%s [Turn on %s zone right side]\n", setup.vacZoneRight[zone].c_str(),
+                                kZoneNames[zone]);
+        }
+    }
+    std::string program = WithCrLf(head);
+
+    std::vector<std::vector<BatchFile>> filesOf;
+    for (const auto& names : files.names) {
+        filesOf.emplace_back();
+        for (int kind = 0; kind < kBatchFileKinds; ++kind)
+            if (!names[static_cast<size_t>(kind)].empty())
+                filesOf.back().push_back(static_cast<BatchFile>(kind));
+    }
+    for (const PlannedFile& file : joinOrder(layout, filesOf)) {
+        const fs::path& path = files.names[static_cast<size_t>(file.record)][file.kind];
+        // A program with a stringer missing is not a program to cut: nothing is written.
+        if (!readWhole(path, program))
+            return cformat("Can't open input file.\n%s", path.string().c_str());
+    }
+    if (vacuum)
+        program += WithCrLf(cformat("%s [left vac off]\n%s [right vac off]\n", setup.leftVacOff.c_str(),
+                                    setup.rightVacOff.c_str()));
+    if (!WriteFileAtomically(output, program))
+        return "Can't open output file.";
+    return {};
+}
+
+std::string FormatLabel(const BatchRecord& r, int day, int month, int year)
+{
+    const std::string rule = "300,10," + std::string(80, '-') + "\n";
+    std::string label;
+    label += "300,10,Job#:\n";
+    label += cformat("800,20,%s\n", r.job.c_str());
+    label += cformat("3180,10,MFG. DATE: %02d/%02d/%04d\n", month, day, year);
+    label += "#\n";
+    label += rule;
+    label += "#\n";
+    label += cformat("300,10,# RISES: %d\n", r.steps);
+    label += "#\n#\n";
+    label += cformat("300,10,RISE: %.3f\n", static_cast<double>(r.rise));
+    label += cformat("3180,10,RUN: %.3f\n", static_cast<double>(r.run));
+    label += "#\n";
+    label += "300,10,LOT: " + r.lot + "\n";
+    label += "#\n";
+    label += cformat("300,10,CUST: %s\n", r.customer.c_str());
+    label += "#\n";
+    label += cformat("300,10,TC: %s\n", r.topCutName.c_str());
+    label += cformat("3180,10,BC: %s\n", r.bottomCutName.c_str());
+    label += "#\n";
+    label += cformat("300,10,TFA: %.3f\n", static_cast<double>(r.topAllowance));
+    label += cformat("3180,10,BFA: %.3f\n", static_cast<double>(r.bottomAllowance));
+    label += "#\n";
+    label += rule;
+    label += "#\n";
+    label += cformat("300,10,SUBD: %s\n", r.subDiv.c_str());
+    label += "#\n";
+    label += cformat("300,10,LOCATION: %s\n", r.location.c_str());
+    label += "#\n";
+    label += cformat("300,10,NOTES1: %s\n", r.notes1.c_str());
+    label += "#\n";
+    label += cformat("300,10,NOTES2: %s\n", r.notes2.c_str());
+    label += "#\n";
+    label += "$\n";
+    return label;
+}
+
+namespace {
+
+fs::path labelFile(const Session& session) { return fs::path(session.setup.controllerPath) / "output.pnt"; }
+fs::path labelProgram(const Session& session) { return fs::path(session.setup.controllerPath) / "printlabelqz.exe"; }
+
+void startLabelProgram(Session& session)
+{
+    if (session.startProgram)
+        session.startProgram(labelProgram(session), {labelFile(session).string()});
+}
+
+// What a layout needs before anything is generated; the message when it cannot run.
+std::string refusal(const Session& session, const std::vector<BatchRecord>& layout, int fixture)
+{
+    const StringerSettings& settings = session.stringer;
+    if (fixture < 0 || static_cast<size_t>(fixture) >= settings.fixtures.size())
+        return settings.fixtures.empty() ? "Add a fixture in Setup first." : "Select a fixture position first.";
+    auto hasMaterial = [&](const StairJob& job) {
+        return job.material >= 0 && static_cast<size_t>(job.material) < settings.materials.size();
+    };
+    for (size_t index = 0; index < layout.size(); ++index) {
+        const BatchRecord& record = layout[index];
+        if (record.runFlag != kRunFlagRun)
+            continue;
+        if (settings.materials.empty() && (record.cutType == kBatchBox || record.cutType == kBatchMiterRise))
+            return "Add a material in Setup first.";
+        if ((record.cutType == kBatchBox && !hasMaterial(session.pages.box))
+            || (record.cutType == kBatchMiterRise && !hasMaterial(session.pages.miterRise)))
+            return "Select a material first.";
+        // A stringer the program cannot cut is not left out of the program unnoticed.
+        if (record.cutType == kBatchBox && boxSteps(record.bottomCut).empty())
+            return cformat("Layout %d, stringer %d: the bottom cut \"%s\" is not one this program cuts.",
+                           record.layout, static_cast<int>(index) + 1, record.bottomCutName.c_str());
+        if (record.cutType == kBatchBox || record.cutType == kBatchMiterRise) {
+            if (record.steps <= 0 || !(record.rise > 0.0f) || !(record.run > 0.0f))
+                return cformat("Layout %d, stringer %d: the rises, rise and run must be positive.", record.layout,
+                               static_cast<int>(index) + 1);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vector<BatchRecord>& layout, int fixture)
+{
+    LayoutRunResult result;
+    if (const std::string refused = refusal(session, layout, fixture); !refused.empty()) {
+        op.message(refused);
+        return result;
+    }
+    const bool printLabels = session.setup.printLabels != 0;
+    if (printLabels) {
+        // The label file must be there to be written before any stringer is cut.
+        std::FILE* probe = std::fopen(labelFile(session).c_str(), "ab");
+        if (!probe) {
+            op.message(cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.",
+                               labelFile(session).string().c_str()));
+            return result;
+        }
+        std::fclose(probe);
+    }
+    std::string labels;
+    const LayoutFiles files =
+        GenerateLayout(session, layout, fixture, session.startDirectory, printLabels ? &labels : nullptr);
+    const std::optional<fs::path> output = ChooseProgramFile(session, op);
+    if (!output)
+        return result; // the save dialog was cancelled
+    if (const std::string problem = JoinLayoutProgram(session, layout, files, *output); !problem.empty()) {
+        op.message(problem);
+        return result;
+    }
+    result.produced = true;
+    result.program = *output;
+    result.boards = files.boards;
+    if (printLabels) {
+        if (!WriteFileAtomically(labelFile(session), WithCrLf(labels))) {
+            op.message(cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.",
+                               labelFile(session).string().c_str()));
+            return result;
+        }
+        // A pair gets a label for each board.
+        startLabelProgram(session);
+        if (session.pages.box.stringerType == kBoth)
+            startLabelProgram(session);
+    }
+    return result;
+}
+
+void ReprintLabels(Session& session)
+{
+    if (session.setup.printLabels == 0)
+        return;
+    std::FILE* file = std::fopen(labelFile(session).c_str(), "rb");
+    if (!file)
+        return;
+    std::fclose(file);
+    startLabelProgram(session);
+}
+
+} // namespace torvelix
