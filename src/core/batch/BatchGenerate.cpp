@@ -75,86 +75,138 @@ std::vector<BoxStep> boxSteps(int code)
     return steps;
 }
 
-// The tool a program file cuts with, for joining: a tool change is needed where it
-// differs from the file before.
-enum class Tool { Route, Cutoff, Miter };
+// What a joined program file needs in the spindles it drives, so that the files after
+// the first can do without a tool change only where the tool they cut with is already
+// in those spindles and running.
+enum class Tool { None, Route, Cutoff, Miter };
+enum HeadSet : int { kNoHead = 0, kZHead = 1, kWHead = 2 };
+
+int headsOf(int headMode) { return headMode == kHeadZ ? kZHead : headMode == kHeadW ? kWHead : kZHead | kWHead; }
 
 struct PlannedFile {
     int record = 0;
     BatchFile kind = kStrFile;
-    Tool tool = Tool::Route;
+    Tool tool = Tool::None;
+    int heads = kNoHead;
+    bool startsItsSpindle = false; // starts the spindle itself (the miter-rise stringer)
+    bool stopsSpindles = false;    // ends with the spindles stopped
 };
 
 // The files of the records to run in the order they are joined: every miter cut, every
 // stringer routing, then per record its cut-offs (both ends, or bottom, second bottom
 // and top).
-std::vector<PlannedFile> joinOrder(const std::vector<BatchRecord>& layout,
-                                   const std::vector<std::vector<BatchFile>>& filesOf)
+std::vector<PlannedFile> joinOrder(const std::vector<std::vector<PlannedFile>>& filesOf)
 {
     std::vector<PlannedFile> order;
-    auto has = [&](int s, BatchFile kind) {
-        const auto& files = filesOf[static_cast<size_t>(s)];
-        return std::find(files.begin(), files.end(), kind) != files.end();
+    auto take = [&](const std::vector<PlannedFile>& files, BatchFile kind) {
+        for (const PlannedFile& file : files)
+            if (file.kind == kind) {
+                order.push_back(file);
+                return true;
+            }
+        return false;
     };
-    const int n = static_cast<int>(layout.size());
-    for (int s = 0; s < n; ++s)
-        if (has(s, kMcutFile))
-            order.push_back({s, kMcutFile, Tool::Miter});
-    for (int s = 0; s < n; ++s)
-        if (has(s, kStrFile))
-            order.push_back({s, kStrFile,
-                             layout[static_cast<size_t>(s)].cutType == kBatchBox ? Tool::Route : Tool::Cutoff});
-    for (int s = 0; s < n; ++s) {
-        if (has(s, kAcutFile)) {
-            order.push_back({s, kAcutFile, Tool::Cutoff});
+    for (const auto& files : filesOf)
+        take(files, kMcutFile);
+    for (const auto& files : filesOf)
+        take(files, kStrFile);
+    for (const auto& files : filesOf) {
+        if (take(files, kAcutFile))
             continue;
-        }
         for (BatchFile kind : {kBcutFile, kBcut2File, kTcutFile})
-            if (has(s, kind))
-                order.push_back({s, kind, Tool::Cutoff});
+            take(files, kind);
     }
     return order;
 }
 
-std::vector<BatchFile> plannedFiles(const BatchRecord& record)
+// The program files a record to run gets, with the tools and spindles they use.
+std::vector<PlannedFile> plannedFiles(const Session& session, const BatchRecord& record, int index, int fixture)
 {
-    std::vector<BatchFile> files;
+    const Fixture& f = session.stringer.fixtures.at(static_cast<size_t>(fixture));
+    auto headsForType = [&](int type) {
+        return type == kBoth ? headsOf(kHeadBoth) : headsOf(type == kLeft ? f.leftSpindle : f.rightSpindle);
+    };
+    std::vector<PlannedFile> files;
     if (record.cutType == kBatchMiterRise) {
-        files = {kStrFile, kMcutFile};
-    } else if (record.cutType == kBatchBox) {
-        for (const BoxStep& step : boxSteps(record.bottomCut))
-            files.push_back(step.file);
+        const int heads = headsForType(record.stringerType);
+        files.push_back({index, kStrFile, Tool::Cutoff, heads, true, true});
+        files.push_back({index, kMcutFile, Tool::Miter, heads});
+        return files;
+    }
+    if (record.cutType != kBatchBox)
+        return files;
+    const StringerSettings& settings = session.stringer;
+    const StairJob& job = session.pages.box;
+    const bool drills = settings.box.drillSwitch == 0 && job.material >= 0
+                        && static_cast<size_t>(job.material) < settings.materials.size()
+                        && settings.materials[static_cast<size_t>(job.material)].drill == 0;
+    int type = record.stringerType;
+    for (const BoxStep& step : boxSteps(record.bottomCut)) {
+        if (step.stringerType >= 0)
+            type = step.stringerType;
+        PlannedFile file{index, step.file, step.outline ? Tool::Route : Tool::Cutoff, headsForType(type)};
+        if (step.outline) {
+            // A drilling stops the spindles; the routing after it starts its own again.
+            file.startsItsSpindle = drills;
+        } else if (type == kLeft) {
+            file.heads = kZHead; // a batch's left part is cut by the Z head
+        } else if (type == kRight && step.secondPart) {
+            file.heads = kWHead; // a second part by the W head
+        }
+        files.push_back(file);
     }
     return files;
 }
 
-// The generator flags of one program file of a batch. The stringer's own flags (the
-// first stringer carries the tool change, the last the end block) hold for a layout of
-// one kind. The end block goes into the file joined last. A layout that mixes box and
-// miter-rise stringers also changes the tool wherever the joined files change tools.
+// The generator flags of one program file of a batch. The first stringer's files carry
+// the tool change; after them a file changes the tool where its spindles do not hold
+// its tool running (a stringer on the other head, a miter cut or routing after
+// cut-offs, a spindle stopped by the file before). The end block goes into the file
+// joined last.
 class FilePlan {
 public:
-    FilePlan(const std::vector<BatchRecord>& layout)
+    FilePlan(const Session& session, const std::vector<BatchRecord>& layout, int fixture)
     {
-        std::vector<std::vector<BatchFile>> filesOf;
-        bool box = false;
-        bool miter = false;
-        for (const BatchRecord& record : layout) {
-            const bool runs = record.runFlag == kRunFlagRun;
-            filesOf.push_back(runs ? plannedFiles(record) : std::vector<BatchFile>{});
-            box = box || (runs && record.cutType == kBatchBox);
-            miter = miter || (runs && record.cutType == kBatchMiterRise);
+        std::vector<std::vector<PlannedFile>> filesOf;
+        int first = -1;
+        for (int index = 0; index < static_cast<int>(layout.size()); ++index) {
+            const BatchRecord& record = layout[static_cast<size_t>(index)];
+            filesOf.push_back(record.runFlag == kRunFlagRun ? plannedFiles(session, record, index, fixture)
+                                                            : std::vector<PlannedFile>{});
+            if (first < 0 && !filesOf.back().empty())
+                first = index;
         }
-        m_order = joinOrder(layout, filesOf);
-        m_mixed = box && miter;
+        m_order = joinOrder(filesOf);
+        Tool loaded[2] = {Tool::None, Tool::None};
+        bool running[2] = {false, false};
+        for (const PlannedFile& file : m_order) {
+            bool change = file.record == first;
+            for (int head = 0; head < 2; ++head)
+                if (file.heads & (1 << head))
+                    change = change || loaded[head] != file.tool || (!running[head] && !file.startsItsSpindle);
+            m_toolChange.push_back(change);
+            for (int head = 0; head < 2; ++head) {
+                const bool drives = file.heads & (1 << head);
+                if (change) {
+                    // The tool change stops every spindle; the file starts its own.
+                    running[head] = drives;
+                    if (drives)
+                        loaded[head] = file.tool;
+                } else if (file.startsItsSpindle && drives) {
+                    running[head] = true;
+                } else if (file.startsItsSpindle) {
+                    running[head] = false; // its own stop (a drilling) stopped the others too
+                }
+                if (file.stopsSpindles)
+                    running[head] = false;
+            }
+        }
     }
 
-    bool toolChange(int record, BatchFile kind, bool stringerToolChange) const
+    bool toolChange(int record, BatchFile kind) const
     {
-        if (stringerToolChange || !m_mixed)
-            return stringerToolChange;
         const auto at = find(record, kind);
-        return at == m_order.begin() || (at != m_order.end() && std::prev(at)->tool != at->tool);
+        return at != m_order.end() && m_toolChange[static_cast<size_t>(at - m_order.begin())];
     }
     bool finish(int record, BatchFile kind) const
     {
@@ -169,7 +221,7 @@ private:
     }
 
     std::vector<PlannedFile> m_order;
-    bool m_mixed = false;
+    std::vector<bool> m_toolChange;
 };
 
 struct StringerFlags {
@@ -179,13 +231,13 @@ struct StringerFlags {
 
 class LayoutGenerator {
 public:
-    LayoutGenerator(Session& session, const std::vector<BatchRecord>& layout,
+    LayoutGenerator(Session& session, const std::vector<BatchRecord>& layout, int fixture,
                     const std::optional<fs::path>& folder, std::string* labels)
         : m_session(session)
         , m_layout(layout)
         , m_folder(folder)
         , m_labels(labels)
-        , m_plan(layout)
+        , m_plan(session, layout, fixture)
     {
         m_files.names.resize(layout.size());
     }
@@ -264,7 +316,7 @@ private:
             if (step.bottomEntry >= 0)
                 job.bottomCut = step.bottomEntry;
             const bool fileFinish = m_plan.finish(index, step.file);
-            const bool fileToolChange = m_plan.toolChange(index, step.file, flags.toolChange);
+            const bool fileToolChange = m_plan.toolChange(index, step.file);
             if (step.outline) {
                 GenerateBoxOutline(s, job, std::nullopt, flags.toolChange, flags.finish, true);
                 if (auto file = fileFor(index, step.file))
@@ -289,13 +341,13 @@ private:
         LoadRecordIntoPage(s, record);
         GenerateMiterRiseStringer(s, job, std::nullopt, flags.toolChange, false, true);
         if (auto file = fileFor(index, kStrFile))
-            GenerateMiterRiseStringer(s, job, file, m_plan.toolChange(index, kStrFile, flags.toolChange),
+            GenerateMiterRiseStringer(s, job, file, m_plan.toolChange(index, kStrFile),
                                       m_plan.finish(index, kStrFile), true);
         // The preview is shown once, after the last stringer's files.
         const bool previewFinish = flags.finish && !(flags.toolChange == false && m_folder);
         GenerateMiterCut(s, job, std::nullopt, false, previewFinish, true);
         if (auto file = fileFor(index, kMcutFile))
-            GenerateMiterCut(s, job, file, m_plan.toolChange(index, kMcutFile, flags.toolChange), flags.finish,
+            GenerateMiterCut(s, job, file, m_plan.toolChange(index, kMcutFile), flags.finish,
                              true);
         return true;
     }
@@ -334,7 +386,7 @@ LayoutFiles GenerateLayout(Session& session, const std::vector<BatchRecord>& lay
 {
     if (fixture < 0 || static_cast<size_t>(fixture) >= session.stringer.fixtures.size())
         return {};
-    return LayoutGenerator(session, layout, folder, labels).run(fixture);
+    return LayoutGenerator(session, layout, fixture, folder, labels).run(fixture);
 }
 
 void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
@@ -372,14 +424,14 @@ std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRec
     }
     std::string program = WithCrLf(head);
 
-    std::vector<std::vector<BatchFile>> filesOf;
-    for (const auto& names : files.names) {
+    std::vector<std::vector<PlannedFile>> filesOf;
+    for (size_t record = 0; record < files.names.size(); ++record) {
         filesOf.emplace_back();
         for (int kind = 0; kind < kBatchFileKinds; ++kind)
-            if (!names[static_cast<size_t>(kind)].empty())
-                filesOf.back().push_back(static_cast<BatchFile>(kind));
+            if (!files.names[record][static_cast<size_t>(kind)].empty())
+                filesOf.back().push_back({static_cast<int>(record), static_cast<BatchFile>(kind)});
     }
-    for (const PlannedFile& file : joinOrder(layout, filesOf)) {
+    for (const PlannedFile& file : joinOrder(filesOf)) {
         const fs::path& path = files.names[static_cast<size_t>(file.record)][file.kind];
         // A program with a stringer missing is not a program to cut: nothing is written.
         if (!readWhole(path, program))
