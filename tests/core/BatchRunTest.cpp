@@ -1,0 +1,567 @@
+#include "Session.h"
+#include "batch/BatchGenerate.h"
+#include "batch/BatchPageController.h"
+#include "settings/SettingsLifecycle.h"
+#include "stringers/box/BoxPageController.h"
+#include "support/RecordingOperator.h"
+#include "support/TempDir.h"
+#include "util/CText.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace torvelix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingOperator;
+using test::TempDir;
+
+// A shop folder with the settings of a golden batch case (a board cut off in one pass,
+// no drilling, vacuum zones M101... on the left and M201... on the right).
+struct BatchShop {
+    TempDir dir;
+    Session session;
+
+    explicit BatchShop(const char* settingsCase = "run_skip_run_both_sides_board_16")
+    {
+        const fs::path from = fs::path(TORVELIX_GOLDEN_DIR) / "batch" / settingsCase;
+        fs::copy_file(from / "setup.ini", dir / "setup.ini");
+        fs::copy_file(from / "stringer.ini", dir / "stringer.ini");
+        EXPECT_TRUE(ReadSettings(session, dir.path()).ok);
+        session.recorder.setFile(dir / "sdraw.tmp");
+    }
+    std::string read(const fs::path& path) const { return TempDir::ReadWhole(path); }
+};
+
+BatchRecord Box(int code, int type = 0, int rises = 2, float length = 30.0f, int flag = kRunFlagRun)
+{
+    BatchRecord r;
+    r.job = "BOX";
+    r.cutType = kBatchBox;
+    r.boardLength = 12.0f;
+    r.stringerType = type;
+    r.rise = 7.5f;
+    r.run = 10.0f;
+    r.steps = rises;
+    r.bottomCut = code;
+    r.bottomCutName = BottomCutName(kBatchBox, code);
+    r.topCutName = TopCutName(kBatchBox, 0);
+    r.bottomCutLength = 2.0f;
+    r.stringerLength = length;
+    r.runFlag = flag;
+    return r;
+}
+
+BatchRecord Miter(int type = 0, int rises = 2, int bottom = 0, int flag = kRunFlagRun)
+{
+    BatchRecord r;
+    r.job = "MITER";
+    r.cutType = kBatchMiterRise;
+    r.boardLength = 12.0f;
+    r.stringerType = type;
+    r.rise = 7.25f;
+    r.run = 10.5f;
+    r.steps = rises;
+    r.bottomCut = bottom;
+    r.bottomCutName = BottomCutName(kBatchMiterRise, bottom);
+    r.topCutName = TopCutName(kBatchMiterRise, 0);
+    r.stringerLength = 35.0f;
+    r.runFlag = flag;
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Plays a joined program as the table would, one spindle per head: T<n> loads tool n in
+// both heads, T1<n> in the Z head, T2<n> in the W head; M3, M3.1, M3.2 start both, Z or
+// W; M5 stops both. Every feed move that cuts (below the clearance) must be made by a
+// head whose spindle runs with the tool its section cuts with: the route bit in the box
+// routing, the cut-off bit in the cut-offs and the miter-rise stringer, the miter bit in
+// the miter cut. Returns the first violation, empty when there is none.
+std::string CheckSpindles(const std::string& program, int routeTool, int cutoffTool, int miterTool)
+{
+    int tool[2] = {0, 0};
+    bool running[2] = {false, false};
+    int expected = 0;
+    int lineNumber = 0;
+    for (const std::string& line : Lines(program)) {
+        ++lineNumber;
+        if (line.rfind("[Box Stringer", 0) == 0)
+            expected = routeTool;
+        else if (line.rfind("[Bottom Cutoff]", 0) == 0 || line.rfind("[Top Cutoff]", 0) == 0
+                 || line.rfind("[MiterRise Stringer]", 0) == 0)
+            expected = cutoffTool;
+        else if (line.rfind("[Miter Cut]", 0) == 0)
+            expected = miterTool;
+        if (line.size() > 1 && line[0] == 'T') {
+            const int t = std::atoi(line.c_str() + 1);
+            if (t >= 20)
+                tool[1] = t - 20;
+            else if (t >= 10)
+                tool[0] = t - 10;
+            else
+                tool[0] = tool[1] = t;
+        } else if (line == "M3") {
+            running[0] = running[1] = true;
+        } else if (line == "M3.1") {
+            running[0] = true;
+        } else if (line == "M3.2") {
+            running[1] = true;
+        } else if (line == "M5") {
+            running[0] = running[1] = false;
+        } else if (line.rfind("G1 ", 0) == 0) {
+            const bool z = line.find(" X") != std::string::npos || line.find(" Z") != std::string::npos;
+            const bool w = line.find(" U") != std::string::npos || line.find(" W") != std::string::npos;
+            for (int head = 0; head < 2; ++head) {
+                if (!(head == 0 ? z : w))
+                    continue;
+                if (!running[head] || tool[head] != expected)
+                    return cformat("line %d \"%s\": head %c has tool %d %s, the section cuts with %d", lineNumber,
+                                   line.c_str(), head == 0 ? 'Z' : 'W', tool[head],
+                                   running[head] ? "running" : "stopped", expected);
+            }
+        }
+    }
+    return {};
+}
+
+LayoutFiles Generate(BatchShop& shop, const std::vector<BatchRecord>& layout, int fixture = 0)
+{
+    return GenerateLayout(shop.session, layout, fixture, shop.dir.path(), nullptr);
+}
+
+// ------------------------------------------------------------------ files and joining
+
+TEST(BatchFiles, NamesNeverCollide)
+{
+    std::set<std::string> names;
+    for (int index = 0; index < 1000; ++index)
+        for (int kind = 0; kind < kBatchFileKinds; ++kind)
+            EXPECT_TRUE(names.insert(BatchFileName(static_cast<BatchFile>(kind), index)).second)
+                << BatchFileName(static_cast<BatchFile>(kind), index);
+    EXPECT_EQ(BatchFileName(kBcut2File, 0), "bcutb0.tap");
+    EXPECT_EQ(BatchFileName(kStrFile, 12), "str12.tap");
+}
+
+// The joined program is its framing and the program files, whole, in join order: the
+// routings first, then per record both ends, or bottom, second bottom and top.
+TEST(BatchRun, JoinsTheProgramFilesInOrder)
+{
+    BatchShop shop;
+    const std::vector<BatchRecord> layout = {Box(100), Box(213), Box(231)};
+    const LayoutFiles files = Generate(shop, layout);
+    std::string body;
+    for (const char* name : {"str0", "str1", "str2", "acut0", "bcut1", "bcutb1", "tcut1", "bcut2", "bcutb2", "tcut2"})
+        body += shop.read(shop.dir / (std::string(name) + ".tap"));
+    for (const char* absent : {"tcut0", "bcut0", "acut1", "acut2", "mcut0"})
+        EXPECT_FALSE(fs::exists(shop.dir / (std::string(absent) + ".tap"))) << absent;
+
+    ASSERT_EQ(JoinLayoutProgram(shop.session, layout, files, shop.dir / "out.tap"), "");
+    const std::string head = "M100 [left vac off]\r\nM200 [right vac off]\r\n\r\n\r\n"
+                             "[Load 12.000 Foot Material]\r\nG4\r\n"
+                             "M101 [Turn on first zone left side]\r\nM102 [Turn on second zone left side]\r\n"
+                             "M103 [Turn on third zone left side]\r\n";
+    const std::string tail = "M100 [left vac off]\r\nM200 [right vac off]\r\n";
+    EXPECT_EQ(shop.read(shop.dir / "out.tap"), head + body + tail);
+    EXPECT_EQ(CheckSpindles(body, 1, 2, 4), "");
+}
+
+TEST(BatchRun, VacuumZonesFollowTheBoardLengthAndTheFixture)
+{
+    struct Case {
+        float board;
+        int fixture;
+        std::vector<std::string> zones;
+    } cases[] = {
+        {5.0f, 0, {"M101 [Turn on first zone left side]"}},
+        {5.5f, 1, {"M201 [Turn on first zone right side]", "M202 [Turn on second zone right side]"}},
+        {12.0f, 0,
+         {"M101 [Turn on first zone left side]", "M102 [Turn on second zone left side]",
+          "M103 [Turn on third zone left side]"}},
+        {15.0f, 1,
+         {"M201 [Turn on first zone right side]", "M202 [Turn on second zone right side]",
+          "M203 [Turn on third zone right side]"}},
+        {15.25f, 2,
+         {"M101 [Turn on first zone left side]", "M201 [Turn on first zone right side]",
+          "M102 [Turn on second zone left side]", "M202 [Turn on second zone right side]",
+          "M103 [Turn on third zone left side]", "M203 [Turn on third zone right side]",
+          "M104 [Turn on fourth zone left side]", "M204 [Turn on fourth zone right side]"}},
+    };
+    for (const Case& c : cases) {
+        BatchShop shop;
+        // Nothing to run: the program is its framing alone.
+        std::vector<BatchRecord> layout = {Box(100, 0, 2, 30.0f, kRunFlagSkip), Box(101, 0, 2, 30.0f, kRunFlagFinished)};
+        layout[0].boardLength = c.board;
+        const LayoutFiles files = Generate(shop, layout, c.fixture);
+        EXPECT_EQ(files.stringers, 0);
+        ASSERT_EQ(JoinLayoutProgram(shop.session, layout, files, shop.dir / "out.tap"), "");
+        std::vector<std::string> expected = {"M100 [left vac off]", "M200 [right vac off]", "", "",
+                                             cformat("[Load %.3f Foot Material]", static_cast<double>(c.board)), "G4"};
+        expected.insert(expected.end(), c.zones.begin(), c.zones.end());
+        expected.insert(expected.end(), {"M100 [left vac off]", "M200 [right vac off]"});
+        EXPECT_EQ(Lines(shop.read(shop.dir / "out.tap")), expected) << c.board << " ft, fixture " << c.fixture;
+    }
+}
+
+TEST(BatchRun, RunSkipRunGivesTheToolChangeToTheFirstAndTheEndToTheLast)
+{
+    BatchShop shop;
+    const std::vector<BatchRecord> layout = {Box(100), Box(100, 0, 3, 30.0f, kRunFlagSkip), Box(101)};
+    const LayoutFiles files = Generate(shop, layout);
+    EXPECT_EQ(files.stringers, 2);
+    EXPECT_TRUE(fs::exists(shop.dir / "str0.tap"));
+    EXPECT_FALSE(fs::exists(shop.dir / "str1.tap"));
+    EXPECT_FALSE(fs::exists(shop.dir / "acut1.tap"));
+    const std::string str0 = shop.read(shop.dir / "str0.tap");
+    const std::string str2 = shop.read(shop.dir / "str2.tap");
+    EXPECT_NE(str0.find("\r\nT1\r\n"), std::string::npos);
+    EXPECT_EQ(str2.find("\r\nT1\r\n"), std::string::npos);
+    const std::string endMove = "G0 X0.000 U60.500";
+    EXPECT_EQ(shop.read(shop.dir / "acut0.tap").find(endMove), std::string::npos);
+    EXPECT_NE(shop.read(shop.dir / "acut2.tap").find(endMove), std::string::npos);
+    // The second stringer sits its stored length further along the table.
+    EXPECT_NE(str2.find("G92.1 X13.250 Y32.000 "), std::string::npos);
+}
+
+// The first stringer that runs carries the tool change, also when it is not the
+// layout's first record.
+TEST(BatchRun, FirstStringerToRunChangesTheTool)
+{
+    struct Case {
+        BatchRecord record;
+        const char* file;
+        const char* toolLine;
+    } cases[] = {{Box(100), "str1.tap", "\r\nT1\r\n"},
+                 {Miter(), "str1.tap", "\r\nT2\r\n"},
+                 {Miter(), "mcut1.tap", "\r\nT4\r\n"}};
+    for (const Case& c : cases) {
+        BatchShop shop;
+        const std::vector<BatchRecord> layout = {Box(100, 0, 2, 30.0f, kRunFlagSkip), c.record};
+        Generate(shop, layout);
+        EXPECT_NE(shop.read(shop.dir / c.file).find(c.toolLine), std::string::npos) << c.file;
+    }
+}
+
+// Every stringer of a layout that mixes the kinds, and stringers on either head, is
+// generated and joined, and every cut is made by a running spindle holding its tool.
+TEST(BatchRun, MixedLayoutsJoinEveryStringerWithItsTool)
+{
+    struct Case {
+        std::vector<BatchRecord> layout;
+        int fixture;
+    } cases[] = {
+        {{Miter(0), Box(100, 0), Miter(2), Box(213, 0)}, 0},
+        {{Box(100, 1), Box(104, 2), Box(231, 0)}, 2},
+        {{Miter(2), Miter(1), Box(203, 0), Box(100, 2)}, 2},
+        {{Box(220, 0), Box(223, 0), Box(242, 0)}, 0},
+    };
+    for (const Case& c : cases) {
+        BatchShop shop;
+        const LayoutFiles files = Generate(shop, c.layout, c.fixture);
+        EXPECT_EQ(files.stringers, static_cast<int>(c.layout.size()));
+        ASSERT_EQ(JoinLayoutProgram(shop.session, c.layout, files, shop.dir / "out.tap"), "");
+        const std::string program = shop.read(shop.dir / "out.tap");
+        for (size_t s = 0; s < c.layout.size(); ++s)
+            EXPECT_NE(program.find(shop.read(shop.dir / cformat("str%zu.tap", s))), std::string::npos) << s;
+        EXPECT_EQ(CheckSpindles(program, 1, 2, 4), "") << "fixture " << c.fixture;
+        // One end block, at the end.
+        const size_t end = program.find("G0 X0.000 U60.500");
+        EXPECT_NE(end, std::string::npos);
+        EXPECT_EQ(program.find("G0 X0.000 U60.500", end + 1), std::string::npos);
+    }
+}
+
+// The golden batch programs too: every cut by a running spindle with its tool.
+TEST(BatchRun, GoldenProgramsCutWithRunningSpindles)
+{
+    for (const auto& entry : fs::directory_iterator(fs::path(TORVELIX_GOLDEN_DIR) / "batch"))
+        EXPECT_EQ(CheckSpindles(TempDir::ReadWhole(entry.path() / "expected.tap"), 1, 2, 4), "") << entry.path();
+}
+
+// WINDER/OPEN gets its top cut-off as every other two-part bottom does.
+TEST(BatchRun, WinderOpenCutsItsTop)
+{
+    BatchShop shop;
+    Generate(shop, {Box(223)});
+    EXPECT_NE(shop.read(shop.dir / "tcut0.tap").find("[Top Cutoff]"), std::string::npos);
+}
+
+// The second bottom cut-off of a two-part code never cuts points left over from an
+// earlier stringer: it is the same after any other job.
+TEST(BatchRun, SecondPartsDependOnlyOnTheirOwnRecord)
+{
+    for (int x = 0; x < 5; ++x) {
+        for (int y = 0; y < 5; ++y) {
+            if (x == y)
+                continue;
+            const int code = 200 + 10 * x + y;
+            BatchShop fresh;
+            Generate(fresh, {Box(code)});
+            const std::string alone = fresh.read(fresh.dir / "bcutb0.tap");
+
+            BatchShop after;
+            BatchRecord other = Box(213, 0, 5);
+            other.rise = 6.0f;
+            other.run = 12.0f;
+            other.bottomCutLength = 4.0f;
+            Generate(after, {other});
+            Generate(after, {Box(code)});
+            EXPECT_EQ(after.read(after.dir / "bcutb0.tap"), alone) << code;
+            if (y == 4)
+                EXPECT_EQ(alone.find("Cutoff]"), std::string::npos) << code << ": a NONE second part cuts nothing";
+            else
+                EXPECT_NE(alone.find("[Bottom Cutoff]"), std::string::npos) << code;
+        }
+    }
+}
+
+TEST(BatchRun, MissingProgramFileStopsTheJoinAndWritesNothing)
+{
+    BatchShop shop;
+    const std::vector<BatchRecord> layout = {Box(100), Box(100)};
+    const LayoutFiles files = Generate(shop, layout);
+    fs::remove(shop.dir / "acut1.tap");
+    const std::string message = JoinLayoutProgram(shop.session, layout, files, shop.dir / "out.tap");
+    EXPECT_EQ(message.rfind("Can't open input file.", 0), 0u) << message;
+    EXPECT_FALSE(fs::exists(shop.dir / "out.tap"));
+    EXPECT_EQ(JoinLayoutProgram(shop.session, {}, {}, shop.dir / "no" / "out.tap"), "Can't open output file.");
+}
+
+// ----------------------------------------------------------------------------- labels
+
+TEST(BatchLabels, ThirtyThreeLinesEndingTheLabel)
+{
+    BatchRecord r = Box(213);
+    r.job = "J-1";
+    r.lot = "A-17";
+    r.steps = 14;
+    const std::vector<std::string> lines = Lines(FormatLabel(r, 3, 3, 2006));
+    ASSERT_EQ(lines.size(), 33u);
+    EXPECT_EQ(lines[1], "800,20,J-1");
+    EXPECT_EQ(lines[2], "3180,10,MFG. DATE: 03/03/2006");
+    EXPECT_EQ(lines[4], "300,10," + std::string(80, '-'));
+    EXPECT_EQ(lines[6], "300,10,# RISES: 14");
+    EXPECT_EQ(lines[12], "300,10,LOT: A-17");
+    EXPECT_EQ(lines[17], "3180,10,BC: STD/OPEN");
+    EXPECT_EQ(lines[22], lines[4]);
+    EXPECT_EQ(lines[32], "$");
+}
+
+struct BatchPageFixture : ::testing::Test {
+    BatchShop shop;
+    RecordingOperator op;
+    std::vector<int> pagesShown;
+    std::vector<std::vector<std::string>> started;
+
+    void SetUp() override
+    {
+        shop.session.setup.controllerPath = shop.dir.path().string();
+        shop.session.setup.autorunPath = shop.dir.path().string();
+        shop.session.switchPage = [this](int page) { pagesShown.push_back(page); };
+        shop.session.startProgram = [this](const fs::path& program, const std::vector<std::string>& arguments) {
+            started.push_back({program.string()});
+            started.back().insert(started.back().end(), arguments.begin(), arguments.end());
+        };
+    }
+    // The job file of the golden box case, opened on the page.
+    void open(BatchPageController& page, const char* jobCase = "box_codes_100_213_231_left_labels")
+    {
+        fs::copy_file(fs::path(TORVELIX_GOLDEN_DIR) / "batch" / jobCase / "job.csv", shop.dir / "job.csv",
+                      fs::copy_options::overwrite_existing);
+        op.openAnswers.push_back(shop.dir / "job.csv");
+        page.activate();
+        page.browse();
+    }
+};
+
+TEST_F(BatchPageFixture, RunWritesProgramJobListFinishedFlagsAndLabels)
+{
+    shop.session.setup.printLabels = 1;
+    shop.session.pages.stringersToCut = 3;
+    BatchPageController page(shop.session, op);
+    open(page);
+    ASSERT_EQ(page.lines().size(), 3u);
+    page.selectLine(1);
+    ASSERT_TRUE(page.run());
+    EXPECT_TRUE(fs::exists(shop.dir / "stringer.tap"));
+    EXPECT_EQ(shop.read(shop.dir / "jobs.tap"), "L203 \"" + (shop.dir / "stringer.tap").string() + "\" T3 C6 S1");
+    for (const BatchRecord& r : shop.session.batch.store.layout(0))
+        EXPECT_EQ(r.runFlag, kRunFlagFinished);
+    EXPECT_NE(shop.read(shop.dir / "job.csv").find(",2,SMITH,A-19,"), std::string::npos);
+    EXPECT_EQ(page.layoutsRemainingText(), "0");
+    EXPECT_EQ(Lines(shop.read(shop.dir / "output.pnt")).size(), 99u);
+    // A pair's labels are printed twice.
+    const std::vector<std::string> labelRun = {(shop.dir / "printlabelqz.exe").string(),
+                                               (shop.dir / "output.pnt").string()};
+    EXPECT_EQ(started, (std::vector<std::vector<std::string>>{labelRun, labelRun}));
+    EXPECT_EQ(op.minimised, 1);
+
+    started.clear();
+    page.printLabels();
+    EXPECT_EQ(started.size(), 1u);
+    shop.session.setup.printLabels = 0;
+    page.printLabels();
+    EXPECT_EQ(started.size(), 1u);
+}
+
+// A run that wrote no program (the save dialog cancelled, a program that cannot be
+// written) marks nothing Finished, saves nothing and leaves the window as it is.
+TEST_F(BatchPageFixture, RunWithoutAProgramChangesNothing)
+{
+    shop.session.setup.autorunPath.clear();
+    BatchPageController page(shop.session, op);
+    open(page);
+    const std::string before = shop.read(shop.dir / "job.csv");
+    page.selectLine(0);
+    op.saveAnswers = {std::nullopt, shop.dir / "missing" / "p.tap"};
+    EXPECT_FALSE(page.run());
+    EXPECT_FALSE(page.run());
+    EXPECT_EQ(op.messages.back(), "Can't open output file.");
+    for (const BatchRecord& r : shop.session.batch.store.layout(0))
+        EXPECT_EQ(r.runFlag, kRunFlagRun);
+    EXPECT_EQ(shop.read(shop.dir / "job.csv"), before);
+    EXPECT_EQ(op.minimised + op.closed, 0);
+    EXPECT_FALSE(fs::exists(shop.dir / "jobs.tap"));
+}
+
+TEST_F(BatchPageFixture, CheckBoxesFollowTheRunFlags)
+{
+    struct Case {
+        int flag;
+        LineCheck click;
+        bool answer;
+        int flagAfter;
+        bool asked;
+    } cases[] = {
+        {kRunFlagRun, LineCheck::Unchecked, false, kRunFlagRun, true},
+        {kRunFlagRun, LineCheck::Unchecked, true, kRunFlagSkip, true},
+        {kRunFlagFinished, LineCheck::Checked, true, kRunFlagRun, true},
+        {kRunFlagFinished, LineCheck::Unchecked, false, kRunFlagFinished, true},
+        {kRunFlagSkip, LineCheck::Checked, false, kRunFlagRun, false},
+        {kRunFlagSkip, LineCheck::Indeterminate, false, kRunFlagSkip, false},
+    };
+    BatchPageController page(shop.session, op);
+    open(page);
+    for (const Case& c : cases) {
+        shop.session.batch.store.layout(0)[1].runFlag = c.flag;
+        page.selectLine(0);
+        op.messages.clear();
+        op.yesNoAnswers = {c.answer};
+        page.checkChanged(1, c.click);
+        EXPECT_EQ(shop.session.batch.store.layout(0)[1].runFlag, c.flagAfter) << c.flag;
+        EXPECT_EQ(!op.messages.empty() && op.messages[0] == "Do you want to clear this run flag?", c.asked);
+        const LineCheck shown = c.flagAfter == kRunFlagSkip  ? LineCheck::Unchecked
+                                : c.flagAfter == kRunFlagRun ? LineCheck::Checked
+                                                             : LineCheck::Indeterminate;
+        EXPECT_EQ(page.lines()[1].check, shown) << c.flag;
+        EXPECT_EQ(page.lines()[1].colour, c.flagAfter == kRunFlagSkip  ? LineColour::Skip
+                                          : c.flagAfter == kRunFlagRun ? LineColour::Run
+                                                                       : LineColour::Finished);
+    }
+}
+
+TEST_F(BatchPageFixture, ListLinesCountersAndInformation)
+{
+    BatchPageController page(shop.session, op);
+    open(page, "run_skip_run_both_sides_board_16");
+    ASSERT_EQ(page.lines().size(), 5u);
+    EXPECT_EQ(page.layoutsInListText(), "2");
+    EXPECT_EQ(page.layoutsRemainingText(), "2");
+    EXPECT_EQ(page.lines()[0].text, "001 LEFT-ONE     16.00   LH 02  7.50 10.00   NONE         CSFWN");
+    EXPECT_EQ(page.lines()[1].colour, LineColour::Skip);
+    EXPECT_EQ(page.lines()[4].layoutIndex, 1);
+
+    BatchRecord r = Box(100);
+    r.job = "A-JOB-NAME-LONGER-THAN-TWELVE";
+    r.runFlag = 5;
+    EXPECT_EQ(FormatListLine(r).substr(4, 13), "A-JOB-NAME-L ");
+    const std::vector<std::string> info = StringerInformation(r);
+    ASSERT_EQ(info.size(), 24u);
+    EXPECT_EQ(info[1], "Job: A-JOB-NAME-LONGER-THAN-TWELVE");
+    EXPECT_EQ(info[3], "Cut Type: Box");
+    EXPECT_EQ(info[16], "Run Flag: Finished");
+    EXPECT_EQ(info[10], "Bottom Cut: CSFWN");
+
+    page.selectLine(4);
+    EXPECT_EQ(page.information()[0], "Layout: 2");
+    EXPECT_EQ(page.lines()[0].check, LineCheck::Unchecked);
+    EXPECT_EQ(page.lines()[4].check, LineCheck::Checked);
+}
+
+TEST_F(BatchPageFixture, FixtureChoiceResetsTheOtherPositions)
+{
+    BatchPageController page(shop.session, op);
+    PageJobs& pages = shop.session.pages;
+    pages.boxFixtureY = {50.0f, 60.0f, 70.0f};
+    pages.miterFixtureY = {51.0f, 61.0f, 71.0f};
+    page.fixtureChanged(1);
+    EXPECT_EQ(pages.box.fixture, 1);
+    EXPECT_EQ(pages.miterRise.fixture, 1);
+    EXPECT_EQ(pages.boxFixtureY, (std::vector<float>{2.0f, 60.0f, 2.0f}));
+    EXPECT_EQ(pages.miterFixtureY, (std::vector<float>{2.0f, 61.0f, 2.0f}));
+}
+
+TEST_F(BatchPageFixture, JobFileWithoutLengthsOffersTheLengthsFile)
+{
+    BatchPageController page(shop.session, op);
+    shop.dir.write("j.b.csv", "Job,Layout\nA1,*,R,0,12,pair,7.5,10,3,POINTS,CSFWN,*,*,*,*,*,*,C,L,S,X,*,N,M\n");
+    std::vector<int> progress;
+    page.progress = [&](int done, int total) { progress.push_back(done * 100 + total); };
+    op.openAnswers.push_back(shop.dir / "j.b.csv");
+    op.yesNoAnswers = {true};
+    page.activate();
+    page.browse();
+    EXPECT_TRUE(page.lines().empty());
+    ASSERT_GE(op.messages.size(), 2u);
+    EXPECT_EQ(op.messages[0], "This file does not contain stringer lengths.\nWould you like to calculate lengths now?");
+    EXPECT_EQ(op.messages[1], "Created " + (shop.dir / "j.b_Lengths.csv").string() + ".");
+    EXPECT_EQ(progress, (std::vector<int>{102, 202}));
+    const std::string lengths = shop.read(shop.dir / "j.b_Lengths.csv");
+    EXPECT_EQ(lengths.rfind("A1,1,R,0,12.000,PAIR,7.500,10.000,3,POINTS,CSFWN,0.000,0.000,", 0), 0u) << lengths;
+}
+
+// Edit sends a record to the Box page; Return Stringer brings the page's values back
+// into the same record, and the batch page selects its line again.
+TEST_F(BatchPageFixture, EditAndReturnStringer)
+{
+    BatchPageController page(shop.session, op);
+    open(page);
+    page.selectLine(2);
+    page.edit();
+    ASSERT_EQ(pagesShown, std::vector<int>{kBoxPage});
+    CBoxPageController box(shop.session, op);
+    box.activate();
+    EXPECT_TRUE(box.showsButton(PageButton::ReturnStringer));
+    EXPECT_EQ(box.fields().text(FieldId::RiseHeight), "7.750");
+    box.fields().setText(FieldId::RiseHeight, "7.5");
+    box.editLeft(FieldId::RiseHeight);
+    box.buttonClicked(PageButton::ReturnStringer);
+    EXPECT_EQ(pagesShown, (std::vector<int>{kBoxPage, kBatchPage}));
+    EXPECT_FALSE(box.showsButton(PageButton::ReturnStringer));
+
+    const BatchRecord& r = shop.session.batch.store.layout(0)[2];
+    EXPECT_EQ(r.rise, 7.5f);
+    EXPECT_EQ(r.bottomCut, 231); // the code as loaded
+    EXPECT_EQ(r.bottomCutLength, 2.0f);
+    EXPECT_EQ(cformat("%.3f", static_cast<double>(r.stringerLength)), box.materialLengthText());
+    page.activate();
+    EXPECT_EQ(page.selectedLine(), 2);
+    EXPECT_EQ(page.lines()[2].text.substr(31, 5), " 7.50");
+}
+
+} // namespace
+} // namespace torvelix
