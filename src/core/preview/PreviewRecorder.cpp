@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <unistd.h>
 
 namespace torvelix {
 
@@ -52,8 +53,14 @@ void PreviewRecorder::close()
 
 bool PreviewRecorder::reset()
 {
-    close();
-    m_file = std::fopen(m_path.c_str(), "w+b");
+    // An open file is emptied where it is: a batch of lengths begins thousands of
+    // previews, and reopening the file each time costs more than computing them.
+    if (m_file && std::fflush(m_file) == 0 && ftruncate(fileno(m_file), 0) == 0) {
+        std::rewind(m_file);
+    } else {
+        close();
+        m_file = std::fopen(m_path.c_str(), "w+b");
+    }
     m_count = 0;
     m_reposition = true;
     m_atEnd = true;
