@@ -431,6 +431,13 @@ TEST_F(BatchPageFixture, RunWithoutAProgramChangesNothing)
     EXPECT_FALSE(page.run());
     EXPECT_FALSE(page.run());
     EXPECT_EQ(op.messages.back(), "Can't open output file.");
+    // Labels that cannot be written stop the run before anything is cut.
+    shop.session.setup.printLabels = 1;
+    shop.session.setup.controllerPath = (shop.dir / "missing").string();
+    op.saveAnswers = {shop.dir / "p.tap"};
+    EXPECT_FALSE(page.run());
+    EXPECT_EQ(op.messages.back().rfind("Cannot Open File - " + (shop.dir / "missing" / "output.pnt").string(), 0), 0u);
+    EXPECT_FALSE(fs::exists(shop.dir / "p.tap"));
     for (const BatchRecord& r : shop.session.batch.store.layout(0))
         EXPECT_EQ(r.runFlag, kRunFlagRun);
     EXPECT_EQ(shop.read(shop.dir / "job.csv"), before);

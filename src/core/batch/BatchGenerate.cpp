@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 namespace torvelix {
 
@@ -537,14 +538,18 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     }
     const bool printLabels = session.setup.printLabels != 0;
     if (printLabels) {
-        // The label file must be there to be written before any stringer is cut.
-        std::FILE* probe = std::fopen(labelFile(session).c_str(), "ab");
-        if (!probe) {
+        // The label file must be writable before any stringer is cut (an existing one
+        // is opened to add nothing; a new one is not left behind empty).
+        std::error_code error;
+        const bool exists = fs::exists(labelFile(session), error);
+        std::FILE* probe = exists ? std::fopen(labelFile(session).c_str(), "ab") : nullptr;
+        if (exists ? probe == nullptr : access(session.setup.controllerPath.c_str(), W_OK) != 0) {
             op.message(cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.",
                                labelFile(session).string().c_str()));
             return result;
         }
-        std::fclose(probe);
+        if (probe)
+            std::fclose(probe);
     }
     std::string labels;
     const LayoutFiles files =
