@@ -5,6 +5,8 @@
 #include "settings/SettingsLifecycle.h"
 
 #include <QMessageBox>
+#include <QProcess>
+#include <QStringList>
 
 namespace torvelix {
 
@@ -20,6 +22,13 @@ int RunApplication(Session& session, const std::filesystem::path& startDirectory
                    const MessageSink& message)
 {
     SettingsLoad load = ReadSettings(session, startDirectory);
+    // The label program runs on its own; one that cannot be started is not reported.
+    session.startProgram = [](const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+        QStringList list;
+        for (const std::string& argument : arguments)
+            list << QString::fromStdString(argument);
+        QProcess::startDetached(QString::fromStdString(program.string()), list);
+    };
     if (load.ok) {
         CMainSheet sheet(session);
         sheet.exec();

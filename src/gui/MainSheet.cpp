@@ -1,6 +1,7 @@
 #include "MainSheet.h"
 
 #include "AppIcon.h"
+#include "BatchPage.h"
 #include "BoxPage.h"
 #include "MiterRisePage.h"
 #include "OpenPage.h"
@@ -12,7 +13,6 @@
 #include "util/CText.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -21,32 +21,6 @@
 #include <filesystem>
 
 namespace torvelix {
-
-namespace {
-
-// A page whose work is not here yet: it shows its caption and is always left freely.
-class PlaceholderPage : public SheetPage {
-public:
-    PlaceholderPage(Session& session, int index, const char* caption, const char* objectName)
-        : m_session(session)
-        , m_index(index)
-    {
-        setObjectName(objectName);
-        auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(caption, this);
-        label->setObjectName(QString(objectName) + "Caption");
-        layout->addWidget(label);
-        layout->addStretch();
-    }
-    void activatePage() override { m_session.setup.lastPage = m_index; }
-    bool leavePage() override { return true; }
-
-private:
-    Session& m_session;
-    int m_index;
-};
-
-} // namespace
 
 CMainSheet::CMainSheet(Session& session, QWidget* parent)
     : QDialog(parent)
@@ -74,13 +48,21 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     m_pages->addTab(new COpenPage(session), "Open");
     m_pages->addTab(new CMiterRisePage(session), "Miter Rise");
     m_pages->addTab(new COpenRisePage(session), "Open Rise");
-    m_pages->addTab(new PlaceholderPage(session, 4, "Batch Process", "batchPage"), "Batch Process");
+    m_pages->addTab(new CBatchPage(session), "Batch Process");
 
     const int last = session.setup.lastPage;
     m_pages->setCurrentIndex(last >= 0 && last < m_pages->count() ? last : 0);
     m_current = m_pages->currentIndex();
     page(m_current)->activatePage();
     connect(m_pages, &QTabWidget::currentChanged, this, &CMainSheet::onPageChanged);
+    // The batch page sends a stringer to its page and the page returns it: the ordinary
+    // leave and activate of a page change follow, once the event that asked for the
+    // change has shown its result (a page left from inside its own event would read
+    // controls that still show the values from before it).
+    m_session.switchPage = [this](int index) {
+        QMetaObject::invokeMethod(
+            m_pages, [pages = m_pages, index] { pages->setCurrentIndex(index); }, Qt::QueuedConnection);
+    };
 
     m_close = new QPushButton(tr("Close"), this);
     m_close->setObjectName("closeButton");
@@ -96,6 +78,11 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
+}
+
+CMainSheet::~CMainSheet()
+{
+    m_session.switchPage = nullptr;
 }
 
 SheetPage* CMainSheet::page(int index) const

@@ -18,6 +18,7 @@ class CMainSheet : public QDialog {
     Q_OBJECT
 public:
     explicit CMainSheet(Session& session, QWidget* parent = nullptr);
+    ~CMainSheet() override;
 
     QTabWidget* pages() const { return m_pages; }
     CPreviewWnd* preview() const { return m_preview; }

@@ -1,5 +1,6 @@
 #include "SetupDlg.h"
 
+#include "ComboItems.h"
 #include "QtOperator.h"
 #include "Session.h"
 #include "VacuumZoneDlg.h"
@@ -352,16 +353,7 @@ void CSetupDlg::pushFields()
     }
     for (const auto& [id, combo] : m_lists) {
         const FieldState& state = m_controller->field(id);
-        QStringList items;
-        for (const std::string& item : state.items)
-            items << QString::fromStdString(item);
-        bool same = combo->count() == items.size();
-        for (int i = 0; same && i < items.size(); ++i)
-            same = combo->itemText(i) == items[i];
-        if (!same) {
-            combo->clear();
-            combo->addItems(items);
-        }
+        SetComboItems(combo, state.items);
         combo->setCurrentIndex(state.selection);
         const QString text = QString::fromStdString(state.text);
         if (combo->isEditable() && combo->currentText() != text)

@@ -1,5 +1,6 @@
 #include "StairPage.h"
 
+#include "ComboItems.h"
 #include "QtOperator.h"
 #include "pages/StairPageController.h"
 
@@ -192,16 +193,7 @@ void StairPage::pushFields()
         widget->setVisible(m_controller->showsButton(button));
     for (const auto& [id, combo] : m_lists) {
         const FieldState& state = fields[id];
-        QStringList items;
-        for (const std::string& item : state.items)
-            items << QString::fromStdString(item);
-        bool same = combo->count() == items.size();
-        for (int i = 0; same && i < items.size(); ++i)
-            same = combo->itemText(i) == items[i];
-        if (!same) {
-            combo->clear();
-            combo->addItems(items);
-        }
+        SetComboItems(combo, state.items);
         combo->setCurrentIndex(state.selection);
     }
     m_pushing = false;

@@ -55,8 +55,9 @@ TEST_P(BatchGolden, JoinedProgramLabelsAndSavedJobFile)
     EXPECT_EQ(program, TempDir::ReadWhole(dir / "expected.tap"));
     EXPECT_EQ(saved, TempDir::ReadWhole(dir / "expected-job.csv"));
     EXPECT_EQ(labels, fs::exists(dir / "expected.pnt"));
-    if (labels)
+    if (labels) {
         EXPECT_EQ(pnt, TempDir::ReadWhole(dir / "expected.pnt"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchGolden, ::testing::ValuesIn(test::GoldenCases("batch")),

@@ -568,6 +568,13 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     page.activate();
     EXPECT_EQ(page.selectedLine(), 2);
     EXPECT_EQ(page.lines()[2].text.substr(31, 5), " 7.50");
+
+    // A stringer out for editing when another job file is opened cannot go back into
+    // a record of the new file.
+    page.edit();
+    EXPECT_TRUE(box.showsButton(PageButton::ReturnStringer));
+    open(page, "run_skip_run_both_sides_board_16");
+    EXPECT_FALSE(box.showsButton(PageButton::ReturnStringer));
 }
 
 } // namespace

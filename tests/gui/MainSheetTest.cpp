@@ -110,7 +110,8 @@ void MainSheetTest::closingWritesTheSettingsAndTheNewLastPage()
         auto* sheet = qobject_cast<CMainSheet*>(QApplication::activeModalWidget());
         QVERIFY(sheet);
         openedPage = sheet->pages()->currentIndex();
-        scratchGone = !std::filesystem::exists(dir / "sdraw.tmp");
+        // The first page's preview may have begun a new, empty one.
+        scratchGone = !std::filesystem::exists(dir / "sdraw.tmp") || dir.read("sdraw.tmp").empty();
         sheet->pages()->setCurrentIndex(2);
         sheet->findChild<QPushButton*>("closeButton")->click();
     });

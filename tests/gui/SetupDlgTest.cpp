@@ -9,6 +9,7 @@
 #include "pages/StairPageController.h"
 #include "settings/Password.h"
 #include "settings/SettingsLifecycle.h"
+#include "support/ModalScript.h"
 #include "support/TempDir.h"
 
 #include <QCheckBox>
@@ -56,36 +57,8 @@ void writeShop(const TempDir& dir)
                               "clearance=2\r\n");
 }
 
-// Answers the modal windows that open while a test presses a button: each new one is
-// handed to handler once.
-class ModalScript : public QObject {
-public:
-    explicit ModalScript(std::function<void(QWidget*)> handler)
-        : m_handler(std::move(handler))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal->property("scripted").toBool())
-                return;
-            modal->setProperty("scripted", true);
-            m_handler(modal);
-        });
-        m_timer.start(10);
-    }
-
-private:
-    std::function<void(QWidget*)> m_handler;
-    QTimer m_timer;
-};
-
-template <typename T>
-T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using test::ModalScript;
+using test::child;
 
 } // namespace
 

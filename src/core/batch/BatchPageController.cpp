@@ -68,7 +68,11 @@ bool ReturnStringerToBatch(Session& session, Operator& op, StairJob& job, float 
         return false;
     }
     std::vector<BatchRecord>& layout = session.batch.store.layout(job.batchLayout);
-    if (job.batchRecord >= 0 && static_cast<size_t>(job.batchRecord) < layout.size()) {
+    if (job.batchRecord < 0 || static_cast<size_t>(job.batchRecord) >= layout.size()) {
+        // Another job file was opened since the Edit: the record is not there to take
+        // the job back.
+        op.message("The batch record this stringer came from is no longer in the list.");
+    } else {
         BatchRecord& r = layout[static_cast<size_t>(job.batchRecord)];
         r.stringerType = job.stringerType;
         r.rise = job.riseHeight;
@@ -237,6 +241,11 @@ void BatchPageController::browse()
     batch.selectedLine = -1;
     batch.selectedLayout = -1;
     m_lines.clear();
+    // A stringer still out for editing belongs to the old file: it cannot go back into
+    // a record of the new one.
+    m_session.pages.box.fromBatch = false;
+    m_session.pages.miterRise.fromBatch = false;
+    batch.boxReturn = batch.miterReturn = BatchReturn::Idle;
     BeginPreview(m_session);
     ShowPreview(m_session);
     batch.lastJobFolder = chosen->parent_path();

@@ -1,0 +1,289 @@
+#include "BatchPage.h"
+
+#include "ComboItems.h"
+#include "InfoDlg.h"
+#include "QtOperator.h"
+#include "batch/BatchPageController.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace torvelix {
+
+namespace {
+
+// A selected line keeps its run colour: the highlight behind it is light, so grey, red
+// and blue all stay readable on it.
+class LineColourDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant colour = index.data(Qt::ForegroundRole);
+        if (colour.canConvert<QBrush>())
+            option->palette.setBrush(QPalette::HighlightedText, colour.value<QBrush>());
+    }
+};
+
+QColor colourOf(LineColour colour)
+{
+    switch (colour) {
+    case LineColour::Skip: return QColor(127, 127, 127);
+    case LineColour::Run: return QColor(255, 0, 0);
+    case LineColour::Finished: return QColor(0, 0, 255);
+    }
+    return QColor(127, 127, 127);
+}
+
+Qt::CheckState checkOf(LineCheck check)
+{
+    switch (check) {
+    case LineCheck::Unchecked: return Qt::Unchecked;
+    case LineCheck::Checked: return Qt::Checked;
+    case LineCheck::Indeterminate: return Qt::PartiallyChecked;
+    }
+    return Qt::Unchecked;
+}
+
+QLineEdit* readOnlyEdit(const char* name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QPushButton* button(const char* text, const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* label(const char* text, const char* name, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+CBatchPage::CBatchPage(Session& session, QWidget* parent)
+    : SheetPage(parent)
+    , m_operator(std::make_unique<QtOperator>(session, this, nullptr))
+    , m_controller(std::make_unique<BatchPageController>(session, *m_operator))
+    , m_path(readOnlyEdit("pathEdit", this))
+    , m_list(new QListWidget(this))
+    , m_fixture(new QComboBox(this))
+    , m_layoutsInList(readOnlyEdit("layoutsInList", this))
+    , m_layoutsRemaining(readOnlyEdit("layoutsRemaining", this))
+{
+    setObjectName("batchPage");
+    m_controller->progress = [this](int done, int total) { showProgress(done, total); };
+
+    m_list->setObjectName("stringerList");
+    m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setWordWrap(false);
+    m_list->setUniformItemSizes(true); // a job file may list thousands of stringers
+    m_list->setItemDelegate(new LineColourDelegate(m_list));
+    QPalette palette = m_list->palette();
+    palette.setColor(QPalette::Highlight, QColor(204, 232, 255));
+    m_list->setPalette(palette);
+    // A whole line in view: layout, job, board, type, steps, rise, run and both cuts.
+    m_list->setMinimumWidth(m_list->fontMetrics().horizontalAdvance(QString(68, 'M')));
+    m_fixture->setObjectName("fixtureCombo");
+
+    QPushButton* browse = button("Browse", "browseButton", this);
+    QPushButton* run = button("Run", "runButton", this);
+    QPushButton* edit = button("Edit", "editButton", this);
+    QPushButton* info = button("Info", "infoButton", this);
+    QPushButton* printLabels = button("Print Labels", "printLabelsButton", this);
+    QPushButton* setup = button("Setup", "setupButton", this);
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(label("Path:", "pathLabel", m_path, this));
+    pathRow->addWidget(m_path, 1);
+    pathRow->addWidget(browse);
+
+    auto* actions = new QHBoxLayout;
+    for (QPushButton* action : {run, edit, info, printLabels})
+        actions->addWidget(action);
+    actions->addStretch();
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(label("Fixture Position:", "fixtureComboLabel", m_fixture, this), 0, 0);
+    fields->addWidget(m_fixture, 0, 1);
+    fields->addWidget(setup, 0, 2);
+    fields->addWidget(label("Layouts in List:", "layoutsInListLabel", m_layoutsInList, this), 1, 0);
+    fields->addWidget(m_layoutsInList, 1, 1);
+    fields->addWidget(label("Layouts Remaining:", "layoutsRemainingLabel", m_layoutsRemaining, this), 2, 0);
+    fields->addWidget(m_layoutsRemaining, 2, 1);
+    fields->setColumnStretch(3, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(pathRow);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(actions);
+    layout->addLayout(fields);
+
+    connect(browse, &QPushButton::clicked, this, [this] {
+        handle([this] { m_controller->browse(); });
+        closeProgress(); // a lengths file that ended on a bad line never counted its last
+    });
+    connect(run, &QPushButton::clicked, this, [this] { handle([this] { m_controller->run(); }); });
+    connect(edit, &QPushButton::clicked, this, [this] { handle([this] { m_controller->edit(); }); });
+    connect(info, &QPushButton::clicked, this, &CBatchPage::showInformation);
+    connect(printLabels, &QPushButton::clicked, this, [this] { handle([this] { m_controller->printLabels(); }); });
+    // After Setup the fixture list shows what the dialog left (the sheet has already
+    // made its preview pane again for the new table).
+    connect(setup, &QPushButton::clicked, this, [this] { handle([this] { m_controller->setup(); }); });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            handle([this, row] { m_controller->selectLine(row); });
+    });
+    connect(m_list, &QListWidget::itemChanged, this, &CBatchPage::onItemChanged);
+    connect(m_fixture, &QComboBox::activated, this,
+            [this](int index) { handle([this, index] { m_controller->fixtureChanged(index); }); });
+}
+
+CBatchPage::~CBatchPage() = default;
+
+template <typename Event>
+void CBatchPage::handle(Event event)
+{
+    event();
+    refresh();
+}
+
+void CBatchPage::activatePage()
+{
+    m_controller->activate();
+    refresh();
+}
+
+bool CBatchPage::leavePage()
+{
+    m_controller->leave();
+    return true;
+}
+
+void CBatchPage::refresh()
+{
+    refreshList();
+    refreshFixtures();
+    m_path->setText(QString::fromStdString(m_controller->pathText()));
+    m_layoutsInList->setText(QString::fromStdString(m_controller->layoutsInListText()));
+    m_layoutsRemaining->setText(QString::fromStdString(m_controller->layoutsRemainingText()));
+}
+
+void CBatchPage::refreshList()
+{
+    // Nothing set here is the operator's doing: no selection or check event follows.
+    const QSignalBlocker blocker(m_list);
+    const std::vector<BatchListLine>& lines = m_controller->lines();
+    const int count = static_cast<int>(lines.size());
+    // The items are updated where they stand when the count is unchanged: this may run
+    // inside the list's own check-box click, which must not lose its item.
+    if (m_list->count() != count) {
+        m_list->clear();
+        for (int row = 0; row < count; ++row) {
+            auto* item = new QListWidgetItem;
+            // Clicks give checked and unchecked only; the third state (Finished) is the run's.
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked); // an item without a check state shows no box
+            m_list->addItem(item);
+        }
+    }
+    for (int row = 0; row < count; ++row) {
+        const BatchListLine& line = lines[static_cast<size_t>(row)];
+        QListWidgetItem* item = m_list->item(row);
+        const QString text = QString::fromStdString(line.text);
+        if (item->text() != text)
+            item->setText(text);
+        const QColor colour = colourOf(line.colour);
+        if (item->foreground().color() != colour)
+            item->setForeground(colour);
+        if (item->checkState() != checkOf(line.check))
+            item->setCheckState(checkOf(line.check));
+    }
+    const int selected = m_controller->selectedLine();
+    m_list->setCurrentRow(selected >= 0 && selected < count ? selected : -1);
+}
+
+void CBatchPage::refreshFixtures()
+{
+    const QSignalBlocker blocker(m_fixture);
+    SetComboItems(m_fixture, m_controller->fixtureNames());
+    const int fixture = m_controller->fixture();
+    m_fixture->setCurrentIndex(fixture >= 0 && fixture < m_fixture->count() ? fixture : -1);
+}
+
+void CBatchPage::onItemChanged(QListWidgetItem* item)
+{
+    const int row = m_list->row(item);
+    if (row < 0)
+        return;
+    const LineCheck state = item->checkState() == Qt::Checked     ? LineCheck::Checked
+                            : item->checkState() == Qt::Unchecked ? LineCheck::Unchecked
+                                                                  : LineCheck::Indeterminate;
+    // The controller may put the check back (a "No" to its question): shown afterwards.
+    handle([this, row, state] { m_controller->checkChanged(row, state); });
+}
+
+void CBatchPage::showInformation()
+{
+    const std::vector<std::string> lines = m_controller->information();
+    if (lines.empty())
+        return;
+    CInfoDlg dialog(lines, this);
+    dialog.exec();
+}
+
+void CBatchPage::showProgress(int done, int total)
+{
+    if (total <= 0)
+        return;
+    if (!m_progress) {
+        m_progress = new QProgressDialog("Computing stringer lengths...", QString(), 0, total, this);
+        m_progress->setObjectName("progressDialog");
+        m_progress->setWindowTitle(window()->windowTitle());
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+        m_progress->setMinimumDuration(500); // a short file is done before it would show
+    }
+    m_progress->setMaximum(total);
+    // A modal progress dialog lets the window paint itself as the value moves on.
+    m_progress->setValue(std::min(done, total));
+    if (done >= total)
+        closeProgress();
+}
+
+void CBatchPage::closeProgress()
+{
+    delete m_progress;
+    m_progress = nullptr;
+}
+
+} // namespace torvelix

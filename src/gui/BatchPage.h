@@ -1,0 +1,55 @@
+#pragma once
+// The Batch Process page: a job file's stringers, one line each with a check box, and
+// the buttons that open, edit, run and label them. Everything is decided in the page's
+// controller; after each event the widgets show its state again.
+
+#include "SheetPage.h"
+
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressDialog;
+
+namespace torvelix {
+
+struct Session;
+class BatchPageController;
+class QtOperator;
+
+class CBatchPage : public SheetPage {
+    Q_OBJECT
+public:
+    explicit CBatchPage(Session& session, QWidget* parent = nullptr);
+    ~CBatchPage() override;
+
+    void activatePage() override;
+    bool leavePage() override;
+
+    BatchPageController& controller() { return *m_controller; }
+
+private:
+    // Runs one controller event, then shows the controller's state.
+    template <typename Event>
+    void handle(Event event);
+    void refresh();
+    void refreshList();
+    void refreshFixtures();
+    void onItemChanged(QListWidgetItem* item);
+    void showInformation();
+    void showProgress(int done, int total);
+    void closeProgress();
+
+    std::unique_ptr<QtOperator> m_operator;
+    std::unique_ptr<BatchPageController> m_controller; // uses m_operator: declared after it
+    QLineEdit* m_path;
+    QListWidget* m_list;
+    QComboBox* m_fixture;
+    QLineEdit* m_layoutsInList;
+    QLineEdit* m_layoutsRemaining;
+    QProgressDialog* m_progress = nullptr; // while a lengths file is written
+};
+
+} // namespace torvelix

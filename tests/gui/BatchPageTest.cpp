@@ -1,0 +1,384 @@
+#include "BatchPage.h"
+#include "BoxPage.h"
+#include "InfoDlg.h"
+#include "MainSheet.h"
+#include "Session.h"
+#include "batch/BatchPageController.h"
+#include "pages/StairPageController.h"
+#include "settings/SettingsLifecycle.h"
+#include "support/ModalScript.h"
+#include "support/TempDir.h"
+#include "util/CText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+#include <functional>
+
+namespace torvelix {
+
+using test::TempDir;
+
+class BatchPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aJobFileIsListedLineByLine();
+    void aFileWithoutLengthsOffersTheLengthsFile();
+    void selectingAndClickingChecks();
+    void editAndReturnStringerComeBackToTheLine();
+    void infoShowsTheWholeRecord();
+};
+
+namespace {
+
+// Two layouts: a Run and a Skip box stringer, then a Finished (flag 5) miter-rise
+// stringer with a long job name and a Run box stringer.
+const char* const kJobFile =
+    "Job,Layout,Route,Cut Type,Board Length,Stringer Type,Rise,Run,Steps,Top Cut,Bottom Cut,Top Cut Length,"
+    "Bottom Cut Length,Stringer Length,Top Allowance,Bottom Allowance,Run Flag,Customer,Lot,SubDiv,Location,"
+    "Additional Space,Notes 1,Notes 2\r\n"
+    "A1,1,R1,0,12,PAIR,7.5,10,14,POINTS,CSFWN,*,*,150.5,*,*,1,SMITH,A-17,OAKS,LOT 4,*,N1,N2\r\n"
+    "A2,1,R1,0,12,LH,7.25,10.25,13,FLUSH,STD/OPEN,*,1.5,140,*,*,0,SMITH,A-17,OAKS,LOT 4,*,*,*\r\n"
+    "HILLCREST MANOR EAST,2,R2,1,10,RH,7.4,10.5,12,REG,BN,3.5,*,120,0.5,0.25,5,JONES,B-2,HILL,LOT 9,0.5,*,*\r\n"
+    "B2,2,R2,0,8,PAIR,7,11,10,WINDER,NONE,*,*,110,*,*,1,JONES,B-2,HILL,LOT 9,*,*,*\r\n";
+
+const QColor kGrey(127, 127, 127);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+void openShop(const TempDir& dir, Session& session)
+{
+    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
+    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
+    QVERIFY(ReadSettings(session, dir.path()).ok);
+    session.setup.lastPage = kBatchPage;
+}
+
+using test::ModalScript;
+using test::child;
+
+// Browse, with the open dialog answered with file; questions are answered with answer
+// and every message box text is collected.
+struct Browsed {
+    QStringList filters;
+    QStringList boxes;
+};
+Browsed browse(QWidget* page, const std::filesystem::path& file, QMessageBox::StandardButton answer)
+{
+    Browsed seen;
+    ModalScript script([&](QWidget* modal) {
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            seen.filters = files->nameFilters();
+            files->selectFile(QString::fromStdString(file.string()));
+            // A focused name field keeps its text through selectFile: the name is typed.
+            if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(QString::fromStdString(file.filename().string()));
+            static_cast<QDialog*>(files)->accept(); // the dialog checks the chosen file
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen.boxes << box->text();
+            QAbstractButton* button = box->button(answer);
+            (button ? button : box->button(QMessageBox::Ok))->click();
+        } else {
+            modal->close();
+        }
+    });
+    child<QPushButton>(page, "browseButton")->click();
+    return seen;
+}
+
+// A page of its own, shown, with the job file read.
+struct LoadedPage {
+    TempDir dir;
+    Session session;
+    std::unique_ptr<CBatchPage> page;
+    QListWidget* list = nullptr;
+
+    LoadedPage()
+    {
+        openShop(dir, session);
+        dir.write("jobs.csv", kJobFile);
+        page = std::make_unique<CBatchPage>(session);
+        page->show();
+        page->activatePage();
+        browse(page.get(), dir / "jobs.csv", QMessageBox::Ok);
+        list = child<QListWidget>(page.get(), "stringerList");
+    }
+};
+
+// Where a click lands on the check box of row.
+QPoint checkBoxOf(QListWidget* list, int row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(list->item(row));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(row)->text();
+    option.font = list->font();
+    option.fontMetrics = QFontMetrics(list->font());
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+}
+
+void clickLine(QListWidget* list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+} // namespace
+
+void BatchPageTest::aJobFileIsListedLineByLine()
+{
+    LoadedPage loaded;
+    CBatchPage& page = *loaded.page;
+    QListWidget* list = loaded.list;
+
+    // "%3s %-12s %5s %4s %2s %5s %5s %6s %13s": the job cut to 12 characters.
+    const QStringList expected{
+        "001 A1           12.00 PAIR 14  7.50 10.00 POINTS         CSFWN",
+        "001 A2           12.00   LH 13  7.25 10.25  FLUSH      STD/OPEN",
+        "002 HILLCREST MA 10.00   RH 12  7.40 10.50    REG            BN",
+        "002 B2            8.00 PAIR 10  7.00 11.00 WINDER          NONE",
+    };
+    const QColor colours[] = {kRed, kGrey, kBlue, kRed};
+    QCOMPARE(list->count(), expected.size());
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        QCOMPARE(item->text(), expected[row]);
+        QCOMPARE(item->foreground().color(), colours[row]);
+        // Nothing is selected yet: no layout's checks are shown.
+        QCOMPARE(item->checkState(), Qt::Unchecked);
+        QVERIFY(item->flags().testFlag(Qt::ItemIsUserCheckable));
+        QVERIFY(!item->flags().testFlag(Qt::ItemIsUserTristate));
+    }
+    QCOMPARE(list->currentRow(), -1);
+    QCOMPARE(list->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+
+    QCOMPARE(child<QLineEdit>(&page, "layoutsInList")->text(), QString("2"));
+    QCOMPARE(child<QLineEdit>(&page, "layoutsRemaining")->text(), QString("2"));
+    auto* path = child<QLineEdit>(&page, "pathEdit");
+    QVERIFY(path->isReadOnly());
+    QCOMPARE(path->text(), QString::fromStdString((loaded.dir / "jobs.csv").string()));
+
+    auto* fixtures = child<QComboBox>(&page, "fixtureCombo");
+    QCOMPARE(fixtures->count(), 3);
+    QCOMPARE(fixtures->itemText(2), QString("BOTH SIDES"));
+    QCOMPARE(fixtures->currentIndex(), loaded.session.pages.box.fixture);
+
+    // Choosing a fixture position sets it on both stringer pages.
+    const int other = (fixtures->currentIndex() + 1) % 3;
+    fixtures->setCurrentIndex(other);
+    emit fixtures->activated(other);
+    QCOMPARE(loaded.session.pages.box.fixture, other);
+    QCOMPARE(loaded.session.pages.miterRise.fixture, other);
+
+    // The open dialog offers the job files first, then every file.
+    loaded.dir.write("b.csv", kJobFile);
+    const Browsed seen = browse(&page, loaded.dir / "b.csv", QMessageBox::Ok);
+    QCOMPARE(seen.filters, (QStringList{"CSV files (*.csv)", "All files (*.*)"}));
+    QCOMPARE(path->text(), QString::fromStdString((loaded.dir / "b.csv").string()));
+    QCOMPARE(list->count(), 4);
+}
+
+void BatchPageTest::aFileWithoutLengthsOffersTheLengthsFile()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    // The first record's Stringer Length is "*": no length computed.
+    dir.write("nolen.csv", "A1,1,R1,0,12,PAIR,7.5,10,14,POINTS,CSFWN,*,*,*,*,*,1,C,L,S,X,*,N,M\r\n"
+                           "A2,1,R1,0,12,LH,7.25,10.25,13,FLUSH,STD,*,*,140,*,*,1,C,L,S,X,*,N,M\r\n");
+    CBatchPage page(session);
+    page.show();
+    page.activatePage();
+
+    const struct Case {
+        QMessageBox::StandardButton answer;
+        bool written;
+    } cases[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}};
+    for (const Case& c : cases) {
+        const Browsed seen = browse(&page, dir / "nolen.csv", c.answer);
+        const std::filesystem::path lengths = dir / "nolen_Lengths.csv";
+        QStringList boxes{"This file does not contain stringer lengths.\nWould you like to calculate lengths now?"};
+        if (c.written)
+            boxes << QString::fromStdString(cformat("Created %s.", lengths.string().c_str()));
+        QCOMPARE(seen.boxes, boxes);
+        QCOMPARE(std::filesystem::exists(lengths), c.written);
+        // The list stays empty (the operator browses for the lengths file) and no
+        // progress is left on the screen.
+        QCOMPARE(child<QListWidget>(&page, "stringerList")->count(), 0);
+        QCOMPARE(page.findChild<QProgressDialog*>(), nullptr);
+    }
+}
+
+void BatchPageTest::selectingAndClickingChecks()
+{
+    {
+        // Selecting a line shows its layout's Run Flags; the other layout stays unchecked.
+        LoadedPage loaded;
+        clickLine(loaded.list, 1);
+        QCOMPARE(loaded.list->currentRow(), 1);
+        QCOMPARE(loaded.page->controller().selectedLine(), 1);
+        const Qt::CheckState checks[] = {Qt::Checked, Qt::Unchecked, Qt::Unchecked, Qt::Unchecked};
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(loaded.list->item(row)->checkState(), checks[row]);
+
+        clickLine(loaded.list, 3);
+        const Qt::CheckState other[] = {Qt::Unchecked, Qt::Unchecked, Qt::PartiallyChecked, Qt::Checked};
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(loaded.list->item(row)->checkState(), other[row]);
+    }
+
+    // A click on a check box, with the answer to the question when one is asked.
+    const struct Case {
+        const char* what;
+        int row;
+        QMessageBox::StandardButton answer;
+        bool asked;
+        int flag;
+        Qt::CheckState check;
+        QColor colour;
+        const char* remaining;
+    } cases[] = {
+        {"Run, No: stays Run", 0, QMessageBox::No, true, kRunFlagRun, Qt::Checked, kRed, "2"},
+        {"Run, Yes: Skip", 0, QMessageBox::Yes, true, kRunFlagSkip, Qt::Unchecked, kGrey, "1"},
+        {"Skip: Run without a question", 1, QMessageBox::No, false, kRunFlagRun, Qt::Checked, kRed, "2"},
+        {"Finished, Yes: Run", 2, QMessageBox::Yes, true, kRunFlagRun, Qt::Checked, kRed, "2"},
+        {"Finished, No: stays Finished", 2, QMessageBox::No, true, 5, Qt::PartiallyChecked, kBlue, "2"},
+    };
+    for (const Case& c : cases) {
+        LoadedPage loaded;
+        QListWidget* list = loaded.list;
+        clickLine(list, c.row);
+        QStringList questions;
+        {
+            ModalScript script([&](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    questions << box->text();
+                    box->button(c.answer)->click();
+                } else {
+                    modal->close();
+                }
+            });
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, checkBoxOf(list, c.row));
+        }
+        QCOMPARE(questions, c.asked ? QStringList{"Do you want to clear this run flag?"} : QStringList{});
+        const BatchRecord& record =
+            loaded.session.batch.store.layout(c.row / 2).at(static_cast<size_t>(c.row % 2));
+        QVERIFY2(record.runFlag == c.flag, c.what);
+        QVERIFY2(list->item(c.row)->checkState() == c.check, c.what);
+        QVERIFY2(list->item(c.row)->foreground().color() == c.colour, c.what);
+        QCOMPARE(list->currentRow(), c.row);
+        QCOMPARE(child<QLineEdit>(loaded.page.get(), "layoutsRemaining")->text(), QString(c.remaining));
+    }
+}
+
+void BatchPageTest::editAndReturnStringerComeBackToTheLine()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    dir.write("jobs.csv", kJobFile);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* batch = sheet.findChild<CBatchPage*>("batchPage");
+    QVERIFY(batch);
+    QCOMPARE(sheet.pages()->currentWidget(), batch);
+    browse(batch, dir / "jobs.csv", QMessageBox::Ok);
+    auto* list = child<QListWidget>(batch, "stringerList");
+    clickLine(list, 3); // B2, a box pair of layout 2
+
+    child<QPushButton>(batch, "editButton")->click();
+    auto* box = sheet.findChild<CBoxPage*>("boxPage");
+    QTRY_COMPARE(sheet.pages()->currentWidget(), box);
+    auto* returnButton = child<QPushButton>(box, "returnStringerButton");
+    QVERIFY(returnButton->isVisible());
+    auto* rise = child<QLineEdit>(box, "riseHeight");
+    QCOMPARE(rise->text(), QString("7.000"));
+    QCOMPARE(child<QLineEdit>(box, "rises")->text(), QString("10"));
+
+    // The file dialog has come and gone: the sheet takes the keyboard again.
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    rise->setFocus();
+    rise->selectAll();
+    QTest::keyClicks(rise, "7.25");
+    child<QLineEdit>(box, "roughCut")->setFocus();
+    QCOMPARE(box->controller().job().riseHeight, 7.25f);
+    const QString length = child<QLineEdit>(box, "materialLength")->text();
+    QTest::mouseClick(returnButton, Qt::LeftButton);
+
+    // The sheet changes page once the button's own work is done.
+    QTRY_COMPARE(sheet.pages()->currentWidget(), batch);
+    QVERIFY(!returnButton->isVisible());
+    const BatchRecord& record = session.batch.store.layout(1).at(1);
+    QCOMPARE(record.rise, 7.25f);
+    QCOMPARE(record.steps, 10);
+    // The record keeps the length of the program the page's values give.
+    QCOMPARE(QString::fromStdString(cformat("%.3f", static_cast<double>(record.stringerLength))), length);
+    // The page still shows that length once it has been left.
+    QCOMPARE(child<QLineEdit>(box, "materialLength")->text(), length);
+    QVERIFY(record.stringerLength != 110.0f);
+    // The rebuilt list shows the new rise on the same, still selected line.
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(list->currentRow(), 3);
+    QCOMPARE(list->item(3)->text(), QString("002 B2            8.00 PAIR 10  7.25 11.00 WINDER          NONE"));
+    QCOMPARE(list->item(3)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(2)->checkState(), Qt::PartiallyChecked);
+    QCOMPARE(session.setup.lastPage, int(kBatchPage));
+}
+
+void BatchPageTest::infoShowsTheWholeRecord()
+{
+    LoadedPage loaded;
+    QStringList shown;
+    int dialogs = 0;
+    ModalScript script([&](QWidget* modal) {
+        ++dialogs;
+        if (auto* info = qobject_cast<CInfoDlg*>(modal)) {
+            QCOMPARE(info->windowTitle(), QString("Stringer Information"));
+            auto* lines = child<QListWidget>(info, "infoList");
+            for (int row = 0; row < lines->count(); ++row)
+                shown << lines->item(row)->text();
+            child<QPushButton>(info, "okButton")->click();
+        } else {
+            modal->close();
+        }
+    });
+    auto* info = child<QPushButton>(loaded.page.get(), "infoButton");
+
+    // Without a selected line Info shows nothing.
+    info->click();
+    QCOMPARE(dialogs, 0);
+
+    clickLine(loaded.list, 2);
+    info->click();
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(shown.size(), 24);
+    QCOMPARE(shown.at(0), QString("Layout: 2"));
+    QCOMPARE(shown.at(1), QString("Job: HILLCREST MANOR EAST"));
+    QCOMPARE(shown.at(3), QString("Cut Type: Miter Rise"));
+    QCOMPARE(shown.at(10), QString("Bottom Cut: BN"));
+    QCOMPARE(shown.at(16), QString("Run Flag: Finished"));
+    QCOMPARE(shown.at(21), QString("Additional Space: 0.500"));
+    QVERIFY(loaded.list->item(2)->text().contains("HILLCREST MA "));
+    QVERIFY(!loaded.list->item(2)->text().contains("HILLCREST MAN"));
+}
+
+} // namespace torvelix
+
+QTEST_MAIN(torvelix::BatchPageTest)
+#include "BatchPageTest.moc"
