@@ -65,5 +65,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchGolden, ::testing::ValuesIn(test::GoldenCas
                              return info.param.filename().string();
                          });
 
+// The lengths command writes the lengths file beside the job file; a job file without
+// lengths is refused by batch until it has them.
+TEST(BatchCommand, LengthsThenBatch)
+{
+    TempDir shop;
+    const fs::path from = fs::path(TORVELIX_GOLDEN_DIR) / "batch" / "run_skip_run_both_sides_board_16";
+    for (const char* name : {"setup.ini", "stringer.ini"})
+        fs::copy_file(from / name, shop / name);
+    shop.write("v1.2.csv", "A1,1,R,0,12,PAIR,7.5,10,3,POINTS,CSFWN,*,*,*,*,*,*,C,L,S,X,*,N,M\n");
+    const std::string dir = shop.path().string();
+    const std::string job = (shop / "v1.2.csv").string();
+    const std::string out = (shop / "p.tap").string();
+
+    CliRun run = Cli({"--dir", dir, "batch", job, "--layout", "1", "-o", out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("This file does not contain stringer lengths."), std::string::npos);
+
+    run = Cli({"--dir", dir, "lengths", job});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const fs::path lengths = shop / "v1.2_Lengths.csv";
+    EXPECT_EQ(run.out, "Created " + lengths.string() + ".\n");
+    EXPECT_EQ(shop.read("v1.2_Lengths.csv").rfind("A1,1,R,0,12.000,PAIR,7.500,10.000,3,POINTS,CSFWN,0.000,0.000,", 0), 0u);
+
+    run = Cli({"--dir", dir, "batch", lengths.string(), "--layout", "2", "-o", out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "The job file has no layout 2.\n");
+    run = Cli({"--dir", dir, "batch", lengths.string(), "--layout", "1", "--fixture", "1", "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Program written: " + out + "\n");
+    EXPECT_NE(shop.read("p.tap").find("M201 [Turn on first zone right side]"), std::string::npos);
+    EXPECT_NE(shop.read("v1.2_Lengths.csv").find(",2,C,L,S,X,"), std::string::npos); // Finished
+}
+
+TEST(BatchCommand, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"lengths"},
+        {"lengths", "a.csv", "b.csv"},
+        {"batch", "a.csv"},
+        {"batch", "a.csv", "--layout", "0"},
+        {"batch", "a.csv", "--layout", "501"},
+        {"batch", "a.csv", "--layout", "x"},
+        {"batch", "--layout", "1"},
+        {"batch", "a.csv", "--layout", "1", "--fixture"},
+        {"batch", "a.csv", "b.csv", "--layout", "1"},
+    };
+    for (const auto& args : cases) {
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.status, 2) << args.size() << " " << run.err;
+        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    }
+}
+
 } // namespace
 } // namespace torvelix
