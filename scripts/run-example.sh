@@ -12,6 +12,8 @@ if [ ! -e "$shop/setup.ini" ]; then
   mkdir -p "$shop"
   cp "$top/examples/shop/setup.ini" "$top/examples/shop/stringer.ini" "$shop/"
 fi
+# The example batch job file, for the Batch Process page.
+[ -e "$shop/jobs.csv" ] || cp "$top/examples/shop/jobs.csv" "$shop/"
 cd "$shop"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting on a virtual one (xvfb-run)."
