@@ -98,6 +98,19 @@ TEST(BatchCommand, LengthsThenBatch)
     EXPECT_NE(shop.read("v1.2_Lengths.csv").find(",2,C,L,S,X,"), std::string::npos); // Finished
 }
 
+// The example shop's job file carries the lengths this shop computes for it.
+TEST(BatchCommand, ExampleJobFileHasItsLengths)
+{
+    TempDir shop;
+    for (const char* name : {"setup.ini", "stringer.ini", "jobs.csv"})
+        fs::copy_file(fs::path(TORVELIX_EXAMPLES_DIR) / "shop" / name, shop / name);
+    const CliRun run = Cli({"--dir", shop.path().string(), "lengths", (shop / "jobs.csv").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string example = shop.read("jobs.csv");
+    example.erase(0, example.find('\n') + 1); // the header line
+    EXPECT_EQ(shop.read("jobs_Lengths.csv"), example);
+}
+
 TEST(BatchCommand, UsageErrors)
 {
     const std::vector<std::vector<std::string>> cases = {
