@@ -544,8 +544,7 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
         const bool exists = fs::exists(labelFile(session), error);
         std::FILE* probe = exists ? std::fopen(labelFile(session).c_str(), "ab") : nullptr;
         if (exists ? probe == nullptr : access(session.setup.controllerPath.c_str(), W_OK) != 0) {
-            op.message(cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.",
-                               labelFile(session).string().c_str()));
+            op.message(CannotWriteMessage(labelFile(session)));
             return result;
         }
         if (probe)
@@ -566,8 +565,7 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     result.boards = files.boards;
     if (printLabels) {
         if (!WriteFileAtomically(labelFile(session), WithCrLf(labels))) {
-            op.message(cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.",
-                               labelFile(session).string().c_str()));
+            op.message(CannotWriteMessage(labelFile(session)));
             return result;
         }
         // A pair gets a label for each board.

@@ -374,8 +374,7 @@ bool BatchPageController::run()
     // Saved before the layout is drawn again: the save computes every length and
     // leaves an empty preview.
     if (!batch.store.path.empty() && !SaveJobFile(m_session, batch.store))
-        m_operator.message(cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.",
-                                   batch.store.path.string().c_str()));
+        m_operator.message(CannotWriteMessage(batch.store.path));
     selectLine(batch.selectedLine);
     updateCounters();
     if (m_session.setup.runAction == 0)

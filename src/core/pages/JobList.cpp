@@ -31,6 +31,11 @@ bool WriteJobList(const Session& session, int stringersPerProgram)
                                                    stringersPerProgram));
 }
 
+std::string CannotWriteMessage(const std::filesystem::path& file)
+{
+    return cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.", file.string().c_str());
+}
+
 std::optional<std::filesystem::path> ChooseProgramFile(Session& session, Operator& op)
 {
     namespace fs = std::filesystem;

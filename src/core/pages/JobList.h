@@ -26,6 +26,9 @@ std::string FormatJobList(const std::string& controllerPath, const std::string& 
 // configuration tab".
 bool WriteJobList(const Session& session, int stringersPerProgram);
 
+// What the operator is told when a file the run writes cannot be opened for writing.
+std::string CannotWriteMessage(const std::filesystem::path& file);
+
 inline constexpr const char* kJobListFailedMessage = "Please check the path under the configuration tab";
 
 } // namespace torvelix

@@ -328,8 +328,7 @@ void StairPageController::returnStringer()
 
 void StairPageController::reportUnwritable(const fs::path& file)
 {
-    m_operator.message(cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.",
-                               file.string().c_str()));
+    m_operator.message(CannotWriteMessage(file));
 }
 
 void StairPageController::finishRun()
