@@ -5,6 +5,7 @@
 #include "stringers/box/BoxStringer.h"
 #include "support/JobArgs.h"
 #include "support/RecordingOperator.h"
+#include "support/CliGolden.h"
 #include "support/CliRun.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
@@ -27,21 +28,7 @@ using test::Words;
 // through the page's fields, lists and fixture positions.
 TEST(BoxCommand, GoldenCasesThroughTheCommandLine)
 {
-    int cases = 0;
-    for (const auto& entry : fs::directory_iterator(TORVELIX_GOLDEN_DIR "/box")) {
-        const fs::path dir = entry.path();
-        TempDir out;
-        std::vector<std::string> args = {"--dir", dir.string(), "box"};
-        for (const std::string& word : test::SplitArgs(TempDir::ReadWhole(dir / "args")))
-            args.push_back(word);
-        args.insert(args.end(), {"-o", (out / "p.tap").string()});
-        const CliRun run = Cli(args);
-        EXPECT_EQ(run.status, 0) << dir << run.err;
-        EXPECT_EQ(out.read("p.tap"), TempDir::ReadWhole(dir / "expected.tap")) << dir;
-        EXPECT_EQ(run.out.rfind("Material Length Required: ", 0), 0u);
-        ++cases;
-    }
-    EXPECT_GT(cases, 0);
+    test::ExpectGoldenCasesThroughTheCommandLine("box");
 }
 
 TEST(BoxCommand, SameProgramAsThePagesRun)

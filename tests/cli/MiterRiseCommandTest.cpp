@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "support/CliGolden.h"
 #include "support/CliRun.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
@@ -30,17 +31,7 @@ CliRun RunMiterRise(const fs::path& shopDir, const std::vector<std::string>& opt
 // Run writes the miter cut and the stringer into the one file.
 TEST(MiterRiseCommand, GoldenCasesThroughTheCommandLine)
 {
-    int cases = 0;
-    for (const auto& entry : fs::directory_iterator(TORVELIX_GOLDEN_DIR "/miterrise")) {
-        const fs::path dir = entry.path();
-        TempDir out;
-        const CliRun run = RunMiterRise(dir, Words(TempDir::ReadWhole(dir / "args")), out);
-        EXPECT_EQ(run.status, 0) << dir << run.err;
-        EXPECT_EQ(out.read("p.tap"), TempDir::ReadWhole(dir / "expected.tap")) << dir;
-        EXPECT_EQ(run.out.rfind("Material Length Required: ", 0), 0u);
-        ++cases;
-    }
-    EXPECT_GT(cases, 0);
+    test::ExpectGoldenCasesThroughTheCommandLine("miterrise");
 }
 
 // The program depends on the final values only, not on the order they were entered in:

@@ -2,6 +2,7 @@
 #include "Session.h"
 #include "stringers/open/OpenPageController.h"
 #include "support/RecordingOperator.h"
+#include "support/CliGolden.h"
 #include "support/CliRun.h"
 #include "support/TempDir.h"
 #include "settings/SettingsLifecycle.h"
@@ -24,21 +25,7 @@ using test::Words;
 // Every golden open program comes out of the command line unchanged.
 TEST(OpenCommand, GoldenCasesThroughTheCommandLine)
 {
-    int cases = 0;
-    for (const auto& entry : fs::directory_iterator(TORVELIX_GOLDEN_DIR "/open")) {
-        const fs::path dir = entry.path();
-        TempDir out;
-        std::vector<std::string> args = {"--dir", dir.string(), "open"};
-        for (const std::string& word : Words(TempDir::ReadWhole(dir / "args")))
-            args.push_back(word);
-        args.insert(args.end(), {"-o", (out / "p.tap").string()});
-        const CliRun run = Cli(args);
-        EXPECT_EQ(run.status, 0) << dir << run.err;
-        EXPECT_EQ(out.read("p.tap"), TempDir::ReadWhole(dir / "expected.tap")) << dir;
-        EXPECT_EQ(run.out.rfind("Material Length Required: ", 0), 0u);
-        ++cases;
-    }
-    EXPECT_GT(cases, 0);
+    test::ExpectGoldenCasesThroughTheCommandLine("open");
 }
 
 TEST(OpenCommand, SameProgramAsThePagesRun)

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "support/CliGolden.h"
 #include "support/CliRun.h"
 #include "support/TempDir.h"
 
@@ -21,21 +22,7 @@ const fs::path kShop = TORVELIX_GOLDEN_DIR "/openrise/both_reg_reg_lander_yes_tw
 // Every golden open rise program comes out of the command line unchanged.
 TEST(OpenRiseCommand, GoldenCasesThroughTheCommandLine)
 {
-    int cases = 0;
-    for (const auto& entry : fs::directory_iterator(TORVELIX_GOLDEN_DIR "/openrise")) {
-        const fs::path dir = entry.path();
-        TempDir out;
-        std::vector<std::string> args = {"--dir", dir.string(), "openrise"};
-        for (const std::string& word : Words(TempDir::ReadWhole(dir / "args")))
-            args.push_back(word);
-        args.insert(args.end(), {"-o", (out / "p.tap").string()});
-        const CliRun run = Cli(args);
-        EXPECT_EQ(run.status, 0) << dir << run.err;
-        EXPECT_EQ(out.read("p.tap"), TempDir::ReadWhole(dir / "expected.tap")) << dir;
-        EXPECT_EQ(run.out.rfind("Material Length Required: ", 0), 0u);
-        ++cases;
-    }
-    EXPECT_GT(cases, 0);
+    test::ExpectGoldenCasesThroughTheCommandLine("openrise");
 }
 
 TEST(OpenRiseCommand, LanderOption)
