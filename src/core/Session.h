@@ -48,7 +48,6 @@ struct BatchSession {
     BatchReturn boxReturn = BatchReturn::Returned;
     BatchReturn miterReturn = BatchReturn::Returned;
     std::filesystem::path lastJobFolder; // where Browse opens
-    bool shownBefore = false;
 };
 
 struct Session {
