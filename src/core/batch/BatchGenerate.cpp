@@ -6,6 +6,7 @@
 #include "pages/Operator.h"
 #include "stringers/box/BoxStringer.h"
 #include "stringers/miterrise/MiterCut.h"
+#include "stringers/miterrise/MiterRiseGeometry.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
@@ -91,6 +92,7 @@ struct PlannedFile {
     int heads = kNoHead;
     bool startsItsSpindle = false; // starts the spindle itself (the miter-rise stringer)
     bool stopsSpindles = false;    // ends with the spindles stopped
+    bool cutsNothing = false;      // writes its tool change (when it has one) and no cut
 };
 
 // The files of the records to run in the order they are joined: every miter cut, every
@@ -124,14 +126,22 @@ std::vector<PlannedFile> joinOrder(const std::vector<std::vector<PlannedFile>>& 
 std::vector<PlannedFile> plannedFiles(const Session& session, const BatchRecord& record, int index, int fixture)
 {
     const Fixture& f = session.stringer.fixtures.at(static_cast<size_t>(fixture));
+    // The heads as the program framing selects them: a box stringer's LEFT on the
+    // fixture's left-only spindle, a miter rise stringer's LEFT on its right-only one.
     auto headsForType = [&](int type) {
         return type == kBoth ? headsOf(kHeadBoth) : headsOf(type == kLeft ? f.leftSpindle : f.rightSpindle);
     };
+    auto miterHeadsForType = [&](int type) {
+        return type == kBoth ? headsOf(kHeadBoth) : headsOf(type == kLeft ? f.rightSpindle : f.leftSpindle);
+    };
     std::vector<PlannedFile> files;
     if (record.cutType == kBatchMiterRise) {
-        const int heads = headsForType(record.stringerType);
+        const int heads = miterHeadsForType(record.stringerType);
         files.push_back({index, kStrFile, Tool::Cutoff, heads, true, true});
-        files.push_back({index, kMcutFile, Tool::Miter, heads});
+        // A single rise with a bullnose bottom has no riser to mitre: its miter cut starts
+        // no spindle.
+        const bool empty = record.steps == 1 && record.bottomCut == kMiterBottomBullnose;
+        files.push_back({index, kMcutFile, Tool::Miter, heads, false, false, empty});
         return files;
     }
     if (record.cutType != kBatchBox)
@@ -189,8 +199,9 @@ public:
             for (int head = 0; head < 2; ++head) {
                 const bool drives = file.heads & (1 << head);
                 if (change) {
-                    // The tool change stops every spindle; the file starts its own.
-                    running[head] = drives;
+                    // The tool change stops every spindle; the file starts its own (unless
+                    // it cuts nothing).
+                    running[head] = drives && !file.cutsNothing;
                     if (drives)
                         loaded[head] = file.tool;
                 } else if (file.startsItsSpindle && drives) {
