@@ -17,6 +17,7 @@ void SetDefaultSettings(Session& session, const std::filesystem::path& startDire
     session.setup.installPath = startDirectory.string();
     session.setup.controllerPath = startDirectory.string();
     session.stringer = StringerSettings{};
+    session.shop = ShopSettings{};
     session.guard = SettingsGuard{};
     session.pages = PageJobs{};
     session.recorder.setFile(startDirectory / kPreviewScratchName);
@@ -24,7 +25,7 @@ void SetDefaultSettings(Session& session, const std::filesystem::path& startDire
 
 SettingsRecords SettingsRecordsOf(Session& session)
 {
-    return {session.startDirectory, session.setup, session.stringer, session.guard};
+    return {session.startDirectory, session.setup, session.stringer, session.shop, session.guard};
 }
 
 SettingsLoad ReadSettings(Session& session, const std::filesystem::path& startDirectory)

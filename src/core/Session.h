@@ -10,6 +10,7 @@
 #include "preview/PreviewRecorder.h"
 #include "settings/MachineSetup.h"
 #include "settings/SettingsLifecycle.h"
+#include "settings/ShopSettings.h"
 #include "settings/StringerSettings.h"
 #include "stringers/box/BoxGeometry.h"
 
@@ -54,6 +55,7 @@ struct Session {
     std::filesystem::path startDirectory; // where setup.ini, stringer.ini and sdraw.tmp live
     MachineSetup setup;
     StringerSettings stringer;
+    ShopSettings shop;
     SettingsGuard guard;
 
     // The transform every generator shares: each run sets it afresh, and the generators
@@ -83,8 +85,8 @@ void SetDefaultSettings(Session& session, const std::filesystem::path& startDire
 // The session's settings records and the folder their files live in.
 SettingsRecords SettingsRecordsOf(Session& session);
 
-// Defaults, then setup.ini, then (only when that succeeded) stringer.ini, all from
-// startDirectory, and the pages' remembered values from them. Changes no file.
+// Defaults, then the settings files from startDirectory (see ReadSettingsFiles), and the
+// pages' remembered values from stringer.ini. Changes no file.
 SettingsLoad ReadSettings(Session& session, const std::filesystem::path& startDirectory);
 // After a failed ReadSettings: see GuardUnreadableSettings of the settings records.
 void GuardUnreadableSettings(Session& session, SettingsLoad& load);

@@ -1,6 +1,7 @@
 #include "settings/SettingsLifecycle.h"
 
 #include "settings/SetupFile.h"
+#include "settings/ShopFile.h"
 #include "settings/StringerFile.h"
 #include "util/CText.h"
 
@@ -54,9 +55,17 @@ SettingsLoad ReadSettingsFiles(const SettingsRecords& records)
                           "Unable to read SETUP.INI file.");
     } else {
         SettingsRead stringerRead = ReadStringerFile(records.folder, records.stringer);
-        if (!stringerRead.ok)
+        if (!stringerRead.ok) {
             load = failedLoad(records.folder / kStringerFileName, stringerRead,
                               "Unable to read STRINGER.INI file.");
+        } else {
+            // shop.ini is this program's own addition: a shop without one runs on its
+            // defaults, and the file is written with them.
+            SettingsRead shopRead = ReadShopFile(records.folder, records.shop);
+            if (!shopRead.ok)
+                load = failedLoad(records.folder / kShopFileName, shopRead,
+                                  "Unable to read SHOP.INI file.");
+        }
     }
     return load;
 }
@@ -67,16 +76,22 @@ void GuardUnreadableSettings(const SettingsRecords& records, SettingsLoad& load)
         return;
     const fs::path setupPath = records.folder / kSetupFileName;
     const fs::path stringerPath = records.folder / kStringerFileName;
+    const fs::path shopPath = records.folder / kShopFileName;
     const bool setupFailed = load.file == setupPath;
-    // stringer.ini is not read when setup.ini failed, so whatever it holds stays.
+    const bool stringerFailed = load.file == stringerPath;
+    // The files after the one that failed were not read, so whatever they hold stays.
     if (setupFailed && pathExists(stringerPath))
         records.guard.writeStringer = false;
+    if ((setupFailed || stringerFailed) && pathExists(shopPath))
+        records.guard.writeShop = false;
     if (!pathExists(load.file))
         return;
     if (auto kept = KeepUnreadableFile(load.file)) {
         load.detail += cformat(" The file was kept as %s.", kept->c_str());
     } else {
-        (setupFailed ? records.guard.writeSetup : records.guard.writeStringer) = false;
+        (setupFailed      ? records.guard.writeSetup
+         : stringerFailed ? records.guard.writeStringer
+                          : records.guard.writeShop) = false;
         load.detail += " The file was left as it is and will not be replaced.";
     }
 }
@@ -88,6 +103,8 @@ std::vector<std::string> WriteSettingsFiles(const SettingsRecords& records)
         messages.emplace_back("Unable to write to Setup.ini File.");
     if (records.guard.writeStringer && !WriteStringerFile(records.folder, records.stringer))
         messages.emplace_back("Unable to write to Stringer.ini File.");
+    if (records.guard.writeShop && !WriteShopFile(records.folder, records.shop))
+        messages.emplace_back("Unable to write to Shop.ini File.");
     return messages;
 }
 

@@ -6,6 +6,7 @@
 
 #include "settings/MachineSetup.h"
 #include "settings/SettingsRead.h"
+#include "settings/ShopSettings.h"
 #include "settings/StringerSettings.h"
 
 #include <filesystem>
@@ -21,6 +22,7 @@ namespace torvelix {
 struct SettingsGuard {
     bool writeSetup = true;
     bool writeStringer = true;
+    bool writeShop = true;
 };
 
 // The records the settings files are read into and written from, and the folder the
@@ -29,6 +31,7 @@ struct SettingsRecords {
     const std::filesystem::path& folder;
     MachineSetup& setup;
     StringerSettings& stringer;
+    ShopSettings& shop;
     SettingsGuard& guard;
 };
 
@@ -40,18 +43,20 @@ struct SettingsLoad {
     SettingsRead read;        // how its read ended
 };
 
-// setup.ini, then (only when that succeeded) stringer.ini, from records.folder into
-// records that already hold their defaults. Changes no file.
+// setup.ini, then (only when that succeeded) stringer.ini, then (only when both
+// succeeded) shop.ini, from records.folder into records that already hold their
+// defaults. A missing shop.ini leaves its defaults. Changes no file.
 SettingsLoad ReadSettingsFiles(const SettingsRecords& records);
 
 // After a failed read, makes sure the exit step replaces no stored settings: a file that
 // exists but failed its read is moved aside to "<name>.bad" (or "<name>.bad.2", ...), or
-// marked not to be written when it cannot be moved; a stringer.ini that was never read
+// marked not to be written when it cannot be moved; a file after it that was never read
 // is marked not to be written. Adds to load.detail what was done.
 void GuardUnreadableSettings(const SettingsRecords& records, SettingsLoad& load);
 
-// Writes setup.ini and then stringer.ini from records, leaving alone what the guard
-// protects. Returns the operator's messages for the files that could not be written.
+// Writes setup.ini, stringer.ini and then shop.ini from records, leaving alone what the
+// guard protects. Returns the operator's messages for the files that could not be
+// written.
 std::vector<std::string> WriteSettingsFiles(const SettingsRecords& records);
 
 // Moves path aside to the first free "<path>.bad", "<path>.bad.2", ...; the new path, or
