@@ -1,5 +1,6 @@
 #include "BatchCommand.h"
 
+#include "CheckCommand.h"
 #include "CliOperator.h"
 #include "ScratchFile.h"
 #include "Session.h"
@@ -73,7 +74,8 @@ int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args,
     return result.written && result.formatError.empty() ? 0 : 1;
 }
 
-int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                    bool force)
 {
     std::optional<fs::path> jobFile;
     std::optional<fs::path> outputFile;
@@ -122,6 +124,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     session.startProgram = startDetached;
 
     CliOperator op(err, outputFile);
+    op.setForce(force);
     BatchPageController page(session, op);
     const JobFileResult read = ReadJobFile(*jobFile, session.batch.store);
     if (read.result == 0) {
@@ -149,11 +152,16 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return 1;
     }
     page.selectLine(line);
-    if (!page.run())
+    if (!page.run()) {
+        if (op.checkRefused() && session.check)
+            PrintCheckRefusal(out, err, *session.check);
         return 1;
+    }
     out << "Program written: "
         << (outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName).string()
         << "\n";
+    if (session.check)
+        PrintCheckLine(out, *session.check);
     return 0;
 }
 

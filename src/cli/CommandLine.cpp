@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "BatchCommand.h"
+#include "CheckCommand.h"
 #include "PageCommand.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
@@ -24,7 +25,9 @@ constexpr const char* kUsage =
     "miterrise:   --top-width X --y-position X\n"
     "openrise:    --lander YES|NO\n"
     "       torvelix-cli [--dir DIR] lengths JOBFILE\n"
-    "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n";
+    "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
+    "       torvelix-cli [--dir DIR] check FILE.tap [--json]\n"
+    "--force (page commands and batch): write a program the check found errors in\n";
 
 int usageError(std::ostream& err, const std::string& problem)
 {
@@ -62,9 +65,13 @@ int checkSettings(const std::filesystem::path& dir, std::ostream& out, std::ostr
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::filesystem::path dir = ".";
+    bool force = false;
     size_t i = 0;
     while (i < args.size() && args[i].rfind("--", 0) == 0) {
-        if (args[i] == "--dir") {
+        if (args[i] == "--force") {
+            force = true; // also taken among the command's own options
+            ++i;
+        } else if (args[i] == "--dir") {
             if (i + 1 >= args.size())
                 return usageError(err, "--dir needs a folder");
             dir = args[i + 1];
@@ -84,17 +91,24 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return usageError(err, "check-settings takes no further arguments");
         return checkSettings(dir, out, err);
     }
-    const std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
+    std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
+    if (command == "check") {
+        const int status = RunCheckCommand(dir, rest, out, err);
+        if (status == 2)
+            err << kUsage;
+        return status;
+    }
+    if ((command == "batch" || IsPageCommand(command)) && TakeForceOption(rest))
+        force = true;
     if (command == "lengths" || command == "batch") {
-        const int status =
-            command == "lengths" ? RunLengthsCommand(dir, rest, out, err) : RunBatchCommand(dir, rest, out, err);
+        const int status = command == "lengths" ? RunLengthsCommand(dir, rest, out, err)
+                                                : RunBatchCommand(dir, rest, out, err, force);
         if (status == 2)
             err << kUsage;
         return status;
     }
     if (IsPageCommand(command)) {
-        const int status =
-            RunPageCommand(dir, command, {args.begin() + static_cast<long>(i) + 1, args.end()}, out, err);
+        const int status = RunPageCommand(dir, command, rest, out, err, force);
         if (status == 2)
             err << kUsage;
         return status;

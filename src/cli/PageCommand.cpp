@@ -1,5 +1,6 @@
 #include "PageCommand.h"
 
+#include "CheckCommand.h"
 #include "CliOperator.h"
 #include "ScratchFile.h"
 #include "Session.h"
@@ -151,7 +152,7 @@ bool IsPageCommand(const std::string& command)
 }
 
 int RunPageCommand(const fs::path& dir, const std::string& command, const std::vector<std::string>& options,
-                   std::ostream& out, std::ostream& err)
+                   std::ostream& out, std::ostream& err, bool force)
 {
     const PageCommandSpec& spec = PageCommands().at(command);
     std::optional<fs::path> outputFile;
@@ -190,6 +191,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     session.recorder.setFile(scratch.path());
 
     CliOperator op(err, outputFile);
+    op.setForce(force);
     const std::unique_ptr<StairPageController> controller = spec.make(session, op);
     StairPageController& page = *controller;
     page.activate();
@@ -217,9 +219,18 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     }
     // A field the page refused while the options were entered (it reset the field to 0
     // with its message) refuses the job: the command line does not cut with the 0.
-    if (op.messages() > 0 || !page.run())
+    if (op.messages() > 0)
         return 1;
+    if (!page.run()) {
+        if (op.checkRefused() && session.check) {
+            out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
+            PrintCheckRefusal(out, err, *session.check);
+        }
+        return 1;
+    }
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
+    if (session.check)
+        PrintCheckLine(out, *session.check);
     if (previewFile
         && !WritePreviewSvg(session.setup, session.stringer, session.recorder, *previewFile)) {
         err << "torvelix-cli: cannot write " << previewFile->string() << "\n";

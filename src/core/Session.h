@@ -5,6 +5,7 @@
 // nothing of it lives at namespace scope, so two sessions never see each other.
 
 #include "batch/BatchJobFile.h"
+#include "check/ProgramCheck.h"
 #include "gcode/GcodeWriter.h"
 #include "pages/PageJobs.h"
 #include "preview/PreviewRecorder.h"
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,9 @@ struct Session {
     // The cut points the last box outline computed, which its cut-off program cuts.
     BoxCutPoints boxCut;
     BatchSession batch;
+    // The check of the program the page's Run would write, by its last Recompute or Run
+    // (none: the page's fields make no program).
+    std::optional<CheckResult> check;
 
     // What the window does for the pages: show another page of the sheet, and start a
     // program without waiting for it (the label program). Empty without a window.

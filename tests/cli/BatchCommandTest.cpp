@@ -93,7 +93,7 @@ TEST(BatchCommand, LengthsThenBatch)
     EXPECT_EQ(run.err, "The job file has no layout 2.\n");
     run = Cli({"--dir", dir, "batch", lengths.string(), "--layout", "1", "--fixture", "1", "-o", out});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "Program written: " + out + "\n");
+    EXPECT_EQ(run.out.rfind("Program written: " + out + "\nCheck: OK \xE2\x80\x94 ", 0), 0u) << run.out;
     EXPECT_NE(shop.read("p.tap").find("M201 [Turn on first zone right side]"), std::string::npos);
     EXPECT_NE(shop.read("v1.2_Lengths.csv").find(",2,C,L,S,X,"), std::string::npos); // Finished
 }

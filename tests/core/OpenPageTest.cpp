@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         test::FillTestShop(session, dir.path());
+        test::UseExampleTable(session);
         page.activate();
         op.messages.clear();
     }
@@ -243,6 +244,7 @@ TEST_F(OpenRun, RefusedRunsWriteNothing)
     };
     for (const Case& c : cases) {
         test::FillTestShop(session, dir.path());
+        test::UseExampleTable(session);
         session.setup.controllerPath = controller.string();
         session.setup.autorunPath = dir.path().string();
         page.activate();

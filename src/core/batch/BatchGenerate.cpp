@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "gcode/ProgramFraming.h"
 #include "pages/JobList.h"
+#include "pages/PageCheck.h"
 #include "pages/Operator.h"
 #include "stringers/box/BoxStringer.h"
 #include "stringers/miterrise/MiterCut.h"
@@ -403,12 +404,25 @@ LayoutFiles GenerateLayout(Session& session, const std::vector<BatchRecord>& lay
 
 void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
 {
+    // A page's check is not this layout's: the layout is checked when it is run.
+    session.check.reset();
     GenerateLayout(session, layout, fixture, std::nullopt, nullptr);
     ShowPreview(session);
 }
 
 std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRecord>& layout,
                               const LayoutFiles& files, const fs::path& output)
+{
+    std::string program;
+    if (std::string problem = JoinLayoutText(session, layout, files, program); !problem.empty())
+        return problem;
+    if (!WriteFileAtomically(output, program))
+        return "Can't open output file.";
+    return {};
+}
+
+std::string JoinLayoutText(const Session& session, const std::vector<BatchRecord>& layout, const LayoutFiles& files,
+                           std::string& program)
 {
     const MachineSetup& setup = session.setup;
     const bool vacuum = setup.vac != 0;
@@ -434,7 +448,7 @@ std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRec
                                 kZoneNames[zone]);
         }
     }
-    std::string program = WithCrLf(head);
+    program = WithCrLf(head);
 
     std::vector<std::vector<PlannedFile>> filesOf;
     for (size_t record = 0; record < files.names.size(); ++record) {
@@ -452,8 +466,6 @@ std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRec
     if (vacuum)
         program += WithCrLf(cformat("%s [left vac off]\n%s [right vac off]\n", setup.leftVacOff.c_str(),
                                     setup.rightVacOff.c_str()));
-    if (!WriteFileAtomically(output, program))
-        return "Can't open output file.";
     return {};
 }
 
@@ -564,11 +576,22 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     std::string labels;
     const LayoutFiles files =
         GenerateLayout(session, layout, fixture, session.startDirectory, printLabels ? &labels : nullptr);
+    std::string program;
+    if (const std::string problem = JoinLayoutText(session, layout, files, program); !problem.empty()) {
+        op.message(problem);
+        return result;
+    }
+    // The joined program is played on the machine before anything is written: with
+    // errors, and No to the question, there is no program, no label and no mark.
+    if (!ConfirmCheckedProgram(op, CheckSessionProgram(session, program))) {
+        result.refusedByCheck = true;
+        return result;
+    }
     const std::optional<fs::path> output = ChooseProgramFile(session, op);
     if (!output)
         return result; // the save dialog was cancelled
-    if (const std::string problem = JoinLayoutProgram(session, layout, files, *output); !problem.empty()) {
-        op.message(problem);
+    if (!WriteFileAtomically(*output, program)) {
+        op.message("Can't open output file.");
         return result;
     }
     result.produced = true;

@@ -379,8 +379,11 @@ bool BatchPageController::run()
     // leaves an empty preview.
     if (!batch.store.path.empty() && !SaveJobFile(m_session, batch.store))
         m_operator.message(CannotWriteMessage(batch.store.path));
+    // The layout drawn again keeps the check of the program just written.
+    const std::optional<CheckResult> check = m_session.check;
     selectLine(batch.selectedLine);
     updateCounters();
+    m_session.check = check;
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();
     else

@@ -1,8 +1,11 @@
 #include "pages/StairPageController.h"
 
+#include "pages/PageCheck.h"
+
 #include "Session.h"
 #include "pages/FieldChecks.h"
 #include "pages/JobList.h"
+#include "pages/PageCheck.h"
 #include "util/CText.h"
 
 #include <cstdio>
@@ -176,6 +179,7 @@ bool indexIn(int index, size_t size)
 
 void StairPageController::Recompute()
 {
+    m_session.check.reset();
     if (!ReadAndValidate())
         return;
     // Without a material and a fixture there is nothing to cut: the generators are not
@@ -186,8 +190,25 @@ void StairPageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
+    checkProgram();
     generateFramed(std::nullopt);
     showMaterialLength();
+}
+
+void StairPageController::checkProgram()
+{
+    const std::optional<std::string> program =
+        GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); });
+    if (program)
+        CheckSessionProgram(m_session, *program);
+    else
+        m_session.check.reset();
+}
+
+bool StairPageController::confirmCheck()
+{
+    checkProgram();
+    return !m_session.check || ConfirmCheckedProgram(m_operator, *m_session.check);
 }
 
 void StairPageController::showMaterialLength()
@@ -345,7 +366,7 @@ void StairPageController::finishRun()
 
 bool StairPageController::run()
 {
-    if (!checkRunnable())
+    if (!checkRunnable() || !confirmCheck())
         return false;
     const std::optional<fs::path> output = chooseOutput();
     if (!output)

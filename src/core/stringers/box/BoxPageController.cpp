@@ -157,6 +157,7 @@ bool CBoxPageController::listsChosen() const
 
 void CBoxPageController::Recompute()
 {
+    m_session.check.reset();
     if (!ReadAndValidate())
         return;
     // Without an entry in every list there is nothing to cut.
@@ -164,6 +165,7 @@ void CBoxPageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
+    checkProgram();
     generateFramed(std::nullopt);
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
@@ -253,6 +255,8 @@ bool CBoxPageController::run()
             return false;
         }
     }
+    if (!confirmCheck())
+        return false;
     const std::optional<fs::path> output = chooseOutput();
     if (!output)
         return false; // the save dialog was cancelled

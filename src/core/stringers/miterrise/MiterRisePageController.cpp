@@ -152,6 +152,7 @@ bool CMiterRisePageController::validateAsRecompute()
 
 void CMiterRisePageController::Recompute()
 {
+    m_session.check.reset();
     if (!validateAsRecompute())
         return;
     // Without a material and a fixture there is nothing to cut.
@@ -159,6 +160,9 @@ void CMiterRisePageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
+    // The program as the Run writes it: the stringer placed first.
+    PlaceMiterRiseStringer(m_session, m_job);
+    checkProgram();
     // The miter cut reuses the placement of the stringer run before it: the first pair
     // places the stringer, the second draws both where they belong. Only the second
     // stays in the drawing.
@@ -214,6 +218,9 @@ bool CMiterRisePageController::run()
     // The Run validates as a recompute does: a job without rises, rise or run is refused
     // with the field's own message before anything is written.
     if (!validateAsRecompute() || !checkRunnable())
+        return false;
+    PlaceMiterRiseStringer(m_session, m_job);
+    if (!confirmCheck())
         return false;
     const std::optional<fs::path> output = chooseOutput();
     if (!output)
