@@ -1,10 +1,13 @@
 #include "PreviewCanvas.h"
 
 #include "Session.h"
+#include "check/ProgramCheck.h"
 
 #include <QPainter>
 #include <QPen>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 namespace torvelix {
 
@@ -81,6 +84,30 @@ void CPreviewCanvas::drawPending()
     }
 }
 
+void CPreviewCanvas::drawCheckMarker(QPainter& painter)
+{
+    m_marker.reset();
+    const std::optional<CheckResult>& check = m_session.check;
+    const CheckFinding* bad = check ? check->firstError() : nullptr;
+    if (!bad || !bad->move.present || m_image.isNull())
+        return;
+    // The same mapping as the moves: table inches to pixels of the image.
+    const QPoint origin = contentsRect().topLeft();
+    // A move far off the table is drawn towards where it goes, not to a pixel Qt cannot hold.
+    auto at = [&](double x, double y) {
+        auto clamp = [](double v) { return std::clamp(v, -100000.0, 100000.0); };
+        return QPointF(clamp(origin.x() + m_geometry.pixelX(x)), clamp(origin.y() + m_geometry.pixelY(y)));
+    };
+    const QPointF from = at(bad->move.fromX, bad->move.fromY);
+    const QPointF to = at(bad->move.toX, bad->move.toY);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(markerColour(), 3));
+    painter.drawLine(from, to);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(to, 7.0, 7.0);
+    m_marker = to.toPoint();
+}
+
 void CPreviewCanvas::paintEvent(QPaintEvent* event)
 {
     drawPending();
@@ -88,6 +115,7 @@ void CPreviewCanvas::paintEvent(QPaintEvent* event)
         QPainter painter(this);
         if (!m_image.isNull())
             painter.drawImage(contentsRect().topLeft(), m_image);
+        drawCheckMarker(painter);
     }
     QFrame::paintEvent(event);
 }

@@ -4,6 +4,11 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QPoint>
+
+#include <optional>
+
+class QPainter;
 
 namespace torvelix {
 
@@ -26,6 +31,11 @@ public:
     const PreviewGeometry& geometry() const { return m_geometry; }
     // The drawing as far as it has been painted.
     const QImage& image() const { return m_image; }
+    // Where the last paint drew the marker of the program check's first bad move (the
+    // end of the move, in widget pixels); none when it drew no marker.
+    std::optional<QPoint> markerPoint() const { return m_marker; }
+    // The marker's own colour, unlike any pen of the drawing.
+    static QColor markerColour() { return QColor(255, 128, 0); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,10 +44,13 @@ protected:
 private:
     // Draws into the image what the geometry has not drawn yet.
     void drawPending();
+    // Over the image: the first bad move of the program check and a ring at its end.
+    void drawCheckMarker(QPainter& painter);
 
     Session& m_session;
     PreviewGeometry m_geometry;
     QImage m_image;
+    std::optional<QPoint> m_marker;
 };
 
 } // namespace torvelix

@@ -2,7 +2,9 @@
 
 #include "PreviewCanvas.h"
 #include "Session.h"
+#include "check/CheckReport.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace torvelix {
@@ -11,6 +13,7 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     : QFrame(parent)
     , m_session(session)
     , m_canvas(new CPreviewCanvas(session, this))
+    , m_checkStatus(new QLabel(this))
 {
     setObjectName("previewPane");
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -19,6 +22,10 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_canvas);
+    m_checkStatus->setObjectName("checkStatus");
+    m_checkStatus->setWordWrap(true);
+    m_checkStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_checkStatus);
 
     session.previewListener.begin = BeginCall{this};
     session.previewListener.show = ShowCall{this};
@@ -43,7 +50,17 @@ void CPreviewWnd::BeginCall::operator()() const
 
 void CPreviewWnd::ShowCall::operator()() const
 {
+    pane->showCheck();
     pane->m_canvas->showRecords();
+}
+
+void CPreviewWnd::showCheck()
+{
+    // The check of the program the page's Run would write; nothing when there is none.
+    const std::optional<CheckResult>& check = m_session.check;
+    m_checkStatus->setText(check ? QString::fromStdString(CheckStatusLine(*check)) : QString());
+    m_checkStatus->setStyleSheet(check && !check->ok() ? "color: #b00000;" : QString());
+    m_checkStatus->setToolTip(check && !check->ok() ? QString::fromStdString(FormatFindings(*check, 10)) : QString());
 }
 
 } // namespace torvelix

@@ -33,6 +33,18 @@ bool QtOperator::askYesNo(std::string_view question)
         == QMessageBox::Yes;
 }
 
+bool QtOperator::askWriteAnyway(std::string_view question)
+{
+    // A program the check found errors in: No is the answer Enter gives.
+    QMessageBox box(QMessageBox::Warning, m_parent->window()->windowTitle(),
+                    QString::fromUtf8(question.data(), static_cast<int>(question.size())),
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setObjectName("checkQuestion");
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 namespace {
 
 QString filterText(const FileDialog& dialog)

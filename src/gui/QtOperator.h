@@ -21,6 +21,7 @@ public:
 
     void message(std::string_view text, Icon icon) override;
     bool askYesNo(std::string_view question) override;
+    bool askWriteAnyway(std::string_view question) override;
     std::optional<std::filesystem::path> chooseSaveFile(const FileDialog& dialog) override;
     std::optional<std::filesystem::path> chooseOpenFile(const FileDialog& dialog) override;
     void focusField(FieldId field) override;
