@@ -1,6 +1,7 @@
 #include "BatchCommand.h"
 
 #include "CliOperator.h"
+#include "CommandLine.h"
 #include "ScratchFile.h"
 #include "Session.h"
 #include "batch/BatchPageController.h"
@@ -94,6 +95,8 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
                     outputFile = value;
             } else if (!jobFile && word.rfind("-", 0) != 0) {
                 jobFile = word;
+            } else if (word.rfind("-", 0) == 0) {
+                throw UsageError{UnknownOptionProblem("batch", word)};
             } else {
                 throw UsageError{"unknown batch argument " + word};
             }

@@ -1,6 +1,7 @@
 #include "PageCommand.h"
 
 #include "CliOperator.h"
+#include "CommandLine.h"
 #include "ScratchFile.h"
 #include "Session.h"
 #include "preview/PreviewSvg.h"
@@ -95,14 +96,14 @@ const OptionMap& CommonOptions()
     return options;
 }
 
-void enterOption(StairPageController& page, const OptionMap& ownOptions, const std::string& option,
-                 const std::string& value)
+void enterOption(StairPageController& page, const std::string& command, const OptionMap& ownOptions,
+                 const std::string& option, const std::string& value)
 {
     auto found = ownOptions.find(option);
     if (found == ownOptions.end()) {
         found = CommonOptions().find(option);
         if (found == CommonOptions().end())
-            throw UsageError{"unknown option " + option};
+            throw UsageError{UnknownOptionProblem(command, option)};
     }
     const OptionTarget target = found->second;
     PageFields& fields = page.fields();
@@ -198,7 +199,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     });
     try {
         for (const auto& [option, value] : jobOptions)
-            enterOption(page, spec.ownOptions, option, value);
+            enterOption(page, command, spec.ownOptions, option, value);
         if (yPosition) {
             // The selected fixture's start along the table, then the page's recompute.
             char* end = nullptr;
