@@ -38,6 +38,7 @@ public:
     std::map<std::string, std::vector<Segment>> segments;
     std::vector<DL_ArcData> routeArcs;
     std::vector<std::string> dimensionTexts;
+    std::vector<std::string> textTexts;
     int insUnits = -1;
 
     void addLayer(const DL_LayerData& data) override { layers.insert(data.name); }
@@ -59,6 +60,8 @@ public:
         ++texts[layer()];
         if (layer() == "DIMENSIONS")
             dimensionTexts.push_back(d.text);
+        if (layer() == "TEXT")
+            textTexts.push_back(d.text);
     }
     void setVariableInt(const std::string& key, int value, int) override
     {
@@ -189,6 +192,33 @@ TEST(DrawingCommand, DxfOfEveryGoldenJobReadsBackAsTheBoardAndItsCuts)
         }
     }
     EXPECT_GT(boxArcs, 0u);
+}
+
+// A layout of two stringers to cut (a skipped one between them, and a record of a kind
+// this program does not cut) drawn beside its joined program.
+TEST(DrawingCommand, BatchLayoutDrawsEachStringerCutWithItsLabel)
+{
+    const fs::path dir = fs::path(TORVELIX_GOLDEN_DIR) / "batch" / "run_skip_run_both_sides_board_16";
+    TempDir shop;
+    for (const char* name : {"setup.ini", "stringer.ini", "job.csv"})
+        fs::copy_file(dir / name, shop / name);
+    const CliRun run = Cli({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1",
+                            "--fixture", "2", "-o", (shop / "program.tap").string(), "--dxf",
+                            (shop / "layout.dxf").string(), "--preview", (shop / "layout.svg").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(shop.read("program.tap"), TempDir::ReadWhole(dir / "expected.tap"));
+
+    const DxfContents dxf = ReadDxf(shop / "layout.dxf");
+    EXPECT_EQ(dxf.lines.at("BOARD"), 8); // two boards
+    auto has = [&dxf](const std::string& text) {
+        return std::find(dxf.textTexts.begin(), dxf.textTexts.end(), text) != dxf.textTexts.end();
+    };
+    EXPECT_TRUE(has("LEFT-ONE / C / L / S / X"));
+    EXPECT_TRUE(has("RIGHT-TWO / C / L / S / X"));
+    EXPECT_FALSE(has("SKIPPED / C / L / S / X"));
+    // Each stringer's own steps: two rises each.
+    EXPECT_EQ(dxf.lines.at("STAIR"), 2 * (2 * 2 - 1));
+    EXPECT_NE(shop.read("layout.svg").find(">RIGHT-TWO / C / L / S / X<"), std::string::npos);
 }
 
 } // namespace
