@@ -6,6 +6,7 @@
 #include "MainSheet.h"
 #include "Session.h"
 #include "drawing/DrawingSvg.h"
+#include "pages/PageDrawing.h"
 #include "stringers/open/OpenStringer.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -83,7 +84,9 @@ void DrawingExportTest::init()
     d.boardWidth = 11.25;
     d.boardThickness = 1.5;
     d.materialLength = m_session->writer.maxY;
-    d.figures = ComputeStairFigures(job.rises, job.riseHeight, job.run);
+    d.rises = job.rises;
+    d.rise = job.riseHeight;
+    d.run = job.run;
     d.shop = "North Shop";
     d.date = "2026-12-15";
     d.programFile = "stair7.tap";

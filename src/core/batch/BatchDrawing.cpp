@@ -73,7 +73,9 @@ DrawingSheet LayoutDrawingSheet(Session& session, int layoutIndex, int fixture, 
             job.boardThickness = material.thickness;
         }
         job.materialLength = record.stringerLength;
-        job.figures = ComputeStairFigures(record.steps, record.rise, record.run);
+        job.rises = record.steps;
+        job.rise = record.rise;
+        job.run = record.run;
         job.shop = shop;
         job.date = date;
         job.label = DrawingLabelText(record);

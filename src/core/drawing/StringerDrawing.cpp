@@ -147,34 +147,6 @@ std::vector<std::pair<size_t, size_t>> StringerRuns(const RecordedPreview& previ
     return runs;
 }
 
-std::vector<DrawingFigure> JobFigures(const DrawingJob& job)
-{
-    const StairFigures& f = job.figures;
-    std::vector<DrawingFigure> rows;
-    auto row = [&rows](std::string label, std::string value) {
-        if (!value.empty())
-            rows.push_back({std::move(label), std::move(value)});
-    };
-    row("Job", job.name);
-    row("Stringer", job.kind + (job.stringerType.empty() ? "" : ", " + job.stringerType));
-    row("Label", job.label);
-    row("Top cut", job.topCut);
-    row("Bottom cut", job.bottomCut);
-    row("Rises", cformat("%d (treads %d)", f.rises, f.treads));
-    row("Rise", InchFigure(f.rise));
-    row("Run", InchFigure(f.run));
-    row("Total rise", InchFigure(f.totalRise));
-    row("Total run", InchFigure(f.totalRun));
-    row("Pitch", cformat("%.2f deg", f.pitchDegrees));
-    row("Material length", InchFigure(job.materialLength));
-    row("Board", (job.materialName.empty() ? std::string() : job.materialName + ", ")
-                     + InchFigure(job.boardWidth) + " wide x " + InchFigure(job.boardThickness) + " thick");
-    row("Shop", job.shop);
-    row("Date", job.date);
-    row("Program", job.programFile);
-    return rows;
-}
-
 StringerDrawing BuildStringerDrawing(const RecordedPreview& preview, size_t first, size_t end,
                                      const DrawingJob& job)
 {
@@ -302,31 +274,30 @@ StringerDrawing BuildStringerDrawing(const RecordedPreview& preview, size_t firs
 
     // The finished stair: from the corner of the first step, each riser up and each tread
     // across, turned by the pitch since the board lies along X.
-    const StairFigures& f = job.figures;
     const PreviewFrame* cornerFrame = nullptr;
     for (const PreviewFrame* frame : frames)
         if (frame->hasCorner && !cornerFrame)
             cornerFrame = frame;
-    const double theta = std::atan2(f.rise, f.run);
+    const double theta = std::atan2(job.rise, job.run);
     const DrawingPoint up{std::sin(theta), std::cos(theta)};     // a riser, foot to nose
     const DrawingPoint along{std::cos(theta), -std::sin(theta)}; // a tread, nose to the next riser
-    if (cornerFrame && f.rises >= 1 && f.rise > 0.0 && f.run > 0.0) {
+    if (cornerFrame && job.rises >= 1 && job.rise > 0.0 && job.run > 0.0) {
         DrawingPoint nose = draw({cornerFrame->cornerX, cornerFrame->cornerY});
-        DrawingPoint foot{nose.x - f.rise * up.x, nose.y - f.rise * up.y};
+        DrawingPoint foot{nose.x - job.rise * up.x, nose.y - job.rise * up.y};
         const DrawingPoint firstFoot = foot;
         const DrawingPoint firstNose = nose;
-        for (int k = 1; k <= f.rises; ++k) {
+        for (int k = 1; k <= job.rises; ++k) {
             drawing.lines.push_back({DrawingLayer::Stair, foot, nose});
-            if (k == f.rises)
+            if (k == job.rises)
                 break;
-            foot = {nose.x + f.run * along.x, nose.y + f.run * along.y};
+            foot = {nose.x + job.run * along.x, nose.y + job.run * along.y};
             drawing.lines.push_back({DrawingLayer::Stair, nose, foot});
-            nose = {foot.x + f.rise * up.x, foot.y + f.rise * up.y};
+            nose = {foot.x + job.rise * up.x, foot.y + job.rise * up.y};
         }
-        drawing.dimensions.push_back({firstFoot, firstNose, 2.0, "rise " + InchFigure(f.rise)});
-        if (f.rises >= 2) {
-            const DrawingPoint treadEnd{firstNose.x + f.run * along.x, firstNose.y + f.run * along.y};
-            drawing.dimensions.push_back({firstNose, treadEnd, 2.0, "run " + InchFigure(f.run)});
+        drawing.dimensions.push_back({firstFoot, firstNose, 2.0, "rise " + InchFigure(job.rise)});
+        if (job.rises >= 2) {
+            const DrawingPoint treadEnd{firstNose.x + job.run * along.x, firstNose.y + job.run * along.y};
+            drawing.dimensions.push_back({firstNose, treadEnd, 2.0, "run " + InchFigure(job.run)});
         }
     }
     // The length below the board and the width left of it, clear of the steps.

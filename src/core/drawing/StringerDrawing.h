@@ -6,7 +6,6 @@
 // this one model.
 
 #include "preview/PreviewRecorder.h"
-#include "stair/StairFigures.h"
 
 #include <string>
 #include <vector>
@@ -88,7 +87,9 @@ struct DrawingJob {
     double boardWidth = 0.0;     // inches
     double boardThickness = 0.0; // inches
     double materialLength = 0.0; // the length the program needs, inches
-    StairFigures figures;
+    int rises = 0;
+    double rise = 0.0; // inches
+    double run = 0.0;  // inches
     std::string shop;
     std::string date;
     std::string programFile;
@@ -132,9 +133,6 @@ StringerDrawing BuildStringerDrawing(const RecordedPreview& preview, size_t firs
 // Where each stringer of a recording begins: a run placed at another Y along the table
 // (another work offset) starts the next one. Pairs of [first, end) record indices.
 std::vector<std::pair<size_t, size_t>> StringerRuns(const RecordedPreview& preview);
-
-// The job table of one stringer.
-std::vector<DrawingFigure> JobFigures(const DrawingJob& job);
 
 // The lines a dimension is drawn with (extension lines, the dimension line, its end
 // ticks) and its text, on the dimension layer; textHeight in inches.

@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "pages/StairPageController.h"
+#include "stair/StairFigures.h"
 #include "util/CText.h"
 
 #include <ctime>
@@ -41,6 +42,34 @@ std::string DrawingDate()
     return cformat("%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
+std::vector<DrawingFigure> JobFigures(const DrawingJob& job)
+{
+    const StairFigures f = ComputeStairFigures(job.rises, job.rise, job.run);
+    std::vector<DrawingFigure> rows;
+    auto row = [&rows](std::string label, std::string value) {
+        if (!value.empty())
+            rows.push_back({std::move(label), std::move(value)});
+    };
+    row("Job", job.name);
+    row("Stringer", job.kind + (job.stringerType.empty() ? "" : ", " + job.stringerType));
+    row("Label", job.label);
+    row("Top cut", job.topCut);
+    row("Bottom cut", job.bottomCut);
+    row("Rises", cformat("%d (treads %d)", f.rises, f.treads));
+    row("Rise", InchFigure(f.rise));
+    row("Run", InchFigure(f.run));
+    row("Total rise", InchFigure(f.totalRise));
+    row("Total run", InchFigure(f.totalRun));
+    row("Pitch", cformat("%.2f deg", f.pitchDegrees));
+    row("Material length", InchFigure(job.materialLength));
+    row("Board", (job.materialName.empty() ? std::string() : job.materialName + ", ")
+                     + InchFigure(job.boardWidth) + " wide x " + InchFigure(job.boardThickness) + " thick");
+    row("Shop", job.shop);
+    row("Date", job.date);
+    row("Program", job.programFile);
+    return rows;
+}
+
 DrawingSheet PageDrawingSheet(StairPageController& page, const std::string& programFile)
 {
     Session& session = page.session();
@@ -59,7 +88,9 @@ DrawingSheet PageDrawingSheet(StairPageController& page, const std::string& prog
         d.boardThickness = material.thickness;
     }
     d.materialLength = session.writer.maxY;
-    d.figures = ComputeStairFigures(job.rises, job.riseHeight, job.run);
+    d.rises = job.rises;
+    d.rise = job.riseHeight;
+    d.run = job.run;
     d.shop = DrawingShopName(session);
     d.date = DrawingDate();
     d.programFile = programFile.empty() ? "" : std::filesystem::path(programFile).filename().string();

@@ -15,6 +15,10 @@ struct Session;
 std::string DrawingShopName(const Session& session);
 std::string DrawingDate();
 
+// The job table of one stringer: the job and its cuts, the stair's figures (totals and
+// pitch from its rises, rise and run), the board, shop, date and program.
+std::vector<DrawingFigure> JobFigures(const DrawingJob& job);
+
 // The page's job as its preview last recorded it (its Recompute or Run); programFile is
 // the program's file name, empty when none was written. No stringer when nothing was
 // recorded.
