@@ -2,8 +2,10 @@
 
 #include "CliOperator.h"
 #include "CommandLine.h"
+#include "DrawingExport.h"
 #include "ScratchFile.h"
 #include "Session.h"
+#include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
 #include "settings/SettingsLifecycle.h"
 
@@ -80,6 +82,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     std::optional<fs::path> outputFile;
     int layoutNumber = 0;
     std::optional<int> fixture;
+    DrawingOutputs drawings;
     try {
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& word = args[i];
@@ -93,6 +96,10 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
                     fixture = readNumber(word, value);
                 else
                     outputFile = value;
+            } else if (word == "--dxf" || word == "--pdf" || word == "--preview") {
+                if (i + 1 >= args.size())
+                    throw UsageError{word + " needs a file"};
+                drawings.take(word, args[++i]);
             } else if (!jobFile && word.rfind("-", 0) != 0) {
                 jobFile = word;
             } else if (word.rfind("-", 0) == 0) {
@@ -154,9 +161,13 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     page.selectLine(line);
     if (!page.run())
         return 1;
-    out << "Program written: "
-        << (outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName).string()
-        << "\n";
+    const fs::path program =
+        outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    out << "Program written: " << program.string() << "\n";
+    if (drawings.any()
+        && !WriteDrawingOutputs(LayoutDrawingSheet(session, layoutNumber - 1, page.fixture(), program.string()),
+                                drawings, err))
+        return 1;
     return 0;
 }
 

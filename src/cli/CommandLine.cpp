@@ -17,7 +17,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: torvelix-cli [--dir DIR] check-settings\n"
-    "       torvelix-cli [--dir DIR] open|box|miterrise|openrise [job options] [-o FILE] [--preview FILE.svg]\n"
+    "       torvelix-cli [--dir DIR] open|box|miterrise|openrise [job options] [-o FILE]\n"
+    "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf]\n"
     "job options: --type BOTH|LEFT|RIGHT --material N --fixture N --rises N --rise X --run X\n"
     "             --top-cut NAME --bottom-cut NAME --top-allowance X --bottom-allowance X\n"
     "             --top-extra X --bottom-extra X --stringers N\n"
@@ -25,7 +26,8 @@ constexpr const char* kUsage =
     "miterrise:   --top-width X --y-position X\n"
     "openrise:    --lander YES|NO\n"
     "       torvelix-cli [--dir DIR] lengths JOBFILE\n"
-    "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n";
+    "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
+    "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf]\n";
 
 // What --help shows before the commands' usage.
 constexpr const char* kGlobalUsage =

@@ -2,9 +2,10 @@
 
 #include "CliOperator.h"
 #include "CommandLine.h"
+#include "DrawingExport.h"
 #include "ScratchFile.h"
 #include "Session.h"
-#include "preview/PreviewSvg.h"
+#include "pages/PageDrawing.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxPageController.h"
 #include "stringers/miterrise/MiterRisePageController.h"
@@ -156,7 +157,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
 {
     const PageCommandSpec& spec = PageCommands().at(command);
     std::optional<fs::path> outputFile;
-    std::optional<fs::path> previewFile;
+    DrawingOutputs drawings;
     std::optional<std::string> yPosition;
     std::vector<std::pair<std::string, std::string>> jobOptions;
     for (size_t i = 0; i < options.size(); i += 2) {
@@ -166,8 +167,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         }
         if (options[i] == "-o")
             outputFile = options[i + 1];
-        else if (options[i] == "--preview")
-            previewFile = options[i + 1];
+        else if (drawings.take(options[i], options[i + 1]))
+            continue;
         else if (options[i] == "--y-position" && spec.fixtureY)
             yPosition = options[i + 1];
         else
@@ -221,10 +222,11 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     if (op.messages() > 0 || !page.run())
         return 1;
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
-    if (previewFile
-        && !WritePreviewSvg(session.setup, session.stringer, session.recorder, *previewFile)) {
-        err << "torvelix-cli: cannot write " << previewFile->string() << "\n";
-        return 1;
+    if (drawings.any()) {
+        const fs::path program =
+            outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+        if (!WriteDrawingOutputs(PageDrawingSheet(page, program.string()), drawings, err))
+            return 1;
     }
     return 0;
 }

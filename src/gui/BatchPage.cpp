@@ -1,8 +1,11 @@
 #include "BatchPage.h"
 
 #include "ComboItems.h"
+#include "DrawingActions.h"
 #include "InfoDlg.h"
 #include "QtOperator.h"
+#include "Session.h"
+#include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
 
 #include <QComboBox>
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -129,6 +133,23 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     auto* actions = new QHBoxLayout;
     for (QPushButton* action : {run, edit, info, printLabels})
         actions->addWidget(action);
+    // The drawing of the selected line's layout: each of its stringers with its label.
+    actions->addWidget(new DrawingActions(
+        [this, &session]() -> std::vector<DrawingSheet> {
+            if (session.batch.selectedLayout < 0) {
+                QMessageBox::information(this, tr("Drawing"), tr("Select a stringer of the layout to draw first."));
+                return {};
+            }
+            const std::filesystem::path program = m_operator->lastSavedFile();
+            DrawingSheet sheet =
+                LayoutDrawingSheet(session, session.batch.selectedLayout, m_controller->fixture(), program.string());
+            if (sheet.stringers.empty()) {
+                QMessageBox::information(this, tr("Drawing"), tr("This layout has no stringer to cut."));
+                return {};
+            }
+            return {std::move(sheet)};
+        },
+        [&session] { return QStringLiteral("layout-%1").arg(session.batch.selectedLayout + 1); }, this));
     actions->addStretch();
 
     auto* fields = new QGridLayout;

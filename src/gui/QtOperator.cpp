@@ -64,7 +64,11 @@ std::optional<std::filesystem::path> QtOperator::chooseSaveFile(const FileDialog
     QFileDialog::Options options;
     if (!dialog.askBeforeReplacing)
         options |= QFileDialog::DontConfirmOverwrite;
-    return chosen(QFileDialog::getSaveFileName(m_parent, QString(), start, filterText(dialog), nullptr, options));
+    std::optional<std::filesystem::path> file =
+        chosen(QFileDialog::getSaveFileName(m_parent, QString(), start, filterText(dialog), nullptr, options));
+    if (file)
+        m_lastSaved = *file;
+    return file;
 }
 
 std::optional<std::filesystem::path> QtOperator::chooseOpenFile(const FileDialog& dialog)

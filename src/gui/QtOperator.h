@@ -30,9 +30,13 @@ public:
     void minimiseWindow() override;
     void closeApplication() override;
 
+    // The file last chosen in a save dialog (the program a Run wrote); empty before.
+    const std::filesystem::path& lastSavedFile() const { return m_lastSaved; }
+
 private:
     Session& m_session;
     QWidget* m_parent;
+    std::filesystem::path m_lastSaved;
     std::function<QWidget*(FieldId)> m_focus;
 };
 

@@ -1,7 +1,10 @@
 #include "StairPage.h"
 
 #include "ComboItems.h"
+#include "DrawingActions.h"
 #include "QtOperator.h"
+#include "Session.h"
+#include "pages/PageDrawing.h"
 #include "pages/StairPageController.h"
 
 #include <QComboBox>
@@ -10,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -153,7 +157,42 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
                 [this, which = extra.button] { handle([this, which] { m_controller->buttonClicked(which); }); });
     }
     layout->addLayout(extraButtons);
+    layout->addWidget(new DrawingActions([this] { return drawingSheets(); },
+                                         [this] { return QString::fromStdString(drawingName()); }, this));
     layout->addStretch();
+}
+
+std::string StairPage::programFileName() const
+{
+    if (!m_operator->lastSavedFile().empty())
+        return m_operator->lastSavedFile().string();
+    if (!m_session.pages.autoOutputName.empty() && !m_session.setup.autorunPath.empty())
+        return (std::filesystem::path(m_session.setup.controllerPath) / m_session.pages.autoOutputName).string();
+    return {};
+}
+
+std::string StairPage::drawingName() const
+{
+    const std::string program = programFileName();
+    if (!program.empty())
+        return std::filesystem::path(program).stem().string();
+    const char* names[] = {"box-stringer", "open-stringer", "miter-rise-stringer", "open-rise-stringer"};
+    const int index = m_controller->pageIndex();
+    return index >= 0 && index < 4 ? names[index] : "stringer";
+}
+
+std::vector<DrawingSheet> StairPage::drawingSheets()
+{
+    // The drawing is of the job the fields describe now.
+    handle([this] { m_controller->Recompute(); });
+    DrawingSheet sheet = PageDrawingSheet(*m_controller, programFileName());
+    if (sheet.stringers.empty()) {
+        QMessageBox::information(this, tr("Drawing"),
+                                 tr("There is nothing to draw yet: enter the job (material, fixture, rises, "
+                                    "rise and run) first."));
+        return {};
+    }
+    return {std::move(sheet)};
 }
 
 QWidget* StairPage::fieldWidget(FieldId id) const

@@ -3,6 +3,7 @@
 // widgets only mirror the controller's fields; everything is decided in the controller.
 
 #include "SheetPage.h"
+#include "drawing/StringerDrawing.h"
 #include "pages/PageFields.h"
 #include "pages/StairPageController.h"
 
@@ -51,6 +52,11 @@ protected:
     Session& m_session;
 
 private:
+    // The shop drawing of the page's job, and its program's file name when one was
+    // written ("" otherwise).
+    std::vector<DrawingSheet> drawingSheets();
+    std::string programFileName() const;
+    std::string drawingName() const;
     // The controls' texts and selections into the controller's fields, and back.
     void pullFields();
     void pushFields();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace torvelix {
 
@@ -225,12 +226,21 @@ void GcodeWriter::ArcByChords(float startX, float startY, float endX, float endY
 
     if (arcNoseFeed != 0)
         WriteText(cformat("F%i\n", arcNoseFeed));
+    const size_t firstChord = m_recorder ? m_recorder->count() : 0;
     if (s > 0.0) {
         for (double a = a0 + s; a < a1; a = a + s)
             MoveFeed(static_cast<float>(cx + r * std::cos(a)),
                      static_cast<float>(cy + r * std::sin(a)), kAbsent);
     }
     MoveFeed(endX, endY, kAbsent);
+    if (m_preview && m_recorder && r > 0.0) {
+        // The drawings show the arc these chords approximate: its centre on the table.
+        float workX = 0.0f;
+        float workY = 0.0f;
+        transform(static_cast<float>(cx), static_cast<float>(cy), workX, workY);
+        m_recorder->noteArc({firstChord, m_recorder->count(), xSign * workX + g92X, workY + g92Y,
+                             static_cast<float>(r), xSign < 0});
+    }
     if (arcRoutingFeed != 0)
         WriteText(cformat("F%i\n", arcRoutingFeed));
 }
@@ -267,6 +277,37 @@ void GcodeWriter::RecordWorkMove(int kind, float startX, float startY, float end
     m_lastX = startX;
     m_lastY = startY;
     record(kind, endX, endY, kAbsent, kAbsent);
+}
+
+void GcodeWriter::NotePreviewFrame()
+{
+    const std::optional<StairPoint> corner = std::exchange(stepCorner, std::nullopt);
+    if (!m_preview || !m_recorder)
+        return;
+    PreviewFrame frame;
+    frame.firstRecord = m_recorder->count();
+    frame.g92X = g92X;
+    frame.g92Y = g92Y;
+    frame.xSign = xSign;
+    frame.stringerType = m_stringerType;
+    if (corner) {
+        // Step 1's offsets are the base alone.
+        const float keepX = m_offX;
+        const float keepY = m_offY;
+        m_offX = m_baseX;
+        m_offY = m_baseY;
+        transform(corner->x, corner->y, frame.cornerX, frame.cornerY);
+        m_offX = keepX;
+        m_offY = keepY;
+        frame.hasCorner = true;
+    }
+    m_recorder->noteFrame(frame);
+}
+
+void GcodeWriter::NoteDrillHole(float diameter)
+{
+    if (m_preview && m_recorder)
+        m_recorder->noteHole({m_recorder->count(), m_lastX + g92X, m_lastY + g92Y, diameter});
 }
 
 } // namespace torvelix

@@ -5,6 +5,7 @@
 // It keeps the largest work Y reached: the board length the stringer needs.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,15 @@ public:
     // Records one move given in work coordinates (the board outline of a preview).
     void RecordWorkMove(int kind, float startX, float startY, float endX, float endY);
 
+    // --- notes for the shop drawings (preview runs only; nothing is written) --------
+    // The frame the moves from here on are recorded in, with the step corner when the
+    // generator set one (it is then cleared: a second program of the same stringer, its
+    // cut-off, notes a frame without one). The work offsets call it.
+    void NotePreviewFrame();
+    // A hole drilled where the last move ended; diameter 0 when the drill's size is not
+    // known.
+    void NoteDrillHole(float diameter = 0.0f);
+
     // --- state the framing and generators set ----------------------------------------
     int xSign = 1;
     int headMode = kHeadBoth;
@@ -109,6 +119,9 @@ public:
     bool miterCut = false;
     bool feedWritten = true;
     int verticalFeed = 0;
+    // Where the first step's tread meets its riser as the finished stair has them, in
+    // the generator's stair frame of step 1; set by a generator before its work offsets.
+    std::optional<StairPoint> stepCorner;
     // Box: the feed rates written around an arc (the box material's nose and routing).
     int arcNoseFeed = 0;
     int arcRoutingFeed = 0;
