@@ -6,6 +6,7 @@
 #include "settings/LineFields.h"
 #include "settings/Password.h"
 #include "settings/SetupFile.h"
+#include "settings/ShopFile.h"
 #include "settings/StringerFile.h"
 #include "stringers/box/BoxConfig.h"
 #include "stringers/miterrise/MiterRiseConfig.h"
@@ -106,6 +107,17 @@ void StringerText(const std::uint8_t* data, std::size_t size)
     StringerSettings again;
     const SettingsRead reread = ParseStringerText(written, again);
     check(reread.ok, "the stringer.ini written reads back: " + reread.reason, written);
+}
+
+void ShopText(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text = asText(data, size);
+    ShopSettings shop;
+    checkRead(ParseShopText(text, shop), text);
+    const std::string written = FormatShopFile(shop);
+    ShopSettings again;
+    const SettingsRead reread = ParseShopText(written, again);
+    check(reread.ok, "the shop.ini written reads back: " + reread.reason, written);
 }
 
 namespace {

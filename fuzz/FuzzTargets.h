@@ -11,6 +11,7 @@ namespace torvelix::fuzz {
 
 void SetupText(const std::uint8_t* data, std::size_t size);
 void StringerText(const std::uint8_t* data, std::size_t size);
+void ShopText(const std::uint8_t* data, std::size_t size);
 void OpenConfigText(const std::uint8_t* data, std::size_t size);
 void BoxConfigText(const std::uint8_t* data, std::size_t size);
 void MiterRiseConfigText(const std::uint8_t* data, std::size_t size);

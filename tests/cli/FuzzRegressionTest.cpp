@@ -21,6 +21,7 @@ const std::map<std::string, Body>& Targets()
     static const std::map<std::string, Body> targets = {
         {"setup", fuzz::SetupText},
         {"stringer", fuzz::StringerText},
+        {"shop", fuzz::ShopText},
         {"open_config", fuzz::OpenConfigText},
         {"box_config", fuzz::BoxConfigText},
         {"miterrise_config", fuzz::MiterRiseConfigText},
@@ -62,6 +63,7 @@ TEST(FuzzRegression, ExampleShopAndGoldenFilesPassTheReadersChecks)
     const fs::path shop = fs::path(TORVELIX_EXAMPLES_DIR) / "shop";
     RunFile(fuzz::SetupText, shop / "setup.ini");
     RunFile(fuzz::StringerText, shop / "stringer.ini");
+    RunFile(fuzz::ShopText, shop / "shop.ini");
     RunFile(fuzz::JobText, shop / "jobs.csv");
     for (const auto& kind : fs::directory_iterator(TORVELIX_GOLDEN_DIR))
         for (const auto& golden : fs::directory_iterator(kind.path())) {

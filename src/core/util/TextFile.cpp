@@ -122,7 +122,7 @@ std::string TextFileProblem(TextFileStatus status, std::size_t maxBytes)
     return {};
 }
 
-void ForEachTextLine(std::string_view text, const std::function<bool(int, std::string_view)>& onLine)
+bool ForEachTextLine(std::string_view text, const std::function<bool(int, std::string_view)>& onLine)
 {
     std::string line;
     int lineNumber = 0;
@@ -141,8 +141,9 @@ void ForEachTextLine(std::string_view text, const std::function<bool(int, std::s
         if (const std::size_t nul = raw.find('\0'); nul != std::string_view::npos)
             raw = raw.substr(0, nul);
         if (!onLine(lineNumber, raw))
-            return;
+            return false;
     }
+    return true;
 }
 
 std::optional<BinaryLine> FindBinaryLine(std::string_view text)

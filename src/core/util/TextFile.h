@@ -39,8 +39,8 @@ std::string TextFileProblem(TextFileStatus status, std::size_t maxBytes);
 // Calls onLine for each line of text, in order, with its 1-based number and its text
 // including the line feed that ended it (the last line may have none). "\r\n" is taken
 // as one line end, as a text-mode read takes it; a NUL byte ends the line's text, as it
-// ends a C string. onLine returns false to stop.
-void ForEachTextLine(std::string_view text,
+// ends a C string. onLine returns false to stop. Returns false when onLine stopped it.
+bool ForEachTextLine(std::string_view text,
                      const std::function<bool(int lineNumber, std::string_view line)>& onLine);
 
 // The first line of text holding a byte that no text file holds (a control character
