@@ -84,40 +84,39 @@ bool hasPlainPassword(std::string_view text)
 
 } // namespace
 
+namespace {
+
+// A settings text read into fresh settings: a failure names its line, and the file the
+// program writes from what was read (at exit) reads back at the next start.
+template <typename Settings, typename Parse, typename Format>
+void settingsText(std::string_view text, const char* file, Parse parse, Format format)
+{
+    Settings settings;
+    checkRead(parse(text, settings), text);
+    const std::string written = format(settings);
+    Settings again;
+    const SettingsRead reread = parse(written, again);
+    check(reread.ok, std::string("the ") + file + " written reads back: " + reread.reason, written);
+}
+
+} // namespace
+
 void SetupText(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text = asText(data, size);
     if (hasPlainPassword(text))
         return;
-    MachineSetup setup;
-    checkRead(ParseSetupText(text, setup), text);
-    // What the window writes at exit reads back at the next start.
-    const std::string written = FormatSetupFile(setup);
-    MachineSetup again;
-    const SettingsRead reread = ParseSetupText(written, again);
-    check(reread.ok, "the setup.ini written reads back: " + reread.reason, written);
+    settingsText<MachineSetup>(text, "setup.ini", ParseSetupText, FormatSetupFile);
 }
 
 void StringerText(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view text = asText(data, size);
-    StringerSettings settings;
-    checkRead(ParseStringerText(text, settings), text);
-    const std::string written = FormatStringerFile(settings);
-    StringerSettings again;
-    const SettingsRead reread = ParseStringerText(written, again);
-    check(reread.ok, "the stringer.ini written reads back: " + reread.reason, written);
+    settingsText<StringerSettings>(asText(data, size), "stringer.ini", ParseStringerText, FormatStringerFile);
 }
 
 void ShopText(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view text = asText(data, size);
-    ShopSettings shop;
-    checkRead(ParseShopText(text, shop), text);
-    const std::string written = FormatShopFile(shop);
-    ShopSettings again;
-    const SettingsRead reread = ParseShopText(written, again);
-    check(reread.ok, "the shop.ini written reads back: " + reread.reason, written);
+    settingsText<ShopSettings>(asText(data, size), "shop.ini", ParseShopText, FormatShopFile);
 }
 
 namespace {

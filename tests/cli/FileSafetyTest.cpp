@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -145,31 +146,9 @@ TEST(FileSafety, BatchRunOnAFullDiskWritesNoProgramAndMarksNothingFinished)
     }
 }
 
-TEST(FileSafety, ReportThatCannotBeWrittenFailsTheRun)
-{
-    TempDir shop;
-    test::CopyShop(kOpenCase, shop);
-    std::vector<std::string> args = OpenArgs(shop, shop / "stringer.tap");
-    std::vector<char*> argv{const_cast<char*>(TORVELIX_CLI_PATH)};
-    for (std::string& word : args)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    // Standard output on a full device.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, TORVELIX_CLI_PATH, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-}
-
-// Runs the command line in a process of its own; returns its id.
-pid_t Spawn(std::vector<std::string> args)
+// Runs the command line in a process of its own, its report going to output; returns
+// its id.
+pid_t Spawn(std::vector<std::string> args, const char* output = "/dev/null")
 {
     std::vector<char*> argv{const_cast<char*>(TORVELIX_CLI_PATH)};
     for (std::string& word : args)
@@ -177,12 +156,24 @@ pid_t Spawn(std::vector<std::string> args)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     posix_spawn(&pid, TORVELIX_CLI_PATH, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+TEST(FileSafety, ReportThatCannotBeWrittenFailsTheRun)
+{
+    TempDir shop;
+    test::CopyShop(kOpenCase, shop);
+    // Standard output on a full device.
+    const pid_t pid = Spawn(OpenArgs(shop, shop / "stringer.tap"), "/dev/full");
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 TEST(FileSafety, KilledRunLeavesThePreviousOrTheWholeNewProgram)
