@@ -162,7 +162,8 @@ TEST(SettingsText, ExitSaveOnAFullDiskKeepsBothFilesAndSaysSo)
     const std::vector<std::string> failures = SaveSettings(session);
     SetWriteFaultForTesting({});
     EXPECT_EQ(failures, (std::vector<std::string>{"Unable to write to Setup.ini File.",
-                                                  "Unable to write to Stringer.ini File."}));
+                                                  "Unable to write to Stringer.ini File.",
+                                                  "Unable to write to Shop.ini File."}));
     EXPECT_EQ(dir.read("setup.ini"), "APPNAME=North\r\n");
     EXPECT_EQ(dir.read("stringer.ini"), "clearance=0.5\r\n");
 }

@@ -135,7 +135,7 @@ SettingsRead ParseSetupText(std::string_view text, MachineSetup& setup)
         const char* reason = nullptr;
         if (line.upper.find('=') == std::string::npos) {
             // Blank lines and "[SECTION]" names are the file's own; other text is not.
-            if (line.upper.empty())
+            if (line.upper.find_first_not_of(' ') == std::string::npos)
                 return true;
             reason = "not a setting line";
         } else if (applyLine(line, setup)) {
