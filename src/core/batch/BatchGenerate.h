@@ -30,6 +30,7 @@ struct LayoutFiles {
     std::vector<std::array<std::filesystem::path, kBatchFileKinds>> names;
     int stringers = 0; // stringers generated
     int boards = 0;    // boards they take (2 for a pair)
+    std::filesystem::path unwritten; // the first file that could not be written whole
 };
 
 // Generates the layout's records whose Run Flag is Run, placed from fixture's own Y

@@ -114,9 +114,11 @@ struct JobFileResult {
 };
 
 // Reads path into store (emptied first; store.path becomes path). A file that cannot
-// be opened gives 0 and no message; a bad line gives 0 with "Incorrect File Format."
+// be opened (or is not a regular file, or is larger than 64 MB) gives 0 and no message; a bad line gives 0 with "Incorrect File Format."
 // and keeps the records before it.
 JobFileResult ReadJobFile(const std::filesystem::path& path, BatchStore& store);
+// The same from a job file's text (store.path is left as it is).
+JobFileResult ParseJobText(std::string_view text, BatchStore& store);
 
 // The record's line with the given Stringer Length, ending in a line feed; empty for a
 // record whose Cut Type is neither 0 nor 1.

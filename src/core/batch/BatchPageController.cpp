@@ -371,21 +371,28 @@ bool BatchPageController::run()
         return false;
     // The job list names the controller's program; a program chosen in the save dialog
     // is not the controller's. C counts the boards the one program cuts.
-    if (!m_session.setup.autorunPath.empty() && !WriteJobList(m_session, result.boards))
+    // A program the controller is not told of is not cut: nothing is marked Finished.
+    if (!m_session.setup.autorunPath.empty() && !WriteJobList(m_session, result.boards)) {
         m_operator.message(kJobListFailedMessage);
+        return false;
+    }
     for (BatchRecord& record : layout)
         record.runFlag = kRunFlagFinished;
     // Saved before the layout is drawn again: the save computes every length and
     // leaves an empty preview.
-    if (!batch.store.path.empty() && !SaveJobFile(m_session, batch.store))
+    bool saved = true;
+    if (!batch.store.path.empty() && !SaveJobFile(m_session, batch.store)) {
         m_operator.message(CannotWriteMessage(batch.store.path));
+        saved = false;
+    }
     selectLine(batch.selectedLine);
     updateCounters();
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();
     else
         m_operator.closeApplication();
-    return true;
+    // The program is written, but a job file that still says Run is a failed run.
+    return saved;
 }
 
 void BatchPageController::printLabels() { ReprintLabels(m_session); }

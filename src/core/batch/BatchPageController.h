@@ -57,7 +57,7 @@ public:
     void checkChanged(int line, LineCheck state);
     void edit();
     void fixtureChanged(int fixture);
-    // True when a program was written.
+    // True when the program, the job list and the job file were all written.
     bool run();
     void printLabels();
     // True when the Setup dialog ran (the fixture list may have changed).

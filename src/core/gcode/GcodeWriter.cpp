@@ -11,18 +11,69 @@ namespace torvelix {
 
 // ---------------------------------------------------------------------------- runs
 
+GcodeWriter::~GcodeWriter()
+{
+    // A run never closed or committed leaves no file behind and changes none.
+    commitFileGroup(false);
+    closeOutput();
+}
+
 bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path, bool append)
 {
     closeOutput();
     m_family = family;
     m_preview = false;
     m_recorder = nullptr;
-    m_output = std::fopen(path.c_str(), append ? "ab" : "wb");
-    m_ownsOutput = m_output != nullptr;
     m_writeFailed = false;
-    m_lastFileRunOk = m_output != nullptr;
     maxY = 0.0f;
-    return m_output != nullptr;
+    // A file of this group written before: added to, or replaced by the new run.
+    std::unique_ptr<AtomicFile> file;
+    for (auto held = m_held.begin(); held != m_held.end(); ++held) {
+        if ((*held)->target() == std::filesystem::path(path)) {
+            file = std::move(*held);
+            m_held.erase(held);
+            break;
+        }
+    }
+    bool opened = false;
+    if (file && append) {
+        opened = file->reopen();
+    } else {
+        file = std::make_unique<AtomicFile>();
+        opened = file->open(path, append);
+    }
+    m_file = opened ? std::move(file) : nullptr;
+    m_output = opened ? m_file->stream() : nullptr;
+    m_lastFileRunOk = opened;
+    if (!opened && m_inFileGroup)
+        m_fileGroupFailed = true;
+    return opened;
+}
+
+void GcodeWriter::beginFileGroup()
+{
+    commitFileGroup(false);
+    m_inFileGroup = true;
+    m_fileGroupFailed = false;
+}
+
+bool GcodeWriter::commitFileGroup(bool keep)
+{
+    closeOutput();
+    bool ok = keep && !m_fileGroupFailed;
+    for (const std::unique_ptr<AtomicFile>& file : m_held)
+        ok = ok && file->close();
+    for (const std::unique_ptr<AtomicFile>& file : m_held) {
+        if (ok)
+            ok = file->commit();
+        else
+            file->discard();
+    }
+    m_held.clear();
+    const bool wasGroup = m_inFileGroup;
+    m_inFileGroup = false;
+    m_fileGroupFailed = false;
+    return ok || (!wasGroup && keep);
 }
 
 void GcodeWriter::beginStreamRun(WriterFamily family, std::FILE* stream)
@@ -32,7 +83,6 @@ void GcodeWriter::beginStreamRun(WriterFamily family, std::FILE* stream)
     m_preview = false;
     m_recorder = nullptr;
     m_output = stream;
-    m_ownsOutput = false;
     m_writeFailed = false;
     maxY = 0.0f;
 }
@@ -63,16 +113,25 @@ void GcodeWriter::continuePreviewRun(WriterFamily family, PreviewRecorder* recor
 bool GcodeWriter::closeOutput()
 {
     bool ok = !m_writeFailed;
-    if (m_output) {
-        if (m_ownsOutput)
-            ok = (std::fclose(m_output) == 0) && ok;
-        else
-            ok = (std::fflush(m_output) == 0) && ok;
+    if (m_file) {
+        if (!ok)
+            m_file->markFailed();
+        if (m_inFileGroup) {
+            ok = m_file->close();
+            m_held.push_back(std::move(m_file));
+        } else {
+            ok = m_file->commit();
+        }
+        m_file.reset();
+    } else if (m_output) {
+        ok = (std::fflush(m_output) == 0) && ok; // a stream the caller owns
     }
-    if (m_output && !ok)
+    if (m_output && !ok) {
         m_lastFileRunOk = false;
+        if (m_inFileGroup)
+            m_fileGroupFailed = true;
+    }
     m_output = nullptr;
-    m_ownsOutput = false;
     m_writeFailed = false;
     return ok;
 }
