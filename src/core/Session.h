@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct BatchSession {
     BatchReturn boxReturn = BatchReturn::Returned;
     BatchReturn miterReturn = BatchReturn::Returned;
     std::filesystem::path lastJobFolder; // where Browse opens
+    // The Box and Miter Rise pages' own jobs while a batch record is out for editing on
+    // them: given back on Return Stringer or a new job file, and what the exit saves.
+    std::optional<StairJob> boxOwnJob;
+    std::optional<StairJob> miterOwnJob;
+    float miterOwnTopCutWidth = 0.0f;
 };
 
 struct Session {
