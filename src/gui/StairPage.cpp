@@ -6,10 +6,7 @@
 #include "Session.h"
 #include "pages/RunStatus.h"
 #include "pages/StairPageController.h"
-#if __has_include("stair/StairFigures.h")
 #include "stair/StairFigures.h"
-#define TVX_FIGURES 1
-#endif
 #include "util/CText.h"
 
 #include <QComboBox>
@@ -286,20 +283,12 @@ void StairPage::pushFields()
 void StairPage::showFigures()
 {
     StairPageController& controller = *m_controller;
-#ifdef TVX_INVALID
-    const std::optional<FieldProblem>& problem = controller.invalidField();
-#else
-    const std::optional<std::string> problem; // INTERIM until the controllers' invalid state lands
-#endif
-    // The figures stand for the job the page would cut: none while a field does not
-    // read, or before the page has a material length for its fields.
-    const bool figures = !problem && !controller.materialLengthText().empty();
+    // The figures stand for the job the page would cut: none before the page has a
+    // material length for its fields. (The field message under them and a Run refused
+    // follow the controller's invalid-field state.)
+    const bool figures = !controller.materialLengthText().empty();
     const StairJob& job = controller.job();
-#ifdef TVX_FIGURES
     const StairFigures stair = ComputeStairFigures(job.rises, job.riseHeight, job.run);
-#else
-    struct { double totalRise = 0, totalRun = 0, pitchDegrees = 0, pitchLength = 0; } stair; (void)job; // INTERIM
-#endif
     auto show = [this, figures](const char* name, const std::string& text) {
         m_figures[name]->setText(figures && !text.empty() ? QString::fromStdString(text) : QString(kNoFigure));
     };
@@ -308,16 +297,6 @@ void StairPage::showFigures()
     show("pitchFigure", cformat("%.2f\u00b0", stair.pitchDegrees));
     show("pitchLengthFigure", cformat("%.3f in", stair.pitchLength));
     show("runTimeFigure", m_runTime.toStdString());
-    if (problem) {
-#ifdef TVX_INVALID
-        m_fieldMessage->setText(QString::fromStdString(problem->message));
-#endif
-        m_fieldMessage->show();
-    } else {
-        m_fieldMessage->clear();
-        m_fieldMessage->hide();
-    }
-    m_run->setEnabled(!problem);
 }
 
 void StairPage::setRunTime(const QString& text)
