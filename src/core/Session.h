@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct BatchSession {
     BatchReturn boxReturn = BatchReturn::Returned;
     BatchReturn miterReturn = BatchReturn::Returned;
     std::filesystem::path lastJobFolder; // where Browse opens
+    // The Box and Miter Rise pages' own jobs while a batch record is out for editing on
+    // them: given back on Return Stringer or a new job file, and what the exit saves.
+    std::optional<StairJob> boxOwnJob;
+    std::optional<StairJob> miterOwnJob;
+    float miterOwnTopCutWidth = 0.0f;
     // Given by the batch page: takes a page's job back into the batch record it was
     // loaded from (Return Stringer) with the length of the page's last program. Empty
     // until the batch page exists.

@@ -103,8 +103,16 @@ void QtOperator::runSetupDialog()
 
 void QtOperator::runConfigurationDialog()
 {
-    if (configurationDialog)
-        configurationDialog();
+    if (!configurationDialog)
+        return;
+    // The dialog stores what its checks and loads accept as it goes; Cancel puts back
+    // everything as it was when it opened (a file it saved stays saved).
+    const StringerSettings stringer = m_session.stringer;
+    const PageJobs pages = m_session.pages;
+    if (!configurationDialog()) {
+        m_session.stringer = stringer;
+        m_session.pages = pages;
+    }
 }
 
 void QtOperator::minimiseWindow()
@@ -114,7 +122,9 @@ void QtOperator::minimiseWindow()
 
 void QtOperator::closeApplication()
 {
-    m_parent->window()->close();
+    // Once the Run that asks for it has finished: a close while a Run is under way asks
+    // the operator first, and this one is the Run's own.
+    QMetaObject::invokeMethod(m_parent->window(), &QWidget::close, Qt::QueuedConnection);
 }
 
 } // namespace torvelix

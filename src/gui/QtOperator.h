@@ -16,8 +16,8 @@ public:
     // parent owns the dialogs; focus finds the widget of a field.
     QtOperator(Session& session, QWidget* parent, std::function<QWidget*(FieldId)> focus);
 
-    // What the page's Configuration button opens.
-    std::function<void()> configurationDialog;
+    // What the page's Configuration button opens; true when it was left with OK.
+    std::function<bool()> configurationDialog;
 
     void message(std::string_view text, Icon icon) override;
     bool askYesNo(std::string_view question) override;

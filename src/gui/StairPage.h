@@ -16,6 +16,7 @@ class QLabel;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace torvelix {
 
@@ -42,6 +43,13 @@ public:
     StairPageController& controller() { return *m_controller; }
     QWidget* fieldWidget(FieldId id) const;
 
+    // Under the figures: where a page's status lines and their buttons go (a program
+    // check line, a stair calculator's verdict, drawing exports). Empty to begin with.
+    QVBoxLayout* statusArea() const { return m_statusArea; }
+    // The run time figure's text (in the figures beside the material length), for the
+    // program check to fill; "" shows a dash.
+    void setRunTime(const QString& text);
+
 protected:
     // Builds the rows and buttons; called by the page's constructor once its controller
     // exists.
@@ -63,6 +71,9 @@ private:
     // Runs one page event with the controls read before and shown after.
     template <typename Event>
     void handle(Event event);
+    // The stair figures and the field message from the controller's state.
+    void showFigures();
+    void onRun();
 
     std::unique_ptr<QtOperator> m_operator;
     std::unique_ptr<StairPageController> m_controller;
@@ -70,6 +81,12 @@ private:
     std::map<FieldId, QLineEdit*> m_edits;
     std::map<FieldId, QLabel*> m_labels;
     std::map<PageButton, QPushButton*> m_buttons;
+    std::map<FieldId, QLabel*> m_units;
+    std::map<const char*, QLabel*> m_figures;
+    QLabel* m_fieldMessage = nullptr;
+    QPushButton* m_run = nullptr;
+    QVBoxLayout* m_statusArea = nullptr;
+    QString m_runTime;
     bool m_pushing = false;
 };
 

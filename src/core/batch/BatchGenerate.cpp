@@ -408,6 +408,7 @@ LayoutFiles GenerateLayout(Session& session, const std::vector<BatchRecord>& lay
 
 void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
 {
+    const PageJobsKept kept(session);
     GenerateLayout(session, layout, fixture, std::nullopt, nullptr);
     ShowPreview(session);
 }
@@ -566,6 +567,7 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
         if (probe)
             std::fclose(probe);
     }
+    const PageJobsKept kept(session);
     std::string labels;
     const LayoutFiles files =
         GenerateLayout(session, layout, fixture, session.startDirectory, printLabels ? &labels : nullptr);
@@ -598,6 +600,7 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     result.produced = true;
     result.program = *output;
     result.boards = files.boards;
+    result.stringers = files.stringers;
     if (printLabels) {
         // A pair gets a label for each board.
         startLabelProgram(session);

@@ -58,6 +58,7 @@ struct LayoutRunResult {
     bool produced = false;          // the output program was written
     std::filesystem::path program;
     int boards = 0;
+    int stringers = 0;
 };
 // Generates and joins the layout into the program (the save dialog or the controller's
 // stringer.tap), writing output.pnt and starting the label program when labels are

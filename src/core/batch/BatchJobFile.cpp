@@ -364,6 +364,7 @@ std::string FormatJobLineWithLength(const BatchRecord& r, float stringerLength)
 
 float ComputeStringerLength(Session& session, const BatchRecord& record)
 {
+    const PageJobsKept kept(session);
     LoadRecordIntoPage(session, record);
     // A record's length is that of its stringer at the start of the fixture, whatever
     // runs went before: the pins it avoids depend on where along the table it lies.
@@ -501,6 +502,24 @@ void LoadRecordIntoPage(Session& session, const BatchRecord& record)
         job->bottomCut = record.bottomCut;
         session.stringer.topCutWidth = record.topCutLength; // the page's Fixed Top Width
     }
+}
+
+PageJobsKept::PageJobsKept(Session& session)
+    : m_session(session)
+    , m_box(session.pages.box)
+    , m_miterRise(session.pages.miterRise)
+    , m_topCutWidth(session.stringer.topCutWidth)
+{
+}
+
+PageJobsKept::~PageJobsKept()
+{
+    PageJobs& pages = m_session.pages;
+    m_box.fixture = pages.box.fixture;
+    m_miterRise.fixture = pages.miterRise.fixture;
+    pages.box = m_box;
+    pages.miterRise = m_miterRise;
+    m_session.stringer.topCutWidth = m_topCutWidth;
 }
 
 } // namespace torvelix

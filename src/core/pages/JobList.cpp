@@ -47,7 +47,10 @@ std::optional<std::filesystem::path> ChooseProgramFile(Session& session, Operato
         dialog.fileName = "stringer.tap";
         dialog.filters = {{"GCode File(*.tap)", "*.tap"}};
         dialog.askBeforeReplacing = true;
-        return op.chooseSaveFile(dialog);
+        std::optional<fs::path> chosen = op.chooseSaveFile(dialog);
+        if (chosen)
+            session.pages.lastProgram = *chosen;
+        return chosen;
     }
     // The controller may hold stringer.tap open: then the program goes to stringer2.tap.
     session.pages.autoOutputName = "stringer.tap";
@@ -61,6 +64,7 @@ std::optional<std::filesystem::path> ChooseProgramFile(Session& session, Operato
         session.pages.autoOutputName = "stringer2.tap";
         output = fs::path(setup.controllerPath) / session.pages.autoOutputName;
     }
+    session.pages.lastProgram = output;
     return output;
 }
 
