@@ -1,8 +1,11 @@
 #include "batch/BatchPageController.h"
 
+#include "pages/JobVerdict.h"
+
 #include "Session.h"
 #include "batch/BatchGenerate.h"
 #include "pages/JobList.h"
+#include "pages/JobVerdict.h"
 #include "pages/StairPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"
@@ -148,8 +151,12 @@ void BatchPageController::buildList()
         std::vector<BatchRecord>& records = store.layout(layout);
         for (size_t index = 0; index < records.size(); ++index) {
             RefreshCutNames(records[index]);
+            const JobVerdict verdict = RecordVerdict(m_session, records[index]);
+            const char* code = verdict.state == JobVerdict::State::Meets   ? "meets"
+                               : verdict.state == JobVerdict::State::Fails ? "FAILS"
+                                                                           : "";
             m_lines.push_back({FormatListLine(records[index]), LineColour::Skip, LineCheck::Unchecked, layout,
-                               static_cast<int>(index)});
+                               static_cast<int>(index), code, verdict.text});
         }
     }
     if (m_session.batch.selectedLine >= static_cast<int>(m_lines.size()))
@@ -335,7 +342,13 @@ void BatchPageController::edit()
 std::vector<std::string> BatchPageController::information() const
 {
     const BatchRecord* record = recordOf(m_session.batch.selectedLine);
-    return record ? StringerInformation(*record) : std::vector<std::string>{};
+    if (!record)
+        return {};
+    std::vector<std::string> lines = StringerInformation(*record);
+    const JobVerdict verdict = RecordVerdict(m_session, *record);
+    if (!verdict.text.empty())
+        lines.push_back("Code: " + verdict.text);
+    return lines;
 }
 
 void BatchPageController::fixtureChanged(int fixture)

@@ -26,6 +26,10 @@ struct BatchListLine {
     LineCheck check = LineCheck::Unchecked;
     int layoutIndex = 0;
     int recordIndex = 0;
+    // The record under the shop's code profile: the list's code column ("meets",
+    // "FAILS", or empty when there is nothing to judge) and the verdict in words.
+    std::string code;
+    std::string verdict;
 };
 
 // The list line of a record: "%3s %-12s %5s %4s %2s %5s %5s %6s %13s".
