@@ -2,6 +2,7 @@
 
 #include "BatchCommand.h"
 #include "PageCommand.h"
+#include "StairCommand.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
 
@@ -22,7 +23,9 @@ constexpr const char* kUsage =
     "miterrise:   --top-width X --y-position X\n"
     "openrise:    --lander YES|NO\n"
     "       torvelix-cli [--dir DIR] lengths JOBFILE\n"
-    "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n";
+    "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
+    "       torvelix-cli [--dir DIR] stair --total-rise X [--total-run X] [--rises N] [--rise X]\n"
+    "                    [--tread X] [--profile NAME] [--json]\n";
 
 int usageError(std::ostream& err, const std::string& problem)
 {
@@ -75,9 +78,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return checkSettings(dir, out, err);
     }
     const std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
-    if (command == "lengths" || command == "batch") {
-        const int status =
-            command == "lengths" ? RunLengthsCommand(dir, rest, out, err) : RunBatchCommand(dir, rest, out, err);
+    if (command == "lengths" || command == "batch" || command == "stair") {
+        const int status = command == "lengths" ? RunLengthsCommand(dir, rest, out, err)
+                           : command == "batch" ? RunBatchCommand(dir, rest, out, err)
+                                                : RunStairCommand(dir, rest, out, err);
         if (status == 2)
             err << kUsage;
         return status;

@@ -2,6 +2,7 @@
 
 #include "CliOperator.h"
 #include "ScratchFile.h"
+#include "StairCommand.h"
 #include "Session.h"
 #include "preview/PreviewSvg.h"
 #include "settings/SettingsLifecycle.h"
@@ -220,6 +221,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     if (op.messages() > 0 || !page.run())
         return 1;
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
+    // The code profile's verdict is advice: the program is written all the same.
+    WarnJobVerdict(session, page.pageIndex(), page.job(), err);
     if (previewFile && !WritePreviewSvg(session, *previewFile)) {
         err << "torvelix-cli: cannot write " << previewFile->string() << "\n";
         return 1;
