@@ -110,8 +110,8 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     QPalette palette = m_list->palette();
     palette.setColor(QPalette::Highlight, QColor(204, 232, 255));
     m_list->setPalette(palette);
-    // A whole line in view: layout, job, board, type, steps, rise, run and both cuts.
-    m_list->setMinimumWidth(m_list->fontMetrics().horizontalAdvance(QString(68, 'M')));
+    // A whole line in view: layout, job, board, type, steps, rise, run, both cuts and code.
+    m_list->setMinimumWidth(m_list->fontMetrics().horizontalAdvance(QString(75, 'M')));
     m_fixture->setObjectName("fixtureCombo");
 
     QPushButton* browse = button("Browse", "browseButton", this);
@@ -218,9 +218,14 @@ void CBatchPage::refreshList()
     for (int row = 0; row < count; ++row) {
         const BatchListLine& line = lines[static_cast<size_t>(row)];
         QListWidgetItem* item = m_list->item(row);
-        const QString text = QString::fromStdString(line.text);
-        if (item->text() != text)
+        // The code column after the record's fields; the verdict in words on the tooltip.
+        QString text = QString::fromStdString(line.text);
+        if (!line.code.empty())
+            text += "  " + QString::fromStdString(line.code);
+        if (item->text() != text) {
             item->setText(text);
+            item->setToolTip(QString::fromStdString(line.verdict));
+        }
         const QColor colour = colourOf(line.colour);
         if (item->foreground().color() != colour)
             item->setForeground(colour);

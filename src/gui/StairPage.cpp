@@ -2,6 +2,7 @@
 
 #include "ComboItems.h"
 #include "QtOperator.h"
+#include "StairAdvice.h"
 #include "pages/StairPageController.h"
 
 #include <QComboBox>
@@ -153,6 +154,8 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
                 [this, which = extra.button] { handle([this, which] { m_controller->buttonClicked(which); }); });
     }
     layout->addLayout(extraButtons);
+    m_advice = new StairAdvice(m_session, *this);
+    layout->addWidget(m_advice);
     layout->addStretch();
 }
 
@@ -197,6 +200,8 @@ void StairPage::pushFields()
         combo->setCurrentIndex(state.selection);
     }
     m_pushing = false;
+    if (m_advice)
+        m_advice->refresh();
 }
 
 template <typename Event>
@@ -205,6 +210,16 @@ void StairPage::handle(Event event)
     pullFields();
     event();
     pushFields();
+}
+
+void StairPage::enterFields(const std::vector<std::pair<FieldId, std::string>>& values)
+{
+    handle([this, &values] {
+        for (const auto& [id, text] : values) {
+            m_controller->fields().setText(id, text);
+            m_controller->editLeft(id);
+        }
+    });
 }
 
 void StairPage::activatePage()

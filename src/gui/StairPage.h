@@ -8,6 +8,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -21,6 +23,7 @@ namespace torvelix {
 struct Session;
 class QtOperator;
 class StairPageController;
+class StairAdvice;
 
 struct PageRow {
     enum class Kind { List, Edit, Digits, ReadOnly };
@@ -40,6 +43,8 @@ public:
 
     StairPageController& controller() { return *m_controller; }
     QWidget* fieldWidget(FieldId id) const;
+    // Enters each text into its field as if typed and the field left (the page recomputes).
+    void enterFields(const std::vector<std::pair<FieldId, std::string>>& values);
 
 protected:
     // Builds the rows and buttons; called by the page's constructor once its controller
@@ -65,6 +70,7 @@ private:
     std::map<FieldId, QLabel*> m_labels;
     std::map<PageButton, QPushButton*> m_buttons;
     bool m_pushing = false;
+    StairAdvice* m_advice = nullptr;
 };
 
 } // namespace torvelix
