@@ -10,6 +10,7 @@
 #include "preview/PreviewRecorder.h"
 #include "settings/MachineSetup.h"
 #include "settings/SettingsRead.h"
+#include "settings/ShopSettings.h"
 #include "settings/StringerSettings.h"
 #include "stair/ProfileFile.h"
 #include "stringers/box/BoxGeometry.h"
@@ -28,6 +29,7 @@ namespace torvelix {
 struct SettingsGuard {
     bool writeSetup = true;
     bool writeStringer = true;
+    bool writeShop = true;
 };
 
 // What the window does when a preview begins and when it is complete; empty without a
@@ -58,6 +60,7 @@ struct Session {
     std::filesystem::path startDirectory; // where setup.ini, stringer.ini and sdraw.tmp live
     MachineSetup setup;
     StringerSettings stringer;
+    ShopSettings shop;
     SettingsGuard guard;
 
     // The transform every generator shares: each run sets it afresh, and the generators
