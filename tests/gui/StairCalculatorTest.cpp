@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <memory>
 
 namespace torvelix {
 
@@ -32,14 +33,30 @@ private slots:
     void theVerdictFollowsTheRise();
 
 private:
-    static void openShop(TempDir& dir, Session& session)
-    {
-        std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
-        std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
-        QVERIFY(ReadSettings(session, dir.path()).ok);
-        session.setup.lastPage = kOpenPage;
-        session.shop.codeProfile = "irc";
-    }
+    // The example shop's window on its Open page, judged by US residential.
+    struct OpenShop {
+        TempDir dir;
+        Session session;
+        std::unique_ptr<CMainSheet> sheet;
+        COpenPage* page = nullptr;
+
+        OpenShop()
+        {
+            std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
+            std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
+            if (!ReadSettings(session, dir.path()).ok)
+                qFatal("the example shop does not read");
+            session.setup.lastPage = kOpenPage;
+            session.shop.codeProfile = "irc";
+            sheet = std::make_unique<CMainSheet>(session);
+            sheet->show();
+            if (!QTest::qWaitForWindowExposed(sheet.get()))
+                qFatal("the window is not shown");
+            page = sheet->findChild<COpenPage*>("openPage");
+            if (!page)
+                qFatal("no Open page");
+        }
+    };
     static void type(QLineEdit* field, const QString& text, QWidget* next)
     {
         field->setFocus();
@@ -51,14 +68,8 @@ private:
 
 void StairCalculatorTest::useFillsThePageAndRecomputes()
 {
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<COpenPage*>("openPage");
-    QVERIFY(page);
+    OpenShop shop;
+    COpenPage* page = shop.page;
     auto* length = child<QLineEdit>(page, "materialLength");
     const QString lengthBefore = length->text();
 
@@ -91,20 +102,14 @@ void StairCalculatorTest::useFillsThePageAndRecomputes()
     QCOMPARE(job.run, 10.0f);
     // Recomputed as if typed: the material length is the new stringer's.
     QVERIFY(length->text() != lengthBefore);
-    QCOMPARE(length->text(), QString::asprintf("%.3f", session.writer.maxY));
+    QCOMPARE(length->text(), QString::asprintf("%.3f", shop.session.writer.maxY));
     QCOMPARE(child<QLabel>(page, "stairVerdict")->text(), QString("Meets US residential"));
 }
 
 void StairCalculatorTest::theVerdictFollowsTheRise()
 {
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<COpenPage*>("openPage");
-    QVERIFY(page);
+    OpenShop shop;
+    COpenPage* page = shop.page;
     auto* rises = child<QLineEdit>(page, "rises");
     auto* rise = child<QLineEdit>(page, "riseHeight");
     auto* run = child<QLineEdit>(page, "roughCut");
