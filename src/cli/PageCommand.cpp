@@ -223,7 +223,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
     // The code profile's verdict is advice: the program is written all the same.
     WarnJobVerdict(session, page.pageIndex(), page.job(), err);
-    if (previewFile && !WritePreviewSvg(session, *previewFile)) {
+    if (previewFile
+        && !WritePreviewSvg(session.setup, session.stringer, session.recorder, *previewFile)) {
         err << "torvelix-cli: cannot write " << previewFile->string() << "\n";
         return 1;
     }

@@ -1,11 +1,8 @@
 #include "batch/BatchPageController.h"
 
-#include "pages/JobVerdict.h"
-
 #include "Session.h"
 #include "batch/BatchGenerate.h"
 #include "pages/JobList.h"
-#include "pages/JobVerdict.h"
 #include "pages/StairPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"
@@ -27,6 +24,16 @@ std::string FormatListLine(const BatchRecord& r)
                    board.c_str(), StringerTypeName(r.stringerType).substr(0, 5).c_str(), steps.c_str(),
                    rise.c_str(), run.c_str(), r.topCutName.substr(0, 6).c_str(),
                    r.bottomCutName.substr(0, 13).c_str());
+}
+
+JobVerdict RecordVerdict(Session& session, const BatchRecord& record)
+{
+    StairFacts facts;
+    facts.figures = ComputeStairFigures(record.steps, record.rise, record.run);
+    // A housed stringer's treads stand out over the riser face by the configured nose overhang.
+    if (record.cutType == kBatchBox)
+        facts.nosing = session.stringer.box.noseOverhang;
+    return FactsVerdict(session, facts);
 }
 
 std::vector<std::string> StringerInformation(const BatchRecord& r)
@@ -112,6 +119,10 @@ BatchPageController::BatchPageController(Session& session, Operator& op)
     m_session.batch.store.path.clear();
     m_session.batch.selectedLine = -1;
     m_session.batch.selectedLayout = -1;
+    // The Box and Miter Rise pages give a job loaded from the list back through this.
+    m_session.batch.returnStringer = [&session](Operator& op, StairJob& job, float length) {
+        return ReturnStringerToBatch(session, op, job, length);
+    };
 }
 
 int BatchPageController::selectedLine() const { return m_session.batch.selectedLine; }

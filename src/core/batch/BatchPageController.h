@@ -5,6 +5,7 @@
 // binds a list, a few buttons and a fixture list to it.
 
 #include "batch/BatchJobFile.h"
+#include "pages/JobVerdict.h"
 #include "pages/Operator.h"
 #include "pages/StairJob.h"
 
@@ -34,6 +35,8 @@ struct BatchListLine {
 
 // The list line of a record: "%3s %-12s %5s %4s %2s %5s %5s %6s %13s".
 std::string FormatListLine(const BatchRecord& record);
+// The record's verdict under the shop's code profile (a box or miter rise stringer).
+JobVerdict RecordVerdict(Session& session, const BatchRecord& record);
 // The lines of the Stringer Information dialog.
 std::vector<std::string> StringerInformation(const BatchRecord& record);
 

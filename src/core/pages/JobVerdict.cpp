@@ -1,7 +1,6 @@
 #include "pages/JobVerdict.h"
 
 #include "Session.h"
-#include "batch/BatchJobFile.h"
 #include "pages/StairJob.h"
 #include "pages/StairPageController.h"
 
@@ -67,15 +66,6 @@ JobVerdict PageJobVerdict(Session& session, int pageIndex, const StairJob& job)
     default:
         break;
     }
-    return FactsVerdict(session, facts);
-}
-
-JobVerdict RecordVerdict(Session& session, const BatchRecord& record)
-{
-    StairFacts facts;
-    facts.figures = ComputeStairFigures(record.steps, record.rise, record.run);
-    if (record.cutType == kBatchBox)
-        facts.nosing = session.stringer.box.noseOverhang;
     return FactsVerdict(session, facts);
 }
 

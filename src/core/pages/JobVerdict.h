@@ -12,7 +12,6 @@ namespace torvelix {
 
 struct Session;
 struct StairJob;
-struct BatchRecord;
 
 // The session's profiles: the built-in ones and the start folder's profiles.ini, read at
 // first use.
@@ -32,8 +31,6 @@ struct JobVerdict {
 // The verdict of the page's job (page index as in PageIndex). A job without rises or a
 // rise gives State::None with an empty text.
 JobVerdict PageJobVerdict(Session& session, int pageIndex, const StairJob& job);
-// The same for a batch record (a box or miter rise stringer).
-JobVerdict RecordVerdict(Session& session, const BatchRecord& record);
 // The verdict of a stair given by its facts under the shop's profile.
 JobVerdict FactsVerdict(Session& session, const StairFacts& facts);
 
