@@ -7,6 +7,8 @@
 #include "Session.h"
 #include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
+#include "pages/JobVerdict.h"
+#include "util/CText.h"
 #include "settings/SettingsLifecycle.h"
 
 #include <cstdlib>
@@ -56,6 +58,21 @@ bool loadSettings(Session& session, const fs::path& dir, std::ostream& err)
     return load.ok;
 }
 
+// Each record's verdict under the shop's code profile, one line each; a record that
+// misses it is listed like any other (advice, never a reason to leave it out).
+void PrintRecordVerdicts(Session& session, const fs::path& jobFile, std::ostream& out)
+{
+    BatchStore store;
+    ReadJobFile(jobFile, store);
+    for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
+        for (const BatchRecord& record : store.layout(layout)) {
+            const JobVerdict verdict = RecordVerdict(session, record);
+            out << cformat("Layout %d %s: %s\n", record.layout, record.job.c_str(),
+                           verdict.text.empty() ? "no stair to check" : verdict.text.c_str());
+        }
+    }
+}
+
 } // namespace
 
 int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -73,6 +90,8 @@ int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args,
     if (!result.formatError.empty())
         err << result.formatError << "\n";
     (result.written ? out : err) << result.message << "\n";
+    if (result.written)
+        PrintRecordVerdicts(session, args[0], out);
     return result.written && result.formatError.empty() ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include "BatchCommand.h"
 #include "CliHelp.h"
 #include "PageCommand.h"
+#include "StairCommand.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopFile.h"
@@ -27,7 +28,9 @@ constexpr const char* kUsage =
     "openrise:    --lander YES|NO\n"
     "       torvelix-cli [--dir DIR] lengths JOBFILE\n"
     "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
-    "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf]\n";
+    "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf]\n"
+    "       torvelix-cli [--dir DIR] stair --total-rise X [--total-run X] [--rises N] [--rise X]\n"
+    "                    [--tread X] [--profile NAME] [--json]\n";
 
 // What --help shows before the commands' usage.
 constexpr const char* kGlobalUsage =
@@ -127,9 +130,10 @@ int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std
         return checkSettings(dir, out, err);
     }
     const std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
-    if (command == "lengths" || command == "batch") {
-        const int status =
-            command == "lengths" ? RunLengthsCommand(dir, rest, out, err) : RunBatchCommand(dir, rest, out, err);
+    if (command == "lengths" || command == "batch" || command == "stair") {
+        const int status = command == "lengths" ? RunLengthsCommand(dir, rest, out, err)
+                           : command == "batch" ? RunBatchCommand(dir, rest, out, err)
+                                                : RunStairCommand(dir, rest, out, err);
         if (status == 2)
             err << CommandUsage(command);
         return status;

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DrawingExport.h"
 #include "ScratchFile.h"
+#include "StairCommand.h"
 #include "Session.h"
 #include "pages/PageDrawing.h"
 #include "settings/SettingsLifecycle.h"
@@ -222,6 +223,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     if (op.messages() > 0 || !page.run())
         return 1;
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
+    // The code profile's verdict is advice: the program is written all the same.
+    WarnJobVerdict(session, page.pageIndex(), page.job(), err);
     if (drawings.any()) {
         const fs::path program =
             outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;

@@ -12,6 +12,7 @@
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopSettings.h"
 #include "settings/StringerSettings.h"
+#include "stair/ProfileFile.h"
 #include "stringers/box/BoxGeometry.h"
 
 #include <filesystem>
@@ -76,6 +77,11 @@ struct Session {
     // The cut points the last box outline computed, which its cut-off program cuts.
     BoxCutPoints boxCut;
     BatchSession batch;
+    // The stair calculator's code profiles (built in, and the start folder's
+    // profiles.ini), read at first use; and the profile the pages judge their jobs by in
+    // this run, when the operator chose one in the calculator (empty: shop.ini's).
+    std::optional<ProfilesLoad> profiles;
+    std::string chosenProfile;
 
     // What the window does for the pages: show another page of the sheet, and start a
     // program without waiting for it (the label program). Empty without a window.

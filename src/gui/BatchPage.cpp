@@ -291,9 +291,14 @@ void CBatchPage::refreshList()
     for (int row = 0; row < count; ++row) {
         const BatchListLine& line = lines[static_cast<size_t>(row)];
         QListWidgetItem* item = m_list->item(row);
-        const QString text = QString::fromStdString(line.text);
-        if (item->text() != text)
+        // The code column after the record's fields; the verdict in words on the tooltip.
+        QString text = QString::fromStdString(line.text);
+        if (!line.code.empty())
+            text += "  " + QString::fromStdString(line.code);
+        if (item->text() != text) {
             item->setText(text);
+            item->setToolTip(QString::fromStdString(line.verdict));
+        }
         const QColor colour = colourOf(line.colour);
         if (item->foreground().color() != colour)
             item->setForeground(colour);

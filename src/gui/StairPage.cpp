@@ -7,6 +7,7 @@
 #include "Session.h"
 #include "pages/PageDrawing.h"
 #include "pages/RunStatus.h"
+#include "StairAdvice.h"
 #include "pages/StairPageController.h"
 #include "stair/StairFigures.h"
 #include "util/CText.h"
@@ -238,6 +239,8 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     layout->addLayout(m_statusArea);
     layout->addWidget(new DrawingActions([this] { return drawingSheets(); },
                                          [this] { return QString::fromStdString(drawingName()); }, this));
+    m_advice = new StairAdvice(m_session, *this);
+    layout->addWidget(m_advice);
     layout->addStretch();
 }
 
@@ -316,6 +319,8 @@ void StairPage::pushFields()
     }
     m_pushing = false;
     showFigures();
+    if (m_advice)
+        m_advice->refresh();
 }
 
 void StairPage::showFigures()
@@ -363,6 +368,16 @@ void StairPage::onRun()
         emit statusChanged(QString::fromStdString(PageRunStatus(m_session.pages.lastProgram, job.rises, length)));
     }
     emit runFinished();
+}
+
+void StairPage::enterFields(const std::vector<std::pair<FieldId, std::string>>& values)
+{
+    handle([this, &values] {
+        for (const auto& [id, text] : values) {
+            m_controller->fields().setText(id, text);
+            m_controller->editLeft(id);
+        }
+    });
 }
 
 void StairPage::activatePage()

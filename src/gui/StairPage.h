@@ -9,6 +9,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -23,6 +25,7 @@ namespace torvelix {
 struct Session;
 class QtOperator;
 class StairPageController;
+class StairAdvice;
 
 struct PageRow {
     enum class Kind { List, Edit, Digits, ReadOnly };
@@ -42,6 +45,8 @@ public:
 
     StairPageController& controller() { return *m_controller; }
     QWidget* fieldWidget(FieldId id) const;
+    // Enters each text into its field as if typed and the field left (the page recomputes).
+    void enterFields(const std::vector<std::pair<FieldId, std::string>>& values);
 
     // Under the figures: where a page's status lines and their buttons go (a program
     // check line, a stair calculator's verdict, drawing exports). Empty to begin with.
@@ -88,6 +93,7 @@ private:
     QVBoxLayout* m_statusArea = nullptr;
     QString m_runTime;
     bool m_pushing = false;
+    StairAdvice* m_advice = nullptr;
 };
 
 } // namespace torvelix

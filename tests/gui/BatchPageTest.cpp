@@ -149,12 +149,13 @@ void BatchPageTest::aJobFileIsListedLineByLine()
     CBatchPage& page = *loaded.page;
     QListWidget* list = loaded.list;
 
-    // "%3s %-*s %5s %4s %2s %5s %5s %6s %13s %8.2f": every job name whole, the length last.
+    // "%3s %-*s %5s %4s %2s %5s %5s %6s %13s %8.2f": every job name whole, the length, then the
+    // code column, every stair here meeting the shop's default profile (US residential).
     const QStringList expected{
-        "001 A1                   12.00 PAIR 14  7.50 10.00 POINTS         CSFWN   150.50",
-        "001 A2                   12.00   LH 13  7.25 10.25  FLUSH      STD/OPEN   140.00",
-        "002 HILLCREST MANOR EAST 10.00   RH 12  7.40 10.50    REG            BN   120.00",
-        "002 B2                    8.00 PAIR 10  7.00 11.00 WINDER          NONE   110.00",
+        "001 A1                   12.00 PAIR 14  7.50 10.00 POINTS         CSFWN   150.50  meets",
+        "001 A2                   12.00   LH 13  7.25 10.25  FLUSH      STD/OPEN   140.00  meets",
+        "002 HILLCREST MANOR EAST 10.00   RH 12  7.40 10.50    REG            BN   120.00  meets",
+        "002 B2                    8.00 PAIR 10  7.00 11.00 WINDER          NONE   110.00  meets",
     };
     const QColor colours[] = {kRed, kGrey, kBlue, kRed};
     QCOMPARE(list->count(), expected.size());
@@ -345,7 +346,8 @@ void BatchPageTest::editAndReturnStringerComeBackToTheLine()
     QCOMPARE(list->currentRow(), 3);
     QCOMPARE(list->item(3)->text(),
              QString("002 B2                    8.00 PAIR 10  7.25 11.00 WINDER          NONE ")
-                 + QString::fromStdString(cformat("%8.2f", static_cast<double>(record.stringerLength))));
+                 + QString::fromStdString(cformat("%8.2f", static_cast<double>(record.stringerLength)))
+                 + QString("  meets"));
     QCOMPARE(list->item(3)->checkState(), Qt::Checked);
     QCOMPARE(list->item(2)->checkState(), Qt::PartiallyChecked);
     QCOMPARE(session.setup.lastPage, int(kBatchPage));
@@ -377,8 +379,10 @@ void BatchPageTest::infoShowsTheWholeRecord()
     clickLine(loaded.list, 2);
     info->click();
     QCOMPARE(dialogs, 1);
-    QCOMPARE(shown.size(), 24);
+    // Every field of the record, then its verdict under the shop's code profile.
+    QCOMPARE(shown.size(), 25);
     QCOMPARE(shown.at(0), QString("Layout: 2"));
+    QCOMPARE(shown.at(24), QString("Code: Meets US residential"));
     QCOMPARE(shown.at(1), QString("Job: HILLCREST MANOR EAST"));
     QCOMPARE(shown.at(3), QString("Cut Type: Miter Rise"));
     QCOMPARE(shown.at(10), QString("Bottom Cut: BN"));

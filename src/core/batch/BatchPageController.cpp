@@ -60,7 +60,19 @@ std::vector<std::string> FormatListHeader(const BatchListWidths& widths)
         names += cformat(" %8s", "Length");
         units += cformat(" %8s", "in");
     }
+    // The code profile's verdict follows every line.
+    names += "  Code";
     return {names, units};
+}
+
+JobVerdict RecordVerdict(Session& session, const BatchRecord& record)
+{
+    StairFacts facts;
+    facts.figures = ComputeStairFigures(record.steps, record.rise, record.run);
+    // A housed stringer's treads stand out over the riser face by the configured nose overhang.
+    if (record.cutType == kBatchBox)
+        facts.nosing = session.stringer.box.noseOverhang;
+    return FactsVerdict(session, facts);
 }
 
 std::vector<std::string> StringerInformation(const BatchRecord& r)
@@ -212,8 +224,13 @@ void BatchPageController::buildList()
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
         std::vector<BatchRecord>& records = store.layout(layout);
         for (size_t index = 0; index < records.size(); ++index) {
+            RefreshCutNames(records[index]);
+            const JobVerdict verdict = RecordVerdict(m_session, records[index]);
+            const char* code = verdict.state == JobVerdict::State::Meets   ? "meets"
+                               : verdict.state == JobVerdict::State::Fails ? "FAILS"
+                                                                           : "";
             m_lines.push_back({FormatListLine(records[index], widths), LineColour::Skip, LineCheck::Unchecked, layout,
-                               static_cast<int>(index)});
+                               static_cast<int>(index), code, verdict.text});
         }
     }
     if (m_session.batch.selectedLine >= static_cast<int>(m_lines.size()))
@@ -419,7 +436,13 @@ void BatchPageController::edit()
 std::vector<std::string> BatchPageController::information() const
 {
     const BatchRecord* record = recordOf(m_session.batch.selectedLine);
-    return record ? StringerInformation(*record) : std::vector<std::string>{};
+    if (!record)
+        return {};
+    std::vector<std::string> lines = StringerInformation(*record);
+    const JobVerdict verdict = RecordVerdict(m_session, *record);
+    if (!verdict.text.empty())
+        lines.push_back("Code: " + verdict.text);
+    return lines;
 }
 
 void BatchPageController::fixtureChanged(int fixture)

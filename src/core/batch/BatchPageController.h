@@ -5,6 +5,7 @@
 // binds a list, a few buttons and a fixture list to it.
 
 #include "batch/BatchJobFile.h"
+#include "pages/JobVerdict.h"
 #include "pages/Operator.h"
 #include "pages/StairJob.h"
 
@@ -27,6 +28,10 @@ struct BatchListLine {
     LineCheck check = LineCheck::Unchecked;
     int layoutIndex = 0;
     int recordIndex = 0;
+    // The record under the shop's code profile: the list's code column ("meets",
+    // "FAILS", or empty when there is nothing to judge) and the verdict in words.
+    std::string code;
+    std::string verdict;
 };
 
 // The widths of the list's text columns. The defaults cut the job to 12 characters, the
@@ -46,6 +51,8 @@ BatchListWidths FullListWidths(const BatchStore& store);
 std::string FormatListLine(const BatchRecord& record, const BatchListWidths& widths = {});
 // The two header lines over such lines: the column names, then their units.
 std::vector<std::string> FormatListHeader(const BatchListWidths& widths);
+// The record's verdict under the shop's code profile (a box or miter rise stringer).
+JobVerdict RecordVerdict(Session& session, const BatchRecord& record);
 // The lines of the Stringer Information dialog.
 std::vector<std::string> StringerInformation(const BatchRecord& record);
 
