@@ -2,9 +2,14 @@
 
 #include "CheckCommand.h"
 #include "CliOperator.h"
+#include "CommandLine.h"
+#include "DrawingExport.h"
 #include "ScratchFile.h"
 #include "Session.h"
+#include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
+#include "pages/JobVerdict.h"
+#include "util/CText.h"
 #include "settings/SettingsLifecycle.h"
 
 #include <cstdlib>
@@ -54,6 +59,21 @@ bool loadSettings(Session& session, const fs::path& dir, std::ostream& err)
     return load.ok;
 }
 
+// Each record's verdict under the shop's code profile, one line each; a record that
+// misses it is listed like any other (advice, never a reason to leave it out).
+void PrintRecordVerdicts(Session& session, const fs::path& jobFile, std::ostream& out)
+{
+    BatchStore store;
+    ReadJobFile(jobFile, store);
+    for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
+        for (const BatchRecord& record : store.layout(layout)) {
+            const JobVerdict verdict = RecordVerdict(session, record);
+            out << cformat("Layout %d %s: %s\n", record.layout, record.job.c_str(),
+                           verdict.text.empty() ? "no stair to check" : verdict.text.c_str());
+        }
+    }
+}
+
 } // namespace
 
 int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -71,6 +91,8 @@ int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args,
     if (!result.formatError.empty())
         err << result.formatError << "\n";
     (result.written ? out : err) << result.message << "\n";
+    if (result.written)
+        PrintRecordVerdicts(session, args[0], out);
     return result.written && result.formatError.empty() ? 0 : 1;
 }
 
@@ -81,6 +103,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     std::optional<fs::path> outputFile;
     int layoutNumber = 0;
     std::optional<int> fixture;
+    DrawingOutputs drawings;
     try {
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& word = args[i];
@@ -94,8 +117,14 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
                     fixture = readNumber(word, value);
                 else
                     outputFile = value;
+            } else if (word == "--dxf" || word == "--pdf" || word == "--preview") {
+                if (i + 1 >= args.size())
+                    throw UsageError{word + " needs a file"};
+                drawings.take(word, args[++i]);
             } else if (!jobFile && word.rfind("-", 0) != 0) {
                 jobFile = word;
+            } else if (word.rfind("-", 0) == 0) {
+                throw UsageError{UnknownOptionProblem("batch", word)};
             } else {
                 throw UsageError{"unknown batch argument " + word};
             }
@@ -157,11 +186,15 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
             PrintCheckRefusal(out, err, *session.check);
         return 1;
     }
-    out << "Program written: "
-        << (outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName).string()
-        << "\n";
+    const fs::path program =
+        outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    out << "Program written: " << program.string() << "\n";
     if (session.check)
         PrintCheckLine(out, *session.check);
+    if (drawings.any()
+        && !WriteDrawingOutputs(LayoutDrawingSheet(session, layoutNumber - 1, page.fixture(), program.string()),
+                                drawings, err))
+        return 1;
     return 0;
 }
 

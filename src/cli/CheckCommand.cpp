@@ -6,7 +6,6 @@
 #include "settings/SettingsLifecycle.h"
 #include "util/CText.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -31,14 +30,6 @@ void PrintCheckRefusal(std::ostream& out, std::ostream& err, const CheckResult& 
 {
     PrintCheckLine(out, result);
     err << "torvelix-cli: the program check found errors: nothing written (--force writes it anyway)\n";
-}
-
-bool TakeForceOption(std::vector<std::string>& options)
-{
-    const auto end = std::remove(options.begin(), options.end(), std::string("--force"));
-    const bool found = end != options.end();
-    options.erase(end, options.end());
-    return found;
 }
 
 int RunCheckCommand(const fs::path& dir, const std::vector<std::string>& options, std::ostream& out,

@@ -18,9 +18,6 @@ void PrintCheckLine(std::ostream& out, const CheckResult& result);
 // out, why nothing was written on err.
 void PrintCheckRefusal(std::ostream& out, std::ostream& err, const CheckResult& result);
 
-// Takes "--force" out of the options; true when it was there.
-bool TakeForceOption(std::vector<std::string>& options);
-
 // "check FILE.tap [--json]" in dir: 0 no errors, 1 errors, 2 usage or an unreadable file.
 int RunCheckCommand(const std::filesystem::path& dir, const std::vector<std::string>& options, std::ostream& out,
                     std::ostream& err);

@@ -2,9 +2,12 @@
 
 #include "CheckCommand.h"
 #include "CliOperator.h"
+#include "CommandLine.h"
+#include "DrawingExport.h"
 #include "ScratchFile.h"
+#include "StairCommand.h"
 #include "Session.h"
-#include "preview/PreviewSvg.h"
+#include "pages/PageDrawing.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxPageController.h"
 #include "stringers/miterrise/MiterRisePageController.h"
@@ -96,14 +99,14 @@ const OptionMap& CommonOptions()
     return options;
 }
 
-void enterOption(StairPageController& page, const OptionMap& ownOptions, const std::string& option,
-                 const std::string& value)
+void enterOption(StairPageController& page, const std::string& command, const OptionMap& ownOptions,
+                 const std::string& option, const std::string& value)
 {
     auto found = ownOptions.find(option);
     if (found == ownOptions.end()) {
         found = CommonOptions().find(option);
         if (found == CommonOptions().end())
-            throw UsageError{"unknown option " + option};
+            throw UsageError{UnknownOptionProblem(command, option)};
     }
     const OptionTarget target = found->second;
     PageFields& fields = page.fields();
@@ -156,7 +159,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
 {
     const PageCommandSpec& spec = PageCommands().at(command);
     std::optional<fs::path> outputFile;
-    std::optional<fs::path> previewFile;
+    DrawingOutputs drawings;
     std::optional<std::string> yPosition;
     std::vector<std::pair<std::string, std::string>> jobOptions;
     for (size_t i = 0; i < options.size(); i += 2) {
@@ -166,8 +169,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         }
         if (options[i] == "-o")
             outputFile = options[i + 1];
-        else if (options[i] == "--preview")
-            previewFile = options[i + 1];
+        else if (drawings.take(options[i], options[i + 1]))
+            continue;
         else if (options[i] == "--y-position" && spec.fixtureY)
             yPosition = options[i + 1];
         else
@@ -200,7 +203,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     });
     try {
         for (const auto& [option, value] : jobOptions)
-            enterOption(page, spec.ownOptions, option, value);
+            enterOption(page, command, spec.ownOptions, option, value);
         if (yPosition) {
             // The selected fixture's start along the table, then the page's recompute.
             char* end = nullptr;
@@ -231,10 +234,13 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
     if (session.check)
         PrintCheckLine(out, *session.check);
-    if (previewFile
-        && !WritePreviewSvg(session.setup, session.stringer, session.recorder, *previewFile)) {
-        err << "torvelix-cli: cannot write " << previewFile->string() << "\n";
-        return 1;
+    // The code profile's verdict is advice: the program is written all the same.
+    WarnJobVerdict(session, page.pageIndex(), page.job(), err);
+    if (drawings.any()) {
+        const fs::path program =
+            outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+        if (!WriteDrawingOutputs(PageDrawingSheet(page, program.string()), drawings, err))
+            return 1;
     }
     return 0;
 }

@@ -76,7 +76,11 @@ std::optional<std::filesystem::path> QtOperator::chooseSaveFile(const FileDialog
     QFileDialog::Options options;
     if (!dialog.askBeforeReplacing)
         options |= QFileDialog::DontConfirmOverwrite;
-    return chosen(QFileDialog::getSaveFileName(m_parent, QString(), start, filterText(dialog), nullptr, options));
+    std::optional<std::filesystem::path> file =
+        chosen(QFileDialog::getSaveFileName(m_parent, QString(), start, filterText(dialog), nullptr, options));
+    if (file)
+        m_lastSaved = *file;
+    return file;
 }
 
 std::optional<std::filesystem::path> QtOperator::chooseOpenFile(const FileDialog& dialog)
@@ -111,8 +115,16 @@ void QtOperator::runSetupDialog()
 
 void QtOperator::runConfigurationDialog()
 {
-    if (configurationDialog)
-        configurationDialog();
+    if (!configurationDialog)
+        return;
+    // The dialog stores what its checks and loads accept as it goes; Cancel puts back
+    // everything as it was when it opened (a file it saved stays saved).
+    const StringerSettings stringer = m_session.stringer;
+    const PageJobs pages = m_session.pages;
+    if (!configurationDialog()) {
+        m_session.stringer = stringer;
+        m_session.pages = pages;
+    }
 }
 
 void QtOperator::minimiseWindow()
@@ -122,7 +134,9 @@ void QtOperator::minimiseWindow()
 
 void QtOperator::closeApplication()
 {
-    m_parent->window()->close();
+    // Once the Run that asks for it has finished: a close while a Run is under way asks
+    // the operator first, and this one is the Run's own.
+    QMetaObject::invokeMethod(m_parent->window(), &QWidget::close, Qt::QueuedConnection);
 }
 
 } // namespace torvelix

@@ -85,7 +85,8 @@ TEST(BatchCommand, LengthsThenBatch)
     run = Cli({"--dir", dir, "lengths", job});
     ASSERT_EQ(run.status, 0) << run.err;
     const fs::path lengths = shop / "v1.2_Lengths.csv";
-    EXPECT_EQ(run.out, "Created " + lengths.string() + ".\n");
+    // Then each record's verdict under the shop's code profile (US residential by default).
+    EXPECT_EQ(run.out, "Created " + lengths.string() + ".\nLayout 1 A1: Meets US residential\n");
     EXPECT_EQ(shop.read("v1.2_Lengths.csv").rfind("A1,1,R,0,12.000,PAIR,7.500,10.000,3,POINTS,CSFWN,0.000,0.000,", 0), 0u);
 
     run = Cli({"--dir", dir, "batch", lengths.string(), "--layout", "2", "-o", out});

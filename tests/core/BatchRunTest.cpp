@@ -387,7 +387,8 @@ TEST_F(BatchPageFixture, ListLinesCountersAndInformation)
     ASSERT_EQ(page.lines().size(), 5u);
     EXPECT_EQ(page.layoutsInListText(), "2");
     EXPECT_EQ(page.layoutsRemainingText(), "2");
-    EXPECT_EQ(page.lines()[0].text, "001 LEFT-ONE     16.00   LH 02  7.50 10.00   NONE         CSFWN");
+    // Every name whole, the stringer length last.
+    EXPECT_EQ(page.lines()[0].text, "001 LEFT-ONE     16.00   LH 02  7.50 10.00   NONE         CSFWN    25.00");
     EXPECT_EQ(page.lines()[1].colour, LineColour::Skip);
     EXPECT_EQ(page.lines()[4].layoutIndex, 1);
 
@@ -431,7 +432,9 @@ TEST_F(BatchPageFixture, JobFileWithoutLengthsOffersTheLengthsFile)
     op.yesNoAnswers = {true};
     page.activate();
     page.browse();
-    EXPECT_TRUE(page.lines().empty());
+    // The lengths file just made is listed at once.
+    EXPECT_EQ(page.lines().size(), 1u);
+    EXPECT_EQ(page.pathText(), (shop.dir / "j.b_Lengths.csv").string());
     ASSERT_GE(op.messages.size(), 2u);
     EXPECT_EQ(op.messages[0], "This file does not contain stringer lengths.\nWould you like to calculate lengths now?");
     EXPECT_EQ(op.messages[1], "Created " + (shop.dir / "j.b_Lengths.csv").string() + ".");
@@ -466,7 +469,9 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     EXPECT_EQ(cformat("%.3f", static_cast<double>(r.stringerLength)), box.materialLengthText());
     page.activate();
     EXPECT_EQ(page.selectedLine(), 2);
-    EXPECT_EQ(page.lines()[2].text.substr(31, 5), " 7.50");
+    // The rise column stands as far right as the widest job name pushes it.
+    const size_t wider = static_cast<size_t>(FullListWidths(shop.session.batch.store).job - 12);
+    EXPECT_EQ(page.lines()[2].text.substr(31 + wider, 5), " 7.50");
 
     // A stringer out for editing when another job file is opened cannot go back into
     // a record of the new file.

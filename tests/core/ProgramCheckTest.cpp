@@ -83,6 +83,15 @@ TEST(ProgramLine, ReadsEveryFormTheWriterWrites)
     ASSERT_EQ(line.kind, LineKind::Feed);
     EXPECT_TRUE(std::isnan(line.word('X')->value));
     EXPECT_EQ(ReadProgramLine("G1 X1 Q3").badWord, "Q3");
+    // Numbers as the C library reads them, short or long.
+    struct Number {
+        const char* text;
+        double value;
+    } numbers[] = {{"G1 X-1.250", -1.25}, {"G1 X.5", 0.5}, {"G1 X+3", 3.0}, {"G1 X0.1", 0.1},
+                   {"G1 X123456.789", 123456.789}, {"G1 X12345678901234567.5", 12345678901234567.5},
+                   {"G1 X0.0000000000000000123", 0.0000000000000000123}};
+    for (const Number& n : numbers)
+        EXPECT_EQ(ReadProgramLine(n.text).word('X')->value, n.value) << n.text;
 }
 
 // One small program for every finding the check makes, and the line it names.

@@ -332,14 +332,18 @@ private:
             const bool fileToolChange = m_plan.toolChange(index, step.file);
             if (step.outline) {
                 GenerateBoxOutline(s, job, std::nullopt, flags.toolChange, flags.finish, true);
-                if (auto file = fileFor(index, step.file))
+                if (auto file = fileFor(index, step.file)) {
                     GenerateBoxOutline(s, job, file, fileToolChange, fileFinish, true);
+                    checkWritten(*file);
+                }
             } else {
                 GenerateBoxCutoffs(s, job, std::nullopt, flags.toolChange, flags.finish, step.secondPart,
                                    step.whichCutoffs, true);
-                if (auto file = fileFor(index, step.file))
+                if (auto file = fileFor(index, step.file)) {
                     GenerateBoxCutoffs(s, job, file, fileToolChange, fileFinish, step.secondPart,
                                        step.whichCutoffs, true);
+                    checkWritten(*file);
+                }
             }
         }
         job.stringerType = record.stringerType;
@@ -353,16 +357,28 @@ private:
         StairJob& job = s.pages.miterRise;
         LoadRecordIntoPage(s, record);
         GenerateMiterRiseStringer(s, job, std::nullopt, flags.toolChange, false, true);
-        if (auto file = fileFor(index, kStrFile))
+        if (auto file = fileFor(index, kStrFile)) {
             GenerateMiterRiseStringer(s, job, file, m_plan.toolChange(index, kStrFile),
                                       m_plan.finish(index, kStrFile), true);
+            checkWritten(*file);
+        }
         // The preview is shown once, after the last stringer's files.
         const bool previewFinish = flags.finish && !(flags.toolChange == false && m_folder);
         GenerateMiterCut(s, job, std::nullopt, false, previewFinish, true);
-        if (auto file = fileFor(index, kMcutFile))
+        if (auto file = fileFor(index, kMcutFile)) {
             GenerateMiterCut(s, job, file, m_plan.toolChange(index, kMcutFile), flags.finish,
                              true);
+            checkWritten(*file);
+        }
         return true;
+    }
+
+    // Each stringer file is closed by its generator: one that could not be written whole
+    // keeps the layout from being joined.
+    void checkWritten(const fs::path& file)
+    {
+        if (!m_session.writer.lastFileRunOk() && m_files.unwritten.empty())
+            m_files.unwritten = file;
     }
 
     std::string label(const BatchRecord& record) const
@@ -406,6 +422,7 @@ void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int
 {
     // A page's check is not this layout's: the layout is checked when it is run.
     session.check.reset();
+    const PageJobsKept kept(session);
     GenerateLayout(session, layout, fixture, std::nullopt, nullptr);
     ShowPreview(session);
 }
@@ -573,9 +590,15 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
         if (probe)
             std::fclose(probe);
     }
+    const PageJobsKept kept(session);
     std::string labels;
     const LayoutFiles files =
         GenerateLayout(session, layout, fixture, session.startDirectory, printLabels ? &labels : nullptr);
+    // A stringer missing from the program is not a program to cut.
+    if (!files.unwritten.empty()) {
+        op.message(CannotWriteMessage(files.unwritten));
+        return result;
+    }
     std::string program;
     if (const std::string problem = JoinLayoutText(session, layout, files, program); !problem.empty()) {
         op.message(problem);
@@ -590,18 +613,29 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     const std::optional<fs::path> output = ChooseProgramFile(session, op);
     if (!output)
         return result; // the save dialog was cancelled
+    // The labels are written whole before the program, and put in place with it: a run
+    // that cannot write its labels writes no program, and a program not written leaves
+    // the last labels.
+    AtomicFile labelsFile;
+    if (printLabels
+        && !(labelsFile.open(labelFile(session)) && labelsFile.write(WithCrLf(labels)) && labelsFile.close())) {
+        labelsFile.discard();
+        op.message(CannotWriteMessage(labelFile(session)));
+        return result;
+    }
     if (!WriteFileAtomically(*output, program)) {
         op.message("Can't open output file.");
+        return result;
+    }
+    if (printLabels && !labelsFile.commit()) {
+        op.message(CannotWriteMessage(labelFile(session)));
         return result;
     }
     result.produced = true;
     result.program = *output;
     result.boards = files.boards;
+    result.stringers = files.stringers;
     if (printLabels) {
-        if (!WriteFileAtomically(labelFile(session), WithCrLf(labels))) {
-            op.message(CannotWriteMessage(labelFile(session)));
-            return result;
-        }
         // A pair gets a label for each board.
         startLabelProgram(session);
         if (session.pages.box.stringerType == kBoth)

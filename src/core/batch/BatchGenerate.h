@@ -30,6 +30,7 @@ struct LayoutFiles {
     std::vector<std::array<std::filesystem::path, kBatchFileKinds>> names;
     int stringers = 0; // stringers generated
     int boards = 0;    // boards they take (2 for a pair)
+    std::filesystem::path unwritten; // the first file that could not be written whole
 };
 
 // Generates the layout's records whose Run Flag is Run, placed from fixture's own Y
@@ -62,6 +63,7 @@ struct LayoutRunResult {
     bool produced = false;          // the output program was written
     std::filesystem::path program;
     int boards = 0;
+    int stringers = 0;
     bool refusedByCheck = false; // the check found errors and the operator said No
 };
 // Generates and joins the layout into the program (the save dialog or the controller's

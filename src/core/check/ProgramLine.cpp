@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace torvelix {
@@ -78,12 +79,32 @@ size_t readNumber(std::string_view text, size_t pos, double& value)
     }
     if (!digits)
         return 0;
+    // The writer's numbers have a few digits: read exactly as an integer over a power of
+    // ten (one correctly rounded division, as from_chars gives); longer ones by from_chars.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool afterPoint = false;
+    for (size_t i = digitsFrom; i < end; ++i) {
+        if (text[i] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        significant += mantissa != 0 ? 1 : 0;
+        decimals += afterPoint ? 1 : 0;
+    }
     double magnitude = 0.0;
-    const auto [ptr, ec] = std::from_chars(text.data() + digitsFrom, text.data() + end, magnitude);
-    if (ec == std::errc::result_out_of_range)
-        magnitude = std::numeric_limits<double>::infinity();
-    else if (ec != std::errc() || ptr != text.data() + end)
-        return 0;
+    if (significant <= 15 && decimals <= 15) {
+        magnitude = static_cast<double>(mantissa) / kPowers[decimals];
+    } else {
+        const auto [ptr, ec] = std::from_chars(text.data() + digitsFrom, text.data() + end, magnitude);
+        if (ec == std::errc::result_out_of_range)
+            magnitude = std::numeric_limits<double>::infinity();
+        else if (ec != std::errc() || ptr != text.data() + end)
+            return 0;
+    }
     value = negative ? -magnitude : magnitude;
     return end - pos;
 }

@@ -219,9 +219,14 @@ void StairPageController::showMaterialLength()
 
 bool StairPageController::generateFramed(const std::optional<fs::path>& file)
 {
+    // The program takes the old one's place only when every generator wrote its part.
+    if (file)
+        m_session.writer.beginFileGroup();
     m_session.pageRun = true;
-    const bool written = generate(file);
+    bool written = generate(file);
     m_session.pageRun = false;
+    if (file)
+        written = m_session.writer.commitFileGroup(written) && written;
     return written;
 }
 
@@ -352,16 +357,20 @@ void StairPageController::reportUnwritable(const fs::path& file)
     m_operator.message(CannotWriteMessage(file));
 }
 
-void StairPageController::finishRun()
+bool StairPageController::finishRun()
 {
     // A program chosen in the save dialog is not the controller's: no job list names it.
-    if (!m_session.setup.autorunPath.empty() && !WriteJobList(m_session, m_job.stringersPerProgram))
+    const bool listed = m_session.setup.autorunPath.empty() || WriteJobList(m_session, m_job.stringersPerProgram);
+    if (!listed)
         m_operator.message(kJobListFailedMessage);
     showMaterialLength();
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();
     else
         m_operator.closeApplication();
+    // The Run goes on to its end, but a job list the controller cannot find is a failed
+    // Run: the command line says so with its exit status.
+    return listed;
 }
 
 bool StairPageController::run()
@@ -379,8 +388,7 @@ bool StairPageController::run()
     if (!ReadAndValidate())
         return false;
     generateFramed(std::nullopt);
-    finishRun();
-    return true;
+    return finishRun();
 }
 
 } // namespace torvelix

@@ -113,8 +113,9 @@ protected:
     void returnStringer();
     // Tells the operator the program file could not be written.
     void reportUnwritable(const std::filesystem::path& file);
-    // The job list (for an automatic Run) and the action on Run.
-    void finishRun();
+    // The job list (for an automatic Run) and the action on Run. False when the job
+    // list could not be written (its message has been shown).
+    bool finishRun();
     // The program the Run would write, generated into memory and checked on the shop's
     // machine; the result is kept in the session (for the status line and the preview's
     // marker). Pages whose Run places the stringer first do so before calling it.

@@ -1,6 +1,8 @@
 #include "settings/LineFields.h"
 
+#include "settings/SettingsRead.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 namespace torvelix {
 
@@ -83,6 +85,25 @@ LetterFields ScanLetterFields(std::string& value, std::string_view letters)
     }
     value = std::string(text);
     return slots;
+}
+
+} // namespace torvelix
+
+namespace torvelix {
+
+SettingsRead RefuseBinarySettings(std::string_view text)
+{
+    if (const std::optional<BinaryLine> binary = FindBinaryLine(text))
+        return SettingsRead::failure(binary->lineNumber, binary->shown, "not settings text");
+    return SettingsRead::success();
+}
+
+std::string ShownSettingsLine(std::string_view raw)
+{
+    std::string shown(raw);
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+        shown.pop_back();
+    return shown;
 }
 
 } // namespace torvelix

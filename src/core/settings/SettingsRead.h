@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace torvelix {
 
@@ -17,5 +18,13 @@ struct SettingsRead {
         return {false, lineNumber, std::move(lineText), std::move(reason)};
     }
 };
+
+// The failure for settings text holding bytes no settings file holds (a control
+// character other than tab, carriage return and line feed, or a NUL): its first such
+// line, the bytes shown as "\xNN". Success for plain text.
+SettingsRead RefuseBinarySettings(std::string_view text);
+
+// A line as the operator is shown it: without its line end.
+std::string ShownSettingsLine(std::string_view raw);
 
 } // namespace torvelix

@@ -124,25 +124,37 @@ bool applyLine(const SetupLine& line, MachineSetup& setup)
 
 } // namespace
 
-SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup)
+SettingsRead ParseSetupText(std::string_view text, MachineSetup& setup)
 {
+    if (const SettingsRead binary = RefuseBinarySettings(text); !binary.ok)
+        return binary;
     SettingsRead result;
     // Lines are read whole: a long folder or command comes back as it was written.
-    const bool opened = ForEachLine(dir / kSetupFileName, [&](int number, std::string_view raw) {
+    ForEachTextLine(text, [&](int number, std::string_view raw) {
         SetupLine line = prepareLine(raw);
-        if (line.upper.find('=') == std::string::npos)
+        const char* reason = nullptr;
+        if (line.upper.find('=') == std::string::npos) {
+            // Blank lines and "[SECTION]" names are the file's own; other text is not.
+            if (line.upper.find_first_not_of(' ') == std::string::npos)
+                return true;
+            reason = "not a setting line";
+        } else if (applyLine(line, setup)) {
             return true;
-        if (applyLine(line, setup))
-            return true;
-        std::string shown(raw);
-        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
-            shown.pop_back();
-        result = SettingsRead::failure(number, shown, "unknown setting");
+        } else {
+            reason = "unknown setting";
+        }
+        result = SettingsRead::failure(number, ShownSettingsLine(raw), reason);
         return false;
     });
-    if (!opened)
-        return SettingsRead::failure(0, "", "the file cannot be opened");
     return result;
+}
+
+SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup)
+{
+    const TextFileRead read = ReadTextFile(dir / kSetupFileName, kMaxSettingsFileBytes);
+    if (!read.ok())
+        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+    return ParseSetupText(read.text, setup);
 }
 
 std::string FormatSetupFile(const MachineSetup& s)

@@ -54,16 +54,20 @@ bool applyLine(std::string_view raw, ShopSettings& shop)
 
 SettingsRead ParseShopText(std::string_view text, ShopSettings& shop)
 {
+    if (const SettingsRead binary = RefuseBinarySettings(text); !binary.ok)
+        return binary;
     SettingsRead result;
     ForEachTextLine(text, [&](int number, std::string_view raw) {
-        if (CleanSettingsLine(raw).find('=') == std::string::npos)
+        const char* reason = "unknown setting";
+        if (CleanSettingsLine(raw).find('=') == std::string::npos) {
+            // Blank lines and "[...]" comments are the file's own; other text is not.
+            if (CleanSettingsLine(raw).empty())
+                return true;
+            reason = "not a setting line";
+        } else if (applyLine(raw, shop)) {
             return true;
-        if (applyLine(raw, shop))
-            return true;
-        std::string shown(raw);
-        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
-            shown.pop_back();
-        result = SettingsRead::failure(number, shown, "unknown setting");
+        }
+        result = SettingsRead::failure(number, ShownSettingsLine(raw), reason);
         return false;
     });
     return result;
@@ -79,10 +83,10 @@ SettingsRead ReadShopFile(const std::filesystem::path& dir, ShopSettings& shop)
 {
     if (!ShopFileExists(dir))
         return SettingsRead::success();
-    const std::optional<std::string> text = ReadWholeFile(dir / kShopFileName);
-    if (!text)
-        return SettingsRead::failure(0, "", "the file cannot be opened");
-    return ParseShopText(*text, shop);
+    const TextFileRead read = ReadTextFile(dir / kShopFileName, kMaxSettingsFileBytes);
+    if (!read.ok())
+        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+    return ParseShopText(read.text, shop);
 }
 
 std::string FormatShopFile(const ShopSettings& s)

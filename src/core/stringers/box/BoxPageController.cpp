@@ -278,8 +278,7 @@ bool CBoxPageController::run()
     }
     showMaterialLength();
     m_fields.setText(FieldId::ShiftDistance, m_fields.text(FieldId::MaterialLength));
-    finishRun();
-    return true;
+    return finishRun();
 }
 
 bool CBoxPageController::showsButton(PageButton button) const

@@ -240,8 +240,7 @@ bool CMiterRisePageController::run()
     generateFramed(std::nullopt);
     showMaterialLength();
     m_fields.setText(FieldId::ShiftDistance, materialLengthText());
-    finishRun();
-    return true;
+    return finishRun();
 }
 
 void CMiterRisePageController::buttonClicked(PageButton button)
