@@ -313,9 +313,9 @@ ProfilesLoad LoadProfiles(const std::filesystem::path& dir)
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
         return load;
-    const std::optional<std::string> text = ReadWholeFile(file);
-    SettingsRead read = text ? ParseProfilesText(*text, load.table)
-                             : SettingsRead::failure(0, "", "the file cannot be opened");
+    const TextFileRead text = ReadTextFile(file, kMaxSettingsFileBytes);
+    SettingsRead read = text.ok() ? ParseProfilesText(text.text, load.table)
+                                  : SettingsRead::failure(0, "", TextFileProblem(text.status, kMaxSettingsFileBytes));
     if (!read.ok) {
         load.ok = false;
         load.message = DescribeProfilesRead(file, read);
