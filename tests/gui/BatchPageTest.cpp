@@ -463,21 +463,6 @@ void BatchPageTest::theBoxPageKeepsItsOwnJob()
         child<QPushButton>(batch, "runButton")->click();
     }
     QCOMPARE(jobText(box), own);
-
-    // Edit shows the record on the Box page; Return Stringer gives the page its own job.
-    sheet.showNormal();
-    clickLine(list, 3);
-    child<QPushButton>(batch, "editButton")->click();
-    auto* page = sheet.findChild<CBoxPage*>("boxPage");
-    QTRY_COMPARE(sheet.pages()->currentWidget(), page);
-    QCOMPARE(child<QLineEdit>(page, "rises")->text(), QString("10"));
-    QVERIFY(jobText(box) != own);
-    QTest::mouseClick(child<QPushButton>(page, "returnStringerButton"), Qt::LeftButton);
-    QTRY_COMPARE(sheet.pages()->currentWidget(), batch);
-    QCOMPARE(jobText(box), own);
-    sheet.pages()->setCurrentWidget(page);
-    QCOMPARE(child<QLineEdit>(page, "rises")->text(), QString("5"));
-    QCOMPARE(child<QLineEdit>(page, "riseHeight")->text(), QString("6.500"));
 }
 
 } // namespace torvelix

@@ -61,7 +61,7 @@ std::vector<std::string> FormatListHeader(const BatchListWidths& widths)
         units += cformat(" %8s", "in");
     }
     // The code profile's verdict follows every line.
-    names += "  Code";
+    names += cformat("  %-5s", "Code");
     return {names, units};
 }
 

@@ -313,10 +313,9 @@ ProfilesLoad LoadProfiles(const std::filesystem::path& dir)
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
         return load;
-    // Read as the other settings files are: a regular file of a bounded size.
-    const TextFileRead whole = ReadTextFile(file, kMaxSettingsFileBytes);
-    SettingsRead read = whole.ok() ? ParseProfilesText(whole.text, load.table)
-                                   : SettingsRead::failure(0, "", TextFileProblem(whole.status, kMaxSettingsFileBytes));
+    const TextFileRead text = ReadTextFile(file, kMaxSettingsFileBytes);
+    SettingsRead read = text.ok() ? ParseProfilesText(text.text, load.table)
+                                  : SettingsRead::failure(0, "", TextFileProblem(text.status, kMaxSettingsFileBytes));
     if (!read.ok) {
         load.ok = false;
         load.message = DescribeProfilesRead(file, read);
