@@ -41,6 +41,9 @@ void OpenShop(Session& session)
         fs::copy_file(fs::path(TORVELIX_EXAMPLES_DIR) / "shop" / name, dir / name, fs::copy_options::overwrite_existing,
                       ignored);
     ReadSettings(session, dir);
+    // A table long enough for the 100-rise stringer: the pages' programs play clean, as
+    // a shop's do (the joined layout of 500 still runs past it, and past 10,000 inches).
+    session.setup.tableH = 2000.0f;
     session.recorder.setFile(dir / "sdraw.tmp");
 }
 
@@ -84,7 +87,9 @@ void BM_Check20RiseBoxProgram(benchmark::State& state)
         const CheckResult result = CheckProgram(program, shop);
         benchmark::DoNotOptimize(result.errors);
     }
-    state.counters["lines"] = static_cast<double>(CheckProgram(program, shop).figures.lines);
+    const CheckResult result = CheckProgram(program, shop);
+    state.counters["lines"] = static_cast<double>(result.figures.lines);
+    state.counters["errors"] = static_cast<double>(result.errors);
 }
 BENCHMARK(BM_Check20RiseBoxProgram)->Unit(benchmark::kMicrosecond);
 
@@ -116,7 +121,9 @@ void BM_CheckJoined500Stringers(benchmark::State& state)
         const CheckResult result = CheckProgram(program, shop);
         benchmark::DoNotOptimize(result.errors);
     }
-    state.counters["lines"] = static_cast<double>(CheckProgram(program, shop).figures.lines);
+    const CheckResult result = CheckProgram(program, shop);
+    state.counters["lines"] = static_cast<double>(result.figures.lines);
+    state.counters["errors"] = static_cast<double>(result.errors);
 }
 BENCHMARK(BM_CheckJoined500Stringers)->Unit(benchmark::kMillisecond);
 
@@ -140,6 +147,8 @@ void BM_RecomputeWithCheck100Rises(benchmark::State& state)
     }
     if (!session.check)
         state.SkipWithError("no check");
+    else
+        state.counters["errors"] = static_cast<double>(session.check->errors);
 }
 BENCHMARK_TEMPLATE(BM_RecomputeWithCheck100Rises, CBoxPageController)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_RecomputeWithCheck100Rises, COpenPageController)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace torvelix {
 
@@ -150,10 +152,20 @@ private:
         m_result.findings.push_back({severity, line > 0 ? line : m_lineNumber, head,
                                      std::string(line > 0 ? text : m_text), std::move(message), move});
     }
-    void error(CheckHead head, std::string message, CheckMove move = {})
+    // One error a line: the first thing that goes wrong on it. message is the sentence,
+    // or what makes it: a sentence is only formatted for a finding that is kept.
+    template <class Message>
+    void error(CheckHead head, Message&& message, CheckMove move = {})
     {
-        if (!m_lineHasError) // one error a line: the first thing that goes wrong on it
-            add(CheckSeverity::Error, head, std::move(message), move);
+        if (m_lineHasError)
+            return;
+        if (m_result.findings.size() >= kMaxKeptFindings) {
+            add(CheckSeverity::Error, head, std::string(), move);
+        } else if constexpr (std::is_invocable_v<Message>) {
+            add(CheckSeverity::Error, head, message(), move);
+        } else {
+            add(CheckSeverity::Error, head, std::string(std::forward<Message>(message)), move);
+        }
     }
 
     bool isShopCommand(std::string_view code) const
@@ -170,14 +182,17 @@ private:
             if (!w.hasValue)
                 continue;
             if (!std::isfinite(w.value)) {
-                error(CheckHead::None, cformat("The number %.*s is not a number the machine can go to.",
-                                               static_cast<int>(w.text.size()), w.text.data()));
+                error(CheckHead::None, [&] {
+                    return cformat("The number %.*s is not a number the machine can go to.",
+                                   static_cast<int>(w.text.size()), w.text.data());
+                });
                 return false;
             }
             if (std::fabs(w.value) > kLargestNumber) {
-                error(CheckHead::None, cformat("The number %.*s is beyond the \xC2\xB1" "10,000 any program of "
-                                               "this shop reaches.",
-                                               static_cast<int>(w.text.size()), w.text.data()));
+                error(CheckHead::None, [&] {
+                    return cformat("The number %.*s is beyond the \xC2\xB1" "10,000 any program of this shop reaches.",
+                                   static_cast<int>(w.text.size()), w.text.data());
+                });
                 return false;
             }
         }
@@ -193,8 +208,10 @@ private:
             if (line.badWord.empty())
                 error(CheckHead::None, "Unknown line: not a line of this controller's programs.");
             else
-                error(CheckHead::None, cformat("Unknown word %.*s: the check does not guess what it does.",
-                                               static_cast<int>(line.badWord.size()), line.badWord.data()));
+                error(CheckHead::None, [&] {
+                    return cformat("Unknown word %.*s: the check does not guess what it does.",
+                                   static_cast<int>(line.badWord.size()), line.badWord.data());
+                });
             return;
         }
         if (!numbersSound(line))
@@ -325,8 +342,10 @@ private:
         // the W head: T0 ... T29.
         const double value = word.value;
         if (value < 0.0 || value >= 30.0 || value != std::floor(value)) {
-            error(CheckHead::None, cformat("Unknown word %.*s: tool words run from T0 to T29.",
-                                           static_cast<int>(word.text.size()), word.text.data()));
+            error(CheckHead::None, [&] {
+                return cformat("Unknown word %.*s: tool words run from T0 to T29.", static_cast<int>(word.text.size()),
+                               word.text.data());
+            });
             return;
         }
         const int n = static_cast<int>(value);
@@ -475,12 +494,17 @@ private:
                 continue;
             const CheckHead which = head == 0 ? CheckHead::Z : CheckHead::W;
             if (!h.hasTool)
-                error(which, cformat("The %s feeds with no tool loaded.", headName(head)), moveOf(head, target));
+                error(which, [&] { return cformat("The %s feeds with no tool loaded.", headName(head)); },
+                      moveOf(head, target));
             else if (!h.running)
-                error(which, cformat("The %s feeds with its spindle stopped.", headName(head)), moveOf(head, target));
+                error(which, [&] { return cformat("The %s feeds with its spindle stopped.", headName(head)); },
+                      moveOf(head, target));
             else if (needsTool && h.tool != needed)
-                error(which, cformat("The %s holds tool %d, but %s cuts with tool %d.", headName(head), h.tool,
-                                     sectionName(m_section), needed),
+                error(which,
+                      [&] {
+                          return cformat("The %s holds tool %d, but %s cuts with tool %d.", headName(head), h.tool,
+                                         sectionName(m_section), needed);
+                      },
                       moveOf(head, target));
         }
     }
@@ -499,12 +523,15 @@ private:
             const bool offY = target.setY && (y < m_shop.minY - t || y > m_shop.maxY + t);
             if (!offX && !offY)
                 continue;
-            std::string where = offY ? cformat("Y %.3f", y) : cformat("%s %.3f", head == 0 ? "X" : "U", x);
-            std::string range = offY ? cformat("%.3f to %.3f", m_shop.minY, m_shop.maxY)
-                                     : cformat("%.3f to %.3f", m_shop.minX, m_shop.maxX);
             error(head == 0 ? CheckHead::Z : CheckHead::W,
-                  cformat("The %s leaves the table: %s on the table, which runs from %s.", headName(head),
-                          where.c_str(), range.c_str()),
+                  [&] {
+                      const std::string where =
+                          offY ? cformat("Y %.3f", y) : cformat("%s %.3f", head == 0 ? "X" : "U", x);
+                      const std::string range = offY ? cformat("%.3f to %.3f", m_shop.minY, m_shop.maxY)
+                                                     : cformat("%.3f to %.3f", m_shop.minX, m_shop.maxX);
+                      return cformat("The %s leaves the table: %s on the table, which runs from %s.", headName(head),
+                                     where.c_str(), range.c_str());
+                  },
                   moveOf(head, target));
         }
         if (target.setY && (!m_result.figures.anyTableY || target.y > m_result.figures.maxTableY)) {
