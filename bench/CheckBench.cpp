@@ -77,12 +77,9 @@ std::string BoxProgram(Session& session, int rises)
         .value_or("");
 }
 
-void BM_Check20RiseBoxProgram(benchmark::State& state)
+// Checks program over and over; its lines and errors go beside the time.
+void CheckInLoop(benchmark::State& state, const std::string& program, const CheckShop& shop)
 {
-    Session session;
-    OpenShop(session);
-    const std::string program = BoxProgram(session, 20);
-    const CheckShop shop = SessionCheckShop(session);
     for (auto _ : state) {
         const CheckResult result = CheckProgram(program, shop);
         benchmark::DoNotOptimize(result.errors);
@@ -90,6 +87,14 @@ void BM_Check20RiseBoxProgram(benchmark::State& state)
     const CheckResult result = CheckProgram(program, shop);
     state.counters["lines"] = static_cast<double>(result.figures.lines);
     state.counters["errors"] = static_cast<double>(result.errors);
+}
+
+void BM_Check20RiseBoxProgram(benchmark::State& state)
+{
+    Session session;
+    OpenShop(session);
+    const std::string program = BoxProgram(session, 20);
+    CheckInLoop(state, program, SessionCheckShop(session));
 }
 BENCHMARK(BM_Check20RiseBoxProgram)->Unit(benchmark::kMicrosecond);
 
@@ -116,14 +121,7 @@ void BM_CheckJoined500Stringers(benchmark::State& state)
     const LayoutFiles files = GenerateLayout(session, layout, 0, Scratch(), nullptr);
     std::string program;
     JoinLayoutText(session, layout, files, program);
-    const CheckShop shop = SessionCheckShop(session);
-    for (auto _ : state) {
-        const CheckResult result = CheckProgram(program, shop);
-        benchmark::DoNotOptimize(result.errors);
-    }
-    const CheckResult result = CheckProgram(program, shop);
-    state.counters["lines"] = static_cast<double>(result.figures.lines);
-    state.counters["errors"] = static_cast<double>(result.errors);
+    CheckInLoop(state, program, SessionCheckShop(session));
 }
 BENCHMARK(BM_CheckJoined500Stringers)->Unit(benchmark::kMillisecond);
 
