@@ -106,4 +106,26 @@ std::string ShownSettingsLine(std::string_view raw)
     return shown;
 }
 
+SettingsRead ReadKeyValueText(std::string_view text,
+                              const std::function<bool(std::string_view raw)>& applyLine)
+{
+    if (const SettingsRead binary = RefuseBinarySettings(text); !binary.ok)
+        return binary;
+    SettingsRead result;
+    ForEachTextLine(text, [&](int number, std::string_view raw) {
+        const std::string line = CleanSettingsLine(raw);
+        const char* reason = "unknown setting";
+        if (line.find('=') == std::string::npos) {
+            if (line.find_first_not_of(' ') == std::string::npos)
+                return true;
+            reason = "not a setting line";
+        } else if (applyLine(raw)) {
+            return true;
+        }
+        result = SettingsRead::failure(number, ShownSettingsLine(raw), reason);
+        return false;
+    });
+    return result;
+}
+
 } // namespace torvelix

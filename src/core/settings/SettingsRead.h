@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,12 @@ SettingsRead RefuseBinarySettings(std::string_view text);
 
 // A line as the operator is shown it: without its line end.
 std::string ShownSettingsLine(std::string_view raw);
+
+// Reads KEY=value settings text (setup.ini, shop.ini) line by line. Binary text is
+// refused; blank lines and "[...]" names and comments are the file's own and skipped; any
+// other line without "=" is "not a setting line"; a line applyLine does not take stops
+// the read as an "unknown setting". What was applied before the failure keeps its effect.
+SettingsRead ReadKeyValueText(std::string_view text,
+                              const std::function<bool(std::string_view raw)>& applyLine);
 
 } // namespace torvelix

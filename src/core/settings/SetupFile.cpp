@@ -126,27 +126,8 @@ bool applyLine(const SetupLine& line, MachineSetup& setup)
 
 SettingsRead ParseSetupText(std::string_view text, MachineSetup& setup)
 {
-    if (const SettingsRead binary = RefuseBinarySettings(text); !binary.ok)
-        return binary;
-    SettingsRead result;
     // Lines are read whole: a long folder or command comes back as it was written.
-    ForEachTextLine(text, [&](int number, std::string_view raw) {
-        SetupLine line = prepareLine(raw);
-        const char* reason = nullptr;
-        if (line.upper.find('=') == std::string::npos) {
-            // Blank lines and "[SECTION]" names are the file's own; other text is not.
-            if (line.upper.find_first_not_of(' ') == std::string::npos)
-                return true;
-            reason = "not a setting line";
-        } else if (applyLine(line, setup)) {
-            return true;
-        } else {
-            reason = "unknown setting";
-        }
-        result = SettingsRead::failure(number, ShownSettingsLine(raw), reason);
-        return false;
-    });
-    return result;
+    return ReadKeyValueText(text, [&setup](std::string_view raw) { return applyLine(prepareLine(raw), setup); });
 }
 
 SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup)

@@ -54,23 +54,7 @@ bool applyLine(std::string_view raw, ShopSettings& shop)
 
 SettingsRead ParseShopText(std::string_view text, ShopSettings& shop)
 {
-    if (const SettingsRead binary = RefuseBinarySettings(text); !binary.ok)
-        return binary;
-    SettingsRead result;
-    ForEachTextLine(text, [&](int number, std::string_view raw) {
-        const char* reason = "unknown setting";
-        if (CleanSettingsLine(raw).find('=') == std::string::npos) {
-            // Blank lines and "[...]" comments are the file's own; other text is not.
-            if (CleanSettingsLine(raw).empty())
-                return true;
-            reason = "not a setting line";
-        } else if (applyLine(raw, shop)) {
-            return true;
-        }
-        result = SettingsRead::failure(number, ShownSettingsLine(raw), reason);
-        return false;
-    });
-    return result;
+    return ReadKeyValueText(text, [&shop](std::string_view raw) { return applyLine(raw, shop); });
 }
 
 bool ShopFileExists(const std::filesystem::path& dir)

@@ -11,6 +11,7 @@ namespace torvelix {
 // The unit a limit is written in. A job's inches are converted to millimetres before a
 // metric limit is compared, so a limit is met or missed exactly where the code says.
 enum class LimitUnits { Inches, Millimetres };
+inline constexpr double kMillimetresPerInch = 25.4;
 
 // A lower and/or an upper bound; a bound that is not given does not limit.
 struct RangeLimit {

@@ -7,7 +7,6 @@ namespace torvelix {
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
 // The walking rule a stair is laid out to where the profile sets none: 2R+T between 24
 // and 25.5 in, the shipped comfort rule.
 constexpr double kComfortLow = 24.0;

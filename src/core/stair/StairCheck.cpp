@@ -6,7 +6,6 @@ namespace torvelix {
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
 // A limit is met up to this much past it (in the limit's unit): a rise worked out by
 // division (93 / 12 = 7.75) must meet a limit of 7.75, while 7.751 must not.
 constexpr double kLimitSlack = 1e-6;
