@@ -4,6 +4,7 @@
 #include "ScratchFile.h"
 #include "Session.h"
 #include "batch/BatchPageController.h"
+#include "batch/LabelPrinting.h"
 #include "settings/SettingsLifecycle.h"
 
 #include <cstdlib>
@@ -154,6 +155,14 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     out << "Program written: "
         << (outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName).string()
         << "\n";
+    // The command line prints nothing itself: the shop's label program is started when
+    // there is one here; otherwise it says where the labels are, to be printed from the
+    // Batch Process page (Print Labels, or Save Labels as PDF...).
+    if (session.setup.printLabels != 0)
+        out << "Labels written: " << LabelFilePath(session).string()
+            << (HasLabelProgram(session) ? " (sent to the label program)"
+                                         : " (not printed: print them from the Batch Process page)")
+            << "\n";
     return 0;
 }
 

@@ -192,6 +192,9 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     CliOperator op(err, outputFile);
     const std::unique_ptr<StairPageController> controller = spec.make(session, op);
     StairPageController& page = *controller;
+    // Each option is checked as it is entered (a bad field's message is printed then),
+    // but the page generates only for the Run: once for the file, once for the preview.
+    page.holdPreview(true);
     page.activate();
     std::stable_partition(jobOptions.begin(), jobOptions.end(), [&spec](const auto& option) {
         return std::find(spec.firstOptions.begin(), spec.firstOptions.end(), option.first) != spec.firstOptions.end();
@@ -215,6 +218,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         err << "torvelix-cli: " << usage.text << "\n";
         return 2;
     }
+    page.holdPreview(false);
     // A field the page refused while the options were entered (it reset the field to 0
     // with its message) refuses the job: the command line does not cut with the 0.
     if (op.messages() > 0 || !page.run())

@@ -2,7 +2,9 @@
 
 #include "ComboItems.h"
 #include "InfoDlg.h"
+#include "LabelPrinting.h"
 #include "QtOperator.h"
+#include "Session.h"
 #include "batch/BatchPageController.h"
 
 #include <QComboBox>
@@ -95,8 +97,17 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     , m_fixture(new QComboBox(this))
     , m_layoutsInList(readOnlyEdit("layoutsInList", this))
     , m_layoutsRemaining(readOnlyEdit("layoutsRemaining", this))
+    , m_labels(std::make_unique<LabelPrinting>(this))
+    , m_session(session)
 {
     setObjectName("batchPage");
+    // Labels print on the system's printer and go into PDF files through this page.
+    session.labelOutput.print = [this](const std::vector<Label>& labels, int copies) {
+        return m_labels->print(labels, copies);
+    };
+    session.labelOutput.writePdf = [this](const std::vector<Label>& labels, const std::filesystem::path& pdf) {
+        return m_labels->writePdf(labels, pdf);
+    };
     m_controller->progress = [this](int done, int total) { showProgress(done, total); };
 
     m_list->setObjectName("stringerList");
@@ -119,6 +130,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     QPushButton* edit = button("Edit", "editButton", this);
     QPushButton* info = button("Info", "infoButton", this);
     QPushButton* printLabels = button("Print Labels", "printLabelsButton", this);
+    QPushButton* labelsPdf = button("Save Labels as PDF...", "saveLabelsPdfButton", this);
     QPushButton* setup = button("Setup", "setupButton", this);
 
     auto* pathRow = new QHBoxLayout;
@@ -127,7 +139,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     pathRow->addWidget(browse);
 
     auto* actions = new QHBoxLayout;
-    for (QPushButton* action : {run, edit, info, printLabels})
+    for (QPushButton* action : {run, edit, info, printLabels, labelsPdf})
         actions->addWidget(action);
     actions->addStretch();
 
@@ -155,6 +167,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     connect(edit, &QPushButton::clicked, this, [this] { handle([this] { m_controller->edit(); }); });
     connect(info, &QPushButton::clicked, this, &CBatchPage::showInformation);
     connect(printLabels, &QPushButton::clicked, this, [this] { handle([this] { m_controller->printLabels(); }); });
+    connect(labelsPdf, &QPushButton::clicked, this, [this] { handle([this] { m_controller->saveLabelsAsPdf(); }); });
     // After Setup the fixture list shows what the dialog left (the sheet has already
     // made its preview pane again for the new table).
     connect(setup, &QPushButton::clicked, this, [this] { handle([this] { m_controller->setup(); }); });
@@ -167,7 +180,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
             [this](int index) { handle([this, index] { m_controller->fixtureChanged(index); }); });
 }
 
-CBatchPage::~CBatchPage() = default;
+CBatchPage::~CBatchPage() { m_session.labelOutput = {}; }
 
 template <typename Event>
 void CBatchPage::handle(Event event)

@@ -17,6 +17,7 @@ namespace torvelix {
 
 struct Session;
 class BatchPageController;
+class LabelPrinting;
 class QtOperator;
 
 class CBatchPage : public SheetPage {
@@ -29,6 +30,7 @@ public:
     bool leavePage() override;
 
     BatchPageController& controller() { return *m_controller; }
+    LabelPrinting& labelPrinting() { return *m_labels; }
 
 private:
     // Runs one controller event, then shows the controller's state.
@@ -50,6 +52,8 @@ private:
     QLineEdit* m_layoutsInList;
     QLineEdit* m_layoutsRemaining;
     QProgressDialog* m_progress = nullptr; // while a lengths file is written
+    std::unique_ptr<LabelPrinting> m_labels;
+    Session& m_session;
 };
 
 } // namespace torvelix

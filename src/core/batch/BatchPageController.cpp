@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "batch/BatchGenerate.h"
+#include "batch/LabelPrinting.h"
 #include "pages/JobList.h"
 #include "pages/StairPageController.h"
 #include "stringers/box/BoxStringer.h"
@@ -384,7 +385,9 @@ bool BatchPageController::run()
     return true;
 }
 
-void BatchPageController::printLabels() { ReprintLabels(m_session); }
+void BatchPageController::printLabels() { ReprintLabels(m_session, m_operator); }
+
+void BatchPageController::saveLabelsAsPdf() { SaveLabelsAsPdf(m_session, m_operator); }
 
 bool BatchPageController::setup()
 {

@@ -60,6 +60,8 @@ public:
     // True when a program was written.
     bool run();
     void printLabels();
+    // "Save Labels as PDF...": the last run's labels into a PDF.
+    void saveLabelsAsPdf();
     // True when the Setup dialog ran (the fixture list may have changed).
     bool setup();
 

@@ -2,9 +2,12 @@
 
 #include "preview/PreviewRecorder.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 namespace torvelix {
 
@@ -16,6 +19,21 @@ bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path, boo
     m_family = family;
     m_preview = false;
     m_recorder = nullptr;
+    if (m_captured && !append) {
+        // The file is written when the run closes; a folder that takes no new file
+        // fails now, as opening the file would.
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        const bool writable = access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+        m_lastFileRunOk = writable;
+        m_writeFailed = false;
+        maxY = 0.0f;
+        if (!writable)
+            return false;
+        m_capturePath = path;
+        m_capture = &m_captured->texts[path];
+        m_capture->clear();
+        return true;
+    }
     m_output = std::fopen(path.c_str(), append ? "ab" : "wb");
     m_ownsOutput = m_output != nullptr;
     m_writeFailed = false;
@@ -41,7 +59,7 @@ void GcodeWriter::beginPreviewRun(WriterFamily family, PreviewRecorder* recorder
     closeOutput();
     m_family = family;
     m_preview = true;
-    m_recorder = recorder;
+    m_recorder = measureOnly ? nullptr : recorder;
     m_stringerType = stringerType;
     m_lastX = 0.0f;
     m_lastY = 0.0f;
@@ -55,12 +73,23 @@ void GcodeWriter::continuePreviewRun(WriterFamily family, PreviewRecorder* recor
         return;
     closeOutput();
     m_preview = true;
-    m_recorder = recorder;
+    m_recorder = measureOnly ? nullptr : recorder;
     m_stringerType = stringerType;
 }
 
 bool GcodeWriter::closeOutput()
 {
+    if (m_capture) {
+        // The program files of a run are written again by the next run: they are not
+        // flushed to the disk one by one.
+        const bool ok = WriteFileAtomically(m_capturePath, *m_capture, false);
+        if (!ok) {
+            m_captured->texts.erase(m_capturePath);
+            m_lastFileRunOk = false;
+        }
+        m_capture = nullptr;
+        return ok;
+    }
     bool ok = !m_writeFailed;
     if (m_output) {
         if (m_ownsOutput)
@@ -138,7 +167,17 @@ void GcodeWriter::ShiftBase(double t)
 
 void GcodeWriter::WriteText(std::string_view text)
 {
-    if (m_preview || !m_output)
+    if (m_preview)
+        return;
+    if (m_capture) {
+        for (char c : text) {
+            if (c == '\n')
+                m_capture->push_back('\r');
+            m_capture->push_back(c);
+        }
+        return;
+    }
+    if (!m_output)
         return;
     // Programs are text files for the controller: every line ends in "\r\n".
     while (!text.empty()) {
@@ -172,7 +211,7 @@ void GcodeWriter::move(const char* code, float x, float y, float z, bool rapid)
         }
         const float endX = IsAbsent(curX) ? kAbsent : static_cast<float>(xSign * curX);
         record(kind, endX, curY, kAbsent, kAbsent);
-    } else if (m_output) {
+    } else if (m_output || m_capture) {
         // Each word "%-.3f" and a blank.
         auto word = [this](char letter, double value) {
             m_line += letter;

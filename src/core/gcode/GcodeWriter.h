@@ -5,6 +5,7 @@
 // It keeps the largest work Y reached: the board length the stringer needs.
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,12 @@ struct StairPoint {
     float y = 0.0f;
 };
 
+// The program files of file runs made while a capture is set: each file's text by its
+// path, as it was written to the file.
+struct CapturedFiles {
+    std::map<std::string, std::string> texts;
+};
+
 class GcodeWriter {
 public:
     explicit GcodeWriter(WriterFamily family = WriterFamily::Open) : m_family(family) {}
@@ -57,13 +64,18 @@ public:
     // Writes to an already open stream instead of a file of its own (not closed here).
     void beginStreamRun(WriterFamily family, std::FILE* stream);
 
+    // While set, a file run writes its text into captured and, when it closes, writes
+    // the file whole (the new file renamed over the old one, not truncated in place).
+    // A file that could not be written is not kept in captured.
+    void captureFiles(CapturedFiles* captured) { m_captured = captured; }
+
     // After closeOutput: false when the last file run's file could not be opened or
     // written whole.
     bool lastFileRunOk() const { return m_lastFileRunOk; }
 
     WriterFamily family() const { return m_family; }
     bool preview() const { return m_preview; }
-    bool hasOutput() const { return m_output != nullptr; }
+    bool hasOutput() const { return m_output != nullptr || m_capture != nullptr; }
 
     // --- transform -------------------------------------------------------------------
     // The pitch: angle = atan2(rise, run), rot = quarter turn - angle; and the step size
@@ -92,6 +104,10 @@ public:
 
     // Records one move given in work coordinates (the board outline of a preview).
     void RecordWorkMove(int kind, float startX, float startY, float endX, float endY);
+
+    // While set, a preview run records nothing: the generators run for the largest Y
+    // alone (a stringer's length), with the same geometry, placement and pin avoidance.
+    bool measureOnly = false;
 
     // --- state the framing and generators set ----------------------------------------
     int xSign = 1;
@@ -127,6 +143,9 @@ private:
 
     WriterFamily m_family;
     std::FILE* m_output = nullptr;
+    CapturedFiles* m_captured = nullptr;
+    std::string* m_capture = nullptr; // the text of the file run in progress
+    std::string m_capturePath;
     bool m_ownsOutput = false;
     bool m_writeFailed = false;
     bool m_lastFileRunOk = true;

@@ -199,6 +199,8 @@ void StairPageController::showMaterialLength()
 
 bool StairPageController::generateFramed(const std::optional<fs::path>& file)
 {
+    if (!file && m_previewHeld)
+        return true;
     m_session.pageRun = true;
     const bool written = generate(file);
     m_session.pageRun = false;

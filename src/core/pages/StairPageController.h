@@ -73,6 +73,11 @@ public:
     bool ReadIntegerField(FieldId id, const char* label, bool isSigned, int& target);
     bool ReadRealField(FieldId id, const char* label, bool isSigned, float& target);
 
+    // While held, a recompute checks the fields (with their messages) but draws no
+    // preview: the command line enters every option, then its Run generates once for
+    // the file and once for the preview.
+    void holdPreview(bool held) { m_previewHeld = held; }
+
     // The material length field after the last recompute or Run ("" when none).
     const std::string& materialLengthText() { return m_fields.text(FieldId::MaterialLength); }
 
@@ -123,6 +128,7 @@ protected:
 
 private:
     int m_pageIndex;
+    bool m_previewHeld = false;
 };
 
 } // namespace torvelix

@@ -69,7 +69,7 @@ bool ForEachLine(const fs::path& path,
     return true;
 }
 
-bool WriteFileAtomically(const fs::path& path, std::string_view content)
+bool WriteFileAtomically(const fs::path& path, std::string_view content, bool flushToDisk)
 {
     std::error_code error;
     if (fs::is_directory(path, error))
@@ -98,7 +98,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view content)
     }
     // The new file gets the old file's permissions, or those a plainly created file gets.
     ok = ok && fchmod(fd, permissionsFor(path)) == 0;
-    ok = ok && fsync(fd) == 0;
+    ok = ok && (!flushToDisk || fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = std::rename(pattern.c_str(), path.c_str()) == 0;

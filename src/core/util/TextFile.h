@@ -21,7 +21,9 @@ bool ForEachLine(const std::filesystem::path& path,
 // Writes the whole content to a temporary file in the same folder, flushes it to
 // disk and renames it over path, so that a crash or a full disk leaves either the
 // old file or the new one, never half of one. Returns false when it could not.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
+// Without flushToDisk the new file is renamed over the old one without waiting for the
+// disk: still never half a file to a reader, for files that a later run writes again.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, bool flushToDisk = true);
 
 // Text as it goes into a text-mode file: every "\n" becomes "\r\n".
 std::string WithCrLf(std::string_view text);
