@@ -4,6 +4,8 @@
 #include "PageCommand.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
+#include "settings/ShopFile.h"
+#include "util/CText.h"
 
 #include <filesystem>
 #include <ostream>
@@ -30,7 +32,8 @@ int usageError(std::ostream& err, const std::string& problem)
     return 2;
 }
 
-// Reads both settings files as the application does at start; changes no file.
+// Reads the settings files as the application does at start and shows the shop's
+// own settings; changes no file.
 int checkSettings(const std::filesystem::path& dir, std::ostream& out, std::ostream& err)
 {
     Session session;
@@ -44,6 +47,13 @@ int checkSettings(const std::filesystem::path& dir, std::ostream& out, std::ostr
         return 1;
     }
     out << "settings OK\n";
+    const ShopSettings& shop = session.shop;
+    out << cformat("%s: rapid rate %.3f in/min, tool change %.3f s, code profile %s, "
+                   "labels %.3f x %.3f in, label printer %s%s\n",
+                   kShopFileName, shop.rapidRate, shop.toolChangeTime, shop.codeProfile.c_str(),
+                   shop.labelWidth, shop.labelHeight,
+                   shop.labelPrinter.empty() ? "(ask)" : shop.labelPrinter.c_str(),
+                   ShopFileExists(dir) ? "" : " (no shop.ini: defaults)");
     return 0;
 }
 

@@ -17,6 +17,7 @@ void SetDefaultSettings(Session& session, const std::filesystem::path& startDire
     session.setup.installPath = startDirectory.string();
     session.setup.controllerPath = startDirectory.string();
     session.stringer = StringerSettings{};
+    session.shop = ShopSettings{};
     session.guard = SettingsGuard{};
     session.pages = PageJobs{};
     session.recorder.setFile(startDirectory / kPreviewScratchName);

@@ -11,6 +11,7 @@
 #include "preview/PreviewRecorder.h"
 #include "settings/MachineSetup.h"
 #include "settings/SettingsRead.h"
+#include "settings/ShopSettings.h"
 #include "settings/StringerSettings.h"
 #include "stringers/box/BoxGeometry.h"
 
@@ -27,6 +28,7 @@ namespace torvelix {
 struct SettingsGuard {
     bool writeSetup = true;
     bool writeStringer = true;
+    bool writeShop = true;
 };
 
 // What the window does when a preview begins and when it is complete; empty without a
@@ -57,6 +59,7 @@ struct Session {
     std::filesystem::path startDirectory; // where setup.ini, stringer.ini and sdraw.tmp live
     MachineSetup setup;
     StringerSettings stringer;
+    ShopSettings shop;
     SettingsGuard guard;
 
     // The transform every generator shares: each run sets it afresh, and the generators

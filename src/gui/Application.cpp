@@ -3,6 +3,7 @@
 #include "MainSheet.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
+#include "settings/ShopFile.h"
 
 #include <QMessageBox>
 #include <QProcess>
@@ -30,6 +31,10 @@ int RunApplication(Session& session, const std::filesystem::path& startDirectory
         QProcess::startDetached(QString::fromStdString(program.string()), list);
     };
     if (load.ok) {
+        // A shop without shop.ini gets one with its defaults and their comments, so the
+        // operator finds the settings to change.
+        if (!ShopFileExists(startDirectory))
+            WriteShopFile(startDirectory, session.shop);
         CMainSheet sheet(session);
         sheet.exec();
     } else {

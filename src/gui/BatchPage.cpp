@@ -101,7 +101,12 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     , m_session(session)
 {
     setObjectName("batchPage");
-    // Labels print on the system's printer and go into PDF files through this page.
+    // Labels print on the system's printer and go into PDF files through this page, on
+    // the shop's label (shop.ini), remembering the printer chosen the first time.
+    m_labels->labelWidth = [&session] { return static_cast<double>(session.shop.labelWidth); };
+    m_labels->labelHeight = [&session] { return static_cast<double>(session.shop.labelHeight); };
+    m_labels->rememberedPrinter = [&session] { return session.shop.labelPrinter; };
+    m_labels->rememberPrinter = [&session](const std::string& name) { session.shop.labelPrinter = name; };
     session.labelOutput.print = [this](const std::vector<Label>& labels, int copies) {
         return m_labels->print(labels, copies);
     };

@@ -21,7 +21,27 @@ TEST(CheckSettings, ExampleShopReadsClean)
 {
     CliRun run = Cli({"--dir", TORVELIX_EXAMPLES_DIR "/shop", "check-settings"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "settings OK\n");
+    EXPECT_EQ(run.out, "settings OK\n"
+                       "shop.ini: rapid rate 600.000 in/min, tool change 15.000 s, code profile irc, "
+                       "labels 4.000 x 2.000 in, label printer (ask)\n");
+}
+
+TEST(CheckSettings, ShowsTheShopSettingsAndSaysWhenTheyAreDefaults)
+{
+    TempDir dir;
+    dir.write("setup.ini", "LASTPAGE=1\r\n");
+    dir.write("stringer.ini", "clearance=1\r\n");
+    CliRun defaults = Cli({"--dir", dir.path().string(), "check-settings"});
+    EXPECT_EQ(defaults.status, 0) << defaults.err;
+    EXPECT_NE(defaults.out.find("(no shop.ini: defaults)"), std::string::npos) << defaults.out;
+    EXPECT_FALSE(fs::exists(dir / "shop.ini"));
+
+    dir.write("shop.ini", "rapidrate=300\r\nCodeProfile=UK-Private\r\nLABELPRINTER=Zebra_GK420\r\n");
+    CliRun own = Cli({"--dir", dir.path().string(), "check-settings"});
+    EXPECT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out, "settings OK\n"
+                       "shop.ini: rapid rate 300.000 in/min, tool change 15.000 s, code profile "
+                       "uk-private, labels 4.000 x 2.000 in, label printer Zebra_GK420\n");
 }
 
 TEST(CheckSettings, NamesTheFileLineAndTextThatStoppedTheRead)
@@ -30,16 +50,22 @@ TEST(CheckSettings, NamesTheFileLineAndTextThatStoppedTheRead)
         const char* setup;
         const char* stringer;
         std::string expectedErr;
+        const char* shop = nullptr;
     } cases[] = {
         {"LASTPAGE=1\r\ntable = 1\r\n", "",
          "Unable to read SETUP.INI file.\n%DIR%/setup.ini:2: table = 1\n"},
         {"LASTPAGE=1\r\n", "clearance=1\r\nmaterial= w3\r\n",
          "Unable to read STRINGER.INI file.\n%DIR%/stringer.ini:2: material= w3\n"},
+        {"LASTPAGE=1\r\n", "clearance=1\r\n",
+         "Unable to read SHOP.INI file.\n%DIR%/shop.ini:3: RAPID=5\n",
+         "[SHOP SETTINGS]\r\nRAPIDRATE=500\r\nRAPID=5\r\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
         dir.write("setup.ini", c.setup);
         dir.write("stringer.ini", c.stringer);
+        if (c.shop)
+            dir.write("shop.ini", c.shop);
         CliRun run = Cli({"--dir", dir.path().string(), "check-settings"});
         EXPECT_EQ(run.status, 1);
         std::string expected = c.expectedErr;
@@ -50,6 +76,7 @@ TEST(CheckSettings, NamesTheFileLineAndTextThatStoppedTheRead)
         EXPECT_EQ(dir.read("setup.ini"), c.setup);
         EXPECT_FALSE(fs::exists(dir / "setup.ini.bad"));
         EXPECT_FALSE(fs::exists(dir / "stringer.ini.bad"));
+        EXPECT_FALSE(fs::exists(dir / "shop.ini.bad"));
     }
 }
 

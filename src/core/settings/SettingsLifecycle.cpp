@@ -1,6 +1,7 @@
 #include "settings/SettingsLifecycle.h"
 
 #include "settings/SetupFile.h"
+#include "settings/ShopFile.h"
 #include "settings/StringerFile.h"
 #include "util/CText.h"
 
@@ -55,9 +56,17 @@ SettingsLoad ReadSettings(Session& session, const fs::path& startDirectory)
                           "Unable to read SETUP.INI file.");
     } else {
         SettingsRead stringerRead = ReadStringerFile(startDirectory, session.stringer);
-        if (!stringerRead.ok)
+        if (!stringerRead.ok) {
             load = failedLoad(startDirectory / kStringerFileName, stringerRead,
                               "Unable to read STRINGER.INI file.");
+        } else {
+            // shop.ini is this program's own addition: a shop without one runs on its
+            // defaults, and the file is written with them.
+            SettingsRead shopRead = ReadShopFile(startDirectory, session.shop);
+            if (!shopRead.ok)
+                load = failedLoad(startDirectory / kShopFileName, shopRead,
+                                  "Unable to read SHOP.INI file.");
+        }
     }
     LoadPageJobs(session.pages, session.stringer);
     return load;
@@ -69,16 +78,22 @@ void GuardUnreadableSettings(Session& session, SettingsLoad& load)
         return;
     const fs::path setupPath = session.startDirectory / kSetupFileName;
     const fs::path stringerPath = session.startDirectory / kStringerFileName;
+    const fs::path shopPath = session.startDirectory / kShopFileName;
     const bool setupFailed = load.file == setupPath;
-    // stringer.ini is not read when setup.ini failed, so whatever it holds stays.
+    const bool stringerFailed = load.file == stringerPath;
+    // The files after the one that failed were not read, so whatever they hold stays.
     if (setupFailed && pathExists(stringerPath))
         session.guard.writeStringer = false;
+    if ((setupFailed || stringerFailed) && pathExists(shopPath))
+        session.guard.writeShop = false;
     if (!pathExists(load.file))
         return;
     if (auto kept = KeepUnreadableFile(load.file)) {
         load.detail += cformat(" The file was kept as %s.", kept->c_str());
     } else {
-        (setupFailed ? session.guard.writeSetup : session.guard.writeStringer) = false;
+        (setupFailed      ? session.guard.writeSetup
+         : stringerFailed ? session.guard.writeStringer
+                          : session.guard.writeShop) = false;
         load.detail += " The file was left as it is and will not be replaced.";
     }
 }
@@ -93,6 +108,8 @@ std::vector<std::string> SaveSettings(Session& session)
     if (session.guard.writeStringer
         && !WriteStringerFile(session.startDirectory, session.stringer))
         messages.emplace_back("Unable to write to Stringer.ini File.");
+    if (session.guard.writeShop && !WriteShopFile(session.startDirectory, session.shop))
+        messages.emplace_back("Unable to write to Shop.ini File.");
     return messages;
 }
 

@@ -19,8 +19,9 @@ struct SettingsLoad {
     SettingsRead read;        // how its read ended
 };
 
-// Defaults, then setup.ini, then (only when that succeeded) stringer.ini, all from
-// startDirectory. Changes no file.
+// Defaults, then setup.ini, then (only when that succeeded) stringer.ini, then (only
+// when both succeeded) shop.ini, all from startDirectory. A missing shop.ini leaves its
+// defaults. Changes no file.
 SettingsLoad ReadSettings(Session& session, const std::filesystem::path& startDirectory);
 
 // After a failed ReadSettings, makes sure the exit step replaces no stored settings: a
@@ -30,7 +31,7 @@ SettingsLoad ReadSettings(Session& session, const std::filesystem::path& startDi
 // what was done.
 void GuardUnreadableSettings(Session& session, SettingsLoad& load);
 
-// Writes setup.ini and then stringer.ini from memory (the pages' jobs remembered first),
+// Writes setup.ini, stringer.ini and then shop.ini from memory (the pages' jobs remembered first),
 // leaving alone what the guard protects. Returns the operator's messages for the files
 // that could not be written.
 std::vector<std::string> SaveSettings(Session& session);

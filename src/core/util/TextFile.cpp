@@ -69,6 +69,47 @@ bool ForEachLine(const fs::path& path,
     return true;
 }
 
+std::optional<std::string> ReadWholeFile(const fs::path& path)
+{
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        return std::nullopt;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    std::string content;
+    char buffer[8192];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        content.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return std::nullopt;
+    return content;
+}
+
+bool ForEachTextLine(std::string_view text,
+                     const std::function<bool(int, std::string_view)>& onLine)
+{
+    int lineNumber = 0;
+    std::string line;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        line.assign(text.substr(0, length));
+        text.remove_prefix(length);
+        if (line.size() >= 2 && line[line.size() - 2] == '\r' && line.back() == '\n')
+            line.erase(line.size() - 2, 1);
+        std::string_view shown(line);
+        if (size_t nul = shown.find('\0'); nul != std::string_view::npos)
+            shown = shown.substr(0, nul);
+        if (!onLine(++lineNumber, shown))
+            return false;
+    }
+    return true;
+}
+
 bool WriteFileAtomically(const fs::path& path, std::string_view content, bool flushToDisk)
 {
     std::error_code error;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,14 @@ namespace torvelix {
 // permission).
 bool ForEachLine(const std::filesystem::path& path,
                  const std::function<bool(int lineNumber, std::string_view line)>& onLine);
+
+// The same for a text held in memory: lines as ForEachLine gives them. Returns false
+// when onLine stopped the reading.
+bool ForEachTextLine(std::string_view text,
+                     const std::function<bool(int lineNumber, std::string_view line)>& onLine);
+
+// The whole content of a file, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Writes the whole content to a temporary file in the same folder, flushes it to
 // disk and renames it over path, so that a crash or a full disk leaves either the

@@ -1,0 +1,109 @@
+#include "settings/ShopFile.h"
+
+#include "settings/LineFields.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+
+namespace torvelix {
+
+namespace {
+
+// Applies one KEY=value line; false when the key is not one of shop.ini's.
+bool applyLine(std::string_view raw, ShopSettings& shop)
+{
+    const std::string text = CleanSettingsLine(raw);
+    const std::string original = CleanSettingsLine(raw, true);
+    const size_t equals = text.find('=');
+    const std::string value = text.substr(equals + 1);
+    // A name ends where its comment begins, without the blanks before it.
+    auto name = [&original, equals]() {
+        std::string kept = original.substr(equals + 1);
+        TrimBlanks(kept);
+        return kept;
+    };
+    auto is = [&text](std::string_view key) { return startsWithNoCase(text, key); };
+
+    if (is("RAPIDRATE=")) {
+        shop.rapidRate = toFloat(cStrtod(value.c_str()));
+    } else if (is("TOOLCHANGETIME=")) {
+        shop.toolChangeTime = toFloat(cStrtod(value.c_str()));
+    } else if (is("CODEPROFILE=")) {
+        // Profile names are written in lower case wherever they are typed.
+        std::string profile = name();
+        for (char& c : profile)
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        shop.codeProfile = profile;
+    } else if (is("LABELSIZE=")) {
+        std::string fields = value;
+        LetterFields slots = ScanLetterFields(fields, "WH");
+        if (slots[0])
+            shop.labelWidth = toFloat(cStrtod(slots[0]->c_str()));
+        if (slots[1])
+            shop.labelHeight = toFloat(cStrtod(slots[1]->c_str()));
+    } else if (is("LABELPRINTER=")) {
+        // A printer's name keeps its case: the print system matches it exactly.
+        shop.labelPrinter = name();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SettingsRead ParseShopText(std::string_view text, ShopSettings& shop)
+{
+    SettingsRead result;
+    ForEachTextLine(text, [&](int number, std::string_view raw) {
+        if (CleanSettingsLine(raw).find('=') == std::string::npos)
+            return true;
+        if (applyLine(raw, shop))
+            return true;
+        std::string shown(raw);
+        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+            shown.pop_back();
+        result = SettingsRead::failure(number, shown, "unknown setting");
+        return false;
+    });
+    return result;
+}
+
+bool ShopFileExists(const std::filesystem::path& dir)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(dir / kShopFileName, error));
+}
+
+SettingsRead ReadShopFile(const std::filesystem::path& dir, ShopSettings& shop)
+{
+    if (!ShopFileExists(dir))
+        return SettingsRead::success();
+    const std::optional<std::string> text = ReadWholeFile(dir / kShopFileName);
+    if (!text)
+        return SettingsRead::failure(0, "", "the file cannot be opened");
+    return ParseShopText(*text, shop);
+}
+
+std::string FormatShopFile(const ShopSettings& s)
+{
+    std::string text = "[SHOP SETTINGS]\n";
+    text += "[RAPIDRATE: inches per minute of a rapid move, both heads, for the run time]\n";
+    text += cformat("RAPIDRATE=%.3f\n", s.rapidRate);
+    text += "[TOOLCHANGETIME: seconds one tool change takes, for the run time]\n";
+    text += cformat("TOOLCHANGETIME=%.3f\n", s.toolChangeTime);
+    text += "[CODEPROFILE: the building code the stair calculator checks: irc, ibc, ada, uk-private, none]\n";
+    text += cformat("CODEPROFILE=%s\n", s.codeProfile.c_str());
+    text += "[LABELSIZE: one printed label, W width and H height in inches]\n";
+    text += cformat("LABELSIZE=W%.3f H%.3f\n", s.labelWidth, s.labelHeight);
+    text += "[LABELPRINTER: the printer labels go to; empty asks the first time]\n";
+    text += cformat("LABELPRINTER=%s\n", s.labelPrinter.c_str());
+    return text;
+}
+
+bool WriteShopFile(const std::filesystem::path& dir, const ShopSettings& shop)
+{
+    return WriteFileAtomically(dir / kShopFileName, WithCrLf(FormatShopFile(shop)));
+}
+
+} // namespace torvelix

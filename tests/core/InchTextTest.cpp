@@ -1,0 +1,89 @@
+#include "util/InchText.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace torvelix {
+namespace {
+
+TEST(InchText, ReadsDecimalsFractionsAndMixedNumbers)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> inches;
+    } cases[] = {
+        {"7.375", 7.375},
+        {"7", 7.0},
+        {".5", 0.5},
+        {"7.", 7.0},
+        {"3/8", 0.375},
+        {"15/16", 0.9375},
+        {"9/8", 1.125}, // a lone fraction may be improper
+        {"7 3/8", 7.375},
+        {"7  3/8", 7.375},
+        {"7\t3/8", 7.375},
+        {"7-3/8", 7.375},
+        {"  7 3/8  ", 7.375},
+        {"+1/2", 0.5},
+        {"-1 1/2", -1.5},
+        {"-7-3/8", -7.375},
+        {"-.25", -0.25},
+        {"0", 0.0},
+        {"0/4", 0.0},
+        {"00012.500", 12.5},
+        // rubbish
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"abc", std::nullopt},
+        {"7.375in", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {".", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {"--1", std::nullopt},
+        {"7 3", std::nullopt},
+        {"7 /8", std::nullopt},
+        {"7 3/", std::nullopt},
+        {"/8", std::nullopt},
+        {"3/8/2", std::nullopt},
+        {"7 - 3/8", std::nullopt},
+        {"7--3/8", std::nullopt},
+        {"7.5 1/2", std::nullopt}, // the whole part of a mixed number is whole inches
+        {"7 9/8", std::nullopt},   // a mixed number's fraction is proper
+        {"7 3/8 1/2", std::nullopt},
+        {"1e3", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"0x10", std::nullopt},
+        {"7,5", std::nullopt},
+        // a zero denominator and overflow
+        {"1/0", std::nullopt},
+        {"7 0/0", std::nullopt},
+        {std::string(400, '9').c_str(), std::nullopt},
+        {("1/" + std::string(400, '9')).c_str(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::optional<double> read = ParseInches(c.text);
+        ASSERT_EQ(read.has_value(), c.inches.has_value()) << '"' << c.text << '"';
+        if (read) {
+            EXPECT_DOUBLE_EQ(*read, *c.inches) << '"' << c.text << '"';
+        }
+    }
+}
+
+TEST(InchText, DecimalsReadAsTheSettingsReadersReadThem)
+{
+    // The same double strtod gives, so a typed 7.375 makes the same program as before.
+    EXPECT_EQ(ParseInches("10.25").value(), 10.25);
+    EXPECT_EQ(ParseInches("0.1875").value(), 0.1875);
+    EXPECT_EQ(ParseInches("149.98").value(), 149.98);
+}
+
+TEST(InchText, MessageNamesTheField)
+{
+    EXPECT_EQ(InchTextMessage("Rise Height"), "Rise Height: type inches as 7.375 or 7 3/8.");
+}
+
+} // namespace
+} // namespace torvelix

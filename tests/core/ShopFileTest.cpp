@@ -1,0 +1,117 @@
+#include "Session.h"
+#include "settings/SettingsLifecycle.h"
+#include "settings/ShopFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace torvelix {
+namespace {
+
+using test::TempDir;
+namespace fs = std::filesystem;
+
+TEST(ShopFile, WrittenTextReadsBackToTheSameSettings)
+{
+    ShopSettings shop;
+    shop.rapidRate = 412.5f;
+    shop.toolChangeTime = 8.25f;
+    shop.codeProfile = "uk-private";
+    shop.labelWidth = 3.5f;
+    shop.labelHeight = 1.125f;
+    shop.labelPrinter = "Label_Printer-2";
+    const std::string text = FormatShopFile(shop);
+
+    ShopSettings read;
+    ASSERT_TRUE(ParseShopText(text, read).ok);
+    EXPECT_EQ(read.rapidRate, shop.rapidRate);
+    EXPECT_EQ(read.toolChangeTime, shop.toolChangeTime);
+    EXPECT_EQ(read.codeProfile, shop.codeProfile);
+    EXPECT_EQ(read.labelWidth, shop.labelWidth);
+    EXPECT_EQ(read.labelHeight, shop.labelHeight);
+    EXPECT_EQ(read.labelPrinter, shop.labelPrinter);
+    // Every setting is written with the comment that says what it is.
+    EXPECT_NE(text.find("[RAPIDRATE: inches per minute"), std::string::npos);
+}
+
+TEST(ShopFile, ReadsAsTheOtherSettingsFilesRead)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int failedLine;
+        float rapidRate;
+        std::string profile;
+    } cases[] = {
+        // keys in any case, blanks trimmed, "[" comments and lines without "=" skipped
+        {"  rapidrate=250  \r\n[a comment]\r\n\r\ncodeprofile=IBC [the egress code]\n", true, 0, 250.0f, "ibc"},
+        // a partial line keeps what it could read
+        {"RAPIDRATE=12.5xyz\r\n", true, 0, 12.5f, "irc"},
+        // a key it does not know stops the read; what came before stands
+        {"RAPIDRATE=300\r\nRAPIDRATES=1\r\nCODEPROFILE=ada\r\n", false, 2, 300.0f, "irc"},
+        {"TOOLCHANGE=5\r\n", false, 1, 600.0f, "irc"},
+    };
+    for (const Case& c : cases) {
+        ShopSettings shop;
+        SettingsRead read = ParseShopText(c.text, shop);
+        EXPECT_EQ(read.ok, c.ok) << c.text;
+        EXPECT_EQ(read.lineNumber, c.failedLine) << c.text;
+        EXPECT_EQ(shop.rapidRate, c.rapidRate) << c.text;
+        EXPECT_EQ(shop.codeProfile, c.profile) << c.text;
+    }
+}
+
+TEST(ShopFile, MissingFileKeepsTheDefaults)
+{
+    TempDir dir;
+    ShopSettings shop;
+    shop.rapidRate = 1.0f;
+    EXPECT_FALSE(ShopFileExists(dir.path()));
+    EXPECT_TRUE(ReadShopFile(dir.path(), shop).ok);
+    EXPECT_EQ(shop.rapidRate, 1.0f);
+}
+
+TEST(ShopFile, ExitWritesItAndAnUnreadableOneIsKept)
+{
+    TempDir dir;
+    dir.write("setup.ini", "LASTPAGE=1\r\n");
+    dir.write("stringer.ini", "clearance=1\r\n");
+    {
+        Session session;
+        ASSERT_TRUE(ReadSettings(session, dir.path()).ok);
+        session.shop.toolChangeTime = 22.0f;
+        EXPECT_TRUE(SaveSettings(session).empty());
+    }
+    Session next;
+    ASSERT_TRUE(ReadSettings(next, dir.path()).ok);
+    EXPECT_EQ(next.shop.toolChangeTime, 22.0f);
+
+    const std::string bad = "TOOLCHANGETIME=9\r\nBOGUS=1\r\n";
+    dir.write("shop.ini", bad);
+    Session broken;
+    SettingsLoad load = ReadSettings(broken, dir.path());
+    ASSERT_FALSE(load.ok);
+    EXPECT_EQ(load.message, "Unable to read SHOP.INI file.");
+    EXPECT_EQ(load.read.lineNumber, 2);
+    GuardUnreadableSettings(broken, load);
+    EXPECT_TRUE(SaveSettings(broken).empty());
+    EXPECT_EQ(dir.read("shop.ini.bad"), bad);
+}
+
+TEST(ShopFile, AShopFileIsLeftAloneWhenAnEarlierFileFailed)
+{
+    TempDir dir;
+    const std::string shop = "RAPIDRATE=123\r\n";
+    dir.write("setup.ini", "LASTPAGE=1\r\n");
+    dir.write("stringer.ini", "nonsense=1\r\n");
+    dir.write("shop.ini", shop);
+    Session session;
+    SettingsLoad load = ReadSettings(session, dir.path());
+    ASSERT_FALSE(load.ok);
+    GuardUnreadableSettings(session, load);
+    SaveSettings(session);
+    EXPECT_EQ(dir.read("shop.ini"), shop);
+}
+
+} // namespace
+} // namespace torvelix
