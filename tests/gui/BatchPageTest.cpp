@@ -11,6 +11,7 @@
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
