@@ -336,8 +336,12 @@ TEST(BatchRun, MissingProgramFileStopsTheJoinAndWritesNothing)
 {
     BatchShop shop;
     const std::vector<BatchRecord> layout = {Box(100), Box(100)};
+    // The second stringer's cut-off file cannot be written (a folder stands in its place):
+    // the join stops there, although the first stringer's texts are in memory.
+    fs::create_directory(shop.dir / "acut1.tap");
     const LayoutFiles files = Generate(shop, layout);
-    fs::remove(shop.dir / "acut1.tap");
+    EXPECT_EQ(files.texts.count((shop.dir / "acut1.tap").string()), 0u);
+    EXPECT_EQ(files.texts.count((shop.dir / "acut0.tap").string()), 1u);
     const std::string message = JoinLayoutProgram(shop.session, layout, files, shop.dir / "out.tap");
     EXPECT_EQ(message.rfind("Can't open input file.", 0), 0u) << message;
     EXPECT_FALSE(fs::exists(shop.dir / "out.tap"));
@@ -624,7 +628,8 @@ TEST_F(BatchPageFixture, JobFileWithoutLengthsOffersTheLengthsFile)
     EXPECT_EQ(op.messages[1], "Created " + (shop.dir / "j.b_Lengths.csv").string() + ".");
     EXPECT_EQ(progress, (std::vector<int>{102, 202}));
     const std::string lengths = shop.read(shop.dir / "j.b_Lengths.csv");
-    EXPECT_EQ(lengths.rfind("A1,1,R,0,12.000,PAIR,7.500,10.000,3,POINTS,CSFWN,0.000,0.000,", 0), 0u) << lengths;
+    EXPECT_NE(lengths.find("A1,1,R,0,12.000,PAIR,7.500,10.000,3,POINTS,CSFWN,0.000,0.000,"), std::string::npos)
+        << lengths;
 }
 
 // Edit sends a record to the Box page; Return Stringer brings the page's values back

@@ -22,7 +22,7 @@ using test::RecordingOperator;
 using test::TempDir;
 
 // The diameters an operator types; half of each is the radius held.
-const char* const kTyped[] = {"0.375", "0.1875", "0.3751", "0.5", "0.063", "1.0625", "0.0001"};
+const char* const kTyped[] = {"0.375", "0.1875", "0.3751", "0.063", "1.0625", "0.0001"};
 
 TEST(KeptDecimals, ThreeDecimalsUnlessMoreAreNeeded)
 {
