@@ -224,7 +224,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     if (op.messages() > 0 || !page.run())
         return 1;
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
-    if (previewFile && !WritePreviewSvg(session, *previewFile)) {
+    if (previewFile
+        && !WritePreviewSvg(session.setup, session.stringer, session.recorder, *previewFile)) {
         err << "torvelix-cli: cannot write " << previewFile->string() << "\n";
         return 1;
     }

@@ -10,7 +10,7 @@
 #include "pages/PageJobs.h"
 #include "preview/PreviewRecorder.h"
 #include "settings/MachineSetup.h"
-#include "settings/SettingsRead.h"
+#include "settings/SettingsLifecycle.h"
 #include "settings/ShopSettings.h"
 #include "settings/StringerSettings.h"
 #include "stringers/box/BoxGeometry.h"
@@ -22,14 +22,7 @@
 
 namespace torvelix {
 
-// Which settings files may be written at exit. A file that exists but could not be
-// read is never replaced by defaults: it is kept under another name first, or, when it
-// could not be kept, it is left alone.
-struct SettingsGuard {
-    bool writeSetup = true;
-    bool writeStringer = true;
-    bool writeShop = true;
-};
+class Operator;
 
 // What the window does when a preview begins and when it is complete; empty without a
 // window.
@@ -51,6 +44,10 @@ struct BatchSession {
     BatchReturn boxReturn = BatchReturn::Returned;
     BatchReturn miterReturn = BatchReturn::Returned;
     std::filesystem::path lastJobFolder; // where Browse opens
+    // Given by the batch page: takes a page's job back into the batch record it was
+    // loaded from (Return Stringer) with the length of the page's last program. Empty
+    // until the batch page exists.
+    std::function<bool(Operator& op, StairJob& job, float stringerLength)> returnStringer;
 };
 
 struct Session {
@@ -87,6 +84,19 @@ struct Session {
 // Puts every default of setup.ini, stringer.ini and the pages' remembered values in
 // place; the three folder settings default to startDirectory.
 void SetDefaultSettings(Session& session, const std::filesystem::path& startDirectory);
+
+// The session's settings records and the folder their files live in.
+SettingsRecords SettingsRecordsOf(Session& session);
+
+// Defaults, then the settings files from startDirectory (see ReadSettingsFiles), and the
+// pages' remembered values from stringer.ini. Changes no file.
+SettingsLoad ReadSettings(Session& session, const std::filesystem::path& startDirectory);
+// After a failed ReadSettings: see GuardUnreadableSettings of the settings records.
+void GuardUnreadableSettings(Session& session, SettingsLoad& load);
+// Writes the settings files from memory, the pages' jobs remembered first, leaving alone
+// what the guard protects. Returns the operator's messages for the files that could not
+// be written.
+std::vector<std::string> SaveSettings(Session& session);
 
 // Starts a preview: the recorder's file is emptied and the window clears its drawing.
 void BeginPreview(Session& session);

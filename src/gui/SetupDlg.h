@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SetupDialogController.h"
+#include "pages/SetupDialogController.h"
 
 #include <QDialog>
 

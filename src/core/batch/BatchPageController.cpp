@@ -110,6 +110,10 @@ BatchPageController::BatchPageController(Session& session, Operator& op)
     m_session.batch.store.path.clear();
     m_session.batch.selectedLine = -1;
     m_session.batch.selectedLayout = -1;
+    // The Box and Miter Rise pages give a job loaded from the list back through this.
+    m_session.batch.returnStringer = [&session](Operator& op, StairJob& job, float length) {
+        return ReturnStringerToBatch(session, op, job, length);
+    };
 }
 
 int BatchPageController::selectedLine() const { return m_session.batch.selectedLine; }

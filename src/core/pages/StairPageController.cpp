@@ -2,7 +2,6 @@
 
 #include "Session.h"
 #include "pages/FieldChecks.h"
-#include "batch/BatchPageController.h"
 #include "pages/JobList.h"
 #include "util/CText.h"
 
@@ -325,7 +324,8 @@ void StairPageController::returnStringer()
         return;
     // The record keeps the length of the program the page's values give.
     Recompute();
-    ReturnStringerToBatch(m_session, m_operator, m_job, m_session.writer.maxY);
+    if (m_session.batch.returnStringer)
+        m_session.batch.returnStringer(m_operator, m_job, m_session.writer.maxY);
 }
 
 void StairPageController::reportUnwritable(const fs::path& file)

@@ -1,6 +1,5 @@
 #include "preview/PreviewGeometry.h"
 
-#include "Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -389,12 +388,14 @@ void PreviewGeometry::addLine(PreviewPen pen, double x1, double y1, double x2, d
 
 // ------------------------------------------------------------------------ whole drawing
 
-std::vector<PreviewSegment> BuildPreviewDrawing(Session& session, int width, int height)
+std::vector<PreviewSegment> BuildPreviewDrawing(const MachineSetup& setup,
+                                                const StringerSettings& stringer,
+                                                PreviewRecorder& recorder, int width, int height)
 {
     PreviewGeometry geometry;
-    geometry.begin(session.setup, width, height);
-    geometry.show(session.setup, session.recorder.count());
-    return geometry.paint(session.setup, session.stringer, session.recorder).segments;
+    geometry.begin(setup, width, height);
+    geometry.show(setup, recorder.count());
+    return geometry.paint(setup, stringer, recorder).segments;
 }
 
 } // namespace torvelix

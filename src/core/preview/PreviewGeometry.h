@@ -16,8 +16,6 @@
 
 namespace torvelix {
 
-struct Session;
-
 // The pens of the drawing, all one pixel wide. The pin marks are drawn in the cut-off
 // colour.
 enum class PreviewPen { Border, PinMark, Material, Route, Cutoff, Miter };
@@ -150,8 +148,11 @@ private:
     std::size_t m_drawn = 0;
 };
 
-// The whole drawing of what the session's recorder holds, as a freshly begun and shown
-// preview paints it on a white bitmap of width x height pixels.
-std::vector<PreviewSegment> BuildPreviewDrawing(Session& session, int width, int height);
+// The whole drawing of what recorder holds on the setup's table with the stringer
+// settings' pin marks, as a freshly begun and shown preview paints it on a white bitmap
+// of width x height pixels.
+std::vector<PreviewSegment> BuildPreviewDrawing(const MachineSetup& setup,
+                                                const StringerSettings& stringer,
+                                                PreviewRecorder& recorder, int width, int height);
 
 } // namespace torvelix
