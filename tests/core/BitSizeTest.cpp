@@ -90,7 +90,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         op.saveAnswers.push_back(dir / "a.opn");
         open.save();
         session.stringer.openPage.bitRadius = 0.0f;
-        op.openAnswers.push_back(dir / "a.opn");
+        op.openAnswers.push_back(dir / "A.opn");
         open.load();
         open.open();
         EXPECT_EQ(open.diameterText, typed);
@@ -103,7 +103,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         op.saveAnswers.push_back(dir / "a.ors");
         openRise.save();
         session.stringer.bits = Bits{};
-        op.openAnswers.push_back(dir / "a.ors");
+        op.openAnswers.push_back(dir / "A.ors");
         openRise.load();
         openRise.open();
         EXPECT_EQ(openRise.stepDiameterText, typed);
@@ -117,7 +117,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         op.saveAnswers.push_back(dir / "a.mrs");
         miter.save();
         session.stringer.miterRisePage.routerRadius = session.stringer.miterRisePage.cutoffRadius = 0.0f;
-        op.openAnswers.push_back(dir / "a.mrs");
+        op.openAnswers.push_back(dir / "A.mrs");
         miter.load();
         miter.open();
         EXPECT_EQ(miter.miterDiameterText, typed);
@@ -131,7 +131,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         op.saveAnswers.push_back(dir / "a.box");
         box.save();
         session.stringer.bits.boxRouteRadius = session.stringer.bits.cutoffRadius = 0.0f;
-        op.openAnswers.push_back(dir / "a.box");
+        op.openAnswers.push_back(dir / "A.box");
         box.load();
         box.open();
         EXPECT_EQ(box.text(BoxField::RouteDiameter), typed);
