@@ -6,11 +6,13 @@
 // page command of 1000 rises about two generations (the file and the preview).
 // Run one benchmark at a time (--benchmark_filter) for its own peak_MB.
 
+#include "CliOperator.h"
+#include "PageCommand.h"
 #include "Session.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
+#include "batch/BatchPageController.h"
 #include "util/CText.h"
-#include "PageCommand.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxStringer.h"
 
@@ -131,24 +133,33 @@ void ReadLayouts(Session& session, BatchStore& store, int layouts, const char* n
     ReadJobFile(LengthsFilePath(job), store);
 }
 
-// The Run of one layout: its stringers generated into their program files, joined into
-// the program, the layout marked Finished and the job file saved.
+// The batch page's Run of one layout, as the command line's batch command does it: its
+// stringers generated into their program files, the program joined and checked, written,
+// the layout marked Finished, the job file saved and the layout drawn again.
 void LayoutRun(benchmark::State& state, int layouts, const char* name)
 {
     Session session;
     OpenShop(session);
-    BatchStore store;
-    ReadLayouts(session, store, layouts, name);
-    std::vector<BatchRecord>& layout = store.layout(0);
+    session.setup.autorunPath.clear(); // the program goes to its own file: no job list
+    session.setup.printLabels = 0;
+    const fs::path job = Scratch() / name;
+    std::ofstream(job, std::ios::binary) << JobLines(layouts, 500);
+    WriteLengthsFile(session, job);
+    std::ostringstream err;
+    CliOperator op(err, Scratch() / "stringer.tap");
+    BatchPageController page(session, op);
+    if (ReadJobFile(LengthsFilePath(job), session.batch.store).result != 1)
+        state.SkipWithError("job file not read");
+    page.activate();
     const double before = PeakMegabytes();
     for (auto _ : state) {
-        const LayoutFiles files = GenerateLayout(session, layout, 0, Scratch(), nullptr);
-        if (!JoinLayoutProgram(session, layout, files, Scratch() / "stringer.tap").empty())
-            state.SkipWithError("not joined");
-        for (BatchRecord& record : layout)
-            record.runFlag = kRunFlagRun; // the next iteration runs them again
-        if (!SaveJobFile(session, store))
-            state.SkipWithError("not saved");
+        state.PauseTiming();
+        for (BatchRecord& record : session.batch.store.layout(0))
+            record.runFlag = kRunFlagRun; // run again each time
+        page.selectLine(0);
+        state.ResumeTiming();
+        if (!page.run())
+            state.SkipWithError(("not run: " + err.str()).c_str());
     }
     state.counters["records_in_file"] = layouts * 500;
     state.counters["peak_MB"] = PeakMegabytes();

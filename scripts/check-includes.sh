@@ -8,49 +8,39 @@
 # includes of those are the one allowance. No core file includes Qt.
 set -euo pipefail
 core=$(cd "$(dirname "$0")/../src/core" && pwd)
+cd "$core"
 
-level() {
-  case "$1" in
-    util) echo 0 ;; settings) echo 1 ;; preview) echo 2 ;; gcode) echo 3 ;;
-    check|stair|drawing) echo 4 ;; Session) echo 5 ;; pages) echo 6 ;;
-    stringers) echo 7 ;; batch) echo 8 ;; *) echo -1 ;;
-  esac
+find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | sort \
+  | xargs grep -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' /dev/null \
+  | awk '
+BEGIN {
+  split("util settings preview gcode check stair drawing Session pages stringers batch", names, " ")
+  split("0 1 2 3 4 4 4 5 6 7 8", levels, " ")
+  for (i in names) level[names[i]] = levels[i]
+  faults = 0
 }
-
-faults=0
-while IFS= read -r file; do
-  relative=${file#"$core"/}
-  case "$relative" in
-    */*) folder=${relative%%/*} ;;
-    *) folder=Session ;;
-  esac
-  own=$(level "$folder")
-  if [ "$own" -lt 0 ]; then
-    echo "include order: $relative is in a folder the order does not name" >&2
-    faults=$((faults + 1))
-    continue
-  fi
-  while IFS= read -r included; do
-    case "$included" in
-      */*) target=${included%%/*} ;;
-      Session.h) target=Session ;;
-      *) continue ;; # a header of the standard library or of a package
-    esac
-    [ "$relative" = Session.h ] && [ "$(level "$target")" -gt 5 ] && continue
-    theirs=$(level "$target")
-    if [ "$theirs" -gt "$own" ] || { [ "$theirs" -eq "$own" ] && [ "$target" != "$folder" ]; }; then
-      echo "include order: $relative includes $included" >&2
-      faults=$((faults + 1))
-    fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-  if grep -Eq '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$file"; then
-    echo "include order: $relative includes Qt" >&2
-    faults=$((faults + 1))
-  fi
-done < <(find "$core" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-
-if [ "$faults" -gt 0 ]; then
-  echo "include order: $faults include(s) reach upward" >&2
-  exit 1
-fi
-echo "include order: core includes run one way"
+{
+  file = $0; sub(/:.*/, "", file)
+  line = substr($0, length(file) + 2)
+  folder = (index(file, "/") ? substr(file, 1, index(file, "/") - 1) : "Session")
+  if (!(folder in level)) {
+    if (!(file in named)) { print "include order: " file " is in a folder the order does not name" > "/dev/stderr"; faults++ }
+    named[file] = 1
+    next
+  }
+  if (line ~ /<Q/) { print "include order: " file " includes Qt" > "/dev/stderr"; faults++; next }
+  if (line !~ /"/) next
+  included = line; sub(/^[^"]*"/, "", included); sub(/".*/, "", included)
+  if (included == "Session.h") target = "Session"
+  else if (index(included, "/")) target = substr(included, 1, index(included, "/") - 1)
+  else next
+  if (!(target in level)) next
+  if (file == "Session.h" && level[target] > level["Session"]) next
+  if (level[target] > level[folder] || (level[target] == level[folder] && target != folder)) {
+    print "include order: " file " includes " included > "/dev/stderr"; faults++
+  }
+}
+END {
+  if (faults > 0) { print "include order: " faults " include(s) reach upward" > "/dev/stderr"; exit 1 }
+  print "include order: core includes run one way"
+}'

@@ -43,8 +43,16 @@ void GuardUnreadableSettings(Session& session, SettingsLoad& load)
 
 std::vector<std::string> SaveSettings(Session& session)
 {
-    // The pages' remembered inputs go back into stringer.ini.
-    StorePageJobs(session.pages, session.stringer);
+    // The pages' remembered inputs go back into stringer.ini: the operator's own jobs,
+    // not a batch record still out for editing on a page.
+    PageJobs pages = session.pages;
+    if (session.batch.boxOwnJob)
+        pages.box = *session.batch.boxOwnJob;
+    if (session.batch.miterOwnJob) {
+        pages.miterRise = *session.batch.miterOwnJob;
+        session.stringer.topCutWidth = session.batch.miterOwnTopCutWidth;
+    }
+    StorePageJobs(pages, session.stringer);
     return WriteSettingsFiles(SettingsRecordsOf(session));
 }
 

@@ -6,6 +6,7 @@
 
 #include "batch/BatchJobFile.h"
 #include "batch/LabelSheet.h"
+#include "check/ProgramCheck.h"
 #include "gcode/GcodeWriter.h"
 #include "pages/PageJobs.h"
 #include "preview/PreviewRecorder.h"
@@ -13,10 +14,12 @@
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopSettings.h"
 #include "settings/StringerSettings.h"
+#include "stair/ProfileFile.h"
 #include "stringers/box/BoxGeometry.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,11 @@ struct BatchSession {
     BatchReturn boxReturn = BatchReturn::Returned;
     BatchReturn miterReturn = BatchReturn::Returned;
     std::filesystem::path lastJobFolder; // where Browse opens
+    // The Box and Miter Rise pages' own jobs while a batch record is out for editing on
+    // them: given back on Return Stringer or a new job file, and what the exit saves.
+    std::optional<StairJob> boxOwnJob;
+    std::optional<StairJob> miterOwnJob;
+    float miterOwnTopCutWidth = 0.0f;
     // Given by the batch page: takes a page's job back into the batch record it was
     // loaded from (Return Stringer) with the length of the page's last program. Empty
     // until the batch page exists.
@@ -71,6 +79,14 @@ struct Session {
     // The cut points the last box outline computed, which its cut-off program cuts.
     BoxCutPoints boxCut;
     BatchSession batch;
+    // The stair calculator's code profiles (built in, and the start folder's
+    // profiles.ini), read at first use; and the profile the pages judge their jobs by in
+    // this run, when the operator chose one in the calculator (empty: shop.ini's).
+    std::optional<ProfilesLoad> profiles;
+    std::string chosenProfile;
+    // The check of the program the page's Run would write, by its last Recompute or Run
+    // (none: the page's fields make no program).
+    std::optional<CheckResult> check;
 
     // What the window does for the pages: show another page of the sheet, and start a
     // program without waiting for it (the label program). Empty without a window.

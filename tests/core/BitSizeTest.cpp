@@ -79,6 +79,19 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         TempDir dir;
         Session session;
         test::FillTestShop(session, dir.path());
+        // A shop whose dialogs pass: box construction, tool numbers and the open rise
+        // page's construction set.
+        session.stringer.box = {1.0f, 0.063f, 0.125f, 0.5f, 0.75f, 0.25f, 0.5f, 1.125f, 7.0f, 0, 0, 6.5f, 0.0625f};
+        session.stringer.bits.boxRouteTool = session.stringer.bits.openRiseStepTool = 1;
+        session.stringer.bits.cutoffTool = session.stringer.bits.openRiseCutoffTool = 2;
+        session.stringer.bits.drillDepth = 0.75f;
+        session.stringer.miterRisePage.routerTool = 3;
+        session.stringer.miterRisePage.cutoffTool = 4;
+        OpenRiseRemembered& openRisePage = session.stringer.openRisePage;
+        openRisePage.treadThickness = 1.0f;
+        openRisePage.cornerRadius = 0.25f;
+        openRisePage.noseLength = 1.0f;
+        openRisePage.offset = 0.5f;
         RecordingOperator op;
         const float radius = toFloat(cStrtod(typed) / 2.0);
         SCOPED_TRACE(typed);
@@ -99,10 +112,10 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         COpenRiseConfigController openRise(session, op);
         openRise.open();
         openRise.stepDiameterText = openRise.cutoffDiameterText = typed;
-        EXPECT_TRUE(openRise.check());
+        EXPECT_TRUE(openRise.check()) << (op.messages.empty() ? "" : op.messages.back());
         op.saveAnswers.push_back(dir / "a.ors");
         openRise.save();
-        session.stringer.bits = Bits{};
+        session.stringer.bits.openRiseStepRadius = session.stringer.bits.openRiseCutoffRadius = 0.0f;
         op.openAnswers.push_back(dir / "A.ors");
         openRise.load();
         openRise.open();
@@ -113,7 +126,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         CMiterRiseConfigController miter(session, op);
         miter.open();
         miter.miterDiameterText = miter.cutoffDiameterText = typed;
-        EXPECT_FALSE(miter.ok().has_value());
+        EXPECT_FALSE(miter.ok().has_value()) << (op.messages.empty() ? "" : op.messages.back());
         op.saveAnswers.push_back(dir / "a.mrs");
         miter.save();
         session.stringer.miterRisePage.routerRadius = session.stringer.miterRisePage.cutoffRadius = 0.0f;

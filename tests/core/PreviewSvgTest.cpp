@@ -92,7 +92,7 @@ TEST_F(PreviewSvg, IsTheDrawingOnWhiteInThePensColours)
     EXPECT_EQ(linesOf(svg), expected);
 }
 
-TEST_F(PreviewSvg, PinMarksAreDrawnInTheCutoffColour)
+TEST_F(PreviewSvg, PinMarksAreDrawnInTheirOwnColour)
 {
     session.stringer.pins = FixturePins{5, 10, 0, 1};
     Fixture left;
@@ -103,7 +103,7 @@ TEST_F(PreviewSvg, PinMarksAreDrawnInTheCutoffColour)
     // Two columns of two marks of four lines after the outline.
     ASSERT_EQ(lines.size(), 4u + 2 * 2 * 4);
     for (size_t i = 4; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i].stroke, "rgb(200,0,0)");
+        EXPECT_EQ(lines[i].stroke, "rgb(0,150,0)"); // not the cut-off's rgb(200,0,0)
 }
 
 TEST_F(PreviewSvg, FileIsWrittenWholeOrNotAtAll)

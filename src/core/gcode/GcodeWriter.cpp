@@ -2,16 +2,21 @@
 
 #include "preview/PreviewRecorder.h"
 #include "util/CText.h"
-#include "util/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <unistd.h>
+#include <utility>
 
 namespace torvelix {
 
 // ---------------------------------------------------------------------------- runs
+
+GcodeWriter::~GcodeWriter()
+{
+    // A run never closed or committed leaves no file behind and changes none.
+    commitFileGroup(false);
+    closeOutput();
+}
 
 bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path, bool append)
 {
@@ -19,27 +24,66 @@ bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path, boo
     m_family = family;
     m_preview = false;
     m_recorder = nullptr;
-    if (m_captured && !append) {
-        // The file is written when the run closes; a folder that takes no new file
-        // fails now, as opening the file would.
-        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-        const bool writable = access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
-        m_lastFileRunOk = writable;
-        m_writeFailed = false;
-        maxY = 0.0f;
-        if (!writable)
-            return false;
-        m_capturePath = path;
-        m_capture = &m_captured->texts[path];
-        m_capture->clear();
-        return true;
-    }
-    m_output = std::fopen(path.c_str(), append ? "ab" : "wb");
-    m_ownsOutput = m_output != nullptr;
     m_writeFailed = false;
-    m_lastFileRunOk = m_output != nullptr;
     maxY = 0.0f;
-    return m_output != nullptr;
+    // A file of this group written before: added to, or replaced by the new run.
+    std::unique_ptr<AtomicFile> file;
+    for (auto held = m_held.begin(); held != m_held.end(); ++held) {
+        if ((*held)->target() == std::filesystem::path(path)) {
+            file = std::move(*held);
+            m_held.erase(held);
+            break;
+        }
+    }
+    bool opened = false;
+    if (file && append) {
+        opened = file->reopen();
+    } else {
+        file = std::make_unique<AtomicFile>();
+        opened = file->open(path, append);
+    }
+    m_file = opened ? std::move(file) : nullptr;
+    m_output = opened ? m_file->stream() : nullptr;
+    m_lastFileRunOk = opened;
+    if (!opened && m_inFileGroup)
+        m_fileGroupFailed = true;
+    if (m_captured) {
+        // A file added to holds more than this run writes: it is read back when joined.
+        m_captured->texts.erase(path);
+        if (opened && !append) {
+            m_capture = &m_captured->texts[path];
+            // The file is written whole when the run closes; a batch writes it again next
+            // time, so it is not flushed to the disk on its own.
+            m_file->flushToDisk(false);
+        }
+    }
+    return opened;
+}
+
+void GcodeWriter::beginFileGroup()
+{
+    commitFileGroup(false);
+    m_inFileGroup = true;
+    m_fileGroupFailed = false;
+}
+
+bool GcodeWriter::commitFileGroup(bool keep)
+{
+    closeOutput();
+    bool ok = keep && !m_fileGroupFailed;
+    for (const std::unique_ptr<AtomicFile>& file : m_held)
+        ok = ok && file->close();
+    for (const std::unique_ptr<AtomicFile>& file : m_held) {
+        if (ok)
+            ok = file->commit();
+        else
+            file->discard();
+    }
+    m_held.clear();
+    const bool wasGroup = m_inFileGroup;
+    m_inFileGroup = false;
+    m_fileGroupFailed = false;
+    return ok || (!wasGroup && keep);
 }
 
 void GcodeWriter::beginStreamRun(WriterFamily family, std::FILE* stream)
@@ -49,7 +93,6 @@ void GcodeWriter::beginStreamRun(WriterFamily family, std::FILE* stream)
     m_preview = false;
     m_recorder = nullptr;
     m_output = stream;
-    m_ownsOutput = false;
     m_writeFailed = false;
     maxY = 0.0f;
 }
@@ -79,28 +122,35 @@ void GcodeWriter::continuePreviewRun(WriterFamily family, PreviewRecorder* recor
 
 bool GcodeWriter::closeOutput()
 {
-    if (m_capture) {
-        // The program files of a run are written again by the next run: they are not
-        // flushed to the disk one by one.
-        const bool ok = WriteFileAtomically(m_capturePath, *m_capture, false);
-        if (!ok) {
-            m_captured->texts.erase(m_capturePath);
-            m_lastFileRunOk = false;
-        }
-        m_capture = nullptr;
-        return ok;
-    }
+    std::string* captured = std::exchange(m_capture, nullptr);
     bool ok = !m_writeFailed;
-    if (m_output) {
-        if (m_ownsOutput)
-            ok = (std::fclose(m_output) == 0) && ok;
-        else
-            ok = (std::fflush(m_output) == 0) && ok;
+    std::string target;
+    if (m_file) {
+        if (captured) {
+            target = m_file->target().string();
+            ok = m_file->write(*captured) && ok;
+        }
+        if (!ok)
+            m_file->markFailed();
+        if (m_inFileGroup) {
+            ok = m_file->close();
+            m_held.push_back(std::move(m_file));
+        } else {
+            ok = m_file->commit();
+        }
+        m_file.reset();
+    } else if (m_output) {
+        ok = (std::fflush(m_output) == 0) && ok; // a stream the caller owns
     }
-    if (m_output && !ok)
+    if (m_output && !ok) {
         m_lastFileRunOk = false;
+        if (m_inFileGroup)
+            m_fileGroupFailed = true;
+        // A file not written whole is not joined from memory either.
+        if (captured && m_captured)
+            m_captured->texts.erase(target);
+    }
     m_output = nullptr;
-    m_ownsOutput = false;
     m_writeFailed = false;
     return ok;
 }
@@ -167,28 +217,24 @@ void GcodeWriter::ShiftBase(double t)
 
 void GcodeWriter::WriteText(std::string_view text)
 {
-    if (m_preview)
-        return;
-    if (m_capture) {
-        for (char c : text) {
-            if (c == '\n')
-                m_capture->push_back('\r');
-            m_capture->push_back(c);
-        }
-        return;
-    }
-    if (!m_output)
+    if (m_preview || !m_output)
         return;
     // Programs are text files for the controller: every line ends in "\r\n".
     while (!text.empty()) {
         const size_t lineEnd = text.find('\n');
         const size_t length = lineEnd == std::string_view::npos ? text.size() : lineEnd;
-        if (length > 0 && std::fwrite(text.data(), 1, length, m_output) != length)
-            m_writeFailed = true;
+        if (m_capture) {
+            m_capture->append(text.data(), length);
+            if (lineEnd != std::string_view::npos)
+                m_capture->append("\r\n", 2);
+        } else {
+            if (length > 0 && std::fwrite(text.data(), 1, length, m_output) != length)
+                m_writeFailed = true;
+            if (lineEnd != std::string_view::npos && std::fwrite("\r\n", 1, 2, m_output) != 2)
+                m_writeFailed = true;
+        }
         if (lineEnd == std::string_view::npos)
             break;
-        if (std::fwrite("\r\n", 1, 2, m_output) != 2)
-            m_writeFailed = true;
         text.remove_prefix(lineEnd + 1);
     }
 }
@@ -211,7 +257,7 @@ void GcodeWriter::move(const char* code, float x, float y, float z, bool rapid)
         }
         const float endX = IsAbsent(curX) ? kAbsent : static_cast<float>(xSign * curX);
         record(kind, endX, curY, kAbsent, kAbsent);
-    } else if (m_output || m_capture) {
+    } else if (m_output) {
         // Each word "%-.3f" and a blank.
         auto word = [this](char letter, double value) {
             m_line += letter;
@@ -264,12 +310,21 @@ void GcodeWriter::ArcByChords(float startX, float startY, float endX, float endY
 
     if (arcNoseFeed != 0)
         WriteText(cformat("F%i\n", arcNoseFeed));
+    const size_t firstChord = m_recorder ? m_recorder->count() : 0;
     if (s > 0.0) {
         for (double a = a0 + s; a < a1; a = a + s)
             MoveFeed(static_cast<float>(cx + r * std::cos(a)),
                      static_cast<float>(cy + r * std::sin(a)), kAbsent);
     }
     MoveFeed(endX, endY, kAbsent);
+    if (m_preview && m_recorder && r > 0.0) {
+        // The drawings show the arc these chords approximate: its centre on the table.
+        float workX = 0.0f;
+        float workY = 0.0f;
+        transform(static_cast<float>(cx), static_cast<float>(cy), workX, workY);
+        m_recorder->noteArc({firstChord, m_recorder->count(), xSign * workX + g92X, workY + g92Y,
+                             static_cast<float>(r), xSign < 0});
+    }
     if (arcRoutingFeed != 0)
         WriteText(cformat("F%i\n", arcRoutingFeed));
 }
@@ -306,6 +361,37 @@ void GcodeWriter::RecordWorkMove(int kind, float startX, float startY, float end
     m_lastX = startX;
     m_lastY = startY;
     record(kind, endX, endY, kAbsent, kAbsent);
+}
+
+void GcodeWriter::NotePreviewFrame()
+{
+    const std::optional<StairPoint> corner = std::exchange(stepCorner, std::nullopt);
+    if (!m_preview || !m_recorder)
+        return;
+    PreviewFrame frame;
+    frame.firstRecord = m_recorder->count();
+    frame.g92X = g92X;
+    frame.g92Y = g92Y;
+    frame.xSign = xSign;
+    frame.stringerType = m_stringerType;
+    if (corner) {
+        // Step 1's offsets are the base alone.
+        const float keepX = m_offX;
+        const float keepY = m_offY;
+        m_offX = m_baseX;
+        m_offY = m_baseY;
+        transform(corner->x, corner->y, frame.cornerX, frame.cornerY);
+        m_offX = keepX;
+        m_offY = keepY;
+        frame.hasCorner = true;
+    }
+    m_recorder->noteFrame(frame);
+}
+
+void GcodeWriter::NoteDrillHole(float diameter)
+{
+    if (m_preview && m_recorder)
+        m_recorder->noteHole({m_recorder->count(), m_lastX + g92X, m_lastY + g92Y, diameter});
 }
 
 } // namespace torvelix

@@ -63,11 +63,11 @@ fs::path ConfigSavePath(const fs::path& chosen, std::string_view extension)
     return chosen.parent_path() / (name + lowerCase(upperExtension));
 }
 
-ConfigRead ReadConfigFile(const fs::path& file, std::string_view header, bool tabFirstIsBlank,
-                          const std::function<void(const std::string&, const std::string&)>& onValue)
+ConfigRead ParseConfigText(std::string_view text, std::string_view header, bool tabFirstIsBlank,
+                           const ConfigValue& onValue)
 {
     enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
-    const bool opened = ForEachLine(file, [&](int, std::string_view raw) {
+    ForEachTextLine(text, [&](int, std::string_view raw) {
         if (stage == Stage::Header) {
             std::string line = upperCase(raw.substr(0, raw.find_first_of("\r\n")));
             if (tabFirstIsBlank && !line.empty() && line.front() == '\t')
@@ -86,11 +86,17 @@ ConfigRead ReadConfigFile(const fs::path& file, std::string_view header, bool ta
             onValue(line, line.substr(equals + 1));
         return true;
     });
-    if (!opened)
-        return ConfigRead::NotOpened;
     if (stage == Stage::Header)
         return ConfigRead::NoHeader;
     return stage == Stage::Body ? ConfigRead::Read : ConfigRead::NotOurs;
+}
+
+std::optional<std::string> ReadConfigFileText(const fs::path& file)
+{
+    TextFileRead read = ReadTextFile(file, kMaxSettingsFileBytes);
+    if (!read.ok())
+        return std::nullopt;
+    return std::move(read.text);
 }
 
 bool ReportConfigRead(Operator& op, ConfigRead read, const fs::path& file)

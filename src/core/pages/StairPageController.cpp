@@ -1,11 +1,16 @@
 #include "pages/StairPageController.h"
 
+#include "pages/PageCheck.h"
+
 #include "Session.h"
 #include "pages/FieldChecks.h"
 #include "pages/JobList.h"
+#include "pages/PageCheck.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace torvelix {
 
@@ -176,6 +181,7 @@ bool indexIn(int index, size_t size)
 
 void StairPageController::Recompute()
 {
+    m_session.check.reset();
     if (!ReadAndValidate())
         return;
     // Without a material and a fixture there is nothing to cut: the generators are not
@@ -186,8 +192,35 @@ void StairPageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
+    if (m_previewHeld)
+        return;
+    checkProgram();
     generateFramed(std::nullopt);
     showMaterialLength();
+}
+
+void StairPageController::checkProgram()
+{
+    m_checkedProgram = GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); });
+    if (m_checkedProgram)
+        CheckSessionProgram(m_session, *m_checkedProgram);
+    else
+        m_session.check.reset();
+}
+
+bool StairPageController::writeCheckedProgram(const fs::path& file)
+{
+    // The generators write the same text whatever file they write: the program checked
+    // is the program cut.
+    if (const std::optional<std::string> program = std::exchange(m_checkedProgram, std::nullopt))
+        return WriteFileAtomically(file, *program);
+    return generateFramed(file);
+}
+
+bool StairPageController::confirmCheck()
+{
+    checkProgram();
+    return !m_session.check || ConfirmCheckedProgram(m_operator, *m_session.check);
 }
 
 void StairPageController::showMaterialLength()
@@ -198,11 +231,14 @@ void StairPageController::showMaterialLength()
 
 bool StairPageController::generateFramed(const std::optional<fs::path>& file)
 {
-    if (!file && m_previewHeld)
-        return true;
+    // The program takes the old one's place only when every generator wrote its part.
+    if (file)
+        m_session.writer.beginFileGroup();
     m_session.pageRun = true;
-    const bool written = generate(file);
+    bool written = generate(file);
     m_session.pageRun = false;
+    if (file)
+        written = m_session.writer.commitFileGroup(written) && written;
     return written;
 }
 
@@ -333,26 +369,30 @@ void StairPageController::reportUnwritable(const fs::path& file)
     m_operator.message(CannotWriteMessage(file));
 }
 
-void StairPageController::finishRun()
+bool StairPageController::finishRun()
 {
     // A program chosen in the save dialog is not the controller's: no job list names it.
-    if (!m_session.setup.autorunPath.empty() && !WriteJobList(m_session, m_job.stringersPerProgram))
+    const bool listed = m_session.setup.autorunPath.empty() || WriteJobList(m_session, m_job.stringersPerProgram);
+    if (!listed)
         m_operator.message(kJobListFailedMessage);
     showMaterialLength();
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();
     else
         m_operator.closeApplication();
+    // The Run goes on to its end, but a job list the controller cannot find is a failed
+    // Run: the command line says so with its exit status.
+    return listed;
 }
 
 bool StairPageController::run()
 {
-    if (!checkRunnable())
+    if (!checkRunnable() || !confirmCheck())
         return false;
     const std::optional<fs::path> output = chooseOutput();
     if (!output)
         return false; // the save dialog was cancelled
-    if (!generateFramed(output)) {
+    if (!writeCheckedProgram(*output)) {
         reportUnwritable(*output);
         return false;
     }
@@ -360,8 +400,7 @@ bool StairPageController::run()
     if (!ReadAndValidate())
         return false;
     generateFramed(std::nullopt);
-    finishRun();
-    return true;
+    return finishRun();
 }
 
 } // namespace torvelix

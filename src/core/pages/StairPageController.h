@@ -73,10 +73,11 @@ public:
     bool ReadIntegerField(FieldId id, const char* label, bool isSigned, int& target);
     bool ReadRealField(FieldId id, const char* label, bool isSigned, float& target);
 
-    // While held, a recompute checks the fields (with their messages) but draws no
-    // preview: the command line enters every option, then its Run generates once for
-    // the file and once for the preview.
+    // While held, a recompute reads the fields (with their messages) but neither checks
+    // the program nor draws the preview: the command line enters every option, then its
+    // Run generates the program.
     void holdPreview(bool held) { m_previewHeld = held; }
+    bool previewHeld() const { return m_previewHeld; }
 
     // The material length field after the last recompute or Run ("" when none).
     const std::string& materialLengthText() { return m_fields.text(FieldId::MaterialLength); }
@@ -118,8 +119,20 @@ protected:
     void returnStringer();
     // Tells the operator the program file could not be written.
     void reportUnwritable(const std::filesystem::path& file);
-    // The job list (for an automatic Run) and the action on Run.
-    void finishRun();
+    // The job list (for an automatic Run) and the action on Run. False when the job
+    // list could not be written (its message has been shown).
+    bool finishRun();
+    // The program the Run would write, generated into memory and checked on the shop's
+    // machine; the result is kept in the session (for the status line and the preview's
+    // marker). Pages whose Run places the stringer first do so before calling it.
+    void checkProgram();
+    // The Run's check: the question when the program has errors. False when the
+    // operator answered No: nothing is written.
+    bool confirmCheck();
+    // Writes the program the last check read, as it was checked, in place of file (the
+    // generators are not run again for it); without one, the generators write it. False
+    // when it could not be written.
+    bool writeCheckedProgram(const std::filesystem::path& file);
 
     Session& m_session;
     Operator& m_operator;
@@ -129,6 +142,8 @@ protected:
 private:
     int m_pageIndex;
     bool m_previewHeld = false;
+    std::optional<std::string> m_checkedProgram; // the text the last check read
+
 };
 
 } // namespace torvelix

@@ -88,6 +88,9 @@ Rgb PenColor(const MachineSetup& setup, PreviewPen pen)
         colour = setup.borderColor;
         break;
     case PreviewPen::PinMark:
+        return kPinColour;
+    case PreviewPen::BadMove:
+        return kBadMoveColour;
     case PreviewPen::Cutoff:
         colour = setup.cutoffColor;
         break;

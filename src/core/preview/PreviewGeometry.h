@@ -16,9 +16,13 @@
 
 namespace torvelix {
 
-// The pens of the drawing, all one pixel wide. The pin marks are drawn in the cut-off
-// colour.
-enum class PreviewPen { Border, PinMark, Material, Route, Cutoff, Miter };
+// The pens of the drawing, all one pixel wide. The pins have a colour of their own, apart
+// from the cut-off lines; BadMove marks a move the program check refuses.
+enum class PreviewPen { Border, PinMark, Material, Route, Cutoff, Miter, BadMove };
+
+// The fixed colours of the kinds that setup.ini has no colour for.
+inline constexpr Rgb kPinColour{0, 150, 0};       // green: apart from the red cut-off
+inline constexpr Rgb kBadMoveColour{255, 140, 0}; // orange
 
 // The pen's colour from the setup's line colours, each component limited to 0..255.
 Rgb PenColor(const MachineSetup& setup, PreviewPen pen);

@@ -44,6 +44,9 @@ void PreviewRecorder::setFile(std::filesystem::path file)
     m_records.clear();
     m_open = false;
     m_written = 0;
+    m_frames.clear();
+    m_arcs.clear();
+    m_holes.clear();
 }
 
 void PreviewRecorder::close() { flush(); }
@@ -54,6 +57,9 @@ bool PreviewRecorder::reset()
     m_written = 0;
     m_next = 0;
     m_reposition = true;
+    m_frames.clear();
+    m_arcs.clear();
+    m_holes.clear();
     std::FILE* file = std::fopen(m_path.c_str(), "wb");
     m_open = file != nullptr;
     if (file)

@@ -124,25 +124,18 @@ bool applyLine(const SetupLine& line, MachineSetup& setup)
 
 } // namespace
 
+SettingsRead ParseSetupText(std::string_view text, MachineSetup& setup)
+{
+    // Lines are read whole: a long folder or command comes back as it was written.
+    return ReadKeyValueText(text, [&setup](std::string_view raw) { return applyLine(prepareLine(raw), setup); });
+}
+
 SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup)
 {
-    SettingsRead result;
-    // Lines are read whole: a long folder or command comes back as it was written.
-    const bool opened = ForEachLine(dir / kSetupFileName, [&](int number, std::string_view raw) {
-        SetupLine line = prepareLine(raw);
-        if (line.upper.find('=') == std::string::npos)
-            return true;
-        if (applyLine(line, setup))
-            return true;
-        std::string shown(raw);
-        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
-            shown.pop_back();
-        result = SettingsRead::failure(number, shown, "unknown setting");
-        return false;
-    });
-    if (!opened)
-        return SettingsRead::failure(0, "", "the file cannot be opened");
-    return result;
+    const TextFileRead read = ReadTextFile(dir / kSetupFileName, kMaxSettingsFileBytes);
+    if (!read.ok())
+        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+    return ParseSetupText(read.text, setup);
 }
 
 std::string FormatSetupFile(const MachineSetup& s)

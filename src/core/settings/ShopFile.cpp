@@ -54,19 +54,7 @@ bool applyLine(std::string_view raw, ShopSettings& shop)
 
 SettingsRead ParseShopText(std::string_view text, ShopSettings& shop)
 {
-    SettingsRead result;
-    ForEachTextLine(text, [&](int number, std::string_view raw) {
-        if (CleanSettingsLine(raw).find('=') == std::string::npos)
-            return true;
-        if (applyLine(raw, shop))
-            return true;
-        std::string shown(raw);
-        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
-            shown.pop_back();
-        result = SettingsRead::failure(number, shown, "unknown setting");
-        return false;
-    });
-    return result;
+    return ReadKeyValueText(text, [&shop](std::string_view raw) { return applyLine(raw, shop); });
 }
 
 bool ShopFileExists(const std::filesystem::path& dir)
@@ -79,10 +67,10 @@ SettingsRead ReadShopFile(const std::filesystem::path& dir, ShopSettings& shop)
 {
     if (!ShopFileExists(dir))
         return SettingsRead::success();
-    const std::optional<std::string> text = ReadWholeFile(dir / kShopFileName);
-    if (!text)
-        return SettingsRead::failure(0, "", "the file cannot be opened");
-    return ParseShopText(*text, shop);
+    const TextFileRead read = ReadTextFile(dir / kShopFileName, kMaxSettingsFileBytes);
+    if (!read.ok())
+        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+    return ParseShopText(read.text, shop);
 }
 
 std::string FormatShopFile(const ShopSettings& s)

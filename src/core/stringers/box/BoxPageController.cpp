@@ -157,6 +157,7 @@ bool CBoxPageController::listsChosen() const
 
 void CBoxPageController::Recompute()
 {
+    m_session.check.reset();
     if (!ReadAndValidate())
         return;
     // Without an entry in every list there is nothing to cut.
@@ -164,6 +165,9 @@ void CBoxPageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
+    if (previewHeld())
+        return;
+    checkProgram();
     generateFramed(std::nullopt);
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
@@ -253,10 +257,12 @@ bool CBoxPageController::run()
             return false;
         }
     }
+    if (!confirmCheck())
+        return false;
     const std::optional<fs::path> output = chooseOutput();
     if (!output)
         return false; // the save dialog was cancelled
-    if (!generateFramed(output)) {
+    if (!writeCheckedProgram(*output)) {
         reportUnwritable(*output);
         return false;
     }
@@ -274,8 +280,7 @@ bool CBoxPageController::run()
     }
     showMaterialLength();
     m_fields.setText(FieldId::ShiftDistance, m_fields.text(FieldId::MaterialLength));
-    finishRun();
-    return true;
+    return finishRun();
 }
 
 bool CBoxPageController::showsButton(PageButton button) const

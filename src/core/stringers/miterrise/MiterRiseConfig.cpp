@@ -100,15 +100,10 @@ void CMiterRiseConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
 }
 
-void CMiterRiseConfigController::load()
+ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session)
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kMiterRisePage, "MRS"));
-    if (!chosen)
-        return;
-    RememberConfigChoice(m_session, kMiterRisePage, *chosen);
-
-    MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
-    const ConfigRead read = ReadConfigFile(*chosen, "SCREEN=MIT", true, [&](const std::string& line, const std::string& value) {
+    MiterRiseRemembered& bits = session.stringer.miterRisePage;
+    return ParseConfigText(text, "SCREEN=MIT", true, [&](const std::string& line, const std::string& value) {
         if (startsWithNoCase(line, "TOOLDIAMETER="))
             bits.routerRadius = toFloat(cStrtod(value.c_str()) / 2.0);
         else if (startsWithNoCase(line, "TOOLNUMBER="))
@@ -118,6 +113,17 @@ void CMiterRiseConfigController::load()
         else if (startsWithNoCase(line, "CUTOFFTOOLNUMBER="))
             bits.cutoffTool = cStrtol(value.c_str(), 0);
     });
+}
+
+void CMiterRiseConfigController::load()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kMiterRisePage, "MRS"));
+    if (!chosen)
+        return;
+    RememberConfigChoice(m_session, kMiterRisePage, *chosen);
+
+    const std::optional<std::string> text = ReadConfigFileText(*chosen);
+    const ConfigRead read = text ? ParseMiterRiseConfigText(*text, m_session) : ConfigRead::NotOpened;
     if (!ReportConfigRead(m_operator, read, *chosen))
         return;
     open();

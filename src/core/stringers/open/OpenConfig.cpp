@@ -55,6 +55,17 @@ void COpenConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
 }
 
+ConfigRead ParseOpenConfigText(std::string_view text, Session& session)
+{
+    OpenRemembered& bit = session.stringer.openPage;
+    return ParseConfigText(text, "SCREEN=OPEN", false, [&](const std::string& line, const std::string& value) {
+        if (startsWithNoCase(line, "TOOLDIAMETER="))
+            bit.bitRadius = toFloat(cStrtod(value.c_str()) / 2.0);
+        else if (startsWithNoCase(line, "TOOLNUMBER="))
+            bit.tool = cStrtol(value.c_str(), 0);
+    });
+}
+
 void COpenConfigController::load()
 {
     const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kOpenPage, "OPN"));
@@ -62,13 +73,8 @@ void COpenConfigController::load()
         return;
     RememberConfigChoice(m_session, kOpenPage, *chosen);
 
-    OpenRemembered& bit = m_session.stringer.openPage;
-    const ConfigRead read = ReadConfigFile(*chosen, "SCREEN=OPEN", false, [&](const std::string& line, const std::string& value) {
-        if (startsWithNoCase(line, "TOOLDIAMETER="))
-            bit.bitRadius = toFloat(cStrtod(value.c_str()) / 2.0);
-        else if (startsWithNoCase(line, "TOOLNUMBER="))
-            bit.tool = cStrtol(value.c_str(), 0);
-    });
+    const std::optional<std::string> text = ReadConfigFileText(*chosen);
+    const ConfigRead read = text ? ParseOpenConfigText(*text, m_session) : ConfigRead::NotOpened;
     if (!ReportConfigRead(m_operator, read, *chosen))
         return;
     open();
