@@ -54,25 +54,25 @@ void OpenShop(Session& session)
 }
 
 // Box records of every bottom code in turn and miter-rise records of every cut, 12 to
-// 16 rises, in layouts of 500.
-std::string JobLines(int layouts, int perLayout)
+// 16 rises, in layouts of 500; written line by line, so that making the file does not
+// raise the benchmark's peak memory.
+void WriteJobFile(const fs::path& path, int layouts, int perLayout)
 {
     static const char* boxBottoms[] = {"CSFWN", "STD/OPEN", "OPEN/STD", "WINDER", "STD", "CSFWN/WINDER"};
     static const char* miterBottoms[] = {"STD", "BN", "NONE", "LONGCUT"};
     static const char* miterTops[] = {"REG", "NONE", "WRAP", "CUT"};
-    std::string text = "Job,Layout,Route,...\n";
+    std::ofstream out(path, std::ios::binary);
+    out << "Job,Layout,Route,...\n";
     for (int layout = 1; layout <= layouts; ++layout)
         for (int i = 0; i < perLayout; ++i) {
             const int rises = 12 + i % 5;
             if (i % 2 == 0)
-                text += "J" + std::to_string(i) + "," + std::to_string(layout) + ",R,0,16,PAIR,7.375,10.25," +
-                        std::to_string(rises) + ",POINTS," + boxBottoms[i % 6] + ",*,2.5,*,*,*,1,C,L,S,X,*,N,M\n";
+                out << "J" << i << "," << layout << ",R,0,16,PAIR,7.375,10.25," << rises << ",POINTS,"
+                    << boxBottoms[i % 6] << ",*,2.5,*,*,*,1,C,L,S,X,*,N,M\n";
             else
-                text += "M" + std::to_string(i) + "," + std::to_string(layout) + ",R,1,16,RH,7.25,10.5," +
-                        std::to_string(rises) + "," + miterTops[i % 4] + "," + miterBottoms[i % 4] +
-                        ",3.5,*,*,*,*,1,C,L,S,X,*,N,M\n";
+                out << "M" << i << "," << layout << ",R,1,16,RH,7.25,10.5," << rises << "," << miterTops[i % 4]
+                    << "," << miterBottoms[i % 4] << ",3.5,*,*,*,*,1,C,L,S,X,*,N,M\n";
         }
-    return text;
 }
 
 double PeakMegabytes()
@@ -87,7 +87,7 @@ void LengthsFile(benchmark::State& state, int layouts, int perLayout, const char
     Session session;
     OpenShop(session);
     const fs::path job = Scratch() / name;
-    std::ofstream(job, std::ios::binary) << JobLines(layouts, perLayout);
+    WriteJobFile(job, layouts, perLayout);
     for (auto _ : state) {
         const LengthsFileResult result = WriteLengthsFile(session, job);
         if (!result.written)
@@ -128,7 +128,7 @@ BENCHMARK(BM_LengthsFile2000DistinctRecords)->Unit(benchmark::kMillisecond)->Use
 void ReadLayouts(Session& session, BatchStore& store, int layouts, const char* name)
 {
     const fs::path job = Scratch() / name;
-    std::ofstream(job, std::ios::binary) << JobLines(layouts, 500);
+    WriteJobFile(job, layouts, 500);
     WriteLengthsFile(session, job);
     ReadJobFile(LengthsFilePath(job), store);
 }
@@ -143,13 +143,19 @@ void LayoutRun(benchmark::State& state, int layouts, const char* name)
     session.setup.autorunPath.clear(); // the program goes to its own file: no job list
     session.setup.printLabels = 0;
     const fs::path job = Scratch() / name;
-    std::ofstream(job, std::ios::binary) << JobLines(layouts, 500);
+    WriteJobFile(job, layouts, 500);
     WriteLengthsFile(session, job);
     std::ostringstream err;
     CliOperator op(err, Scratch() / "stringer.tap");
+    // 500 stringers do not fit on one board of the table: the check finds that, and
+    // the program is written all the same (the command line's --force).
+    op.setForce(true);
     BatchPageController page(session, op);
-    if (ReadJobFile(LengthsFilePath(job), session.batch.store).result != 1)
-        state.SkipWithError("job file not read");
+    const JobFileResult read = ReadJobFile(LengthsFilePath(job), session.batch.store);
+    if (read.result != 1) {
+        state.SkipWithError(("job file not read: " + read.message + " " + read.detail).c_str());
+        return;
+    }
     page.activate();
     const double before = PeakMegabytes();
     for (auto _ : state) {
@@ -158,8 +164,10 @@ void LayoutRun(benchmark::State& state, int layouts, const char* name)
             record.runFlag = kRunFlagRun; // run again each time
         page.selectLine(0);
         state.ResumeTiming();
-        if (!page.run())
+        if (!page.run()) {
             state.SkipWithError(("not run: " + err.str()).c_str());
+            break;
+        }
     }
     state.counters["records_in_file"] = layouts * 500;
     state.counters["peak_MB"] = PeakMegabytes();

@@ -498,17 +498,19 @@ bool SaveJobFile(Session& session, const BatchStore& store)
     // always was, but measure-only and once per distinct stringer (StringerLengths):
     // within one save nothing else changes, and the saved text is the same.
     StringerLengths lengths;
-    std::string content = store.header.empty() ? std::string() : store.header + "\n";
+    std::string content;
+    if (!store.header.empty())
+        AppendWithCrLf(content, store.header + "\n");
     for (int index = 0; index < kMaxBatchLayouts; ++index)
         for (const BatchRecord& record : store.layout(index)) {
             if (record.cutType == kBatchBox || record.cutType == kBatchMiterRise)
-                content += FormatJobLineWithLength(record, lengths(session, record));
+                AppendWithCrLf(content, FormatJobLineWithLength(record, lengths(session, record)));
             else if (!record.sourceLine.empty())
-                content += record.sourceLine + "\n";
+                AppendWithCrLf(content, record.sourceLine + "\n");
         }
     // The computation leaves nothing on the preview.
     BeginPreview(session);
-    return WriteFileAtomically(store.path, WithCrLf(content));
+    return WriteFileAtomically(store.path, content);
 }
 
 std::filesystem::path LengthsFilePath(const std::filesystem::path& jobFile)
@@ -552,13 +554,13 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
             out.formatError = cformat("Incorrect File Format.\nLine %d: %s.", lineNumber, parse.problem.c_str());
             return false;
         }
-        content += FormatJobLineWithLength(record, computed(session, record));
+        AppendWithCrLf(content, FormatJobLineWithLength(record, computed(session, record)));
         return true;
     });
     // The lengths file starts with the job file's header, so its columns keep their names.
     if (!header.text().empty())
-        content.insert(0, header.text() + "\n");
-    if (!WriteFileAtomically(lengths, WithCrLf(content))) {
+        content.insert(0, WithCrLf(header.text() + "\n"));
+    if (!WriteFileAtomically(lengths, content)) {
         out.message = "Can't open output file.";
         return out;
     }
