@@ -242,8 +242,12 @@ void BM_PageCommandBox1000Rises(benchmark::State& state)
         std::ostringstream out;
         std::ostringstream err;
         auto start = Clock::now();
-        if (RunPageCommand(dir, "box", options, out, err) != 0)
+        // 1000 rises run off the table: the check says so, and the program is written
+        // all the same (--force).
+        if (RunPageCommand(dir, "box", options, out, err, /*force*/ true) != 0) {
             state.SkipWithError(err.str().c_str());
+            break;
+        }
         commandSeconds += std::chrono::duration<double>(Clock::now() - start).count();
 
         state.PauseTiming();

@@ -96,60 +96,54 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         const float radius = toFloat(cStrtod(typed) / 2.0);
         SCOPED_TRACE(typed);
 
+        // The dialog's file saved (the dialogs name it in upper case), the radii
+        // cleared by clear, the file loaded and the dialog opened again.
+        auto roundTrip = [&](auto& dialog, const char* extension, auto clear) {
+            op.saveAnswers.push_back(dir / (std::string("a.") + extension));
+            dialog.save();
+            clear();
+            op.openAnswers.push_back(dir / (std::string("A.") + extension));
+            dialog.load();
+            dialog.open();
+        };
+        auto lastMessage = [&] { return op.messages.empty() ? std::string() : op.messages.back(); };
+        Bits& bits = session.stringer.bits;
+        MiterRiseRemembered& miterBits = session.stringer.miterRisePage;
+
         COpenConfigController open(session, op);
         open.open();
         open.diameterText = typed;
         open.ok();
-        op.saveAnswers.push_back(dir / "a.opn");
-        open.save();
-        session.stringer.openPage.bitRadius = 0.0f;
-        op.openAnswers.push_back(dir / "A.opn");
-        open.load();
-        open.open();
+        roundTrip(open, "opn", [&] { session.stringer.openPage.bitRadius = 0.0f; });
         EXPECT_EQ(open.diameterText, typed);
         EXPECT_EQ(session.stringer.openPage.bitRadius, radius);
 
         COpenRiseConfigController openRise(session, op);
         openRise.open();
         openRise.stepDiameterText = openRise.cutoffDiameterText = typed;
-        EXPECT_TRUE(openRise.check()) << (op.messages.empty() ? "" : op.messages.back());
-        op.saveAnswers.push_back(dir / "a.ors");
-        openRise.save();
-        session.stringer.bits.openRiseStepRadius = session.stringer.bits.openRiseCutoffRadius = 0.0f;
-        op.openAnswers.push_back(dir / "A.ors");
-        openRise.load();
-        openRise.open();
+        EXPECT_TRUE(openRise.check()) << lastMessage();
+        roundTrip(openRise, "ors", [&] { bits.openRiseStepRadius = bits.openRiseCutoffRadius = 0.0f; });
         EXPECT_EQ(openRise.stepDiameterText, typed);
         EXPECT_EQ(openRise.cutoffDiameterText, typed);
-        EXPECT_EQ(session.stringer.bits.openRiseCutoffRadius, radius);
+        EXPECT_EQ(bits.openRiseCutoffRadius, radius);
 
         CMiterRiseConfigController miter(session, op);
         miter.open();
         miter.miterDiameterText = miter.cutoffDiameterText = typed;
-        EXPECT_FALSE(miter.ok().has_value()) << (op.messages.empty() ? "" : op.messages.back());
-        op.saveAnswers.push_back(dir / "a.mrs");
-        miter.save();
-        session.stringer.miterRisePage.routerRadius = session.stringer.miterRisePage.cutoffRadius = 0.0f;
-        op.openAnswers.push_back(dir / "A.mrs");
-        miter.load();
-        miter.open();
+        EXPECT_FALSE(miter.ok().has_value()) << lastMessage();
+        roundTrip(miter, "mrs", [&] { miterBits.routerRadius = miterBits.cutoffRadius = 0.0f; });
         EXPECT_EQ(miter.miterDiameterText, typed);
         EXPECT_EQ(miter.cutoffDiameterText, typed);
-        EXPECT_EQ(session.stringer.miterRisePage.cutoffRadius, radius);
+        EXPECT_EQ(miterBits.cutoffRadius, radius);
 
         CBoxConfigController box(session, op);
         box.open();
         box.text(BoxField::RouteDiameter) = box.text(BoxField::CutoffDiameter) = typed;
-        EXPECT_TRUE(box.ok()) << (op.messages.empty() ? "" : op.messages.back());
-        op.saveAnswers.push_back(dir / "a.box");
-        box.save();
-        session.stringer.bits.boxRouteRadius = session.stringer.bits.cutoffRadius = 0.0f;
-        op.openAnswers.push_back(dir / "A.box");
-        box.load();
-        box.open();
+        EXPECT_TRUE(box.ok()) << lastMessage();
+        roundTrip(box, "box", [&] { bits.boxRouteRadius = bits.cutoffRadius = 0.0f; });
         EXPECT_EQ(box.text(BoxField::RouteDiameter), typed);
         EXPECT_EQ(box.text(BoxField::CutoffDiameter), typed);
-        EXPECT_EQ(session.stringer.bits.boxRouteRadius, radius);
+        EXPECT_EQ(bits.boxRouteRadius, radius);
     }
 }
 
