@@ -1,16 +1,28 @@
-// The batch page's heavy work: a lengths file for a job of 10,000 box and miter-rise
-// records (20 layouts of 500) should take under 2 s and under 100 MB at its peak; a
-// layout of 500 stringers generated and joined into one program under 1 s.
+// The batch page's heavy work, at the job file's full scale: a lengths file of 250,000
+// records (500 layouts of 500) under 2 s wall and 100 MB at its peak, of 10,000 under
+// 0.1 s; a run of one 500-stringer layout (generated, joined, the job file saved) under
+// 0.5 s wall and 50 MB, whether the job file holds 500 records or 100,000; the joined
+// program no more than 3 times what writing its lines with snprintf + fwrite costs; a
+// page command of 1000 rises about two generations (the file and the preview).
+// Run one benchmark at a time (--benchmark_filter) for its own peak_MB.
 
+#include "CliOperator.h"
+#include "PageCommand.h"
 #include "Session.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
+#include "batch/BatchPageController.h"
+#include "util/CText.h"
 #include "settings/SettingsLifecycle.h"
+#include "stringers/box/BoxStringer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,25 +54,25 @@ void OpenShop(Session& session)
 }
 
 // Box records of every bottom code in turn and miter-rise records of every cut, 12 to
-// 16 rises, in layouts of 500.
-std::string JobLines(int layouts, int perLayout)
+// 16 rises, in layouts of 500; written line by line, so that making the file does not
+// raise the benchmark's peak memory.
+void WriteJobFile(const fs::path& path, int layouts, int perLayout)
 {
     static const char* boxBottoms[] = {"CSFWN", "STD/OPEN", "OPEN/STD", "WINDER", "STD", "CSFWN/WINDER"};
     static const char* miterBottoms[] = {"STD", "BN", "NONE", "LONGCUT"};
     static const char* miterTops[] = {"REG", "NONE", "WRAP", "CUT"};
-    std::string text = "Job,Layout,Route,...\n";
+    std::ofstream out(path, std::ios::binary);
+    out << "Job,Layout,Route,...\n";
     for (int layout = 1; layout <= layouts; ++layout)
         for (int i = 0; i < perLayout; ++i) {
             const int rises = 12 + i % 5;
             if (i % 2 == 0)
-                text += "J" + std::to_string(i) + "," + std::to_string(layout) + ",R,0,16,PAIR,7.375,10.25," +
-                        std::to_string(rises) + ",POINTS," + boxBottoms[i % 6] + ",*,2.5,*,*,*,1,C,L,S,X,*,N,M\n";
+                out << "J" << i << "," << layout << ",R,0,16,PAIR,7.375,10.25," << rises << ",POINTS,"
+                    << boxBottoms[i % 6] << ",*,2.5,*,*,*,1,C,L,S,X,*,N,M\n";
             else
-                text += "M" + std::to_string(i) + "," + std::to_string(layout) + ",R,1,16,RH,7.25,10.5," +
-                        std::to_string(rises) + "," + miterTops[i % 4] + "," + miterBottoms[i % 4] +
-                        ",3.5,*,*,*,*,1,C,L,S,X,*,N,M\n";
+                out << "M" << i << "," << layout << ",R,1,16,RH,7.25,10.5," << rises << "," << miterTops[i % 4]
+                    << "," << miterBottoms[i % 4] << ",3.5,*,*,*,*,1,C,L,S,X,*,N,M\n";
         }
-    return text;
 }
 
 double PeakMegabytes()
@@ -70,55 +82,193 @@ double PeakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-void BM_LengthsFile10000Records(benchmark::State& state)
+void LengthsFile(benchmark::State& state, int layouts, int perLayout, const char* name)
 {
     Session session;
     OpenShop(session);
-    const fs::path job = Scratch() / "job.csv";
-    std::ofstream(job, std::ios::binary) << JobLines(20, 500);
+    const fs::path job = Scratch() / name;
+    WriteJobFile(job, layouts, perLayout);
     for (auto _ : state) {
         const LengthsFileResult result = WriteLengthsFile(session, job);
         if (!result.written)
             state.SkipWithError("no lengths file");
     }
+    state.counters["records"] = layouts * perLayout;
     state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_LengthsFile10000Records)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_Layout500GeneratedAndJoined(benchmark::State& state)
+void BM_LengthsFile10000Records(benchmark::State& state) { LengthsFile(state, 20, 500, "job10k.csv"); }
+BENCHMARK(BM_LengthsFile10000Records)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_LengthsFile250000Records(benchmark::State& state) { LengthsFile(state, 500, 500, "job250k.csv"); }
+BENCHMARK(BM_LengthsFile250000Records)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Every record a stringer of its own (rise and run differ), so none is computed once for
+// many: the cost of one measure-only length.
+void BM_LengthsFile2000DistinctRecords(benchmark::State& state)
 {
     Session session;
     OpenShop(session);
-    const fs::path job = Scratch() / "layout.csv";
-    std::ofstream(job, std::ios::binary) << JobLines(1, 500);
-    WriteLengthsFile(session, job);
-    BatchStore store;
-    ReadJobFile(Scratch() / "layout_Lengths.csv", store);
-    const std::vector<BatchRecord>& layout = store.layout(0);
-    for (auto _ : state) {
-        const LayoutFiles files = GenerateLayout(session, layout, 0, Scratch(), nullptr);
-        if (!JoinLayoutProgram(session, layout, files, Scratch() / "stringer.tap").empty())
-            state.SkipWithError("not joined");
+    const fs::path job = Scratch() / "distinct.csv";
+    {
+        std::ofstream out(job, std::ios::binary);
+        for (int i = 0; i < 2000; ++i)
+            out << "D" << i << ",1,R,0,16,PAIR," << cformat("%.3f", 7.0 + i * 0.0005) << ","
+                << cformat("%.3f", 10.0 + i * 0.0007) << "," << 12 + i % 5 << ",POINTS,STD/OPEN,*,2.5,*,*,*,1,C,L,S,X,*,N,M\n";
     }
-    state.counters["peak_MB"] = PeakMegabytes();
+    for (auto _ : state)
+        if (!WriteLengthsFile(session, job).written)
+            state.SkipWithError("no lengths file");
+    state.counters["per_record_us"] = benchmark::Counter(2000, benchmark::Counter::kIsIterationInvariantRate |
+                                                                   benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Layout500GeneratedAndJoined)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LengthsFile2000DistinctRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_Layout500JoinedOnly(benchmark::State& state)
+// A job file of layouts of 500 with lengths, read into a store.
+void ReadLayouts(Session& session, BatchStore& store, int layouts, const char* name)
+{
+    const fs::path job = Scratch() / name;
+    WriteJobFile(job, layouts, 500);
+    WriteLengthsFile(session, job);
+    ReadJobFile(LengthsFilePath(job), store);
+}
+
+// The batch page's Run of one layout, as the command line's batch command does it: its
+// stringers generated into their program files, the program joined and checked, written,
+// the layout marked Finished, the job file saved and the layout drawn again.
+void LayoutRun(benchmark::State& state, int layouts, const char* name)
 {
     Session session;
     OpenShop(session);
-    const fs::path job = Scratch() / "layout.csv";
-    std::ofstream(job, std::ios::binary) << JobLines(1, 500);
+    session.setup.autorunPath.clear(); // the program goes to its own file: no job list
+    session.setup.printLabels = 0;
+    const fs::path job = Scratch() / name;
+    WriteJobFile(job, layouts, 500);
     WriteLengthsFile(session, job);
+    std::ostringstream err;
+    CliOperator op(err, Scratch() / "stringer.tap");
+    // 500 stringers do not fit on one board of the table: the check finds that, and
+    // the program is written all the same (the command line's --force).
+    op.setForce(true);
+    BatchPageController page(session, op);
+    const JobFileResult read = ReadJobFile(LengthsFilePath(job), session.batch.store);
+    if (read.result != 1) {
+        state.SkipWithError(("job file not read: " + read.message + " " + read.detail).c_str());
+        return;
+    }
+    page.activate();
+    const double before = PeakMegabytes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (BatchRecord& record : session.batch.store.layout(0))
+            record.runFlag = kRunFlagRun; // run again each time
+        page.selectLine(0);
+        state.ResumeTiming();
+        if (!page.run()) {
+            state.SkipWithError(("not run: " + err.str()).c_str());
+            break;
+        }
+    }
+    state.counters["records_in_file"] = layouts * 500;
+    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["grown_MB"] = PeakMegabytes() - before;
+}
+
+void BM_Layout500RunJobOf500(benchmark::State& state) { LayoutRun(state, 1, "run500.csv"); }
+BENCHMARK(BM_Layout500RunJobOf500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_Layout500RunJobOf100000(benchmark::State& state) { LayoutRun(state, 200, "run100k.csv"); }
+BENCHMARK(BM_Layout500RunJobOf100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The join against its baseline: the same lines formatted with snprintf and written with
+// fwrite. ratio = join / baseline (the target is at most 3).
+void BM_Layout500JoinAgainstSnprintfFwrite(benchmark::State& state)
+{
+    Session session;
+    OpenShop(session);
     BatchStore store;
-    ReadJobFile(Scratch() / "layout_Lengths.csv", store);
+    ReadLayouts(session, store, 1, "join.csv");
     const std::vector<BatchRecord>& layout = store.layout(0);
     const LayoutFiles files = GenerateLayout(session, layout, 0, Scratch(), nullptr);
-    for (auto _ : state)
-        if (!JoinLayoutProgram(session, layout, files, Scratch() / "stringer.tap").empty())
+    const fs::path joined = Scratch() / "stringer.tap";
+    if (!JoinLayoutProgram(session, layout, files, joined).empty())
+        state.SkipWithError("not joined");
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(joined, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.substr(0, line.size() - (line.empty() || line.back() != '\r' ? 0 : 1)));
+    }
+    using Clock = std::chrono::steady_clock;
+    double joinSeconds = 0;
+    double baselineSeconds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (!JoinLayoutProgram(session, layout, files, joined).empty())
             state.SkipWithError("not joined");
+        joinSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+
+        start = Clock::now();
+        std::FILE* out = std::fopen((Scratch() / "baseline.tap").c_str(), "wb");
+        char buffer[512];
+        for (const std::string& line : lines) {
+            const int length = std::snprintf(buffer, sizeof buffer, "%s\r\n", line.c_str());
+            std::fwrite(buffer, 1, static_cast<size_t>(length), out);
+        }
+        std::fclose(out);
+        baselineSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.counters["join_ms"] = joinSeconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["baseline_ms"] = baselineSeconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = baselineSeconds > 0 ? joinSeconds / baselineSeconds : 0;
 }
-BENCHMARK(BM_Layout500JoinedOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout500JoinAgainstSnprintfFwrite)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A box page command of 1000 rises against one generation of the same stringer (for the
+// preview): about 2 when the command generates once for the file and once for the
+// preview (counter generations).
+void BM_PageCommandBox1000Rises(benchmark::State& state)
+{
+    const fs::path dir = Scratch();
+    Session shop;
+    OpenShop(shop);
+    const std::vector<std::string> options = {"--rises", "1000", "--rise", "7.5", "--run", "10", "--material", "0",
+                                              "--fixture", "0", "-o", (dir / "page.tap").string()};
+    using Clock = std::chrono::steady_clock;
+    double commandSeconds = 0;
+    double generationSeconds = 0;
+    for (auto _ : state) {
+        std::ostringstream out;
+        std::ostringstream err;
+        auto start = Clock::now();
+        // 1000 rises run off the table: the check says so, and the program is written
+        // all the same (--force).
+        if (RunPageCommand(dir, "box", options, out, err, /*force*/ true) != 0) {
+            state.SkipWithError(err.str().c_str());
+            break;
+        }
+        commandSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+
+        state.PauseTiming();
+        Session session;
+        OpenShop(session);
+        StairJob& job = session.pages.box;
+        job.rises = 1000;
+        job.riseHeight = 7.5f;
+        job.run = 10.0f;
+        job.material = 0;
+        job.fixture = 0;
+        state.ResumeTiming();
+        start = Clock::now();
+        GenerateBoxOutline(session, job, std::nullopt, true, true);
+        GenerateBoxCutoffs(session, job, std::nullopt, true, true, false, kBothCutoffs);
+        generationSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["command_ms"] = commandSeconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["generation_ms"] = generationSeconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["generations"] = generationSeconds > 0 ? commandSeconds / generationSeconds : 0;
+}
+BENCHMARK(BM_PageCommandBox1000Rises)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

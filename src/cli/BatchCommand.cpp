@@ -8,6 +8,7 @@
 #include "Session.h"
 #include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
+#include "batch/LabelPrinting.h"
 #include "pages/JobVerdict.h"
 #include "util/CText.h"
 #include "settings/SettingsLifecycle.h"
@@ -191,6 +192,14 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     out << "Program written: " << program.string() << "\n";
     if (session.check)
         PrintCheckLine(out, *session.check);
+    // The command line prints nothing itself: the shop's label program is started when
+    // there is one here; otherwise it says where the labels are, to be printed from the
+    // Batch Process page (Print Labels, or Save Labels as PDF...).
+    if (session.setup.printLabels != 0)
+        out << "Labels written: " << LabelFilePath(session).string()
+            << (HasLabelProgram(session) ? " (sent to the label program)"
+                                         : " (not printed: print them from the Batch Process page)")
+            << "\n";
     if (drawings.any()
         && !WriteDrawingOutputs(LayoutDrawingSheet(session, layoutNumber - 1, page.fixture(), program.string()),
                                 drawings, err))

@@ -197,6 +197,10 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     op.setForce(force);
     const std::unique_ptr<StairPageController> controller = spec.make(session, op);
     StairPageController& page = *controller;
+    // Each option is checked as it is entered (a bad field's message is printed then),
+    // but the page generates only for the Run: once for the file, which is the program
+    // checked, and once for the preview.
+    page.holdPreview(true);
     page.activate();
     std::stable_partition(jobOptions.begin(), jobOptions.end(), [&spec](const auto& option) {
         return std::find(spec.firstOptions.begin(), spec.firstOptions.end(), option.first) != spec.firstOptions.end();
@@ -220,10 +224,16 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         err << "torvelix-cli: " << usage.text << "\n";
         return 2;
     }
+    page.holdPreview(false);
     // A field the page refused while the options were entered (it reset the field to 0
     // with its message) refuses the job: the command line does not cut with the 0.
     if (op.messages() > 0)
         return 1;
+    // The drawings are made from the preview, which the Box and Miter Rise pages' Run
+    // keeps (or adds to) as the last recompute drew it: with drawings asked for, the page
+    // recomputes once with every option entered, as the window has done before its Run.
+    if (drawings.any())
+        page.ReadLengths();
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));

@@ -65,6 +65,8 @@ void BeginPreview(Session& session)
 
 void ShowPreview(Session& session)
 {
+    // The run's records go to the scratch file once, now that the run is complete.
+    session.recorder.flush();
     if (session.previewListener.show)
         session.previewListener.show();
 }

@@ -5,6 +5,7 @@
 // nothing of it lives at namespace scope, so two sessions never see each other.
 
 #include "batch/BatchJobFile.h"
+#include "batch/LabelSheet.h"
 #include "check/ProgramCheck.h"
 #include "gcode/GcodeWriter.h"
 #include "pages/PageJobs.h"
@@ -101,6 +102,8 @@ struct Session {
     std::function<void(int pageIndex)> switchPage;
     std::function<void(const std::filesystem::path& program, const std::vector<std::string>& arguments)>
         startProgram;
+    // How the window prints labels and writes them to a PDF; empty without a window.
+    LabelOutput labelOutput;
 };
 
 // Puts every default of setup.ini, stringer.ini and the pages' remembered values in

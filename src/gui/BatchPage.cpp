@@ -3,6 +3,7 @@
 #include "ComboItems.h"
 #include "DrawingActions.h"
 #include "InfoDlg.h"
+#include "LabelPrinting.h"
 #include "QtOperator.h"
 #include "ReadOnlyField.h"
 #include "Session.h"
@@ -105,8 +106,22 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     , m_fixture(new QComboBox(this))
     , m_layoutsInList(readOnlyEdit("layoutsInList", this))
     , m_layoutsRemaining(readOnlyEdit("layoutsRemaining", this))
+    , m_labels(std::make_unique<LabelPrinting>(this))
+    , m_session(session)
 {
     setObjectName("batchPage");
+    // Labels print on the system's printer and go into PDF files through this page, on
+    // the shop's label (shop.ini), remembering the printer chosen the first time.
+    m_labels->labelWidth = [&session] { return static_cast<double>(session.shop.labelWidth); };
+    m_labels->labelHeight = [&session] { return static_cast<double>(session.shop.labelHeight); };
+    m_labels->rememberedPrinter = [&session] { return session.shop.labelPrinter; };
+    m_labels->rememberPrinter = [&session](const std::string& name) { session.shop.labelPrinter = name; };
+    session.labelOutput.print = [this](const std::vector<Label>& labels, int copies) {
+        return m_labels->print(labels, copies);
+    };
+    session.labelOutput.writePdf = [this](const std::vector<Label>& labels, const std::filesystem::path& pdf) {
+        return m_labels->writePdf(labels, pdf);
+    };
     m_controller->progress = [this](int done, int total) { showProgress(done, total); };
 
     m_list->setObjectName("stringerList");
@@ -164,6 +179,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     QPushButton* edit = button("Edit", "editButton", this);
     QPushButton* info = button("Info", "infoButton", this);
     QPushButton* printLabels = button("Print Labels", "printLabelsButton", this);
+    QPushButton* labelsPdf = button("Save Labels as PDF...", "saveLabelsPdfButton", this);
     QPushButton* setup = button("Setup", "setupButton", this);
 
     auto* pathRow = new QHBoxLayout;
@@ -172,7 +188,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     pathRow->addWidget(browse);
 
     auto* actions = new QHBoxLayout;
-    for (QPushButton* action : {run, edit, info, printLabels})
+    for (QPushButton* action : {run, edit, info, printLabels, labelsPdf})
         actions->addWidget(action);
     // The drawing of the selected line's layout: each of its stringers with its label.
     actions->addWidget(new DrawingActions(
@@ -226,6 +242,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     connect(edit, &QPushButton::clicked, this, [this] { handle([this] { m_controller->edit(); }); });
     connect(info, &QPushButton::clicked, this, &CBatchPage::showInformation);
     connect(printLabels, &QPushButton::clicked, this, [this] { handle([this] { m_controller->printLabels(); }); });
+    connect(labelsPdf, &QPushButton::clicked, this, [this] { handle([this] { m_controller->saveLabelsAsPdf(); }); });
     // After Setup the fixture list shows what the dialog left (the sheet has already
     // made its preview pane again for the new table).
     connect(setup, &QPushButton::clicked, this, [this] { handle([this] { m_controller->setup(); }); });
@@ -238,7 +255,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
             [this](int index) { handle([this, index] { m_controller->fixtureChanged(index); }); });
 }
 
-CBatchPage::~CBatchPage() = default;
+CBatchPage::~CBatchPage() { m_session.labelOutput = {}; }
 
 template <typename Event>
 void CBatchPage::handle(Event event)

@@ -19,6 +19,7 @@ namespace torvelix {
 
 struct Session;
 class BatchPageController;
+class LabelPrinting;
 class QtOperator;
 
 class CBatchPage : public SheetPage {
@@ -31,6 +32,7 @@ public:
     bool leavePage() override;
 
     BatchPageController& controller() { return *m_controller; }
+    LabelPrinting& labelPrinting() { return *m_labels; }
 
 private:
     // Runs one controller event, then shows the controller's state.
@@ -55,6 +57,8 @@ private:
     QLineEdit* m_layoutsInList;
     QLineEdit* m_layoutsRemaining;
     QProgressDialog* m_progress = nullptr; // while a lengths file is written
+    std::unique_ptr<LabelPrinting> m_labels;
+    Session& m_session;
 };
 
 } // namespace torvelix

@@ -107,9 +107,8 @@ TEST(BatchCommand, ExampleJobFileHasItsLengths)
         fs::copy_file(fs::path(TORVELIX_EXAMPLES_DIR) / "shop" / name, shop / name);
     const CliRun run = Cli({"--dir", shop.path().string(), "lengths", (shop / "jobs.csv").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::string example = shop.read("jobs.csv");
-    example.erase(0, example.find('\n') + 1); // the header line
-    EXPECT_EQ(shop.read("jobs_Lengths.csv"), example);
+    // The whole file, its header line included.
+    EXPECT_EQ(shop.read("jobs_Lengths.csv"), shop.read("jobs.csv"));
 }
 
 TEST(BatchCommand, UsageErrors)

@@ -152,9 +152,71 @@ TEST(BatchParse, TableOfLines)
 
 TEST(BatchParse, SkippedLines)
 {
-    for (const char* line : {"", "\r\n", "\n", "[only a comment,1,2", "Job,Layout,Route,Cut Type", "jObs 1,2,3"}) {
+    for (const char* line : {"", "\r\n", "\n", "[only a comment,1,2", "Job,Layout,Route,Cut Type"}) {
         BatchRecord record;
         EXPECT_EQ(ParseJobLine(line, record).result, JobLineResult::Skip) << line;
+    }
+}
+
+// A header names the columns: a first field that is the word Job alone, or on the first
+// line a Layout field that is the word Layout. A job whose name begins with JOB is a job.
+TEST(BatchParse, HeaderLinesAndJobsNamedJob)
+{
+    const std::string record = ",1,R,0,12,PAIR,7.5,10,14,POINTS,CSFWN,*,*,*,*,*,*,C,L,S,X,*,N,M";
+    struct Case {
+        std::string line;
+        bool firstLine;
+        JobLineResult result;
+        bool header;
+    } cases[] = {
+        {"Job,Layout,Route,Cut Type", false, JobLineResult::Skip, true},
+        {"  jOB \t,Layout", false, JobLineResult::Skip, true},
+        {"JOB\r\n", false, JobLineResult::Skip, true},
+        {"Job#,Layout,Route", true, JobLineResult::Skip, true},
+        {"Name,,layout , Route", true, JobLineResult::Skip, true},
+        {"Job#,Layout,Route", false, JobLineResult::FormatError, false},
+        {"Jobs 1,2,3", false, JobLineResult::FormatError, false},
+        {"JOB-1041" + record, true, JobLineResult::Filled, false},
+        {"job7" + record, false, JobLineResult::Filled, false},
+        {"JOB 12" + record, false, JobLineResult::Filled, false},
+        {"[Job,Layout", true, JobLineResult::Skip, false},
+    };
+    for (const Case& c : cases) {
+        BatchRecord r;
+        const JobLineParse parse = ParseJobLine(c.line, r, c.firstLine);
+        EXPECT_EQ(parse.result, c.result) << c.line;
+        EXPECT_EQ(parse.header, c.header) << c.line;
+    }
+    EXPECT_EQ(Parsed("JOB-1041" + record).job, "JOB-1041");
+}
+
+// Files with and without a header, and files whose every job begins with JOB, keep
+// every record; the header is kept for writing back.
+TEST(BatchRead, HeadersAndJobsNamedJob)
+{
+    const std::string tail = ",R,0,12,PAIR,7.5,10,14,POINTS,CSFWN,*,*,30,*,*,1,C,L,S,X,*,N,M\r\n";
+    const std::string header = "Job,Layout,Route,Cut Type,Board Length";
+    const std::string jobs = "JOB-1041,1" + tail + "JOB-1042,1" + tail + "job-1043,2" + tail;
+    struct Case {
+        std::string text;
+        std::string header;
+        int records;
+    } cases[] = {
+        {header + "\r\n" + jobs, header, 3},
+        {"\r\n[exported from the office]\r\nJob#,Layout,Route\r\n" + jobs, "Job#,Layout,Route", 3},
+        {jobs, "", 3},
+        {"A1,1" + tail + jobs, "", 4},
+        // a second header (two files joined) is skipped and not kept twice
+        {header + "\r\n" + jobs + "JOB,Layout\r\n" + jobs, header, 6},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        dir.write("job.csv", c.text);
+        BatchStore store;
+        EXPECT_EQ(ReadJobFile(dir / "job.csv", store).result, 1) << c.text;
+        EXPECT_EQ(store.header, c.header) << c.text;
+        EXPECT_EQ(store.recordCount(0) + store.recordCount(1), c.records) << c.text;
+        EXPECT_EQ(store.layout(1).at(0).job, "job-1043");
     }
 }
 
@@ -321,7 +383,7 @@ TEST(BatchWrite, SaveRoundTripComputesLengthsAndKeepsOtherCutTypes)
 
     const std::string saved = dir.read("job.csv");
     EXPECT_NE(saved.find(unknown + "\r\n"), std::string::npos) << saved;
-    EXPECT_EQ(saved.find("Job,Layout"), std::string::npos);
+    EXPECT_EQ(saved.rfind("Job,Layout\r\nA1,1,R,0,", 0), 0u) << saved; // the header stays first
 
     BatchStore again;
     ASSERT_EQ(ReadJobFile(dir / "job.csv", again).result, 2) << saved; // the cut type 2 record has none
@@ -377,6 +439,18 @@ TEST(BatchWrite, LengthsFile)
     BatchStore store;
     EXPECT_EQ(ReadJobFile(dir / "v1.2_Lengths.csv", store).result, 1);
     EXPECT_EQ(store.recordCount(0), 1); // the cut type 3 record is not written, the bad line ends it
+    EXPECT_EQ(dir.read("v1.2_Lengths.csv").rfind("A1,1,R,0,", 0), 0u); // no header when the job file had none
+
+    // The job file's header starts the lengths file; records named JOB... are all there.
+    dir.write("h.csv", "job , Layout,Route\r\n"
+                       "JOB-1041,1,R,0,12,PAIR,7.5,10,6,POINTS,STD,*,*,*,*,*,1,C,L,S,X,*,N,M\r\n"
+                       "JOB-1042,1,R,1,12,LH,7.25,10.5,5,REG,STD,*,*,*,*,*,0,C,L,S,X,*,N,M\r\n");
+    ASSERT_TRUE(WriteLengthsFile(session, dir / "h.csv").written);
+    const std::string lengths = dir.read("h_Lengths.csv");
+    EXPECT_EQ(lengths.rfind("job , Layout,Route\r\nJOB-1041,1,R,0,", 0), 0u) << lengths;
+    EXPECT_NE(lengths.find("\r\nJOB-1042,1,R,1,"), std::string::npos) << lengths;
+    EXPECT_EQ(ReadJobFile(dir / "h_Lengths.csv", store).result, 1);
+    EXPECT_EQ(store.recordCount(0), 2);
 
     EXPECT_EQ(WriteLengthsFile(session, dir / "none.csv").message, "Can't open input file.");
     EXPECT_EQ(WriteLengthsFile(session, dir / "nodot").message, "Can't open input file.");

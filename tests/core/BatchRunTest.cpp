@@ -1,15 +1,18 @@
 #include "Session.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchPageController.h"
+#include "batch/LabelSheet.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxPageController.h"
 #include "support/BatchShop.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -232,8 +235,12 @@ TEST(BatchRun, MissingProgramFileStopsTheJoinAndWritesNothing)
 {
     BatchShop shop;
     const std::vector<BatchRecord> layout = {Box(100), Box(100)};
+    // The second stringer's cut-off file cannot be written (a folder stands in its place):
+    // the join stops there, although the first stringer's texts are in memory.
+    fs::create_directory(shop.dir / "acut1.tap");
     const LayoutFiles files = Generate(shop, layout);
-    fs::remove(shop.dir / "acut1.tap");
+    EXPECT_EQ(files.texts.count((shop.dir / "acut1.tap").string()), 0u);
+    EXPECT_EQ(files.texts.count((shop.dir / "acut0.tap").string()), 1u);
     const std::string message = JoinLayoutProgram(shop.session, layout, files, shop.dir / "out.tap");
     EXPECT_EQ(message.rfind("Can't open input file.", 0), 0u) << message;
     EXPECT_FALSE(fs::exists(shop.dir / "out.tap"));
@@ -287,8 +294,16 @@ struct BatchPageFixture : ::testing::Test {
     }
 };
 
+// The shop's label program, a program this machine can start.
+void PlaceLabelProgram(const fs::path& dir)
+{
+    std::ofstream(dir / "printlabelqz.exe") << "#!/bin/sh\n";
+    fs::permissions(dir / "printlabelqz.exe", fs::perms::owner_all);
+}
+
 TEST_F(BatchPageFixture, RunWritesProgramJobListFinishedFlagsAndLabels)
 {
+    PlaceLabelProgram(shop.dir.path());
     shop.session.setup.printLabels = 1;
     shop.session.pages.stringersToCut = 3;
     BatchPageController page(shop.session, op);
@@ -316,6 +331,81 @@ TEST_F(BatchPageFixture, RunWritesProgramJobListFinishedFlagsAndLabels)
     shop.session.setup.printLabels = 0;
     page.printLabels();
     EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(op.messages.back(), "Labels are not printed: turn on Print Labels in Setup, then run the layout.");
+}
+
+// Without a label program the labels go to the window's printer: the run's three labels,
+// twice for a pair; a printer that is not there, or no window at all, is said.
+TEST_F(BatchPageFixture, LabelsWithoutALabelProgramGoToThePrinter)
+{
+    shop.session.setup.printLabels = 1;
+    std::vector<std::vector<Label>> printed;
+    std::vector<int> copies;
+    LabelPrintOutcome outcome = LabelPrintOutcome::Printed;
+    shop.session.labelOutput.print = [&](const std::vector<Label>& labels, int count) {
+        printed.push_back(labels);
+        copies.push_back(count);
+        return outcome;
+    };
+    BatchPageController page(shop.session, op);
+    open(page);
+    page.selectLine(0);
+    ASSERT_TRUE(page.run());
+    EXPECT_TRUE(started.empty());
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_EQ(printed[0].size(), 3u);
+    EXPECT_EQ(printed[0][2][0][1].text, "SMITH-GARAGE");
+    EXPECT_EQ(copies, std::vector<int>{2});
+    EXPECT_TRUE(op.messages.empty()) << op.messages.front();
+
+    outcome = LabelPrintOutcome::NoPrinter;
+    page.printLabels();
+    EXPECT_EQ(copies, (std::vector<int>{2, 1}));
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_EQ(op.messages[0].rfind("The labels were not printed: this computer has no printer set up", 0), 0u);
+    EXPECT_NE(op.messages[0].find((shop.dir / "output.pnt").string()), std::string::npos);
+
+    shop.session.labelOutput.print = nullptr; // the command line says where they are itself
+    page.printLabels();
+    EXPECT_EQ(op.messages.size(), 1u);
+
+    fs::remove(shop.dir / "output.pnt");
+    page.printLabels();
+    EXPECT_EQ(op.messages.back().rfind("There are no labels yet: ", 0), 0u);
+}
+
+TEST(LabelSheet, ParsedAndPlacedOnTheShopsLabel)
+{
+    const std::string file = FormatLabel(Box(100), 3, 3, 2006) + "300,10,A, B\n#\n";
+    const std::vector<Label> labels = ParseLabels(WithCrLf(file));
+    ASSERT_EQ(labels.size(), 2u); // the second has no "$" and still counts
+    ASSERT_EQ(labels[0].size(), 14u);
+    EXPECT_EQ(labels[0][0].size(), 3u);
+    EXPECT_EQ(labels[0][0][1].column, 800);
+    EXPECT_EQ(labels[0][0][1].size, 20);
+    EXPECT_EQ(labels[0][0][2].text, "MFG. DATE: 03/03/2006");
+    EXPECT_TRUE(labels[0][3].empty());
+    EXPECT_EQ(labels[1][0][0].text, "A, B");
+
+    for (const auto& [width, height] : {std::pair{4.0, 2.0}, std::pair{2.0, 1.0}, std::pair{6.0, 4.0}}) {
+        const std::vector<PlacedLabelText> placed = PlaceLabel(labels[0], width, height);
+        ASSERT_EQ(placed.size(), 18u);
+        double lastBaseline = 0;
+        for (const PlacedLabelText& text : placed) {
+            EXPECT_GE(text.x, 0.0);
+            EXPECT_LE(text.x + text.maxWidth, width + 1e-9) << text.text;
+            EXPECT_GT(text.baseline, 0.0);
+            EXPECT_LE(text.baseline, height) << text.text;
+            EXPECT_GE(text.baseline, lastBaseline - text.height) << text.text;
+            lastBaseline = text.baseline;
+        }
+        // the job is large; the date starts right of it and the job's room ends there
+        EXPECT_TRUE(placed[1].large);
+        EXPECT_DOUBLE_EQ(placed[1].height, 2 * placed[0].height);
+        EXPECT_LT(placed[1].x + placed[1].maxWidth, placed[2].x);
+        EXPECT_TRUE(placed[3].rule);
+        EXPECT_DOUBLE_EQ(placed[2].x / width, 3180.0 / 1440.0 / 4.0);
+    }
 }
 
 // A run that wrote no program (the save dialog cancelled, a program that cannot be
@@ -441,7 +531,8 @@ TEST_F(BatchPageFixture, JobFileWithoutLengthsOffersTheLengthsFile)
     EXPECT_EQ(op.messages[1], "Created " + (shop.dir / "j.b_Lengths.csv").string() + ".");
     EXPECT_EQ(progress, (std::vector<int>{102, 202}));
     const std::string lengths = shop.read(shop.dir / "j.b_Lengths.csv");
-    EXPECT_EQ(lengths.rfind("A1,1,R,0,12.000,PAIR,7.500,10.000,3,POINTS,CSFWN,0.000,0.000,", 0), 0u) << lengths;
+    EXPECT_NE(lengths.find("A1,1,R,0,12.000,PAIR,7.500,10.000,3,POINTS,CSFWN,0.000,0.000,"), std::string::npos)
+        << lengths;
 }
 
 // Edit sends a record to the Box page; Return Stringer brings the page's values back

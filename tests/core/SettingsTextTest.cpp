@@ -150,6 +150,43 @@ TEST(SettingsText, AtomicWriteThatFailsLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(dir.read("setup.ini"), "new");
 }
 
+// A file written without waiting for the disk is still put in place whole or not at all.
+TEST(SettingsText, AtomicFileWithoutTheDiskFlushIsWholeOrNothing)
+{
+    for (const bool flush : {true, false}) {
+        TempDir dir;
+        dir.write("str0.tap", "old");
+        for (const bool fault : {true, false}) {
+            SetWriteFaultForTesting([fault](const fs::path&) { return fault; });
+            AtomicFile file;
+            ASSERT_TRUE(file.open(dir / "str0.tap"));
+            file.flushToDisk(flush);
+            ASSERT_TRUE(file.write("new"));
+            EXPECT_EQ(file.commit(), !fault) << flush;
+            SetWriteFaultForTesting({});
+            EXPECT_EQ(dir.read("str0.tap"), fault ? "old" : "new") << flush;
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << flush;
+        }
+    }
+}
+
+// Text-mode line ends, whole and added to text already built.
+TEST(SettingsText, LineEndsOfTextModeFiles)
+{
+    struct Case {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"", ""}, {"a", "a"}, {"a\n", "a\r\n"}, {"\n\nb\n", "\r\n\r\nb\r\n"}, {"x\ny", "x\r\ny"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithCrLf(c.text), c.written) << c.text;
+        std::string built = "head\r\n";
+        AppendWithCrLf(built, c.text);
+        EXPECT_EQ(built, std::string("head\r\n") + c.written) << c.text;
+    }
+}
+
 TEST(SettingsText, ExitSaveOnAFullDiskKeepsBothFilesAndSaysSo)
 {
     TempDir dir;

@@ -1,15 +1,18 @@
 #include "BatchPage.h"
 #include "BoxPage.h"
+#include "LabelPrinting.h"
 #include "InfoDlg.h"
 #include "MainSheet.h"
 #include "pages/StairJob.h"
 #include "Session.h"
+#include "batch/BatchGenerate.h"
 #include "batch/BatchPageController.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +22,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
@@ -45,6 +50,7 @@ private slots:
     void editAndReturnStringerComeBackToTheLine();
     void infoShowsTheWholeRecord();
     void theBoxPageKeepsItsOwnJob();
+    void labelsWithoutAPrinterAreSaidAndSavedAsPdf();
 };
 
 namespace {
@@ -463,6 +469,69 @@ void BatchPageTest::theBoxPageKeepsItsOwnJob()
         child<QPushButton>(batch, "runButton")->click();
     }
     QCOMPARE(jobText(box), own);
+}
+
+// With no printer and no label program, Print Labels says so; Save Labels as PDF
+// writes one page per label with the record's texts (read back with pdftotext).
+void BatchPageTest::labelsWithoutAPrinterAreSaidAndSavedAsPdf()
+{
+    LoadedPage loaded;
+    Session& session = loaded.session;
+    session.setup.printLabels = 1;
+    session.setup.controllerPath = loaded.dir.path().string();
+    std::string labels;
+    for (int layout = 0; layout < 2; ++layout)
+        for (const BatchRecord& record : session.batch.store.layout(layout))
+            labels += FormatLabel(record, 3, 3, 2006);
+    loaded.dir.write("output.pnt", WithCrLf(labels));
+    loaded.page->labelPrinting().printerNames = [] { return QStringList(); };
+
+    const std::filesystem::path pdf = loaded.dir / "labels.pdf";
+    QStringList boxes;
+    ModalScript script([&](QWidget* modal) {
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->selectFile(QString::fromStdString(pdf.string()));
+            if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(QString::fromStdString(pdf.filename().string()));
+            static_cast<QDialog*>(files)->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else {
+            modal->close();
+        }
+    });
+    child<QPushButton>(loaded.page.get(), "printLabelsButton")->click();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("The labels were not printed: this computer has no printer set up"),
+             qPrintable(boxes[0]));
+    QVERIFY(boxes[0].contains(QString::fromStdString((loaded.dir / "output.pnt").string())));
+
+    child<QPushButton>(loaded.page.get(), "saveLabelsPdfButton")->click();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(std::filesystem::exists(pdf));
+    QProcess text;
+    text.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
+    QVERIFY2(text.waitForFinished(20000), "pdftotext (poppler-utils) did not run");
+    QCOMPARE(text.exitCode(), 0);
+    const QString read = QString::fromUtf8(text.readAllStandardOutput());
+    // pdftotext ends every page with a form feed: one page per stringer.
+    QCOMPARE(read.count('\f'), 4);
+    const QStringList pages = read.split('\f');
+    const char* jobs[] = {"A1", "A2", "HILLCREST MANOR EAST", "B2"};
+    const char* customers[] = {"SMITH", "SMITH", "JONES", "JONES"};
+    const char* rises[] = {"RISE: 7.500", "RISE: 7.250", "RISE: 7.400", "RISE: 7.000"};
+    for (int page = 0; page < 4; ++page) {
+        const QString& on = pages[page];
+        QVERIFY2(on.contains(QRegularExpression("\\b" + QRegularExpression::escape(jobs[page]) + "\\b")),
+                 qPrintable(on));
+        QVERIFY2(on.contains(QString("CUST: ") + customers[page]), qPrintable(on));
+        QVERIFY2(on.contains(rises[page]), qPrintable(on));
+        QVERIFY2(on.contains("MFG. DATE: 03/03/2006"), qPrintable(on));
+        QVERIFY2(on.contains("Job#:"), qPrintable(on));
+    }
+    QVERIFY(pages[1].contains("BC: STD/OPEN"));
+    QVERIFY(pages[2].contains("TFA: 0.500"));
 }
 
 } // namespace torvelix

@@ -1,6 +1,7 @@
 #include "batch/BatchGenerate.h"
 
 #include "Session.h"
+#include "batch/LabelPrinting.h"
 #include "gcode/ProgramFraming.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace torvelix {
@@ -397,13 +396,17 @@ private:
     LayoutFiles m_files;
 };
 
+// A program file of one stringer is far below this; anything larger is not one of ours.
+constexpr std::size_t kMaxProgramFileBytes = 64 * 1024 * 1024;
+
+// Only a regular file is read (a folder in a program file's place is not a program).
 bool readWhole(const fs::path& path, std::string& into)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const TextFileRead read = ReadTextFile(path, kMaxProgramFileBytes);
+    if (!read.ok())
         return false;
-    into.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    into += read.text;
+    return true;
 }
 
 constexpr const char* kZoneNames[4] = {"first", "second", "third", "fourth"};
@@ -415,7 +418,15 @@ LayoutFiles GenerateLayout(Session& session, const std::vector<BatchRecord>& lay
 {
     if (fixture < 0 || static_cast<size_t>(fixture) >= session.stringer.fixtures.size())
         return {};
-    return LayoutGenerator(session, layout, fixture, folder, labels).run(fixture);
+    // The program files are kept in memory as they are written, for the join.
+    CapturedFiles captured;
+    if (folder)
+        session.writer.captureFiles(&captured);
+    LayoutFiles files = LayoutGenerator(session, layout, fixture, folder, labels).run(fixture);
+    session.writer.closeOutput();
+    session.writer.captureFiles(nullptr);
+    files.texts = std::move(captured.texts);
+    return files;
 }
 
 void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
@@ -476,6 +487,10 @@ std::string JoinLayoutText(const Session& session, const std::vector<BatchRecord
     }
     for (const PlannedFile& file : joinOrder(filesOf)) {
         const fs::path& path = files.names[static_cast<size_t>(file.record)][file.kind];
+        if (const auto text = files.texts.find(path.string()); text != files.texts.end()) {
+            program += text->second;
+            continue;
+        }
         // A program with a stringer missing is not a program to cut: nothing is written.
         if (!readWhole(path, program))
             return cformat("Can't open input file.\n%s", path.string().c_str());
@@ -527,14 +542,7 @@ std::string FormatLabel(const BatchRecord& r, int day, int month, int year)
 
 namespace {
 
-fs::path labelFile(const Session& session) { return fs::path(session.setup.controllerPath) / "output.pnt"; }
-fs::path labelProgram(const Session& session) { return fs::path(session.setup.controllerPath) / "printlabelqz.exe"; }
-
-void startLabelProgram(Session& session)
-{
-    if (session.startProgram)
-        session.startProgram(labelProgram(session), {labelFile(session).string()});
-}
+fs::path labelFile(const Session& session) { return LabelFilePath(session); }
 
 // What a layout needs before anything is generated; the message when it cannot run.
 std::string refusal(const Session& session, const std::vector<BatchRecord>& layout, int fixture)
@@ -637,22 +645,9 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     result.stringers = files.stringers;
     if (printLabels) {
         // A pair gets a label for each board.
-        startLabelProgram(session);
-        if (session.pages.box.stringerType == kBoth)
-            startLabelProgram(session);
+        PrintLabelFile(session, op, session.pages.box.stringerType == kBoth ? 2 : 1);
     }
     return result;
-}
-
-void ReprintLabels(Session& session)
-{
-    if (session.setup.printLabels == 0)
-        return;
-    std::FILE* file = std::fopen(labelFile(session).c_str(), "rb");
-    if (!file)
-        return;
-    std::fclose(file);
-    startLabelProgram(session);
 }
 
 } // namespace torvelix

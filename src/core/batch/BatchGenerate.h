@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct LayoutFiles {
     int stringers = 0; // stringers generated
     int boards = 0;    // boards they take (2 for a pair)
     std::filesystem::path unwritten; // the first file that could not be written whole
+    // The text of each file written, by path: joined from here instead of being read
+    // back from the files.
+    std::map<std::string, std::string> texts;
 };
 
 // Generates the layout's records whose Run Flag is Run, placed from fixture's own Y
@@ -72,9 +76,5 @@ struct LayoutRunResult {
 // the after-steps may follow.
 LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vector<BatchRecord>& layout,
                                  int fixture);
-
-// The label program started again on the last label file, when labels are printed
-// and the file is there.
-void ReprintLabels(Session& session);
 
 } // namespace torvelix

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cctype>
+#include <optional>
 #include <system_error>
 
 namespace torvelix {
@@ -78,6 +81,38 @@ std::string LeadingNumber(std::string_view token, bool integer)
 int ReadInt(std::string_view token) { return cStrtol(LeadingNumber(token, true).c_str(), 10); }
 float ReadNumber(std::string_view token) { return toFloat(cStrtod(LeadingNumber(token, false).c_str())); }
 
+// A field with the blanks around it taken off.
+std::string_view TrimmedField(std::string_view field)
+{
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+// The line names the columns: its first field is the word "Job" alone, or, on the first
+// line, its Layout field is the word "Layout". Fields are split as records split them
+// (consecutive commas are one separator).
+bool IsHeaderLine(std::string_view text, bool firstLine)
+{
+    std::vector<std::string_view> fields;
+    std::string_view rest = text;
+    while (fields.size() < 2 && !rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view field = rest.substr(0, comma);
+        if (!field.empty())
+            fields.push_back(TrimmedField(field));
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (fields.empty())
+        return false;
+    if (upperCase(fields[0]) == "JOB")
+        return true;
+    return firstLine && fields.size() > 1 && upperCase(fields[1]) == "LAYOUT";
+}
+
 bool IsStar(std::string_view token) { return !token.empty() && token.front() == '*'; }
 
 // A text field as it goes into a line: an empty one would vanish between two commas
@@ -100,10 +135,38 @@ bool IsUnmatchedName(int cutType, const std::string& name, bool top)
 
 } // namespace
 
+namespace {
+
+// Follows a job file's lines for its header: which line is the first that holds
+// anything, and the text of the first header line.
+class JobHeaderWatch {
+public:
+    bool firstLine() const { return !m_content; }
+    // True when the line is skipped (empty, a comment or a header).
+    bool saw(std::string_view line, const JobLineParse& parse)
+    {
+        if (parse.header && !m_header) {
+            // A second header (two files joined into one) is not written again.
+            m_header = std::string(line.substr(0, line.find_first_of("\r\n")));
+        }
+        if (parse.header || parse.result != JobLineResult::Skip)
+            m_content = true;
+        return parse.result == JobLineResult::Skip;
+    }
+    std::string text() const { return m_header.value_or(std::string()); }
+
+private:
+    bool m_content = false;
+    std::optional<std::string> m_header;
+};
+
+} // namespace
+
 BatchStore::BatchStore() : m_layouts(kMaxBatchLayouts) {}
 
 void BatchStore::clear()
 {
+    header.clear();
     for (auto& records : m_layouts)
         std::vector<BatchRecord>().swap(records);
     m_layoutsInList = 0;
@@ -180,7 +243,7 @@ std::string BottomCutName(int cutType, int code)
     return {};
 }
 
-JobLineParse ParseJobLine(std::string_view line, BatchRecord& record)
+JobLineParse ParseJobLine(std::string_view line, BatchRecord& record, bool firstLine)
 {
     // The line ends at the first carriage return, line feed or "[" (a comment).
     const std::size_t end = line.find_first_of("\r\n[");
@@ -192,8 +255,10 @@ JobLineParse ParseJobLine(std::string_view line, BatchRecord& record)
     for (char& c : text)
         if (c == '\t')
             c = ' ';
-    if (text.empty() || startsWithNoCase(text, "JOB"))
+    if (text.empty())
         return {JobLineResult::Skip, {}};
+    if (IsHeaderLine(text, firstLine))
+        return {JobLineResult::Skip, {}, true};
 
     // Consecutive commas are one separator: no field is empty.
     std::vector<std::string_view> tokens;
@@ -299,10 +364,11 @@ JobFileResult ParseJobText(std::string_view text, BatchStore& store)
     JobFileResult out;
     bool missingLength = false;
     bool bad = false;
+    JobHeaderWatch header;
     ForEachTextLine(text, [&](int lineNumber, std::string_view line) {
         BatchRecord record;
-        const JobLineParse parse = ParseJobLine(line, record);
-        if (parse.result == JobLineResult::Skip)
+        const JobLineParse parse = ParseJobLine(line, record, header.firstLine());
+        if (header.saw(line, parse))
             return true;
         std::string problem = parse.problem;
         if (parse.result == JobLineResult::Filled && !store.add(record))
@@ -317,6 +383,7 @@ JobFileResult ParseJobText(std::string_view text, BatchStore& store)
             missingLength = true;
         return true;
     });
+    store.header = header.text();
     if (bad)
         return out;
     out.result = missingLength ? 2 : 1;
@@ -376,6 +443,9 @@ float ComputeStringerLength(Session& session, const BatchRecord& record)
         FixtureYPosition(pages.miterFixtureY, session.stringer, static_cast<int>(i)) = session.stringer.fixtures[i].y;
     }
     float length = 0.0f;
+    // Measure only: nothing is recorded for the preview, so nothing is left on it.
+    const bool measureOnly = session.writer.measureOnly;
+    session.writer.measureOnly = true;
     if (record.cutType == kBatchBox) {
         GenerateBoxOutline(session, session.pages.box, std::nullopt, true, true);
         length = GenerateBoxCutoffs(session, session.pages.box, std::nullopt, true, true, false, kBothCutoffs);
@@ -383,10 +453,28 @@ float ComputeStringerLength(Session& session, const BatchRecord& record)
         GenerateMiterRiseStringer(session, session.pages.miterRise, std::nullopt, true, true);
         length = session.writer.maxY;
     }
+    session.writer.measureOnly = measureOnly;
     pages.boxFixtureY = boxY;
     pages.miterFixtureY = miterY;
-    // The computation leaves nothing on the preview.
-    BeginPreview(session);
+    return length;
+}
+
+float StringerLengths::operator()(Session& session, const BatchRecord& r)
+{
+    auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    auto whole = [](int value) { return static_cast<std::uint32_t>(value); };
+    const Key key{whole(r.cutType),      whole(r.stringerType),   whole(r.steps),
+                  whole(r.topCut),       whole(r.bottomCut),      bits(r.rise),
+                  bits(r.run),           bits(r.topCutLength),    bits(r.bottomCutLength),
+                  bits(r.topAllowance),  bits(r.bottomAllowance), bits(r.additionalSpace)};
+    const auto found = m_lengths.find(key);
+    if (found != m_lengths.end()) {
+        // The page's job is left set to the record, as computing it leaves it.
+        LoadRecordIntoPage(session, r);
+        return found->second;
+    }
+    const float length = ComputeStringerLength(session, r);
+    m_lengths.emplace(key, length);
     return length;
 }
 
@@ -404,15 +492,25 @@ bool SaveJobFile(Session& session, const BatchStore& store)
         return false;
     // Every layout that holds records, in layout order: a file whose layout numbers
     // have gaps keeps all of them.
+    // What can have changed: every record's length, not only those of the layout that
+    // ran, since the settings, the pages' materials or the fixture may differ from those
+    // the file's lengths were computed with. So every length is computed afresh, as it
+    // always was, but measure-only and once per distinct stringer (StringerLengths):
+    // within one save nothing else changes, and the saved text is the same.
+    StringerLengths lengths;
     std::string content;
+    if (!store.header.empty())
+        AppendWithCrLf(content, store.header + "\n");
     for (int index = 0; index < kMaxBatchLayouts; ++index)
         for (const BatchRecord& record : store.layout(index)) {
             if (record.cutType == kBatchBox || record.cutType == kBatchMiterRise)
-                content += FormatJobLine(session, record);
+                AppendWithCrLf(content, FormatJobLineWithLength(record, lengths(session, record)));
             else if (!record.sourceLine.empty())
-                content += record.sourceLine + "\n";
+                AppendWithCrLf(content, record.sourceLine + "\n");
         }
-    return WriteFileAtomically(store.path, WithCrLf(content));
+    // The computation leaves nothing on the preview.
+    BeginPreview(session);
+    return WriteFileAtomically(store.path, content);
 }
 
 std::filesystem::path LengthsFilePath(const std::filesystem::path& jobFile)
@@ -443,21 +541,26 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
     if (progress)
         ForEachTextLine(read.text, [&](int, std::string_view) { return ++total, true; });
     std::string content;
+    JobHeaderWatch header;
+    StringerLengths computed; // a stringer that comes again is computed once
     ForEachTextLine(read.text, [&](int lineNumber, std::string_view line) {
         if (progress)
             progress(lineNumber, total);
         BatchRecord record;
-        const JobLineParse parse = ParseJobLine(line, record);
-        if (parse.result == JobLineResult::Skip)
+        const JobLineParse parse = ParseJobLine(line, record, header.firstLine());
+        if (header.saw(line, parse))
             return true;
         if (parse.result == JobLineResult::FormatError) {
             out.formatError = cformat("Incorrect File Format.\nLine %d: %s.", lineNumber, parse.problem.c_str());
             return false;
         }
-        content += FormatJobLine(session, record);
+        AppendWithCrLf(content, FormatJobLineWithLength(record, computed(session, record)));
         return true;
     });
-    if (!WriteFileAtomically(lengths, WithCrLf(content))) {
+    // The lengths file starts with the job file's header, so its columns keep their names.
+    if (!header.text().empty())
+        content.insert(0, WithCrLf(header.text() + "\n"));
+    if (!WriteFileAtomically(lengths, content)) {
         out.message = "Can't open output file.";
         return out;
     }

@@ -5,7 +5,10 @@
 
 #include "pages/StairJob.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -77,6 +80,9 @@ public:
     int layoutsInList() const { return m_layoutsInList; }
 
     std::filesystem::path path; // the open job file
+    // The job file's header line as it was read (no line end), written back as the
+    // first line of every save; empty when the file had none.
+    std::string header;
 
 private:
     std::vector<std::vector<BatchRecord>> m_layouts;
@@ -102,11 +108,16 @@ enum class JobLineResult : int { Filled = 0, FormatError = 1, Skip = 2 };
 struct JobLineParse {
     JobLineResult result = JobLineResult::Skip;
     std::string problem; // what is wrong with a line that gives a format error
+    bool header = false; // a skipped line that names the columns
 };
 
 // One line of a job file into record. The record's cut names are filled in from the
 // code tables (or, for a name that matched nothing, kept as they were read).
-JobLineParse ParseJobLine(std::string_view line, BatchRecord& record);
+// A header line is skipped: one whose first field is the word "Job" alone (any case,
+// blanks around it ignored), or, when firstLine says it is the file's first line that
+// is neither empty nor a comment, one whose Layout field is the word "Layout". A job
+// named JOB-1041 is a record like any other.
+JobLineParse ParseJobLine(std::string_view line, BatchRecord& record, bool firstLine = false);
 
 // The outcome of reading or writing a job file, with what the operator is shown.
 struct JobFileResult {
@@ -125,9 +136,23 @@ JobFileResult ParseJobText(std::string_view text, BatchStore& store);
 // The record's line with the given Stringer Length, ending in a line feed; empty for a
 // record whose Cut Type is neither 0 nor 1.
 std::string FormatJobLineWithLength(const BatchRecord& record, float stringerLength);
-// The record's Stringer Length computed by its kind's generators (in preview mode; the
-// preview is cleared afterwards). Leaves the page's job set to the record.
+// The record's Stringer Length computed by its kind's generators, measure-only (the
+// same geometry, placement and pin avoidance, nothing recorded for the preview).
+// Leaves the page's job set to the record.
 float ComputeStringerLength(Session& session, const BatchRecord& record);
+
+// Stringer lengths over one pass of a file (a lengths file, a save): a stringer that
+// comes again (the same kind, type, rises, rise, run, cuts, cut lengths, allowances
+// and space) has the same length while the settings, materials and fixture stay as
+// they are, so each distinct one is computed once.
+class StringerLengths {
+public:
+    float operator()(Session& session, const BatchRecord& record);
+
+private:
+    using Key = std::array<std::uint32_t, 12>;
+    std::map<Key, float> m_lengths;
+};
 // The record's line with a freshly computed Stringer Length; empty for a record whose
 // Cut Type is neither 0 nor 1.
 std::string FormatJobLine(Session& session, const BatchRecord& record);

@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "batch/BatchGenerate.h"
+#include "batch/LabelPrinting.h"
 #include "check/CheckReport.h"
 #include "pages/JobList.h"
 #include "pages/RunStatus.h"
@@ -507,7 +508,9 @@ bool BatchPageController::run()
     return saved;
 }
 
-void BatchPageController::printLabels() { ReprintLabels(m_session); }
+void BatchPageController::printLabels() { ReprintLabels(m_session, m_operator); }
+
+void BatchPageController::saveLabelsAsPdf() { SaveLabelsAsPdf(m_session, m_operator); }
 
 bool BatchPageController::setup()
 {

@@ -87,6 +87,8 @@ public:
     // True when the program, the job list and the job file were all written.
     bool run();
     void printLabels();
+    // "Save Labels as PDF...": the last run's labels into a PDF.
+    void saveLabelsAsPdf();
     // True when the Setup dialog ran (the fixture list may have changed).
     bool setup();
 

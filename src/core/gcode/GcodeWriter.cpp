@@ -47,6 +47,16 @@ bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path, boo
     m_lastFileRunOk = opened;
     if (!opened && m_inFileGroup)
         m_fileGroupFailed = true;
+    if (m_captured) {
+        // A file added to holds more than this run writes: it is read back when joined.
+        m_captured->texts.erase(path);
+        if (opened && !append) {
+            m_capture = &m_captured->texts[path];
+            // The file is written whole when the run closes; a batch writes it again next
+            // time, so it is not flushed to the disk on its own.
+            m_file->flushToDisk(false);
+        }
+    }
     return opened;
 }
 
@@ -92,7 +102,7 @@ void GcodeWriter::beginPreviewRun(WriterFamily family, PreviewRecorder* recorder
     closeOutput();
     m_family = family;
     m_preview = true;
-    m_recorder = recorder;
+    m_recorder = measureOnly ? nullptr : recorder;
     m_stringerType = stringerType;
     m_lastX = 0.0f;
     m_lastY = 0.0f;
@@ -110,13 +120,19 @@ void GcodeWriter::continuePreviewRun(WriterFamily family, PreviewRecorder* recor
         return;
     closeOutput();
     m_preview = true;
-    m_recorder = recorder;
+    m_recorder = measureOnly ? nullptr : recorder;
 }
 
 bool GcodeWriter::closeOutput()
 {
+    std::string* captured = std::exchange(m_capture, nullptr);
     bool ok = !m_writeFailed;
+    std::string target;
     if (m_file) {
+        if (captured) {
+            target = m_file->target().string();
+            ok = m_file->write(*captured) && ok;
+        }
         if (!ok)
             m_file->markFailed();
         if (m_inFileGroup) {
@@ -133,6 +149,9 @@ bool GcodeWriter::closeOutput()
         m_lastFileRunOk = false;
         if (m_inFileGroup)
             m_fileGroupFailed = true;
+        // A file not written whole is not joined from memory either.
+        if (captured && m_captured)
+            m_captured->texts.erase(target);
     }
     m_output = nullptr;
     m_writeFailed = false;
@@ -207,12 +226,18 @@ void GcodeWriter::WriteText(std::string_view text)
     while (!text.empty()) {
         const size_t lineEnd = text.find('\n');
         const size_t length = lineEnd == std::string_view::npos ? text.size() : lineEnd;
-        if (length > 0 && std::fwrite(text.data(), 1, length, m_output) != length)
-            m_writeFailed = true;
+        if (m_capture) {
+            m_capture->append(text.data(), length);
+            if (lineEnd != std::string_view::npos)
+                m_capture->append("\r\n", 2);
+        } else {
+            if (length > 0 && std::fwrite(text.data(), 1, length, m_output) != length)
+                m_writeFailed = true;
+            if (lineEnd != std::string_view::npos && std::fwrite("\r\n", 1, 2, m_output) != 2)
+                m_writeFailed = true;
+        }
         if (lineEnd == std::string_view::npos)
             break;
-        if (std::fwrite("\r\n", 1, 2, m_output) != 2)
-            m_writeFailed = true;
         text.remove_prefix(lineEnd + 1);
     }
 }

@@ -7,6 +7,7 @@
 #include "util/TextFile.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,12 @@ enum HeadMode : int { kHeadZ = 0, kHeadW = 1, kHeadBoth = 2 };
 struct StairPoint {
     float x = 0.0f;
     float y = 0.0f;
+};
+
+// The program files of file runs made while a capture is set: each file's text by its
+// path, as it was written to the file.
+struct CapturedFiles {
+    std::map<std::string, std::string> texts;
 };
 
 class GcodeWriter {
@@ -74,6 +81,11 @@ public:
     // Writes to an already open stream instead of a file of its own (not closed here).
     void beginStreamRun(WriterFamily family, std::FILE* stream);
 
+    // While set, a file run (not one that adds to a file) keeps its text in captured and
+    // writes the file whole when it closes, renamed over the old one without waiting for
+    // the disk. A file that could not be written whole is not kept in captured.
+    void captureFiles(CapturedFiles* captured) { m_captured = captured; }
+
     // After closeOutput: false when the last file run's file could not be opened or
     // written whole.
     bool lastFileRunOk() const { return m_lastFileRunOk; }
@@ -109,6 +121,10 @@ public:
 
     // Records one move given in work coordinates (the board outline of a preview).
     void RecordWorkMove(int kind, float startX, float startY, float endX, float endY);
+
+    // While set, a preview run records nothing: the generators run for the largest Y
+    // alone (a stringer's length), with the same geometry, placement and pin avoidance.
+    bool measureOnly = false;
 
     // --- notes for the shop drawings (preview runs only; nothing is written) --------
     // The frame the moves from here on are recorded in, with the step corner when the
@@ -160,6 +176,8 @@ private:
     std::vector<std::unique_ptr<AtomicFile>> m_held; // closed inside the file group
     bool m_inFileGroup = false;
     bool m_fileGroupFailed = false;
+    CapturedFiles* m_captured = nullptr;
+    std::string* m_capture = nullptr; // the text of the file run in progress
     bool m_writeFailed = false;
     bool m_lastFileRunOk = true;
     bool m_preview = false;

@@ -7,8 +7,10 @@
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace torvelix {
 
@@ -190,6 +192,8 @@ void StairPageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
+    if (m_previewHeld)
+        return;
     checkProgram();
     generateFramed(std::nullopt);
     showMaterialLength();
@@ -197,12 +201,20 @@ void StairPageController::Recompute()
 
 void StairPageController::checkProgram()
 {
-    const std::optional<std::string> program =
-        GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); });
-    if (program)
-        CheckSessionProgram(m_session, *program);
+    m_checkedProgram = GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); });
+    if (m_checkedProgram)
+        CheckSessionProgram(m_session, *m_checkedProgram);
     else
         m_session.check.reset();
+}
+
+bool StairPageController::writeCheckedProgram(const fs::path& file)
+{
+    // The generators write the same text whatever file they write: the program checked
+    // is the program cut.
+    if (const std::optional<std::string> program = std::exchange(m_checkedProgram, std::nullopt))
+        return WriteFileAtomically(file, *program);
+    return generateFramed(file);
 }
 
 bool StairPageController::confirmCheck()
@@ -380,7 +392,7 @@ bool StairPageController::run()
     const std::optional<fs::path> output = chooseOutput();
     if (!output)
         return false; // the save dialog was cancelled
-    if (!generateFramed(output)) {
+    if (!writeCheckedProgram(*output)) {
         reportUnwritable(*output);
         return false;
     }

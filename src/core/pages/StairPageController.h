@@ -73,6 +73,12 @@ public:
     bool ReadIntegerField(FieldId id, const char* label, bool isSigned, int& target);
     bool ReadRealField(FieldId id, const char* label, bool isSigned, float& target);
 
+    // While held, a recompute reads the fields (with their messages) but neither checks
+    // the program nor draws the preview: the command line enters every option, then its
+    // Run generates the program.
+    void holdPreview(bool held) { m_previewHeld = held; }
+    bool previewHeld() const { return m_previewHeld; }
+
     // The material length field after the last recompute or Run ("" when none).
     const std::string& materialLengthText() { return m_fields.text(FieldId::MaterialLength); }
 
@@ -123,6 +129,10 @@ protected:
     // The Run's check: the question when the program has errors. False when the
     // operator answered No: nothing is written.
     bool confirmCheck();
+    // Writes the program the last check read, as it was checked, in place of file (the
+    // generators are not run again for it); without one, the generators write it. False
+    // when it could not be written.
+    bool writeCheckedProgram(const std::filesystem::path& file);
 
     Session& m_session;
     Operator& m_operator;
@@ -131,6 +141,9 @@ protected:
 
 private:
     int m_pageIndex;
+    bool m_previewHeld = false;
+    std::optional<std::string> m_checkedProgram; // the text the last check read
+
 };
 
 } // namespace torvelix

@@ -2,7 +2,7 @@
 
 #include <bit>
 #include <cstring>
-#include <unistd.h>
+#include <cstdio>
 
 namespace torvelix {
 
@@ -41,36 +41,45 @@ void PreviewRecorder::setFile(std::filesystem::path file)
 {
     close();
     m_path = std::move(file);
-    m_count = 0;
+    m_records.clear();
+    m_open = false;
+    m_written = 0;
     m_frames.clear();
     m_arcs.clear();
     m_holes.clear();
 }
 
-void PreviewRecorder::close()
-{
-    if (m_file)
-        std::fclose(m_file);
-    m_file = nullptr;
-}
+void PreviewRecorder::close() { flush(); }
 
 bool PreviewRecorder::reset()
 {
-    // An open file is emptied where it is: a batch of lengths begins thousands of
-    // previews, and reopening the file each time costs more than computing them.
-    if (m_file && std::fflush(m_file) == 0 && ftruncate(fileno(m_file), 0) == 0) {
-        std::rewind(m_file);
-    } else {
-        close();
-        m_file = std::fopen(m_path.c_str(), "w+b");
-    }
-    m_count = 0;
+    m_records.clear();
+    m_written = 0;
+    m_next = 0;
     m_reposition = true;
-    m_atEnd = true;
     m_frames.clear();
     m_arcs.clear();
     m_holes.clear();
-    return m_file != nullptr;
+    std::FILE* file = std::fopen(m_path.c_str(), "wb");
+    m_open = file != nullptr;
+    if (file)
+        std::fclose(file);
+    return m_open;
+}
+
+void PreviewRecorder::flush()
+{
+    if (!m_open || m_written >= m_records.size())
+        return;
+    std::vector<unsigned char> bytes((m_records.size() - m_written) * kPreviewRecordSize);
+    for (size_t i = m_written; i < m_records.size(); ++i)
+        Encode(m_records[i], bytes.data() + (i - m_written) * kPreviewRecordSize);
+    std::FILE* file = std::fopen(m_path.c_str(), m_written == 0 ? "wb" : "ab");
+    if (!file)
+        return;
+    const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // A file cut short (a full disk) is written whole again at the next flush.
+    m_written = std::fclose(file) == 0 && whole ? m_records.size() : 0;
 }
 
 void PreviewRecorder::Encode(const PreviewRecord& r, unsigned char* bytes)
@@ -106,42 +115,27 @@ PreviewRecord PreviewRecorder::Decode(const unsigned char* bytes)
 void PreviewRecorder::append(int32_t kind, const PreviewPoint& start, const PreviewPoint& end,
                              int32_t stringerType)
 {
-    if (!m_file)
+    if (!m_open)
         return;
-    PreviewRecord record{kind,  start.x, start.y,      start.u,     end.x,
-                         end.y, end.u,   start.centre, end.centre,  stringerType};
-    unsigned char bytes[kPreviewRecordSize];
-    Encode(record, bytes);
-    // Appends follow one another at the end; only after a read must the file seek.
-    if (!m_atEnd)
-        std::fseek(m_file, 0, SEEK_END);
-    if (std::fwrite(bytes, 1, sizeof bytes, m_file) != sizeof bytes) {
-        // A part record (a full disk) would shift every later one: stop recording.
-        close();
-        return;
-    }
-    m_atEnd = true;
-    ++m_count;
+    m_records.push_back({kind, start.x, start.y, start.u, end.x, end.y, end.u, start.centre, end.centre,
+                         stringerType});
     m_reposition = true;
 }
 
 bool PreviewRecorder::read(PreviewRecord& record, size_t index)
 {
-    if (!m_file || index >= m_count)
+    // A plain read goes on after the last one, as reading a file on does.
+    if (index >= m_records.size())
         return false;
-    if (m_reposition || m_atEnd) {
-        // A read after a write must seek (the C library asks for it between the two).
-        if (std::fseek(m_file, static_cast<long>(index * kPreviewRecordSize), SEEK_SET) != 0)
-            return false;
+    if (m_reposition) {
+        m_next = index;
         m_reposition = false;
-        m_atEnd = false;
     }
-    unsigned char bytes[kPreviewRecordSize];
-    if (std::fread(bytes, 1, sizeof bytes, m_file) != sizeof bytes) {
+    if (m_next >= m_records.size()) {
         m_reposition = true;
         return false;
     }
-    record = Decode(bytes);
+    record = m_records[m_next++];
     return true;
 }
 

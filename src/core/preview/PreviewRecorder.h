@@ -1,9 +1,10 @@
 #pragma once
-// The preview's scratch file: every move a generator makes in a preview run is appended
-// as one 40-byte record, so the window's memory does not grow with the program.
+// The preview's scratch file: every move a generator makes in a preview run is kept as
+// one 40-byte record. The records are held in memory while a run appends them and are
+// written to the file once, when the run's preview is complete (flush), so a run costs
+// no system call per move.
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -48,10 +49,9 @@ struct PreviewRecord {
 
 inline constexpr size_t kPreviewRecordSize = 40;
 
-// What the writer knows of a preview run beyond its moves, kept in memory beside the
-// records (a few notes a stringer, so memory still does not grow with the moves): the
-// frame the moves were made in, the arcs it cut in chords and the holes it drilled. The
-// shop drawings read them; the preview pane does not need them.
+// What the writer knows of a preview run beyond its moves, kept beside the records (a
+// few notes a stringer): the frame the moves were made in, the arcs it cut in chords and
+// the holes it drilled. The shop drawings read them; the preview pane does not need them.
 
 // From record firstRecord on, the moves were recorded in this frame: work X is
 // xSign x (table X - g92X), work Y is table Y - g92Y. hasCorner: the generator told
@@ -101,22 +101,24 @@ public:
     // Closes the current file and records into another from the next reset on.
     void setFile(std::filesystem::path file);
 
-    // Closes and reopens the file empty for writing and reading. When it cannot be
+    // Empties the records and the file (created when missing). When the file cannot be
     // created, appends and reads do nothing until the next reset.
     bool reset();
-    // Appends one record at the end of the file (nothing when no file is open).
+    // Appends one record after the others (nothing when the last reset failed).
     void append(int32_t kind, const PreviewPoint& start, const PreviewPoint& end,
                 int32_t stringerType);
-    // Reads record index into record; false when no file is open or the record is not
-    // there. Reads on sequentially unless a reposition was asked for.
+    // Reads record index into record; false when there is no such record. Reads on
+    // sequentially unless a reposition was asked for.
     bool read(PreviewRecord& record, size_t index);
-    size_t count() const { return m_count; }
+    size_t count() const { return m_records.size(); }
     void setReposition() { m_reposition = true; }
-    // Closes the file; it stays on disk.
+    // Writes the records appended since the last reset or flush to the file.
+    void flush();
+    // Flushes; the file stays on disk.
     void close();
 
     // Notes of the recording since the last reset (see PreviewFrame); the records they
-    // point at are those of the file.
+    // point at are those read().
     void noteFrame(const PreviewFrame& frame) { m_frames.push_back(frame); }
     void noteArc(const PreviewArc& arc) { m_arcs.push_back(arc); }
     void noteHole(const PreviewHole& hole) { m_holes.push_back(hole); }
@@ -129,10 +131,11 @@ public:
 
 private:
     std::filesystem::path m_path;
-    std::FILE* m_file = nullptr;
-    size_t m_count = 0;
+    std::vector<PreviewRecord> m_records;
+    bool m_open = false;     // the last reset created the file
+    size_t m_written = 0;    // records already in the file
+    size_t m_next = 0;       // the record a plain read gives
     bool m_reposition = true;
-    bool m_atEnd = true; // the file position is at its end (the last operation appended)
     std::vector<PreviewFrame> m_frames;
     std::vector<PreviewArc> m_arcs;
     std::vector<PreviewHole> m_holes;

@@ -240,12 +240,13 @@ std::string FormatStringerFile(const StringerSettings& s)
         : 0;
     t += "\n[Bits]\n";
     // A tool number 0 is written as a bare "t" on this line.
-    t += cformat("boxroute=d%.3f t%.d a%.3f\n", b.boxRouteRadius * 2.0, b.boxRouteTool,
+    // Bit sizes keep the decimals they were typed with (keptDecimals).
+    t += cformat("boxroute=d%s t%.d a%.3f\n", keptDecimals(b.boxRouteRadius * 2.0).c_str(), b.boxRouteTool,
                  b.boxRouteAngle);
-    t += cformat("cutoff=d%.3f t%d\n", b.cutoffRadius * 2.0, b.cutoffTool);
-    t += cformat("openriseroute=d%.3f t%d c%.3f l%d\n", b.openRiseStepRadius, b.openRiseStepTool,
-                 b.openRiseCutoffRadius, b.openRiseCutoffTool);
-    t += cformat("miter=d%.3f t%d\n", b.miterRadius * 2.0, b.miterTool);
+    t += cformat("cutoff=d%s t%d\n", keptDecimals(b.cutoffRadius * 2.0).c_str(), b.cutoffTool);
+    t += cformat("openriseroute=d%s t%d c%s l%d\n", keptDecimals(b.openRiseStepRadius).c_str(),
+                 b.openRiseStepTool, keptDecimals(b.openRiseCutoffRadius).c_str(), b.openRiseCutoffTool);
+    t += cformat("miter=d%s t%d\n", keptDecimals(b.miterRadius * 2.0).c_str(), b.miterTool);
     t += cformat("drill=d%.3f m%d\n", b.drillDepth, boxDrillFlag);
 
     const BoxConstruction& c = s.box;
@@ -269,11 +270,12 @@ std::string FormatStringerFile(const StringerSettings& s)
     t += cformat("openrise=t%.3f r%.3f n%.3f o%.3f m%d s%d u%.3f i%.3f g%d l%d f%d p%d b%d\n",
                  o.treadThickness, o.cornerRadius, o.noseLength, o.offset, o.drillSwitch, o.rises,
                  o.run, o.riseHeight, o.stringerType, o.material, o.fixture, o.topCut, o.bottomCut);
-    t += cformat("miterrise=r%.3f t%d c%.3f l%d s%d u%.3f i%.3f g%d m%d f%d p%d b%d\n",
-                 mr.routerRadius * 2.0, mr.routerTool, mr.cutoffRadius * 2.0, mr.cutoffTool,
+    t += cformat("miterrise=r%s t%d c%s l%d s%d u%.3f i%.3f g%d m%d f%d p%d b%d\n",
+                 keptDecimals(mr.routerRadius * 2.0).c_str(), mr.routerTool,
+                 keptDecimals(mr.cutoffRadius * 2.0).c_str(), mr.cutoffTool,
                  mr.rises, mr.run, mr.riseHeight, mr.stringerType, mr.material, mr.fixture,
                  mr.topCut, mr.bottomCut);
-    t += cformat("open=v%.3f t%d s%d u%.3f i%.3f g%d m%d f%d p%d b%d\n", op.bitRadius, op.tool,
+    t += cformat("open=v%s t%d s%d u%.3f i%.3f g%d m%d f%d p%d b%d\n", keptDecimals(op.bitRadius).c_str(), op.tool,
                  op.rises, op.run, op.riseHeight, op.stringerType, op.material, op.fixture,
                  op.topCut, op.bottomCut);
 

@@ -99,6 +99,18 @@ double cAtof(const char* text)
     return cStrtod(text);
 }
 
+std::string keptDecimals(double value)
+{
+    const float stored = toFloat(value);
+    std::string text;
+    for (int decimals = 3; decimals <= 6; ++decimals) {
+        text = cformat("%.*f", decimals, value);
+        if (toFloat(cStrtod(text.c_str())) == stored)
+            break;
+    }
+    return text;
+}
+
 float toFloat(double value)
 {
     if (std::isnan(value))

@@ -16,6 +16,12 @@ std::string vcformat(const char* format, va_list args);
 // without going through printf: the motion lines write millions of these.
 void appendFixed3(std::string& text, double value);
 
+// A size the operator typed, as it goes into a settings or configuration file: "%.3f"
+// when three decimals read back as the same float (so a file of three-decimal values
+// is written as it always was), otherwise the fewest decimals up to six that do, so
+// that 0.1875 stays 0.1875 and half of a four-decimal diameter (0.09375) stays exact.
+std::string keptDecimals(double value);
+
 // strtod of the "C" locale; reads what it can, 0 for no number.
 double cStrtod(const char* text);
 // strtol of the "C" locale, saturated to the 32-bit range the records hold.

@@ -14,12 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-mode_t permissionsFor(const fs::path& path)
+// The permissions of the file that stat found, or those a plainly created file gets.
+mode_t permissionsFor(const struct stat* existing)
 {
-    std::error_code error;
-    fs::file_status status = fs::status(path, error);
-    if (!error && fs::exists(status))
-        return static_cast<mode_t>(status.permissions() & fs::perms::mask);
+    if (existing)
+        return existing->st_mode & 07777;
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -186,8 +185,11 @@ bool AtomicFile::open(const fs::path& target, bool keepContent)
 {
     discard();
     m_failed = false;
+    m_flushToDisk = true;
     std::error_code error;
-    if (fs::is_directory(target, error))
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
         return false;
     fs::path folder = target.parent_path();
     if (folder.empty())
@@ -197,7 +199,7 @@ bool AtomicFile::open(const fs::path& target, bool keepContent)
     if (fd < 0)
         return false;
     // The new file gets the old file's permissions, or those a plainly created file gets.
-    if (fchmod(fd, permissionsFor(target)) != 0) {
+    if (fchmod(fd, permissionsFor(exists ? &existing : nullptr)) != 0) {
         ::close(fd);
         ::unlink(pattern.c_str());
         return false;
@@ -235,7 +237,7 @@ bool AtomicFile::close()
 {
     if (m_stream) {
         bool ok = std::fflush(m_stream) == 0 && std::ferror(m_stream) == 0;
-        ok = ok && fsync(fileno(m_stream)) == 0;
+        ok = ok && (!m_flushToDisk || fsync(fileno(m_stream)) == 0);
         ok = (std::fclose(m_stream) == 0) && ok;
         m_stream = nullptr;
         if (!ok)
@@ -261,6 +263,12 @@ bool AtomicFile::reopen()
 bool AtomicFile::commit()
 {
     bool ok = close();
+    // A file not flushed to the disk takes the place of an old one removed first: on
+    // ext4 a rename over a file (as a truncation) makes the new file's data go to the
+    // disk at once, which for the many files of a batch costs more than the whole run.
+    // A reader sees the old file, none, or the new one, never a part of one.
+    if (ok && !m_flushToDisk)
+        ::unlink(m_target.c_str());
     if (ok)
         ok = std::rename(m_temporary.c_str(), m_target.c_str()) == 0;
     if (ok)
@@ -291,12 +299,22 @@ std::string WithCrLf(std::string_view text)
 {
     std::string result;
     result.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            result.push_back('\r');
-        result.push_back(c);
-    }
+    AppendWithCrLf(result, text);
     return result;
+}
+
+void AppendWithCrLf(std::string& to, std::string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t feed = text.find('\n');
+        if (feed == std::string_view::npos) {
+            to.append(text);
+            return;
+        }
+        to.append(text.data(), feed);
+        to.append("\r\n", 2);
+        text.remove_prefix(feed + 1);
+    }
 }
 
 } // namespace torvelix

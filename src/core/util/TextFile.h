@@ -81,6 +81,11 @@ public:
     void discard();
     // A write that failed elsewhere (a stream user that saw an error) fails the commit.
     void markFailed() { m_failed = true; }
+    // Without the flush the file is still put in place whole or not at all (the old
+    // one removed just before), but a power cut may lose it: for files that every run
+    // writes again (a batch's program files), where a flush per file costs more than
+    // the whole run.
+    void flushToDisk(bool flush) { m_flushToDisk = flush; }
 
     bool isOpen() const { return m_stream != nullptr; }
     bool pending() const { return !m_temporary.empty(); }
@@ -91,6 +96,7 @@ private:
     std::string m_temporary;
     std::FILE* m_stream = nullptr;
     bool m_failed = false;
+    bool m_flushToDisk = true;
 };
 
 // Writes the whole content through an AtomicFile. Returns false when it could not.
@@ -98,6 +104,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 
 // Text as it goes into a text-mode file: every "\n" becomes "\r\n".
 std::string WithCrLf(std::string_view text);
+// The same, added to the end of to (a large file is built once, not copied to convert).
+void AppendWithCrLf(std::string& to, std::string_view text);
 
 // For tests of a full disk: while set, every file written through AtomicFile whose
 // target the hook accepts fails to reach the disk, as on a full disk, and is not put

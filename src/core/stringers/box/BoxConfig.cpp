@@ -78,10 +78,11 @@ void CBoxConfigController::open()
     text(BoxField::Offset) = real(box.offset);
     text(BoxField::NoseOverhang) = real(box.noseOverhang);
     text(BoxField::WedgeAngle) = real(box.wedgeAngle);
-    text(BoxField::RouteDiameter) = real(bits.boxRouteRadius * 2.0f);
+    // Bit sizes show the decimals they were typed with.
+    text(BoxField::RouteDiameter) = keptDecimals(bits.boxRouteRadius * 2.0);
     text(BoxField::RouteAngle) = real(bits.boxRouteAngle);
     text(BoxField::RouteTool) = tool(bits.boxRouteTool);
-    text(BoxField::CutoffDiameter) = real(bits.cutoffRadius * 2.0f);
+    text(BoxField::CutoffDiameter) = keptDecimals(bits.cutoffRadius * 2.0);
     text(BoxField::CutoffTool) = tool(bits.cutoffTool);
     text(BoxField::DrillDepth) = real(bits.drillDepth);
 

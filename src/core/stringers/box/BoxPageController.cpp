@@ -165,6 +165,8 @@ void CBoxPageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
+    if (previewHeld())
+        return;
     checkProgram();
     generateFramed(std::nullopt);
     showMaterialLength();
@@ -260,7 +262,7 @@ bool CBoxPageController::run()
     const std::optional<fs::path> output = chooseOutput();
     if (!output)
         return false; // the save dialog was cancelled
-    if (!generateFramed(output)) {
+    if (!writeCheckedProgram(*output)) {
         reportUnwritable(*output);
         return false;
     }

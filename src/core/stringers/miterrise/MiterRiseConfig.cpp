@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 std::string FormatMiterRiseConfigFile(double miterDiameter, const std::string& miterToolText,
                                       double cutoffDiameter, const std::string& cutoffToolText)
 {
-    return "SCREEN=MITERRISE\n\n" + cformat("TOOLDIAMETER=%.3f\n", miterDiameter)
+    return "SCREEN=MITERRISE\n\n" + cformat("TOOLDIAMETER=%s\n", keptDecimals(miterDiameter).c_str())
         + cformat("TOOLNUMBER=%s\n", OneLine(miterToolText).c_str())
-        + cformat("CUTOFFTOOLDIAMETER=%.3f\n", cutoffDiameter)
+        + cformat("CUTOFFTOOLDIAMETER=%s\n", keptDecimals(cutoffDiameter).c_str())
         + cformat("CUTOFFTOOLNUMBER=%s\n", OneLine(cutoffToolText).c_str());
 }
 
@@ -32,9 +32,10 @@ CMiterRiseConfigController::CMiterRiseConfigController(Session& session, Operato
 void CMiterRiseConfigController::open()
 {
     const MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
-    miterDiameterText = cformat("%.3f", 2.0 * bits.routerRadius);
+    // Bit sizes show the decimals they were typed with.
+    miterDiameterText = keptDecimals(2.0 * bits.routerRadius);
     miterToolText = cformat("%d", bits.routerTool);
-    cutoffDiameterText = cformat("%.3f", 2.0 * bits.cutoffRadius);
+    cutoffDiameterText = keptDecimals(2.0 * bits.cutoffRadius);
     cutoffToolText = cformat("%d", bits.cutoffTool);
 }
 

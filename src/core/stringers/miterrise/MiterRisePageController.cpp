@@ -160,6 +160,8 @@ void CMiterRisePageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
+    if (previewHeld())
+        return;
     // The program as the Run writes it: the stringer placed first.
     PlaceMiterRiseStringer(m_session, m_job);
     checkProgram();

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberText)
 {
-    return "SCREEN=OPEN\n\n" + cformat("TOOLDIAMETER=%.3f\n", diameter)
+    return "SCREEN=OPEN\n\n" + cformat("TOOLDIAMETER=%s\n", keptDecimals(diameter).c_str())
         + cformat("TOOLNUMBER=%s\n", OneLine(toolNumberText).c_str());
 }
 
@@ -28,7 +28,7 @@ COpenConfigController::COpenConfigController(Session& session, Operator& op)
 void COpenConfigController::open()
 {
     const OpenRemembered& bit = m_session.stringer.openPage;
-    diameterText = cformat("%.3f", 2.0 * bit.bitRadius);
+    diameterText = keptDecimals(2.0 * bit.bitRadius); // as typed, up to four decimals
     toolNumberText = cformat("%d", bit.tool);
 }
 

@@ -61,9 +61,10 @@ void COpenRiseConfigController::open()
     cornerRadiusText = cformat("%.3f", static_cast<double>(config.cornerRadius));
     noseLengthText = cformat("%.3f", static_cast<double>(config.noseLength));
     offsetText = cformat("%.3f", static_cast<double>(config.offset));
-    stepDiameterText = cformat("%.3f", 2.0 * bits.openRiseStepRadius);
+    // Bit sizes show the decimals they were typed with.
+    stepDiameterText = keptDecimals(2.0 * bits.openRiseStepRadius);
     stepToolText = cformat("%d", bits.openRiseStepTool);
-    cutoffDiameterText = cformat("%.3f", 2.0 * bits.openRiseCutoffRadius);
+    cutoffDiameterText = keptDecimals(2.0 * bits.openRiseCutoffRadius);
     cutoffToolText = cformat("%d", bits.openRiseCutoffTool);
     // Without a material on the page there is no flag to show: drilling is the default.
     const int* flag = drillFlag();

@@ -1,0 +1,124 @@
+#include "batch/LabelPrinting.h"
+
+#include "Session.h"
+#include "batch/LabelSheet.h"
+#include "pages/JobList.h"
+#include "pages/Operator.h"
+#include "util/CText.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <unistd.h>
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::vector<Label>> ReadLabels(const Session& session)
+{
+    std::ifstream in(LabelFilePath(session), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ParseLabels(text);
+}
+
+// Where the labels are when nothing here prints them.
+std::string NothingPrintsMessage(const Session& session)
+{
+    return cformat("The labels were not printed: this computer has no printer set up, and there is no label "
+                   "program %s.\nThey are in %s; \"Save Labels as PDF...\" on the Batch Process page keeps them "
+                   "as a PDF to print elsewhere.",
+                   LabelProgramPath(session).string().c_str(), LabelFilePath(session).string().c_str());
+}
+
+// The labels are there to print: "Print Labels" and "Save Labels as PDF..." say why
+// when they are not.
+std::optional<std::vector<Label>> LabelsOfLastRun(Session& session, Operator& op)
+{
+    if (session.setup.printLabels == 0) {
+        op.message("Labels are not printed: turn on Print Labels in Setup, then run the layout.");
+        return std::nullopt;
+    }
+    std::optional<std::vector<Label>> labels = ReadLabels(session);
+    if (!labels || labels->empty()) {
+        op.message(cformat("There are no labels yet: %s is written when a layout is run.",
+                           LabelFilePath(session).string().c_str()));
+        return std::nullopt;
+    }
+    return labels;
+}
+
+} // namespace
+
+fs::path LabelFilePath(const Session& session) { return fs::path(session.setup.controllerPath) / "output.pnt"; }
+
+fs::path LabelProgramPath(const Session& session)
+{
+    return fs::path(session.setup.controllerPath) / "printlabelqz.exe";
+}
+
+bool HasLabelProgram(const Session& session)
+{
+    std::error_code error;
+    const fs::path program = LabelProgramPath(session);
+    return fs::is_regular_file(program, error) && access(program.c_str(), X_OK) == 0;
+}
+
+void PrintLabelFile(Session& session, Operator& op, int copies)
+{
+    if (HasLabelProgram(session)) {
+        // The shop's own label program reads the file itself; it is not waited for.
+        if (session.startProgram)
+            for (int copy = 0; copy < copies; ++copy)
+                session.startProgram(LabelProgramPath(session), {LabelFilePath(session).string()});
+        return;
+    }
+    // Without a window (the command line) nothing here prints: the command line says
+    // where the labels are.
+    if (!session.labelOutput.print)
+        return;
+    const std::optional<std::vector<Label>> labels = ReadLabels(session);
+    if (!labels || labels->empty())
+        return;
+    switch (session.labelOutput.print(*labels, copies)) {
+    case LabelPrintOutcome::Printed:
+    case LabelPrintOutcome::Cancelled:
+        break;
+    case LabelPrintOutcome::NoPrinter:
+        op.message(NothingPrintsMessage(session));
+        break;
+    case LabelPrintOutcome::Failed:
+        op.message("The labels could not be printed: the printer did not take them.");
+        break;
+    }
+}
+
+void ReprintLabels(Session& session, Operator& op)
+{
+    if (LabelsOfLastRun(session, op))
+        PrintLabelFile(session, op, 1);
+}
+
+void SaveLabelsAsPdf(Session& session, Operator& op)
+{
+    const std::optional<std::vector<Label>> labels = LabelsOfLastRun(session, op);
+    if (!labels || !session.labelOutput.writePdf)
+        return;
+    FileDialog dialog;
+    dialog.folder = session.setup.controllerPath;
+    dialog.fileName = "labels.pdf";
+    dialog.filters = {{"PDF files (*.pdf)", "*.pdf"}};
+    std::optional<fs::path> pdf = op.chooseSaveFile(dialog);
+    if (!pdf)
+        return;
+    if (!pdf->has_extension())
+        *pdf += ".pdf";
+    if (!session.labelOutput.writePdf(*labels, *pdf))
+        op.message(CannotWriteMessage(*pdf));
+}
+
+} // namespace torvelix
