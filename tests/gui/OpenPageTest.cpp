@@ -95,7 +95,8 @@ void OpenPageTest::aBadFieldKeepsTheSheetOnThePage()
     sheet.pages()->setCurrentIndex(0);
     QCOMPARE(shown, QString("Top Allowance must be a positive number."));
     QCOMPARE(sheet.pages()->currentIndex(), static_cast<int>(kOpenPage));
-    QCOMPARE(page->findChild<QLineEdit*>("topAllowance")->text(), QString("0"));
+    // The text stays for the operator to mend.
+    QCOMPARE(page->findChild<QLineEdit*>("topAllowance")->text(), QString("-1"));
     QCOMPARE(session.setup.lastPage, static_cast<int>(kOpenPage));
 
     // Now it may be left.

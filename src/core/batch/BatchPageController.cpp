@@ -251,6 +251,14 @@ void BatchPageController::browse()
     batch.lastJobFolder = chosen->parent_path();
     m_pathText = chosen->string();
     const JobFileResult read = ReadJobFile(*chosen, batch.store);
+    auto reportRefused = [this](const std::vector<std::string>& refused) {
+        std::string text;
+        for (const std::string& line : refused)
+            text += (text.empty() ? "" : "\n") + line;
+        if (!text.empty())
+            m_operator.message(text, Icon::Warning);
+    };
+    reportRefused(read.refused);
     if (read.result == 1) {
         buildList();
         return;
@@ -269,6 +277,7 @@ void BatchPageController::browse()
     const LengthsFileResult lengths = WriteLengthsFile(m_session, *chosen, progress);
     if (!lengths.formatError.empty())
         m_operator.message(lengths.formatError);
+    reportRefused(lengths.refused);
     m_operator.message(lengths.message);
 }
 

@@ -61,6 +61,17 @@ public:
     // written whole.
     bool lastFileRunOk() const { return m_lastFileRunOk; }
 
+    // A number no router should receive (not finite, or beyond +-kLargestWord) stops the
+    // run: nothing more is written or recorded, closeOutput fails and the file run is not
+    // ok. The refusal names the number and where it came from; it lasts until the next
+    // run begins (a run that adds to a file keeps it) or clearRefusal.
+    static constexpr double kLargestWord = 10000.0;
+    const std::string& refusal() const { return m_refusal; }
+    void clearRefusal() { m_refusal.clear(); }
+    // Checks a number that is written outside the motion lines (a position from the
+    // settings): false, and the run refused, when it is not fit for a program.
+    bool checkNumber(double value, std::string_view source);
+
     WriterFamily family() const { return m_family; }
     bool preview() const { return m_preview; }
     bool hasOutput() const { return m_output != nullptr; }
@@ -126,6 +137,8 @@ private:
     void record(int kind, float endX, float endY, float centreI, float centreJ);
 
     WriterFamily m_family;
+    std::string m_refusal;
+    int m_linesWritten = 0;
     std::FILE* m_output = nullptr;
     bool m_ownsOutput = false;
     bool m_writeFailed = false;

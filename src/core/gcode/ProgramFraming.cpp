@@ -183,6 +183,7 @@ void DrillHole(GcodeWriter& writer, float x, float y, const Material& material, 
     writer.MoveRapid(x, y, kAbsent);
     writer.WriteText(writer.headMode == kHeadZ ? "M65.1\n" : writer.headMode == kHeadW ? "M65.2\n" : "M65\n");
     writer.RapidZ(above);
+    // At most 100 pecks: the material's count is held to its range when it is read.
     const int pecks = material.drillPecks;
     if (pecks > 1) {
         const double step = (static_cast<double>(thickness) - drillDepth) / pecks;
@@ -221,7 +222,15 @@ double PinDistance(const GcodeWriter& writer, const FixturePins& pins, float x, 
     // With both pins below 0 there is no row of pins to follow.
     if (!havePin)
         return 999.0;
-    while (d + pins.spacing > p) {
+    // The pins run from p up the table every spacing. Far more pins than a table holds
+    // (a tiny spacing, a point far up the table) are passed over in one jump to the two
+    // just below d; the walk then takes at most a few steps, and never more than
+    // kMaxPinSteps: the pins of a 1,000-inch table at 0.01-inch spacing.
+    constexpr long kMaxPinSteps = 100000;
+    const double pinsBelow = std::floor((d - p) / pins.spacing);
+    if (std::isfinite(pinsBelow) && pinsBelow > kMaxPinSteps)
+        p += (pinsBelow - 2.0) * pins.spacing;
+    for (long step = 0; d + pins.spacing > p && step < kMaxPinSteps; ++step) {
         const double next = p + pins.spacing;
         if (next <= p)
             break; // a spacing too small to move p any further
@@ -239,7 +248,11 @@ void AvoidPins(GcodeWriter& writer, const FixturePins& pins, double pinA, double
         return;
     const double safe = pins.safeDistance;
     double total = 0.0;
-    while (std::fabs(pinA) < safe || std::fabs(pinB) < safe) {
+    // Each turn lifts a point that lies near a pin to the safe distance above it, and both
+    // points only ever move up: two turns settle both. The bound of 8 ends a turn that a
+    // number beyond float precision could not move.
+    constexpr int kMaxTurns = 8;
+    for (int turn = 0; turn < kMaxTurns && (std::fabs(pinA) < safe || std::fabs(pinB) < safe); ++turn) {
         if (std::fabs(pinB) < safe) {
             const double a = safe - pinB;
             pinA += a;

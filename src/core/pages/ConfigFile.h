@@ -3,11 +3,14 @@
 // the name a saved file gets, and what the page remembers of the last choice.
 
 #include "pages/Operator.h"
+#include "settings/SettingsRead.h"
+#include "util/Limits.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torvelix {
 
@@ -29,6 +32,20 @@ std::filesystem::path ConfigSavePath(const std::filesystem::path& chosen, std::s
 
 inline constexpr const char* kNotOurFileMessage = "This file was not created by Corvane software.";
 
+// The values of a configuration file beyond their ranges: each is left unused and named
+// with its line. The reader keeps the line it is on; a key's reader asks accept().
+class ConfigRefusals {
+public:
+    // True when number lies within limit; otherwise the line is noted with the range.
+    bool accept(std::string_view key, Limit limit, double number);
+    // The operator's message: one line per refused value, "" when there is none.
+    std::string message(const std::filesystem::path& file) const;
+
+    int lineNumber = 0;
+    std::string lineText;
+    std::vector<RefusedValue> refused;
+};
+
 // NoHeader: no line of the file holds "=" at all.
 enum class ConfigRead { NotOpened, NotOurs, NoHeader, Read };
 
@@ -36,13 +53,18 @@ enum class ConfigRead { NotOpened, NotOurs, NoHeader, Read };
 // tabFirstIsBlank a tab in its first position counts as a blank) must begin with header,
 // else nothing is read. Every later line is upper-cased, trimmed, its tabs made blanks
 // and cut at a "[" comment; those holding "=" go to onValue with the text after the "=".
+// With refusals, the line being read is kept in it for onValue's accept().
 ConfigRead ReadConfigFile(const std::filesystem::path& file, std::string_view header, bool tabFirstIsBlank,
-                          const std::function<void(const std::string& line, const std::string& value)>& onValue);
+                          const std::function<void(const std::string& line, const std::string& value)>& onValue,
+                          ConfigRefusals* refusals = nullptr);
 
 // Tells the operator why a read gave nothing ("Cannot Open File - %s for Read.", "This file
 // was not created by Corvane software.", also for a file without a header); true when
 // the file was read.
-bool ReportConfigRead(Operator& op, ConfigRead read, const std::filesystem::path& file);
+// Values refused for their range are named in one message as well (the rest of the
+// file was read).
+bool ReportConfigRead(Operator& op, ConfigRead read, const std::filesystem::path& file,
+                      const ConfigRefusals* refusals = nullptr);
 
 // A field's text as it goes into a configuration file: up to its first line break, so
 // that a pasted line cannot add a line of its own to the file.

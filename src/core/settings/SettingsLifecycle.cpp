@@ -29,7 +29,7 @@ namespace {
 
 SettingsLoad failedLoad(const fs::path& file, const SettingsRead& read, std::string message)
 {
-    SettingsLoad load{false, std::move(message), {}, file, read};
+    SettingsLoad load{false, std::move(message), {}, file, read, {}};
     if (read.lineNumber > 0)
         load.detail = cformat("Line %d: %s (%s).", read.lineNumber, read.lineText.c_str(),
                               read.reason.c_str());
@@ -44,18 +44,31 @@ bool pathExists(const fs::path& path)
     return fs::exists(fs::symlink_status(path, error));
 }
 
+void noteRefusedValues(std::vector<std::string>& refused, const fs::path& file, const SettingsRead& read,
+                       bool& writeAtExit)
+{
+    for (const RefusedValue& value : read.refused) {
+        refused.push_back(cformat("%s, line %d: %s: %s; the value is not used.", file.filename().c_str(),
+                                       value.lineNumber, value.lineText.c_str(), value.reason.c_str()));
+        writeAtExit = false;
+    }
+}
+
 } // namespace
 
 SettingsLoad ReadSettings(Session& session, const fs::path& startDirectory)
 {
     SetDefaultSettings(session, startDirectory);
     SettingsLoad load;
+    std::vector<std::string> refused;
     SettingsRead setupRead = ReadSetupFile(startDirectory, session.setup);
+    noteRefusedValues(refused, startDirectory / kSetupFileName, setupRead, session.guard.writeSetup);
     if (!setupRead.ok) {
         load = failedLoad(startDirectory / kSetupFileName, setupRead,
                           "Unable to read SETUP.INI file.");
     } else {
         SettingsRead stringerRead = ReadStringerFile(startDirectory, session.stringer);
+        noteRefusedValues(refused, startDirectory / kStringerFileName, stringerRead, session.guard.writeStringer);
         if (!stringerRead.ok) {
             load = failedLoad(startDirectory / kStringerFileName, stringerRead,
                               "Unable to read STRINGER.INI file.");
@@ -63,12 +76,14 @@ SettingsLoad ReadSettings(Session& session, const fs::path& startDirectory)
             // shop.ini is this program's own addition: a shop without one runs on its
             // defaults, and the file is written with them.
             SettingsRead shopRead = ReadShopFile(startDirectory, session.shop);
+            noteRefusedValues(refused, startDirectory / kShopFileName, shopRead, session.guard.writeShop);
             if (!shopRead.ok)
                 load = failedLoad(startDirectory / kShopFileName, shopRead,
                                   "Unable to read SHOP.INI file.");
         }
     }
     LoadPageJobs(session.pages, session.stringer);
+    load.refused = std::move(refused);
     return load;
 }
 

@@ -235,6 +235,7 @@ void CBoxConfigController::load()
 
     BoxConstruction& box = m_session.stringer.box;
     Bits& bits = m_session.stringer.bits;
+    ConfigRefusals refusals;
     ConfigRead read = ReadConfigFile(*chosen, "SCREEN=BOX", true, [&](const std::string& line, const std::string& value) {
         const float real = toFloat(cStrtod(value.c_str()));
         const float halved = toFloat(cStrtod(value.c_str()) / 2.0);
@@ -243,6 +244,7 @@ void CBoxConfigController::load()
             float* real;
             float realValue;
             int* integer;
+            Limit limit = Limit::Thickness;
         } keys[] = {
             {"TREADTHICKNESS=", &box.treadThickness, real, nullptr},
             {"TREADWEDGEGAP=", &box.treadGap, real, nullptr},
@@ -250,22 +252,22 @@ void CBoxConfigController::load()
             {"SOLIDRISERTHICKNESS=", &box.solidRiserThickness, real, nullptr},
             {"PLYRISERTHICKNESS=", &box.plyRiserThickness, real, nullptr},
             {"RELIEF=", &box.relief, real, nullptr},
-            {"OFFSET=", &box.offset, real, nullptr},
-            {"NOSE=", &box.noseOverhang, real, nullptr},
-            {"WEDGEANGLE=", &box.wedgeAngle, real, nullptr},
-            {"BOXROUTEBITDIAMETER=", &bits.boxRouteRadius, halved, nullptr},
-            {"BOXROUTEANGLE=", &bits.boxRouteAngle, real, nullptr},
+            {"OFFSET=", &box.offset, real, nullptr, Limit::Offset},
+            {"NOSE=", &box.noseOverhang, real, nullptr, Limit::Offset},
+            {"WEDGEANGLE=", &box.wedgeAngle, real, nullptr, Limit::Angle},
+            {"BOXROUTEBITDIAMETER=", &bits.boxRouteRadius, halved, nullptr, Limit::BitDiameter},
+            {"BOXROUTEANGLE=", &bits.boxRouteAngle, real, nullptr, Limit::Angle},
             {"BOXROUTETOOLNUMBER=", nullptr, 0.0f, &bits.boxRouteTool},
-            {"CUTOFFBITDIAMETER=", &bits.cutoffRadius, halved, nullptr},
+            {"CUTOFFBITDIAMETER=", &bits.cutoffRadius, halved, nullptr, Limit::BitDiameter},
             {"CUTOFFTOOLNUMBER=", nullptr, 0.0f, &bits.cutoffTool},
-            {"DRILLDEPTH=", &bits.drillDepth, real, nullptr},
+            {"DRILLDEPTH=", &bits.drillDepth, real, nullptr, Limit::Skin},
         };
         for (const Key& key : keys) {
             if (!startsWithNoCase(line, key.key))
                 continue;
             if (key.integer)
                 *key.integer = cStrtol(value.c_str(), 0); // the base from the text: 0x10 is 16
-            else
+            else if (refusals.accept(key.key, key.limit, cStrtod(value.c_str())))
                 *key.real = key.realValue;
             return;
         }
@@ -273,11 +275,11 @@ void CBoxConfigController::load()
             if (int* drill = boxMaterialDrill(m_session))
                 *drill = value.compare(0, 2, "NO") == 0 ? 1 : 0; // "NONE" too
         }
-    });
+       }, &refusals);
     // A file without any "=" line loads nothing but is not refused.
     if (read == ConfigRead::NoHeader)
         read = ConfigRead::Read;
-    if (!ReportConfigRead(m_operator, read, *chosen))
+    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
         return;
     open();
 }

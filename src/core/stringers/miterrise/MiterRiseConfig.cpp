@@ -107,17 +107,22 @@ void CMiterRiseConfigController::load()
     RememberConfigChoice(m_session, kMiterRisePage, *chosen);
 
     MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
+    ConfigRefusals refusals;
     const ConfigRead read = ReadConfigFile(*chosen, "SCREEN=MIT", true, [&](const std::string& line, const std::string& value) {
-        if (startsWithNoCase(line, "TOOLDIAMETER="))
-            bits.routerRadius = toFloat(cStrtod(value.c_str()) / 2.0);
-        else if (startsWithNoCase(line, "TOOLNUMBER="))
+        const double number = cStrtod(value.c_str());
+        if (startsWithNoCase(line, "TOOLDIAMETER=")) {
+            if (refusals.accept("TOOLDIAMETER", Limit::BitDiameter, number))
+                bits.routerRadius = toFloat(number / 2.0);
+        } else if (startsWithNoCase(line, "TOOLNUMBER=")) {
             bits.routerTool = cStrtol(value.c_str(), 0);
-        else if (startsWithNoCase(line, "CUTOFFTOOLDIAMETER="))
-            bits.cutoffRadius = toFloat(cStrtod(value.c_str()) / 2.0);
-        else if (startsWithNoCase(line, "CUTOFFTOOLNUMBER="))
+        } else if (startsWithNoCase(line, "CUTOFFTOOLDIAMETER=")) {
+            if (refusals.accept("CUTOFFTOOLDIAMETER", Limit::BitDiameter, number))
+                bits.cutoffRadius = toFloat(number / 2.0);
+        } else if (startsWithNoCase(line, "CUTOFFTOOLNUMBER=")) {
             bits.cutoffTool = cStrtol(value.c_str(), 0);
-    });
-    if (!ReportConfigRead(m_operator, read, *chosen))
+        }
+    }, &refusals);
+    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
         return;
     open();
 }

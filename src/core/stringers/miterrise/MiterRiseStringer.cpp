@@ -151,7 +151,9 @@ bool GenerateMiterRiseStringer(Session& session, const StairJob& job,
     const float skin = material.skin;
     const float step = f(static_cast<double>(thickness) / material.cutoffPasses + 0.0005);
     float z = NextPassDepth(thickness, step, skin);
-    for (bool firstPass = true; z >= skin; firstPass = false) {
+    // Bounded by kMaxDepthPasses whatever the step.
+    bool firstPass = true;
+    for (int pass = 0; z >= skin && pass < kMaxDepthPasses; ++pass, firstPass = false) {
         cutPass(w, job, g, z, firstPass, clearance);
         if (z == skin)
             break;

@@ -63,13 +63,17 @@ void COpenConfigController::load()
     RememberConfigChoice(m_session, kOpenPage, *chosen);
 
     OpenRemembered& bit = m_session.stringer.openPage;
+    ConfigRefusals refusals;
     const ConfigRead read = ReadConfigFile(*chosen, "SCREEN=OPEN", false, [&](const std::string& line, const std::string& value) {
-        if (startsWithNoCase(line, "TOOLDIAMETER="))
-            bit.bitRadius = toFloat(cStrtod(value.c_str()) / 2.0);
-        else if (startsWithNoCase(line, "TOOLNUMBER="))
+        if (startsWithNoCase(line, "TOOLDIAMETER=")) {
+            const double diameter = cStrtod(value.c_str());
+            if (refusals.accept("TOOLDIAMETER", Limit::BitDiameter, diameter))
+                bit.bitRadius = toFloat(diameter / 2.0);
+        } else if (startsWithNoCase(line, "TOOLNUMBER=")) {
             bit.tool = cStrtol(value.c_str(), 0);
-    });
-    if (!ReportConfigRead(m_operator, read, *chosen))
+        }
+    }, &refusals);
+    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
         return;
     open();
 }

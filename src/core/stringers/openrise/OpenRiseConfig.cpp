@@ -153,26 +153,33 @@ void COpenRiseConfigController::load()
     OpenRiseRemembered& config = m_session.stringer.openRisePage;
     Bits& bits = m_session.stringer.bits;
     int* flag = drillFlag();
+    ConfigRefusals refusals;
     const ConfigRead read = ReadConfigFile(*chosen, "SCREEN=OPENRISE", true, [&](const std::string& line, const std::string& value) {
         const char* v = value.c_str();
+        const double number = cStrtod(v);
+        // A length within its range goes into its field (a diameter as a radius).
+        auto take = [&](const char* key, Limit limit, float& target, double divisor = 1.0) {
+            if (refusals.accept(key, limit, number))
+                target = toFloat(number / divisor);
+        };
         if (startsWithNoCase(line, "TREADTHICKNESS="))
-            config.treadThickness = toFloat(cStrtod(v));
+            take("TREADTHICKNESS", Limit::Thickness, config.treadThickness);
         else if (startsWithNoCase(line, "OFFSET="))
-            config.offset = toFloat(cStrtod(v));
+            take("OFFSET", Limit::Offset, config.offset);
         else if (startsWithNoCase(line, "NOSE="))
-            config.noseLength = toFloat(cStrtod(v));
+            take("NOSE", Limit::Offset, config.noseLength);
         else if (startsWithNoCase(line, "TOOLDIAMETER="))
-            bits.openRiseStepRadius = toFloat(cStrtod(v) / 2.0);
+            take("TOOLDIAMETER", Limit::BitDiameter, bits.openRiseStepRadius, 2.0);
         else if (startsWithNoCase(line, "TOOLNUMBER="))
             bits.openRiseStepTool = cStrtol(v, 0);
         else if (startsWithNoCase(line, "CTOOLDIAMETER="))
-            bits.openRiseCutoffRadius = toFloat(cStrtod(v) / 2.0);
+            take("CTOOLDIAMETER", Limit::BitDiameter, bits.openRiseCutoffRadius, 2.0);
         else if (startsWithNoCase(line, "CTOOLNUMBER="))
             bits.openRiseCutoffTool = cStrtol(v, 0);
         else if (startsWithNoCase(line, "DRILL=") && flag)
             *flag = value.compare(0, 2, "YE") == 0 ? 0 : 1;
-    });
-    if (!ReportConfigRead(m_operator, read, *chosen))
+    }, &refusals);
+    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
         return;
     open();
 }

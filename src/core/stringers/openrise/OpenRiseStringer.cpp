@@ -32,7 +32,8 @@ void depthPasses(const OpenRiseRun& run, Pass&& cut)
     float z = f(static_cast<double>(run.material.thickness) - run.g.dp);
     if (skin >= z)
         z = skin;
-    while (z >= skin) {
+    // Bounded by kMaxDepthPasses whatever the step.
+    for (int pass = 0; z >= skin && pass < kMaxDepthPasses; ++pass) {
         cut(z);
         if (z == skin)
             break;
