@@ -59,7 +59,8 @@ void BM_WholeDrawing(benchmark::State& state)
     Shop shop;
     shop.record(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto segments = torvelix::BuildPreviewDrawing(shop.session, 175, 425);
+        auto segments = torvelix::BuildPreviewDrawing(shop.session.setup, shop.session.stringer, shop.session.recorder,
+                                                     175, 425);
         benchmark::DoNotOptimize(segments.data());
     }
 }

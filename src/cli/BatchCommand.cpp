@@ -1,9 +1,15 @@
 #include "BatchCommand.h"
 
+#include "CheckCommand.h"
 #include "CliOperator.h"
+#include "CommandLine.h"
+#include "DrawingExport.h"
 #include "ScratchFile.h"
 #include "Session.h"
+#include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
+#include "pages/JobVerdict.h"
+#include "util/CText.h"
 #include "settings/SettingsLifecycle.h"
 
 #include <cstdlib>
@@ -56,6 +62,21 @@ bool loadSettings(Session& session, const fs::path& dir, std::ostream& err)
     return load.ok && load.refused.empty();
 }
 
+// Each record's verdict under the shop's code profile, one line each; a record that
+// misses it is listed like any other (advice, never a reason to leave it out).
+void PrintRecordVerdicts(Session& session, const fs::path& jobFile, std::ostream& out)
+{
+    BatchStore store;
+    ReadJobFile(jobFile, store);
+    for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
+        for (const BatchRecord& record : store.layout(layout)) {
+            const JobVerdict verdict = RecordVerdict(session, record);
+            out << cformat("Layout %d %s: %s\n", record.layout, record.job.c_str(),
+                           verdict.text.empty() ? "no stair to check" : verdict.text.c_str());
+        }
+    }
+}
+
 } // namespace
 
 int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -75,16 +96,20 @@ int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args,
     for (const std::string& refused : result.refused)
         err << refused << "\n";
     (result.written ? out : err) << result.message << "\n";
+    if (result.written)
+        PrintRecordVerdicts(session, args[0], out);
     // A lengths file with a record left without its length is not a complete result.
     return result.written && result.formatError.empty() && result.refused.empty() ? 0 : 1;
 }
 
-int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                    bool force)
 {
     std::optional<fs::path> jobFile;
     std::optional<fs::path> outputFile;
     int layoutNumber = 0;
     std::optional<int> fixture;
+    DrawingOutputs drawings;
     try {
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& word = args[i];
@@ -98,8 +123,14 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
                     fixture = readNumber(word, value);
                 else
                     outputFile = value;
+            } else if (word == "--dxf" || word == "--pdf" || word == "--preview") {
+                if (i + 1 >= args.size())
+                    throw UsageError{word + " needs a file"};
+                drawings.take(word, args[++i]);
             } else if (!jobFile && word.rfind("-", 0) != 0) {
                 jobFile = word;
+            } else if (word.rfind("-", 0) == 0) {
+                throw UsageError{UnknownOptionProblem("batch", word)};
             } else {
                 throw UsageError{"unknown batch argument " + word};
             }
@@ -128,6 +159,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     session.startProgram = startDetached;
 
     CliOperator op(err, outputFile);
+    op.setForce(force);
     BatchPageController page(session, op);
     const JobFileResult read = ReadJobFile(*jobFile, session.batch.store);
     for (const std::string& refused : read.refused)
@@ -157,11 +189,20 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return 1;
     }
     page.selectLine(line);
-    if (!page.run())
+    if (!page.run()) {
+        if (op.checkRefused() && session.check)
+            PrintCheckRefusal(out, err, *session.check);
         return 1;
-    out << "Program written: "
-        << (outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName).string()
-        << "\n";
+    }
+    const fs::path program =
+        outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    out << "Program written: " << program.string() << "\n";
+    if (session.check)
+        PrintCheckLine(out, *session.check);
+    if (drawings.any()
+        && !WriteDrawingOutputs(LayoutDrawingSheet(session, layoutNumber - 1, page.fixture(), program.string()),
+                                drawings, err))
+        return 1;
     return 0;
 }
 

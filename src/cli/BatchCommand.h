@@ -17,6 +17,6 @@ int RunLengthsCommand(const std::filesystem::path& dir, const std::vector<std::s
 // page's Run does (program files, joined program, labels, job list, Finished flags saved
 // into the job file). Exit status 0, 1 or 2.
 int RunBatchCommand(const std::filesystem::path& dir, const std::vector<std::string>& args, std::ostream& out,
-                    std::ostream& err);
+                    std::ostream& err, bool force = false);
 
 } // namespace torvelix

@@ -24,6 +24,15 @@ public:
     // How many messages the page has given so far.
     int messages() const { return m_messages; }
     bool askYesNo(std::string_view) override { return false; }
+    // A program the check found errors in is written only with --force.
+    bool askWriteAnyway(std::string_view) override
+    {
+        m_checkRefused = !m_force;
+        return m_force;
+    }
+    void setForce(bool force) { m_force = force; }
+    // Whether the Run stopped at the check's errors.
+    bool checkRefused() const { return m_checkRefused; }
     std::optional<std::filesystem::path> chooseSaveFile(const FileDialog&) override { return m_outputFile; }
     std::optional<std::filesystem::path> chooseOpenFile(const FileDialog&) override { return std::nullopt; }
     void focusField(FieldId) override {}
@@ -37,6 +46,8 @@ private:
     std::ostream& m_err;
     std::optional<std::filesystem::path> m_outputFile;
     int m_messages = 0;
+    bool m_force = false;
+    bool m_checkRefused = false;
 };
 
 } // namespace torvelix

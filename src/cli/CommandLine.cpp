@@ -1,7 +1,10 @@
 #include "CommandLine.h"
 
 #include "BatchCommand.h"
+#include "CheckCommand.h"
+#include "CliHelp.h"
 #include "PageCommand.h"
+#include "StairCommand.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopFile.h"
@@ -16,7 +19,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: torvelix-cli [--dir DIR] check-settings\n"
-    "       torvelix-cli [--dir DIR] open|box|miterrise|openrise [job options] [-o FILE] [--preview FILE.svg]\n"
+    "       torvelix-cli [--dir DIR] open|box|miterrise|openrise [job options] [-o FILE]\n"
+    "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
     "job options: --type BOTH|LEFT|RIGHT --material N --fixture N --rises N --rise X --run X\n"
     "             --top-cut NAME --bottom-cut NAME --top-allowance X --bottom-allowance X\n"
     "             --top-extra X --bottom-extra X --stringers N\n"
@@ -24,11 +28,27 @@ constexpr const char* kUsage =
     "miterrise:   --top-width X --y-position X\n"
     "openrise:    --lander YES|NO\n"
     "       torvelix-cli [--dir DIR] lengths JOBFILE\n"
-    "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n";
+    "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
+    "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
+    "       torvelix-cli [--dir DIR] check FILE.tap [--json]\n"
+    "       torvelix-cli [--dir DIR] stair --total-rise X [--total-run X] [--rises N] [--rise X]\n"
+    "                    [--tread X] [--profile NAME] [--json]\n";
 
-int usageError(std::ostream& err, const std::string& problem)
+// What --help shows before the commands' usage.
+constexpr const char* kGlobalUsage =
+    "usage: torvelix-cli [--dir DIR] COMMAND [options]\n"
+    "       torvelix-cli [COMMAND] --help\n"
+    "       torvelix-cli --version\n"
+    "global options, before or after the command:\n"
+    "  --dir DIR     the shop folder holding setup.ini and stringer.ini (default: .)\n"
+    "  -h, --help    this usage; after a command, the command's usage\n"
+    "  --version     the version\n"
+    "  --force       write a program the check found errors in (page commands, batch)\n"
+    "commands:\n";
+
+int usageError(std::ostream& err, const std::string& problem, std::string_view command = {})
 {
-    err << "torvelix-cli: " << problem << "\n" << kUsage;
+    err << "torvelix-cli: " << problem << "\n" << CommandUsage(command);
     return 2;
 }
 
@@ -63,47 +83,84 @@ int checkSettings(const std::filesystem::path& dir, std::ostream& out, std::ostr
 
 } // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+std::string CommandUsage(std::string_view command)
 {
+    const std::string section = CommandSection(kUsage, command);
+    return section.empty() ? std::string(kUsage) : "usage: " + section.substr(section.find("torvelix-cli"));
+}
+
+std::string UnknownOptionProblem(std::string_view command, std::string_view option)
+{
+    std::vector<std::string> known = OptionWords(kGlobalUsage);
+    for (std::string& word : OptionWords(CommandSection(kUsage, command)))
+        known.push_back(std::move(word));
+    return UnknownWordProblem("option", option, known);
+}
+
+int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std::ostream& err)
+{
+    // The global options may stand before or after the command: they are taken out
+    // here, and the command sees only its own words.
     std::filesystem::path dir = ".";
-    size_t i = 0;
-    while (i < args.size() && args[i].rfind("--", 0) == 0) {
-        if (args[i] == "--dir") {
-            if (i + 1 >= args.size())
+    std::vector<std::string> args;
+    bool help = false;
+    bool force = false;
+    for (size_t k = 0; k < given.size(); ++k) {
+        if (given[k] == "--force") {
+            force = true;
+        } else if (given[k] == "--dir") {
+            if (k + 1 >= given.size())
                 return usageError(err, "--dir needs a folder");
-            dir = args[i + 1];
-            i += 2;
-        } else if (args[i] == "--help" || args[i] == "-h") {
-            out << kUsage;
+            dir = given[++k];
+        } else if (given[k] == "--help" || given[k] == "-h") {
+            help = true;
+        } else if (given[k] == "--version") {
+            out << "torvelix-cli " << TORVELIX_VERSION << "\n";
             return 0;
         } else {
-            return usageError(err, "unknown option " + args[i]);
+            args.push_back(given[k]);
         }
     }
+    if (help) {
+        if (args.empty() || CommandSection(kUsage, args[0]).empty())
+            out << kGlobalUsage << kUsage;
+        else
+            out << CommandUsage(args[0]);
+        return 0;
+    }
+    size_t i = 0;
+    if (i < args.size() && args[i].rfind("-", 0) == 0)
+        return usageError(err, UnknownOptionProblem({}, args[i]));
     if (i >= args.size())
         return usageError(err, "no command given");
     const std::string& command = args[i];
     if (command == "check-settings") {
         if (i + 1 != args.size())
-            return usageError(err, "check-settings takes no further arguments");
+            return usageError(err, "check-settings takes no further arguments", command);
         return checkSettings(dir, out, err);
     }
     const std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
-    if (command == "lengths" || command == "batch") {
-        const int status =
-            command == "lengths" ? RunLengthsCommand(dir, rest, out, err) : RunBatchCommand(dir, rest, out, err);
+    if (command == "check") {
+        const int status = RunCheckCommand(dir, rest, out, err);
         if (status == 2)
-            err << kUsage;
+            err << CommandUsage(command);
+        return status;
+    }
+    if (command == "lengths" || command == "batch" || command == "stair") {
+        const int status = command == "lengths" ? RunLengthsCommand(dir, rest, out, err)
+                           : command == "batch" ? RunBatchCommand(dir, rest, out, err, force)
+                                                : RunStairCommand(dir, rest, out, err);
+        if (status == 2)
+            err << CommandUsage(command);
         return status;
     }
     if (IsPageCommand(command)) {
-        const int status =
-            RunPageCommand(dir, command, {args.begin() + static_cast<long>(i) + 1, args.end()}, out, err);
+        const int status = RunPageCommand(dir, command, rest, out, err, force);
         if (status == 2)
-            err << kUsage;
+            err << CommandUsage(command);
         return status;
     }
-    return usageError(err, "unknown command " + command);
+    return usageError(err, UnknownWordProblem("command", command, CommandWords(kUsage)));
 }
 
 } // namespace torvelix

@@ -1,10 +1,14 @@
 #include "PageCommand.h"
 
+#include "CheckCommand.h"
 #include "CliOperator.h"
+#include "CommandLine.h"
+#include "DrawingExport.h"
 #include "ScratchFile.h"
+#include "StairCommand.h"
 #include "Session.h"
 #include "pages/FieldChecks.h"
-#include "preview/PreviewSvg.h"
+#include "pages/PageDrawing.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxPageController.h"
 #include "stringers/miterrise/MiterRisePageController.h"
@@ -124,14 +128,14 @@ void checkOptionRange(const StairPageController& page, FieldId field, const std:
         throw ValueRefused{OutOfRangeMessage(page.fieldLabel(field), *limit)};
 }
 
-void enterOption(StairPageController& page, const OptionMap& ownOptions, const std::string& option,
-                 const std::string& value)
+void enterOption(StairPageController& page, const std::string& command, const OptionMap& ownOptions,
+                 const std::string& option, const std::string& value)
 {
     auto found = ownOptions.find(option);
     if (found == ownOptions.end()) {
         found = CommonOptions().find(option);
         if (found == CommonOptions().end())
-            throw UsageError{"unknown option " + option};
+            throw UsageError{UnknownOptionProblem(command, option)};
     }
     const OptionTarget target = found->second;
     if (target.how == OptionTarget::How::Edit || target.how == OptionTarget::How::Quiet)
@@ -182,11 +186,11 @@ bool IsPageCommand(const std::string& command)
 }
 
 int RunPageCommand(const fs::path& dir, const std::string& command, const std::vector<std::string>& options,
-                   std::ostream& out, std::ostream& err)
+                   std::ostream& out, std::ostream& err, bool force)
 {
     const PageCommandSpec& spec = PageCommands().at(command);
     std::optional<fs::path> outputFile;
-    std::optional<fs::path> previewFile;
+    DrawingOutputs drawings;
     std::optional<std::string> yPosition;
     std::vector<std::pair<std::string, std::string>> jobOptions;
     for (size_t i = 0; i < options.size(); i += 2) {
@@ -196,8 +200,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         }
         if (options[i] == "-o")
             outputFile = options[i + 1];
-        else if (options[i] == "--preview")
-            previewFile = options[i + 1];
+        else if (drawings.take(options[i], options[i + 1]))
+            continue;
         else if (options[i] == "--y-position" && spec.fixtureY)
             yPosition = options[i + 1];
         else
@@ -226,6 +230,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     session.recorder.setFile(scratch.path());
 
     CliOperator op(err, outputFile);
+    op.setForce(force);
     const std::unique_ptr<StairPageController> controller = spec.make(session, op);
     StairPageController& page = *controller;
     page.activate();
@@ -234,7 +239,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     });
     try {
         for (const auto& [option, value] : jobOptions)
-            enterOption(page, spec.ownOptions, option, value);
+            enterOption(page, command, spec.ownOptions, option, value);
         if (yPosition) {
             // The selected fixture's start along the table, then the page's recompute.
             // Inches as the pages read them: "12.5", "12 1/2".
@@ -262,12 +267,25 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     }
     // A field the page refused while the options were entered (it reset the field to 0
     // with its message) refuses the job: the command line does not cut with the 0.
-    if (op.messages() > 0 || !page.run())
+    if (op.messages() > 0)
         return 1;
+    if (!page.run()) {
+        if (op.checkRefused() && session.check) {
+            out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
+            PrintCheckRefusal(out, err, *session.check);
+        }
+        return 1;
+    }
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
-    if (previewFile && !WritePreviewSvg(session, *previewFile)) {
-        err << "torvelix-cli: cannot write " << previewFile->string() << "\n";
-        return 1;
+    if (session.check)
+        PrintCheckLine(out, *session.check);
+    // The code profile's verdict is advice: the program is written all the same.
+    WarnJobVerdict(session, page.pageIndex(), page.job(), err);
+    if (drawings.any()) {
+        const fs::path program =
+            outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+        if (!WriteDrawingOutputs(PageDrawingSheet(page, program.string()), drawings, err))
+            return 1;
     }
     return 0;
 }

@@ -13,8 +13,10 @@ namespace torvelix {
 bool IsPageCommand(const std::string& command);
 
 // Runs "<page> [job options] [-o FILE] [--preview FILE.svg]" in dir. Exit status as the
-// command line's: 0 written, 1 refused by the page, 2 a usage error.
+// command line's: 0 written, 1 refused by the page (or by the program check, unless
+// force), 2 a usage error.
 int RunPageCommand(const std::filesystem::path& dir, const std::string& command,
-                   const std::vector<std::string>& options, std::ostream& out, std::ostream& err);
+                   const std::vector<std::string>& options, std::ostream& out, std::ostream& err,
+                   bool force = false);
 
 } // namespace torvelix

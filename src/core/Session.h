@@ -5,30 +5,26 @@
 // nothing of it lives at namespace scope, so two sessions never see each other.
 
 #include "batch/BatchJobFile.h"
+#include "check/ProgramCheck.h"
 #include "gcode/GcodeWriter.h"
 #include "pages/PageJobs.h"
 #include "preview/PreviewRecorder.h"
 #include "settings/MachineSetup.h"
-#include "settings/SettingsRead.h"
+#include "settings/SettingsLifecycle.h"
 #include "settings/ShopSettings.h"
 #include "settings/StringerSettings.h"
+#include "stair/ProfileFile.h"
 #include "stringers/box/BoxGeometry.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace torvelix {
 
-// Which settings files may be written at exit. A file that exists but could not be
-// read is never replaced by defaults: it is kept under another name first, or, when it
-// could not be kept, it is left alone.
-struct SettingsGuard {
-    bool writeSetup = true;
-    bool writeStringer = true;
-    bool writeShop = true;
-};
+class Operator;
 
 // What the window does when a preview begins and when it is complete; empty without a
 // window.
@@ -50,6 +46,15 @@ struct BatchSession {
     BatchReturn boxReturn = BatchReturn::Returned;
     BatchReturn miterReturn = BatchReturn::Returned;
     std::filesystem::path lastJobFolder; // where Browse opens
+    // The Box and Miter Rise pages' own jobs while a batch record is out for editing on
+    // them: given back on Return Stringer or a new job file, and what the exit saves.
+    std::optional<StairJob> boxOwnJob;
+    std::optional<StairJob> miterOwnJob;
+    float miterOwnTopCutWidth = 0.0f;
+    // Given by the batch page: takes a page's job back into the batch record it was
+    // loaded from (Return Stringer) with the length of the page's last program. Empty
+    // until the batch page exists.
+    std::function<bool(Operator& op, StairJob& job, float stringerLength)> returnStringer;
 };
 
 struct Session {
@@ -73,6 +78,14 @@ struct Session {
     // The cut points the last box outline computed, which its cut-off program cuts.
     BoxCutPoints boxCut;
     BatchSession batch;
+    // The stair calculator's code profiles (built in, and the start folder's
+    // profiles.ini), read at first use; and the profile the pages judge their jobs by in
+    // this run, when the operator chose one in the calculator (empty: shop.ini's).
+    std::optional<ProfilesLoad> profiles;
+    std::string chosenProfile;
+    // The check of the program the page's Run would write, by its last Recompute or Run
+    // (none: the page's fields make no program).
+    std::optional<CheckResult> check;
 
     // What the window does for the pages: show another page of the sheet, and start a
     // program without waiting for it (the label program). Empty without a window.
@@ -84,6 +97,19 @@ struct Session {
 // Puts every default of setup.ini, stringer.ini and the pages' remembered values in
 // place; the three folder settings default to startDirectory.
 void SetDefaultSettings(Session& session, const std::filesystem::path& startDirectory);
+
+// The session's settings records and the folder their files live in.
+SettingsRecords SettingsRecordsOf(Session& session);
+
+// Defaults, then the settings files from startDirectory (see ReadSettingsFiles), and the
+// pages' remembered values from stringer.ini. Changes no file.
+SettingsLoad ReadSettings(Session& session, const std::filesystem::path& startDirectory);
+// After a failed ReadSettings: see GuardUnreadableSettings of the settings records.
+void GuardUnreadableSettings(Session& session, SettingsLoad& load);
+// Writes the settings files from memory, the pages' jobs remembered first, leaving alone
+// what the guard protects. Returns the operator's messages for the files that could not
+// be written.
+std::vector<std::string> SaveSettings(Session& session);
 
 // Starts a preview: the recorder's file is emptied and the window clears its drawing.
 void BeginPreview(Session& session);

@@ -5,11 +5,80 @@
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopFile.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <csignal>
+#include <iostream>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace torvelix {
+
+namespace {
+
+// A signal handler can reach nothing but process-wide values: the pipe that wakes the
+// event loop, and whether a termination signal has come.
+int g_signalPipe[2] = {-1, -1};
+bool g_terminating = false;
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(g_signalPipe[0], &byte, 1);
+}
+
+// Closes every window, dialog and message box: a modal one returns from its exec and
+// the code after it runs on to the way out.
+void closeEveryWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    }
+}
+
+} // namespace
+
+void CloseOnTerminationSignals(QApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte;
+        [[maybe_unused]] ssize_t ignored = ::read(g_signalPipe[1], &byte, 1);
+        if (g_terminating)
+            return;
+        g_terminating = true;
+        closeEveryWindow();
+        // A dialog the way out opens after this (a message, a question) is closed too.
+        auto* sweep = new QTimer(&app);
+        QObject::connect(sweep, &QTimer::timeout, &app, closeEveryWindow);
+        sweep->start(50);
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+bool TerminationRequested()
+{
+    return g_terminating;
+}
 
 void ShowMessageBox(const QString& text, const QString& detail)
 {
@@ -48,9 +117,14 @@ int RunApplication(Session& session, const std::filesystem::path& startDirectory
         GuardUnreadableSettings(session, load);
         message(QString::fromStdString(load.message), QString::fromStdString(load.detail));
     }
-    for (const std::string& failure : SaveSettings(session))
-        message(QString::fromStdString(failure), QString());
-    return 0;
+    // Once: a save that failed is not tried again behind the operator's back.
+    const std::vector<std::string> failures = SaveSettings(session);
+    for (const std::string& failure : failures) {
+        std::cerr << failure << "\n";
+        if (!TerminationRequested())
+            message(QString::fromStdString(failure), QString());
+    }
+    return failures.empty() ? 0 : 1;
 }
 
 } // namespace torvelix

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QApplication;
+
 #include <filesystem>
 #include <functional>
 
@@ -19,8 +21,17 @@ void ShowMessageBox(const QString& text, const QString& detail);
 // The whole life of the application in startDirectory: defaults, setup.ini, then
 // stringer.ini (a failed read is reported and ends the start), the main sheet run
 // modally, and on every way out setup.ini then stringer.ini written from memory.
-// Returns the process exit status (0).
+// The exit step is attempted once; each file it could not write is reported on stderr
+// and, unless the application is being terminated, in a message. Returns the process
+// exit status: 1 when the exit step could not write a settings file, else 0.
 int RunApplication(Session& session, const std::filesystem::path& startDirectory,
                    const MessageSink& message = ShowMessageBox);
+
+// Ends the application on SIGTERM, SIGINT or SIGHUP whatever it shows: the windows
+// close the ordinary way (so that the settings are still written on the way out), and
+// so does every dialog or message box open then or opened afterwards.
+void CloseOnTerminationSignals(QApplication& app);
+// True once such a signal has come.
+bool TerminationRequested();
 
 } // namespace torvelix

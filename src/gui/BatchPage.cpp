@@ -1,8 +1,12 @@
 #include "BatchPage.h"
 
 #include "ComboItems.h"
+#include "DrawingActions.h"
 #include "InfoDlg.h"
 #include "QtOperator.h"
+#include "ReadOnlyField.h"
+#include "Session.h"
+#include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
 
 #include <QComboBox>
@@ -12,8 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -64,7 +72,7 @@ QLineEdit* readOnlyEdit(const char* name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setReadOnly(true);
+    MarkReadOnly(edit);
     return edit;
 }
 
@@ -92,6 +100,8 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     , m_controller(std::make_unique<BatchPageController>(session, *m_operator))
     , m_path(readOnlyEdit("pathEdit", this))
     , m_list(new QListWidget(this))
+    , m_header(new QLabel(this))
+    , m_headerScroll(new QScrollArea(this))
     , m_fixture(new QComboBox(this))
     , m_layoutsInList(readOnlyEdit("layoutsInList", this))
     , m_layoutsRemaining(readOnlyEdit("layoutsRemaining", this))
@@ -110,9 +120,44 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     QPalette palette = m_list->palette();
     palette.setColor(QPalette::Highlight, QColor(204, 232, 255));
     m_list->setPalette(palette);
-    // A whole line in view: layout, job, board, type, steps, rise, run and both cuts.
-    m_list->setMinimumWidth(m_list->fontMetrics().horizontalAdvance(QString(68, 'M')));
+    // The list may be narrower than its lines: it scrolls sideways, and the header with it.
+    m_list->setMinimumWidth(m_list->fontMetrics().horizontalAdvance(QString(40, 'M')));
+    m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_fixture->setObjectName("fixtureCombo");
+
+    m_header->setObjectName("stringerListHeader");
+    m_header->setFont(m_list->font());
+    m_header->setTextFormat(Qt::PlainText);
+    m_headerScroll->setObjectName("stringerListHeaderScroll");
+    m_headerScroll->setWidget(m_header);
+    m_headerScroll->setFrameShape(QFrame::NoFrame);
+    m_headerScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_headerScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_headerScroll->setFocusPolicy(Qt::NoFocus);
+    connect(m_list->horizontalScrollBar(), &QScrollBar::valueChanged, m_headerScroll->horizontalScrollBar(),
+            &QScrollBar::setValue);
+
+    // What the line colours say.
+    auto* legend = new QHBoxLayout;
+    legend->addWidget(new QLabel("Colours:", this));
+    const struct {
+        LineColour colour;
+        const char* text;
+        const char* name;
+    } meanings[] = {
+        {LineColour::Run, "to run", "legendRun"},
+        {LineColour::Finished, "finished", "legendFinished"},
+        {LineColour::Skip, "skipped", "legendSkip"},
+    };
+    for (const auto& meaning : meanings) {
+        auto* text = new QLabel(meaning.text, this);
+        text->setObjectName(meaning.name);
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::WindowText, colourOf(meaning.colour));
+        text->setPalette(palette);
+        legend->addWidget(text);
+    }
+    legend->addStretch();
 
     QPushButton* browse = button("Browse", "browseButton", this);
     QPushButton* run = button("Run", "runButton", this);
@@ -129,6 +174,23 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     auto* actions = new QHBoxLayout;
     for (QPushButton* action : {run, edit, info, printLabels})
         actions->addWidget(action);
+    // The drawing of the selected line's layout: each of its stringers with its label.
+    actions->addWidget(new DrawingActions(
+        [this, &session]() -> std::vector<DrawingSheet> {
+            if (session.batch.selectedLayout < 0) {
+                QMessageBox::information(this, tr("Drawing"), tr("Select a stringer of the layout to draw first."));
+                return {};
+            }
+            const std::filesystem::path program = m_operator->lastSavedFile();
+            DrawingSheet sheet =
+                LayoutDrawingSheet(session, session.batch.selectedLayout, m_controller->fixture(), program.string());
+            if (sheet.stringers.empty()) {
+                QMessageBox::information(this, tr("Drawing"), tr("This layout has no stringer to cut."));
+                return {};
+            }
+            return {std::move(sheet)};
+        },
+        [&session] { return QStringLiteral("layout-%1").arg(session.batch.selectedLayout + 1); }, this));
     actions->addStretch();
 
     auto* fields = new QGridLayout;
@@ -143,7 +205,9 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(pathRow);
+    layout->addWidget(m_headerScroll);
     layout->addWidget(m_list, 1);
+    layout->addLayout(legend);
     layout->addLayout(actions);
     layout->addLayout(fields);
 
@@ -151,7 +215,14 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
         handle([this] { m_controller->browse(); });
         closeProgress(); // a lengths file that ended on a bad line never counted its last
     });
-    connect(run, &QPushButton::clicked, this, [this] { handle([this] { m_controller->run(); }); });
+    connect(run, &QPushButton::clicked, this, [this] {
+        emit runStarted();
+        bool written = false;
+        handle([this, &written] { written = m_controller->run(); });
+        if (written)
+            emit statusChanged(QString::fromStdString(m_controller->runStatus()));
+        emit runFinished();
+    });
     connect(edit, &QPushButton::clicked, this, [this] { handle([this] { m_controller->edit(); }); });
     connect(info, &QPushButton::clicked, this, &CBatchPage::showInformation);
     connect(printLabels, &QPushButton::clicked, this, [this] { handle([this] { m_controller->printLabels(); }); });
@@ -172,6 +243,7 @@ CBatchPage::~CBatchPage() = default;
 template <typename Event>
 void CBatchPage::handle(Event event)
 {
+    emit statusChanged(QString()); // a new action: the last Run's line goes
     event();
     refresh();
 }
@@ -191,6 +263,7 @@ bool CBatchPage::leavePage()
 void CBatchPage::refresh()
 {
     refreshList();
+    refreshHeader();
     refreshFixtures();
     m_path->setText(QString::fromStdString(m_controller->pathText()));
     m_layoutsInList->setText(QString::fromStdString(m_controller->layoutsInListText()));
@@ -218,9 +291,14 @@ void CBatchPage::refreshList()
     for (int row = 0; row < count; ++row) {
         const BatchListLine& line = lines[static_cast<size_t>(row)];
         QListWidgetItem* item = m_list->item(row);
-        const QString text = QString::fromStdString(line.text);
-        if (item->text() != text)
+        // The code column after the record's fields; the verdict in words on the tooltip.
+        QString text = QString::fromStdString(line.text);
+        if (!line.code.empty())
+            text += "  " + QString::fromStdString(line.code);
+        if (item->text() != text) {
             item->setText(text);
+            item->setToolTip(QString::fromStdString(line.verdict));
+        }
         const QColor colour = colourOf(line.colour);
         if (item->foreground().color() != colour)
             item->setForeground(colour);
@@ -229,6 +307,22 @@ void CBatchPage::refreshList()
     }
     const int selected = m_controller->selectedLine();
     m_list->setCurrentRow(selected >= 0 && selected < count ? selected : -1);
+}
+
+void CBatchPage::refreshHeader()
+{
+    const std::vector<std::string>& header = m_controller->headerLines();
+    QString text;
+    for (const std::string& line : header)
+        text += (text.isEmpty() ? "" : "\n") + QString::fromStdString(line);
+    m_header->setText(text);
+    // The names stand over the lines' text, which begins after each item's check box.
+    const int indent = m_list->style()->pixelMetric(QStyle::PM_IndicatorWidth)
+                       + 2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 6;
+    m_header->setContentsMargins(indent + m_list->frameWidth(), 0, 0, 0);
+    m_header->adjustSize();
+    m_headerScroll->setFixedHeight(m_header->sizeHint().height());
+    m_headerScroll->horizontalScrollBar()->setValue(m_list->horizontalScrollBar()->value());
 }
 
 void CBatchPage::refreshFixtures()

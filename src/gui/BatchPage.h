@@ -8,6 +8,8 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -37,6 +39,7 @@ private:
     void refresh();
     void refreshList();
     void refreshFixtures();
+    void refreshHeader();
     void onItemChanged(QListWidgetItem* item);
     void showInformation();
     void showProgress(int done, int total);
@@ -46,6 +49,8 @@ private:
     std::unique_ptr<BatchPageController> m_controller; // uses m_operator: declared after it
     QLineEdit* m_path;
     QListWidget* m_list;
+    QLabel* m_header;              // the column names and units over the list
+    QScrollArea* m_headerScroll;   // follows the list's sideways scrolling
     QComboBox* m_fixture;
     QLineEdit* m_layoutsInList;
     QLineEdit* m_layoutsRemaining;

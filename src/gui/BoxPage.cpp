@@ -34,7 +34,7 @@ CBoxPage::CBoxPage(Session& session, QWidget* parent)
           "Current Job:", {PageButton::ShiftStringer, PageButton::ClearYPosition, PageButton::ReturnStringer});
     qtOperator().configurationDialog = [this, &session] {
         CBoxConfigDlg dialog(session, qtOperator(), this);
-        dialog.exec();
+        return dialog.exec() == QDialog::Accepted;
     };
 }
 

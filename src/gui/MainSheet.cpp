@@ -12,15 +12,35 @@
 #include "preview/PreviewScratch.h"
 #include "util/CText.h"
 
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace torvelix {
+
+namespace {
+
+// The window's own remembered state (its size and the splitter), apart from the shop's
+// settings files: it belongs to this desktop, not to the shop.
+QSettings windowSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, "torvelix", "window");
+}
+
+} // namespace
 
 CMainSheet::CMainSheet(Session& session, QWidget* parent)
     : QDialog(parent)
@@ -50,6 +70,21 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     m_pages->addTab(new COpenRisePage(session), "Open Rise");
     m_pages->addTab(new CBatchPage(session), "Batch Process");
 
+    m_status = new QStatusBar(this);
+    m_status->setObjectName("statusBar");
+    m_status->setSizeGripEnabled(false);
+    for (int i = 0; i < m_pages->count(); ++i) {
+        SheetPage* sheetPage = page(i);
+        connect(sheetPage, &SheetPage::statusChanged, this, [this](const QString& text) {
+            if (text.isEmpty())
+                m_status->clearMessage();
+            else
+                m_status->showMessage(text);
+        });
+        connect(sheetPage, &SheetPage::runStarted, this, [this] { ++m_runs; });
+        connect(sheetPage, &SheetPage::runFinished, this, [this] { m_runs = std::max(0, m_runs - 1); });
+    }
+
     const int last = session.setup.lastPage;
     m_pages->setCurrentIndex(last >= 0 && last < m_pages->count() ? last : 0);
     m_current = m_pages->currentIndex();
@@ -69,20 +104,73 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* body = new QHBoxLayout;
-    body->addWidget(m_pages, 1);
-    body->addWidget(m_preview);
+    // The form keeps its width; the preview takes what the window gains.
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName("sheetSplitter");
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_pages);
+    m_splitter->addWidget(m_preview);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(m_status, 1);
     buttons->addWidget(m_close);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
+    layout->addWidget(m_splitter, 1);
     layout->addLayout(buttons);
+    setSizeGripEnabled(true);
+    restoreWindow();
 }
 
 CMainSheet::~CMainSheet()
 {
+    saveWindow();
     m_session.switchPage = nullptr;
+}
+
+void CMainSheet::restoreWindow()
+{
+    QSettings settings = windowSettings();
+    const bool placed = restoreGeometry(settings.value("sheet/geometry").toByteArray());
+    if (!placed) {
+        // A first start: as much of the screen as a form and a useful preview need.
+        QSize size(1100, 760);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size());
+        resize(size);
+    }
+    if (!m_splitter->restoreState(settings.value("sheet/splitter").toByteArray()))
+        m_splitter->setSizes({m_pages->sizeHint().width(), width() - m_pages->sizeHint().width()});
+}
+
+void CMainSheet::saveWindow() const
+{
+    QSettings settings = windowSettings();
+    settings.setValue("sheet/geometry", saveGeometry());
+    settings.setValue("sheet/splitter", m_splitter->saveState());
+}
+
+void CMainSheet::keyPressEvent(QKeyEvent* event)
+{
+    // Esc would reject the dialog, which ends the program: the window stays.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CMainSheet::closeEvent(QCloseEvent* event)
+{
+    if (m_runs > 0
+        && QMessageBox::question(this, windowTitle(),
+                                 tr("A program is being written.\nClose the window anyway?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 SheetPage* CMainSheet::page(int index) const
@@ -96,8 +184,10 @@ void CMainSheet::rebuildPreview()
     // what the recorder holds) at once; the old one leaves the new one's calls alone.
     CPreviewWnd* old = m_preview;
     m_preview = new CPreviewWnd(m_session, this);
-    delete layout()->replaceWidget(old, m_preview);
+    const QList<int> sizes = m_splitter->sizes();
+    m_splitter->replaceWidget(m_splitter->indexOf(old), m_preview);
     delete old;
+    m_splitter->setSizes(sizes);
     m_preview->show(); // a child made after the sheet was shown does not show by itself
 }
 

@@ -4,6 +4,8 @@
 
 class QTabWidget;
 class QPushButton;
+class QSplitter;
+class QStatusBar;
 
 namespace torvelix {
 
@@ -12,8 +14,10 @@ class CPreviewWnd;
 
 inline constexpr const char* kVersionText = "2.2.00";
 
-// The one window: the five pages in tabs, the preview pane beside them, and a Close
-// button. There is no OK or Apply button; closing the sheet ends the application.
+// The one window: the five pages in tabs, the preview pane beside them behind a splitter,
+// a status line and a Close button. There is no OK or Apply button; closing the sheet
+// ends the application. Esc does not close it; closing asks only while a Run is under
+// way. The window's size and the splitter are remembered between runs.
 class CMainSheet : public QDialog {
     Q_OBJECT
 public:
@@ -25,8 +29,17 @@ public:
     // Makes the preview pane again for the table now in the setup (after the Setup
     // dialog stored it), in the old pane's place.
     void rebuildPreview();
+    QSplitter* splitter() const { return m_splitter; }
+    QStatusBar* statusBar() const { return m_status; }
+    bool runInProgress() const { return m_runs > 0; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void restoreWindow();
+    void saveWindow() const;
     void onPageChanged(int index);
     class SheetPage* page(int index) const;
 
@@ -34,7 +47,10 @@ private:
     QTabWidget* m_pages;
     CPreviewWnd* m_preview;
     QPushButton* m_close;
+    QSplitter* m_splitter;
+    QStatusBar* m_status;
     int m_current = 0;
+    int m_runs = 0; // Runs under way (a Run shows its save dialog and messages modally)
 };
 
 } // namespace torvelix

@@ -35,7 +35,7 @@ CMiterRisePage::CMiterRisePage(Session& session, QWidget* parent)
           {PageButton::ShiftStringer, PageButton::ClearYPosition, PageButton::ReturnStringer});
     qtOperator().configurationDialog = [this, &session] {
         CMiterRiseConfigDlg dialog(session, qtOperator(), this);
-        dialog.exec();
+        return dialog.exec() == QDialog::Accepted;
     };
 }
 

@@ -32,7 +32,7 @@ COpenPage::COpenPage(Session& session, QWidget* parent)
           "Current Job:");
     qtOperator().configurationDialog = [this, &session] {
         COpenConfigDlg dialog(session, qtOperator(), this);
-        dialog.exec();
+        return dialog.exec() == QDialog::Accepted;
     };
 }
 

@@ -34,7 +34,7 @@ COpenRisePage::COpenRisePage(Session& session, QWidget* parent)
           "Current Job:");
     qtOperator().configurationDialog = [this, &session] {
         COpenRiseConfigDlg dialog(session, qtOperator(), this);
-        dialog.exec();
+        return dialog.exec() == QDialog::Accepted;
     };
 }
 

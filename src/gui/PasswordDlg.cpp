@@ -18,6 +18,8 @@ CPasswordDlg::CPasswordDlg(const Session& session, QWidget* parent)
 {
     setObjectName("passwordDialog");
     setWindowTitle("Setup Requires Password");
+    // Wide enough that a window manager shows the whole title.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 140);
     m_entry->setObjectName("password");
     m_entry->setEchoMode(QLineEdit::Password);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

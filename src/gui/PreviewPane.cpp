@@ -2,7 +2,14 @@
 
 #include "PreviewCanvas.h"
 #include "Session.h"
+#include "check/CheckReport.h"
 
+#include "preview/PreviewView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace torvelix {
@@ -11,14 +18,65 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     : QFrame(parent)
     , m_session(session)
     , m_canvas(new CPreviewCanvas(session, this))
+    , m_checkStatus(new QLabel(this))
 {
     setObjectName("previewPane");
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setMinimumSize(240, 420);
 
+    auto* fitTable = new QPushButton(tr("Fit Table"), this);
+    fitTable->setObjectName("fitTableButton");
+    fitTable->setToolTip(tr("Show the whole table"));
+    auto* fitStringer = new QPushButton(tr("Fit Stringer"), this);
+    fitStringer->setObjectName("fitStringerButton");
+    fitStringer->setToolTip(tr("Show the stringer as large as it fits"));
+    for (QPushButton* button : {fitTable, fitStringer}) {
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::TabFocus);
+    }
+    connect(fitTable, &QPushButton::clicked, m_canvas, &CPreviewCanvas::fitTable);
+    connect(fitStringer, &QPushButton::clicked, m_canvas, &CPreviewCanvas::fitStringer);
+    auto* hint = new QLabel(tr("Wheel: zoom   Drag: pan"), this);
+    hint->setObjectName("previewHint");
+    hint->setEnabled(false);
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(fitTable);
+    tools->addWidget(fitStringer);
+    tools->addStretch();
+    tools->addWidget(hint);
+
+    // The legend: a swatch in each kind's colour and its name, in two columns.
+    auto* legend = new QGridLayout;
+    legend->setHorizontalSpacing(6);
+    legend->setVerticalSpacing(1);
+    const std::vector<PreviewLegendEntry> entries = PreviewLegend(session.setup);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const PreviewLegendEntry& entry = entries[i];
+        auto* swatch = new QLabel(this);
+        swatch->setFixedSize(18, 4);
+        swatch->setAutoFillBackground(true);
+        QPalette palette = swatch->palette();
+        palette.setColor(QPalette::Window, QColor(entry.colour.r, entry.colour.g, entry.colour.b));
+        swatch->setPalette(palette);
+        auto* name = new QLabel(QString::fromStdString(entry.name), this);
+        name->setObjectName(QString("legend%1").arg(i));
+        const int row = static_cast<int>(i) / 2;
+        const int column = static_cast<int>(i) % 2 * 2;
+        legend->addWidget(swatch, row, column);
+        legend->addWidget(name, row, column + 1);
+    }
+    legend->setColumnStretch(1, 1);
+    legend->setColumnStretch(3, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(m_canvas);
+    layout->addLayout(tools);
+    layout->addWidget(m_canvas, 1);
+    layout->addLayout(legend);
+    m_checkStatus->setObjectName("checkStatus");
+    m_checkStatus->setWordWrap(true);
+    m_checkStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_checkStatus);
 
     session.previewListener.begin = BeginCall{this};
     session.previewListener.show = ShowCall{this};
@@ -43,7 +101,17 @@ void CPreviewWnd::BeginCall::operator()() const
 
 void CPreviewWnd::ShowCall::operator()() const
 {
+    pane->showCheck();
     pane->m_canvas->showRecords();
+}
+
+void CPreviewWnd::showCheck()
+{
+    // The check of the program the page's Run would write; nothing when there is none.
+    const std::optional<CheckResult>& check = m_session.check;
+    m_checkStatus->setText(check ? QString::fromStdString(CheckStatusLine(*check)) : QString());
+    m_checkStatus->setStyleSheet(check && !check->ok() ? "color: #b00000;" : QString());
+    m_checkStatus->setToolTip(check && !check->ok() ? QString::fromStdString(FormatFindings(*check, 10)) : QString());
 }
 
 } // namespace torvelix

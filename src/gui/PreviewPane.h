@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+class QLabel;
+
 namespace torvelix {
 
 struct Session;
@@ -16,6 +18,8 @@ public:
     ~CPreviewWnd() override;
 
     CPreviewCanvas* canvas() const { return m_canvas; }
+    // The program check's line under the drawing ("Check: OK — ..." or the first error).
+    QLabel* checkStatus() const { return m_checkStatus; }
 
 private:
     // What the session calls; named types so that the destructor can tell its own
@@ -29,8 +33,11 @@ private:
         void operator()() const;
     };
 
+    void showCheck();
+
     Session& m_session;
     CPreviewCanvas* m_canvas;
+    QLabel* m_checkStatus;
 };
 
 } // namespace torvelix

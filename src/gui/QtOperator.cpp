@@ -33,6 +33,18 @@ bool QtOperator::askYesNo(std::string_view question)
         == QMessageBox::Yes;
 }
 
+bool QtOperator::askWriteAnyway(std::string_view question)
+{
+    // A program the check found errors in: No is the answer Enter gives.
+    QMessageBox box(QMessageBox::Warning, m_parent->window()->windowTitle(),
+                    QString::fromUtf8(question.data(), static_cast<int>(question.size())),
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setObjectName("checkQuestion");
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 namespace {
 
 QString filterText(const FileDialog& dialog)
@@ -64,7 +76,11 @@ std::optional<std::filesystem::path> QtOperator::chooseSaveFile(const FileDialog
     QFileDialog::Options options;
     if (!dialog.askBeforeReplacing)
         options |= QFileDialog::DontConfirmOverwrite;
-    return chosen(QFileDialog::getSaveFileName(m_parent, QString(), start, filterText(dialog), nullptr, options));
+    std::optional<std::filesystem::path> file =
+        chosen(QFileDialog::getSaveFileName(m_parent, QString(), start, filterText(dialog), nullptr, options));
+    if (file)
+        m_lastSaved = *file;
+    return file;
 }
 
 std::optional<std::filesystem::path> QtOperator::chooseOpenFile(const FileDialog& dialog)
@@ -99,8 +115,16 @@ void QtOperator::runSetupDialog()
 
 void QtOperator::runConfigurationDialog()
 {
-    if (configurationDialog)
-        configurationDialog();
+    if (!configurationDialog)
+        return;
+    // The dialog stores what its checks and loads accept as it goes; Cancel puts back
+    // everything as it was when it opened (a file it saved stays saved).
+    const StringerSettings stringer = m_session.stringer;
+    const PageJobs pages = m_session.pages;
+    if (!configurationDialog()) {
+        m_session.stringer = stringer;
+        m_session.pages = pages;
+    }
 }
 
 void QtOperator::minimiseWindow()
@@ -110,7 +134,9 @@ void QtOperator::minimiseWindow()
 
 void QtOperator::closeApplication()
 {
-    m_parent->window()->close();
+    // Once the Run that asks for it has finished: a close while a Run is under way asks
+    // the operator first, and this one is the Run's own.
+    QMetaObject::invokeMethod(m_parent->window(), &QWidget::close, Qt::QueuedConnection);
 }
 
 } // namespace torvelix

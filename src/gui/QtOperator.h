@@ -16,11 +16,12 @@ public:
     // parent owns the dialogs; focus finds the widget of a field.
     QtOperator(Session& session, QWidget* parent, std::function<QWidget*(FieldId)> focus);
 
-    // What the page's Configuration button opens.
-    std::function<void()> configurationDialog;
+    // What the page's Configuration button opens; true when it was left with OK.
+    std::function<bool()> configurationDialog;
 
     void message(std::string_view text, Icon icon) override;
     bool askYesNo(std::string_view question) override;
+    bool askWriteAnyway(std::string_view question) override;
     std::optional<std::filesystem::path> chooseSaveFile(const FileDialog& dialog) override;
     std::optional<std::filesystem::path> chooseOpenFile(const FileDialog& dialog) override;
     void focusField(FieldId field) override;
@@ -30,9 +31,13 @@ public:
     void minimiseWindow() override;
     void closeApplication() override;
 
+    // The file last chosen in a save dialog (the program a Run wrote); empty before.
+    const std::filesystem::path& lastSavedFile() const { return m_lastSaved; }
+
 private:
     Session& m_session;
     QWidget* m_parent;
+    std::filesystem::path m_lastSaved;
     std::function<QWidget*(FieldId)> m_focus;
 };
 

@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace torvelix {
@@ -75,6 +78,46 @@ const char* objectNameOf(SetupField id)
     return "field";
 }
 
+// The unit a field is given in, shown beside it; nothing for names, counts and lists.
+const char* unitOf(SetupField id)
+{
+    switch (id) {
+    case SetupField::MaterialWidth:
+    case SetupField::MaterialThickness:
+    case SetupField::FinishedThickness:
+    case SetupField::Skin:
+    case SetupField::Clearance:
+    case SetupField::FixtureX:
+    case SetupField::FixtureY:
+    case SetupField::FixtureZ:
+    case SetupField::FixtureW:
+    case SetupField::FixtureU:
+    case SetupField::PinFirst:
+    case SetupField::PinSecond:
+    case SetupField::PinSpacing:
+    case SetupField::SafeDistance:
+    case SetupField::TableXStart:
+    case SetupField::TableYStart:
+    case SetupField::TableWidth:
+    case SetupField::TableHeight:
+    case SetupField::TableBorder:
+    case SetupField::HomeX:
+    case SetupField::HomeU:
+    case SetupField::EndX:
+    case SetupField::EndY:
+    case SetupField::EndU:
+        return "in";
+    case SetupField::RoutingFeed:
+    case SetupField::NoseFeed:
+    case SetupField::CutoffFeed:
+    case SetupField::MitreFeed:
+    case SetupField::VerticalFeed:
+        return "in/min";
+    default:
+        return nullptr;
+    }
+}
+
 QPushButton* makeButton(const char* text, const char* name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -123,14 +166,14 @@ CSetupDlg::CSetupDlg(Session& session, QWidget* parent)
     addField(feedGrid, 2, F::CutoffFeed, "Cutoff:", Kind::Edit);
     addField(feedGrid, 3, F::MitreFeed, "Mitre:", Kind::Edit);
     addField(feedGrid, 4, F::VerticalFeed, "Vertical Axes:", Kind::Edit);
-    material->addWidget(feeds, row++, 0, 1, 2);
+    material->addWidget(feeds, row++, 0, 1, 3);
     auto* passes = new QGroupBox("Passes", materialBox);
     passes->setObjectName("passesGroup");
     auto* passGrid = new QGridLayout(passes);
     addField(passGrid, 0, F::CutoffPasses, "Cutoff:", Kind::Edit);
     addField(passGrid, 1, F::MitrePasses, "Mitre:", Kind::Edit);
     addField(passGrid, 2, F::OffsetPasses, "Offset:", Kind::Edit);
-    material->addWidget(passes, row++, 0, 1, 2);
+    material->addWidget(passes, row++, 0, 1, 3);
     addField(material, row++, F::DrillPecks, "Drill Pecks:", Kind::Edit);
     addField(material, row++, F::Drill, "Drill:", Kind::List);
     auto* addMat = makeButton("Add Mat", "addMaterialButton", materialBox);
@@ -155,7 +198,7 @@ CSetupDlg::CSetupDlg(Session& session, QWidget* parent)
     auto* spindleGrid = new QGridLayout(spindles);
     addField(spindleGrid, 0, F::LeftSpindle, "Left Only:", Kind::List);
     addField(spindleGrid, 1, F::RightSpindle, "Right Only:", Kind::List);
-    fixture->addWidget(spindles, row++, 0, 1, 2);
+    fixture->addWidget(spindles, row++, 0, 1, 3);
     auto* addFix = makeButton("Add Fix", "addFixtureButton", fixtureBox);
     auto* deleteFix = makeButton("Delete Fix", "deleteFixtureButton", fixtureBox);
     fixture->addWidget(addFix, row, 0);
@@ -237,9 +280,20 @@ CSetupDlg::CSetupDlg(Session& session, QWidget* parent)
     columns->addLayout(materialColumn);
     columns->addLayout(fixtureColumn);
     columns->addLayout(machineColumn);
+    // The fields scroll when the screen is too small for them (1024 x 768); OK and
+    // Cancel stay in view beneath them.
+    auto* fields = new QWidget;
+    fields->setObjectName("setupFields");
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->addLayout(columns);
+    fieldsLayout->addLayout(general);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("setupScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(general);
+    layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
 
     // ---- Events
@@ -277,9 +331,24 @@ CSetupDlg::CSetupDlg(Session& session, QWidget* parent)
 
     m_controller->open();
     pushFields();
+
+    // The widgets above were made with the dialog as their parent; the scroll area takes
+    // them over now that they are laid out.
+    scroll->setWidget(fields);
+    fitToScreen(fields);
 }
 
 CSetupDlg::~CSetupDlg() = default;
+
+void CSetupDlg::fitToScreen(QWidget* fields)
+{
+    // As large as the fields want, but never past the screen: at 1024 x 768 the dialog
+    // scrolls rather than putting OK and Cancel off-screen.
+    QSize wanted = fields->sizeHint() + QSize(40, 80);
+    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(20, 60));
+    resize(wanted);
+}
 
 void CSetupDlg::addField(QGridLayout* grid, int row, SetupField id, const char* label, Kind kind)
 {
@@ -308,6 +377,11 @@ void CSetupDlg::addField(QGridLayout* grid, int row, SetupField id, const char* 
     control->setObjectName(objectNameOf(id));
     caption->setBuddy(control);
     grid->addWidget(control, row, 1);
+    if (const char* unit = unitOf(id)) {
+        auto* unitLabel = new QLabel(unit, owner);
+        unitLabel->setObjectName(QString(objectNameOf(id)) + "Unit");
+        grid->addWidget(unitLabel, row, 2);
+    }
 }
 
 QCheckBox* CSetupDlg::addCheck(SetupCheck id, const char* text, const char* name)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SetupDialogController.h"
+#include "pages/SetupDialogController.h"
 
 #include <QDialog>
 
@@ -33,6 +33,7 @@ public:
 
 private:
     enum class Kind { Edit, EditableList, List };
+    void fitToScreen(QWidget* fields);
     // A labelled control in row of grid.
     void addField(QGridLayout* grid, int row, SetupField id, const char* label, Kind kind);
     QCheckBox* addCheck(SetupCheck id, const char* text, const char* name);

@@ -1,8 +1,16 @@
 #include "StairPage.h"
 
 #include "ComboItems.h"
+#include "DrawingActions.h"
 #include "QtOperator.h"
+#include "ReadOnlyField.h"
+#include "Session.h"
+#include "pages/PageDrawing.h"
+#include "pages/RunStatus.h"
+#include "StairAdvice.h"
 #include "pages/StairPageController.h"
+#include "stair/StairFigures.h"
+#include "util/CText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -49,6 +58,42 @@ const char* objectNameOf(FieldId id)
     }
     return "field";
 }
+
+// The unit each length field is given in; nothing for counts and lists.
+const char* unitOf(FieldId id)
+{
+    switch (id) {
+    case FieldId::RiseHeight:
+    case FieldId::RoughCut:
+    case FieldId::TopExtra:
+    case FieldId::TopAllowance:
+    case FieldId::BottomExtra:
+    case FieldId::BottomAllowance:
+    case FieldId::MaterialLength:
+    case FieldId::OffsetAmount:
+    case FieldId::ShimAmount:
+    case FieldId::ShiftDistance:
+    case FieldId::FixedTopWidth:
+    case FieldId::Clearance:
+        return "in";
+    default:
+        return nullptr;
+    }
+}
+
+// The stair figures beside the material length: object name and caption.
+struct FigureSpec {
+    const char* name;
+    const char* caption;
+};
+constexpr FigureSpec kFigures[] = {
+    {"totalRiseFigure", "Total Rise:"},
+    {"totalRunFigure", "Total Run:"},
+    {"pitchFigure", "Pitch:"},
+    {"pitchLengthFigure", "Length Along Pitch:"},
+    {"runTimeFigure", "Run Time:"},
+};
+constexpr const char* kNoFigure = "\u2014"; // a dash: no figure for the fields as they stand
 
 } // namespace
 
@@ -96,8 +141,14 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
             label->setBuddy(edit);
             m_edits[spec.id] = edit;
             target->addWidget(edit, at, 1);
+            if (const char* unit = unitOf(spec.id)) {
+                auto* unitLabel = new QLabel(unit, owner);
+                unitLabel->setObjectName(QString(objectNameOf(spec.id)) + "Unit");
+                target->addWidget(unitLabel, at, 2);
+                m_units[spec.id] = unitLabel;
+            }
             if (spec.kind == PageRow::Kind::ReadOnly) {
-                edit->setReadOnly(true);
+                MarkReadOnly(edit);
             } else {
                 if (spec.kind == PageRow::Kind::Digits)
                     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
@@ -117,9 +168,39 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     setup->setObjectName("setupButton");
     for (QPushButton* button : {run, configuration, setup})
         button->setAutoDefault(false);
-    connect(run, &QPushButton::clicked, this, [this] { handle([this] { m_controller->run(); }); });
+    connect(run, &QPushButton::clicked, this, &StairPage::onRun);
+    m_run = run;
     connect(configuration, &QPushButton::clicked, this, [this] { handle([this] { m_controller->configure(); }); });
     connect(setup, &QPushButton::clicked, this, [this] { handle([this] { m_controller->setup(); }); });
+
+    // The stair figures, and under them the field message while a field does not read.
+    auto* figuresBox = new QGroupBox("Stair Figures", this);
+    figuresBox->setObjectName("figuresBox");
+    auto* figures = new QGridLayout(figuresBox);
+    figures->setVerticalSpacing(2);
+    int figure = 0;
+    for (const FigureSpec& spec : kFigures) {
+        auto* caption = new QLabel(spec.caption, figuresBox);
+        auto* value = new QLabel(kNoFigure, figuresBox);
+        value->setObjectName(spec.name);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_figures[spec.name] = value;
+        figures->addWidget(caption, figure / 2, figure % 2 * 2);
+        figures->addWidget(value, figure / 2, figure % 2 * 2 + 1);
+        ++figure;
+    }
+    figures->setColumnStretch(1, 1);
+    figures->setColumnStretch(3, 1);
+    m_fieldMessage = new QLabel(this);
+    m_fieldMessage->setObjectName("fieldMessage");
+    m_fieldMessage->setWordWrap(true);
+    QPalette warning = m_fieldMessage->palette();
+    warning.setColor(QPalette::WindowText, QColor(190, 0, 0));
+    m_fieldMessage->setPalette(warning);
+    m_fieldMessage->hide();
+    m_statusArea = new QVBoxLayout;
+    m_statusArea->setObjectName("statusArea");
+    m_statusArea->setContentsMargins(0, 0, 0, 0);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(run);
@@ -127,6 +208,8 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     buttons->addWidget(setup);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(figuresBox);
+    layout->addWidget(m_fieldMessage);
     layout->addWidget(jobBox);
     layout->addLayout(buttons);
 
@@ -153,7 +236,45 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
                 [this, which = extra.button] { handle([this, which] { m_controller->buttonClicked(which); }); });
     }
     layout->addLayout(extraButtons);
+    layout->addLayout(m_statusArea);
+    layout->addWidget(new DrawingActions([this] { return drawingSheets(); },
+                                         [this] { return QString::fromStdString(drawingName()); }, this));
+    m_advice = new StairAdvice(m_session, *this);
+    layout->addWidget(m_advice);
     layout->addStretch();
+}
+
+std::string StairPage::programFileName() const
+{
+    if (!m_operator->lastSavedFile().empty())
+        return m_operator->lastSavedFile().string();
+    if (!m_session.pages.autoOutputName.empty() && !m_session.setup.autorunPath.empty())
+        return (std::filesystem::path(m_session.setup.controllerPath) / m_session.pages.autoOutputName).string();
+    return {};
+}
+
+std::string StairPage::drawingName() const
+{
+    const std::string program = programFileName();
+    if (!program.empty())
+        return std::filesystem::path(program).stem().string();
+    const char* names[] = {"box-stringer", "open-stringer", "miter-rise-stringer", "open-rise-stringer"};
+    const int index = m_controller->pageIndex();
+    return index >= 0 && index < 4 ? names[index] : "stringer";
+}
+
+std::vector<DrawingSheet> StairPage::drawingSheets()
+{
+    // The drawing is of the job the fields describe now.
+    handle([this] { m_controller->Recompute(); });
+    DrawingSheet sheet = PageDrawingSheet(*m_controller, programFileName());
+    if (sheet.stringers.empty()) {
+        QMessageBox::information(this, tr("Drawing"),
+                                 tr("There is nothing to draw yet: enter the job (material, fixture, rises, "
+                                    "rise and run) first."));
+        return {};
+    }
+    return {std::move(sheet)};
 }
 
 QWidget* StairPage::fieldWidget(FieldId id) const
@@ -197,14 +318,66 @@ void StairPage::pushFields()
         combo->setCurrentIndex(state.selection);
     }
     m_pushing = false;
+    showFigures();
+    if (m_advice)
+        m_advice->refresh();
+}
+
+void StairPage::showFigures()
+{
+    StairPageController& controller = *m_controller;
+    // The figures stand for the job the page would cut: none before the page has a
+    // material length for its fields. (The field message under them and a Run refused
+    // follow the controller's invalid-field state.)
+    const bool figures = !controller.materialLengthText().empty();
+    const StairJob& job = controller.job();
+    const StairFigures stair = ComputeStairFigures(job.rises, job.riseHeight, job.run);
+    auto show = [this, figures](const char* name, const std::string& text) {
+        m_figures[name]->setText(figures && !text.empty() ? QString::fromStdString(text) : QString(kNoFigure));
+    };
+    show("totalRiseFigure", cformat("%.3f in", stair.totalRise));
+    show("totalRunFigure", cformat("%.3f in", stair.totalRun));
+    show("pitchFigure", cformat("%.2f\u00b0", stair.pitchDegrees));
+    show("pitchLengthFigure", cformat("%.3f in", stair.pitchLength));
+    show("runTimeFigure", m_runTime.toStdString());
+}
+
+void StairPage::setRunTime(const QString& text)
+{
+    m_runTime = text;
+    showFigures();
 }
 
 template <typename Event>
 void StairPage::handle(Event event)
 {
+    emit statusChanged(QString()); // a new action: the last Run's line goes
     pullFields();
     event();
     pushFields();
+}
+
+void StairPage::onRun()
+{
+    emit runStarted();
+    bool written = false;
+    handle([this, &written] { written = m_controller->run(); });
+    if (written) {
+        const StairJob& job = m_controller->job();
+        const double length = cAtof(m_controller->materialLengthText().c_str());
+        emit statusChanged(QString::fromStdString(PageRunStatus(m_session.pages.lastProgram, job.rises, length)));
+    }
+    emit runFinished();
+}
+
+void StairPage::enterFields(const std::vector<std::pair<FieldId, std::string>>& values)
+{
+    handle([this, &values] {
+        for (const auto& [id, text] : values) {
+            m_controller->fields().setText(id, text);
+            m_controller->editLeft(id);
+        }
+    });
 }
 
 void StairPage::activatePage()

@@ -3,11 +3,14 @@
 // widgets only mirror the controller's fields; everything is decided in the controller.
 
 #include "SheetPage.h"
+#include "drawing/StringerDrawing.h"
 #include "pages/PageFields.h"
 #include "pages/StairPageController.h"
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -15,12 +18,14 @@ class QLabel;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace torvelix {
 
 struct Session;
 class QtOperator;
 class StairPageController;
+class StairAdvice;
 
 struct PageRow {
     enum class Kind { List, Edit, Digits, ReadOnly };
@@ -40,6 +45,15 @@ public:
 
     StairPageController& controller() { return *m_controller; }
     QWidget* fieldWidget(FieldId id) const;
+    // Enters each text into its field as if typed and the field left (the page recomputes).
+    void enterFields(const std::vector<std::pair<FieldId, std::string>>& values);
+
+    // Under the figures: where a page's status lines and their buttons go (a program
+    // check line, a stair calculator's verdict, drawing exports). Empty to begin with.
+    QVBoxLayout* statusArea() const { return m_statusArea; }
+    // The run time figure's text (in the figures beside the material length), for the
+    // program check to fill; "" shows a dash.
+    void setRunTime(const QString& text);
 
 protected:
     // Builds the rows and buttons; called by the page's constructor once its controller
@@ -51,12 +65,20 @@ protected:
     Session& m_session;
 
 private:
+    // The shop drawing of the page's job, and its program's file name when one was
+    // written ("" otherwise).
+    std::vector<DrawingSheet> drawingSheets();
+    std::string programFileName() const;
+    std::string drawingName() const;
     // The controls' texts and selections into the controller's fields, and back.
     void pullFields();
     void pushFields();
     // Runs one page event with the controls read before and shown after.
     template <typename Event>
     void handle(Event event);
+    // The stair figures and the field message from the controller's state.
+    void showFigures();
+    void onRun();
 
     std::unique_ptr<QtOperator> m_operator;
     std::unique_ptr<StairPageController> m_controller;
@@ -64,7 +86,14 @@ private:
     std::map<FieldId, QLineEdit*> m_edits;
     std::map<FieldId, QLabel*> m_labels;
     std::map<PageButton, QPushButton*> m_buttons;
+    std::map<FieldId, QLabel*> m_units;
+    std::map<const char*, QLabel*> m_figures;
+    QLabel* m_fieldMessage = nullptr;
+    QPushButton* m_run = nullptr;
+    QVBoxLayout* m_statusArea = nullptr;
+    QString m_runTime;
     bool m_pushing = false;
+    StairAdvice* m_advice = nullptr;
 };
 
 } // namespace torvelix

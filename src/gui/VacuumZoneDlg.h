@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/VacuumZoneController.h"
+#include "pages/VacuumZoneController.h"
 
 #include <QDialog>
 

@@ -2,56 +2,16 @@
 #include "Session.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
-#include <QWidget>
 
 #include <clocale>
-#include <csignal>
 #include <filesystem>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-// A termination signal closes the window the ordinary way, so that the settings are
-// still written on the way out. The pipe is the one process-wide value: a signal
-// handler can reach nothing else.
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] ssize_t ignored = ::write(g_signalPipe[0], &byte, 1);
-}
-
-void closeOnSignals(QApplication& app)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
-        char byte;
-        [[maybe_unused]] ssize_t ignored = ::read(g_signalPipe[1], &byte, 1);
-        notifier->setEnabled(false);
-        for (QWidget* window : QApplication::topLevelWidgets())
-            window->close();
-    });
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // Numbers are read and written in the "C" form whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
-    closeOnSignals(app);
+    torvelix::CloseOnTerminationSignals(app);
 
     torvelix::Session session;
     return torvelix::RunApplication(session, std::filesystem::current_path());

@@ -85,7 +85,8 @@ TEST(BatchCommand, LengthsThenBatch)
     run = Cli({"--dir", dir, "lengths", job});
     ASSERT_EQ(run.status, 0) << run.err;
     const fs::path lengths = shop / "v1.2_Lengths.csv";
-    EXPECT_EQ(run.out, "Created " + lengths.string() + ".\n");
+    // Then each record's verdict under the shop's code profile (US residential by default).
+    EXPECT_EQ(run.out, "Created " + lengths.string() + ".\nLayout 1 A1: Meets US residential\n");
     EXPECT_EQ(shop.read("v1.2_Lengths.csv").rfind("A1,1,R,0,12.000,PAIR,7.500,10.000,3,POINTS,CSFWN,0.000,0.000,", 0), 0u);
 
     run = Cli({"--dir", dir, "batch", lengths.string(), "--layout", "2", "-o", out});
@@ -93,7 +94,7 @@ TEST(BatchCommand, LengthsThenBatch)
     EXPECT_EQ(run.err, "The job file has no layout 2.\n");
     run = Cli({"--dir", dir, "batch", lengths.string(), "--layout", "1", "--fixture", "1", "-o", out});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "Program written: " + out + "\n");
+    EXPECT_EQ(run.out.rfind("Program written: " + out + "\nCheck: OK \xE2\x80\x94 ", 0), 0u) << run.out;
     EXPECT_NE(shop.read("p.tap").find("M201 [Turn on first zone right side]"), std::string::npos);
     EXPECT_NE(shop.read("v1.2_Lengths.csv").find(",2,C,L,S,X,"), std::string::npos); // Finished
 }

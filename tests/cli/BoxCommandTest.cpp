@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Session.h"
+#include "check/CheckReport.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxPageController.h"
 #include "stringers/box/BoxStringer.h"
@@ -83,7 +84,9 @@ TEST(BoxCommand, SameProgramAsThePagesRun)
         ASSERT_TRUE(page.run());
         EXPECT_TRUE(op.messages.empty());
         EXPECT_EQ(scratch.read("stringer.tap"), cliProgram) << c.cutType;
-        EXPECT_EQ(run.out, cformat("Material Length Required: %.3f\n", session.writer.maxY));
+        ASSERT_TRUE(session.check.has_value());
+        EXPECT_EQ(run.out, cformat("Material Length Required: %.3f\n", session.writer.maxY)
+                               + CheckStatusLine(*session.check) + "\n");
         // The amounts typed after the bottom cut are the job's.
         EXPECT_EQ(page.job().offsetAmount, 1.25f);
         EXPECT_EQ(page.job().shimAmount, 0.125f);

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Session.h"
+#include "check/CheckReport.h"
 #include "stringers/open/OpenPageController.h"
 #include "support/RecordingOperator.h"
 #include "support/CliGolden.h"
@@ -61,7 +62,11 @@ TEST(OpenCommand, SameProgramAsThePagesRun)
     page.listChanged(FieldId::StringerType);
     ASSERT_TRUE(page.run());
     EXPECT_EQ(scratch.read("stringer.tap"), cliProgram);
-    EXPECT_EQ(run.out, cformat("Material Length Required: %.3f\n", session.writer.maxY));
+    // The length, then the check of the program the page wrote.
+    ASSERT_TRUE(session.check.has_value());
+    EXPECT_EQ(run.out, cformat("Material Length Required: %.3f\n", session.writer.maxY) + CheckStatusLine(*session.check)
+                           + "\n");
+    EXPECT_EQ(run.out.find("Check: OK"), run.out.find('\n') + 1);
 }
 
 TEST(OpenCommand, RefusalsAndUsageErrors)
@@ -100,7 +105,8 @@ TEST(OpenCommand, RefusalsAndUsageErrors)
 TEST(OpenCommand, WithoutAJobListFolderTheFileMustBeGiven)
 {
     TempDir shop;
-    shop.write("setup.ini", "AUTORUNPATH=\r\n");
+    // The example shop's table: the remembered job of 12 rises does not fit the default one.
+    shop.write("setup.ini", "AUTORUNPATH=\r\nTABLE=X0.000 Y0.000 W60.000 H192.000 B2.000\r\n");
     fs::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", shop / "stringer.ini");
     CliRun run = Cli({"--dir", shop.path().string(), "open"});
     EXPECT_EQ(run.status, 2);

@@ -44,41 +44,49 @@ TEST(BadSettingsInput, RandomBytesFailTheRead)
     }
 }
 
-TEST(BadSettingsInput, TenMegabyteLines)
+TEST(BadSettingsInput, LongLinesUpToTheFileBoundAndNoFurther)
 {
     TempDir dir;
-    // A long line with an unknown key fails; a long line without "=" is skipped.
-    Outcome withKey = ReadBoth(dir, "NOSUCHKEY=" + std::string(10 << 20, '7') + "\n");
+    // A long line with an unknown key fails; a long line of text that is no setting too.
+    Outcome withKey = ReadBoth(dir, "NOSUCHKEY=" + std::string(900 << 10, '7') + "\n");
     EXPECT_FALSE(withKey.setupOk);
     EXPECT_FALSE(withKey.stringerOk);
+    Outcome noKey = ReadBoth(dir, std::string(900 << 10, 'x') + "\nLASTPAGE=2\n");
+    EXPECT_FALSE(noKey.setupOk);
+    EXPECT_FALSE(noKey.stringerOk);
 
-    dir.write("setup.ini", std::string(10 << 20, 'x') + "\nLASTPAGE=2\n");
+    // Lines are read whole up to the 1 MB a settings file may hold.
+    dir.write("setup.ini", "APPNAME=" + std::string(1000000, 'a') + "\n");
     MachineSetup setup;
     EXPECT_TRUE(ReadSetupFile(dir.path(), setup).ok);
-    EXPECT_EQ(setup.lastPage, 2);
+    EXPECT_EQ(setup.appName.size(), size_t{1000000});
 
-    dir.write("setup.ini", "APPNAME=" + std::string(10 << 20, 'a') + "\n");
-    EXPECT_TRUE(ReadSetupFile(dir.path(), setup).ok);
-    EXPECT_EQ(setup.appName.size(), size_t{10 << 20});
-
-    dir.write("stringer.ini", "material=n\"" + std::string(10 << 20, 'o') + "\" " +
-                                  std::string(1 << 20, '1') + "\n");
+    dir.write("stringer.ini", "material=n\"" + std::string(900 << 10, 'o') + "\" " +
+                                  std::string(100 << 10, '1') + "\n");
     StringerSettings settings;
     EXPECT_TRUE(ReadStringerFile(dir.path(), settings).ok);
     ASSERT_EQ(settings.materials.size(), 1u);
+
+    // A file of ten megabytes is no settings file: refused before it is read.
+    dir.write("setup.ini", "APPNAME=" + std::string(10 << 20, 'a') + "\n");
+    const SettingsRead huge = ReadSetupFile(dir.path(), setup);
+    EXPECT_FALSE(huge.ok);
+    EXPECT_EQ(huge.reason, "larger than 1 MB");
 }
 
-TEST(BadSettingsInput, NulByteEndsTheLinesText)
+TEST(BadSettingsInput, NulByteIsNotSettingsText)
 {
     TempDir dir;
-    dir.write("setup.ini", std::string("LASTPAGE=3\0FOO=1\nVAC=1\n", 23));
+    dir.write("setup.ini", std::string("VAC=1\nLASTPAGE=3\0FOO=1\nVAC=1\n", 29));
     MachineSetup setup;
-    EXPECT_TRUE(ReadSetupFile(dir.path(), setup).ok);
-    EXPECT_EQ(setup.lastPage, 3);
-    EXPECT_EQ(setup.vac, 1);
+    const SettingsRead inside = ReadSetupFile(dir.path(), setup);
+    EXPECT_FALSE(inside.ok);
+    EXPECT_EQ(inside.lineNumber, 2);
+    EXPECT_EQ(inside.lineText, "LASTPAGE=3\\x00FOO=1");
+    EXPECT_EQ(setup.vac, MachineSetup{}.vac); // nothing of a refused file is taken
 
     dir.write("setup.ini", std::string("\0LASTPAGE=3\nFOO=2\n", 18));
-    EXPECT_FALSE(ReadSetupFile(dir.path(), setup).ok);
+    EXPECT_EQ(ReadSetupFile(dir.path(), setup).lineNumber, 1);
 }
 
 TEST(BadSettingsInput, FolderInsteadOfFileFailsTheRead)

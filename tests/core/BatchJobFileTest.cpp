@@ -181,6 +181,8 @@ TEST(BatchParse, FormatErrors)
     lines.push_back("A1,1,R,0,12,pair,7.5,10,14,POINTS,CSFWN,*,*,*,*,*,*,C,L,S,X,*,N"); // 23 fields
     lines.push_back("A1,1,R,0,12,pair,7.5,10,14,POINTS,CSFWN,*,*,*,*,*,*,C,L,S,X,*,N,[M"); // cut by the comment
     lines.push_back(std::string(kExample) + "," + std::string(255, 'x'));                 // too long
+    // 247 characters as read, but longer than 254 once written back with "0.000" for "*"
+    lines.push_back("A1,*,R,0,12,pair,7.5,10,14,POINTS,CSFWN,*,*,*,*,*,*,C,L,S,X,*," + std::string(180, 'n') + ",M");
     lines.push_back(std::string(10 * 1024 * 1024, ','));
     for (const std::string& line : lines) {
         BatchRecord record;

@@ -3,6 +3,7 @@
 #include "batch/BatchPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxPageController.h"
+#include "support/BatchShop.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
@@ -19,60 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::RecordingOperator;
 using test::TempDir;
-
-// A shop folder with the settings of a golden batch case (a board cut off in one pass,
-// no drilling, vacuum zones M101... on the left and M201... on the right).
-struct BatchShop {
-    TempDir dir;
-    Session session;
-
-    explicit BatchShop(const char* settingsCase = "run_skip_run_both_sides_board_16")
-    {
-        const fs::path from = fs::path(TORVELIX_GOLDEN_DIR) / "batch" / settingsCase;
-        fs::copy_file(from / "setup.ini", dir / "setup.ini");
-        fs::copy_file(from / "stringer.ini", dir / "stringer.ini");
-        EXPECT_TRUE(ReadSettings(session, dir.path()).ok);
-        session.recorder.setFile(dir / "sdraw.tmp");
-    }
-    std::string read(const fs::path& path) const { return TempDir::ReadWhole(path); }
-};
-
-BatchRecord Box(int code, int type = 0, int rises = 2, float length = 30.0f, int flag = kRunFlagRun)
-{
-    BatchRecord r;
-    r.job = "BOX";
-    r.cutType = kBatchBox;
-    r.boardLength = 12.0f;
-    r.stringerType = type;
-    r.rise = 7.5f;
-    r.run = 10.0f;
-    r.steps = rises;
-    r.bottomCut = code;
-    r.bottomCutName = BottomCutName(kBatchBox, code);
-    r.topCutName = TopCutName(kBatchBox, 0);
-    r.bottomCutLength = 2.0f;
-    r.stringerLength = length;
-    r.runFlag = flag;
-    return r;
-}
-
-BatchRecord Miter(int type = 0, int rises = 2, int bottom = 0, int flag = kRunFlagRun)
-{
-    BatchRecord r;
-    r.job = "MITER";
-    r.cutType = kBatchMiterRise;
-    r.boardLength = 12.0f;
-    r.stringerType = type;
-    r.rise = 7.25f;
-    r.run = 10.5f;
-    r.steps = rises;
-    r.bottomCut = bottom;
-    r.bottomCutName = BottomCutName(kBatchMiterRise, bottom);
-    r.topCutName = TopCutName(kBatchMiterRise, 0);
-    r.stringerLength = 35.0f;
-    r.runFlag = flag;
-    return r;
-}
+using test::BatchShop;
+using test::Box;
+using test::Miter;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -84,59 +34,6 @@ std::vector<std::string> Lines(const std::string& text)
         lines.push_back(line);
     }
     return lines;
-}
-
-// Plays a joined program as the table would, one spindle per head: T<n> loads tool n in
-// both heads, T1<n> in the Z head, T2<n> in the W head; M3, M3.1, M3.2 start both, Z or
-// W; M5 stops both. Every feed move that cuts (below the clearance) must be made by a
-// head whose spindle runs with the tool its section cuts with: the route bit in the box
-// routing, the cut-off bit in the cut-offs and the miter-rise stringer, the miter bit in
-// the miter cut. Returns the first violation, empty when there is none.
-std::string CheckSpindles(const std::string& program, int routeTool, int cutoffTool, int miterTool)
-{
-    int tool[2] = {0, 0};
-    bool running[2] = {false, false};
-    int expected = 0;
-    int lineNumber = 0;
-    for (const std::string& line : Lines(program)) {
-        ++lineNumber;
-        if (line.rfind("[Box Stringer", 0) == 0)
-            expected = routeTool;
-        else if (line.rfind("[Bottom Cutoff]", 0) == 0 || line.rfind("[Top Cutoff]", 0) == 0
-                 || line.rfind("[MiterRise Stringer]", 0) == 0)
-            expected = cutoffTool;
-        else if (line.rfind("[Miter Cut]", 0) == 0)
-            expected = miterTool;
-        if (line.size() > 1 && line[0] == 'T') {
-            const int t = std::atoi(line.c_str() + 1);
-            if (t >= 20)
-                tool[1] = t - 20;
-            else if (t >= 10)
-                tool[0] = t - 10;
-            else
-                tool[0] = tool[1] = t;
-        } else if (line == "M3") {
-            running[0] = running[1] = true;
-        } else if (line == "M3.1") {
-            running[0] = true;
-        } else if (line == "M3.2") {
-            running[1] = true;
-        } else if (line == "M5") {
-            running[0] = running[1] = false;
-        } else if (line.rfind("G1 ", 0) == 0) {
-            const bool z = line.find(" X") != std::string::npos || line.find(" Z") != std::string::npos;
-            const bool w = line.find(" U") != std::string::npos || line.find(" W") != std::string::npos;
-            for (int head = 0; head < 2; ++head) {
-                if (!(head == 0 ? z : w))
-                    continue;
-                if (!running[head] || tool[head] != expected)
-                    return cformat("line %d \"%s\": head %c has tool %d %s, the section cuts with %d", lineNumber,
-                                   line.c_str(), head == 0 ? 'Z' : 'W', tool[head],
-                                   running[head] ? "running" : "stopped", expected);
-            }
-        }
-    }
-    return {};
 }
 
 LayoutFiles Generate(BatchShop& shop, const std::vector<BatchRecord>& layout, int fixture = 0)
@@ -177,7 +74,7 @@ TEST(BatchRun, JoinsTheProgramFilesInOrder)
                              "M103 [Turn on third zone left side]\r\n";
     const std::string tail = "M100 [left vac off]\r\nM200 [right vac off]\r\n";
     EXPECT_EQ(shop.read(shop.dir / "out.tap"), head + body + tail);
-    EXPECT_EQ(CheckSpindles(body, 1, 2, 4), "");
+    EXPECT_EQ(shop.checkErrors(head + body + tail), "");
 }
 
 TEST(BatchRun, VacuumZonesFollowTheBoardLengthAndTheFixture)
@@ -277,7 +174,7 @@ TEST(BatchRun, MixedLayoutsJoinEveryStringerWithItsTool)
         const std::string program = shop.read(shop.dir / "out.tap");
         for (size_t s = 0; s < c.layout.size(); ++s)
             EXPECT_NE(program.find(shop.read(shop.dir / cformat("str%zu.tap", s))), std::string::npos) << s;
-        EXPECT_EQ(CheckSpindles(program, 1, 2, 4), "") << "fixture " << c.fixture;
+        EXPECT_EQ(shop.checkErrors(program), "") << "fixture " << c.fixture;
         // One end block, at the end.
         const size_t end = program.find("G0 X0.000 U60.500");
         EXPECT_NE(end, std::string::npos);
@@ -288,8 +185,10 @@ TEST(BatchRun, MixedLayoutsJoinEveryStringerWithItsTool)
 // The golden batch programs too: every cut by a running spindle with its tool.
 TEST(BatchRun, GoldenProgramsCutWithRunningSpindles)
 {
-    for (const auto& entry : fs::directory_iterator(fs::path(TORVELIX_GOLDEN_DIR) / "batch"))
-        EXPECT_EQ(CheckSpindles(TempDir::ReadWhole(entry.path() / "expected.tap"), 1, 2, 4), "") << entry.path();
+    for (const auto& entry : fs::directory_iterator(fs::path(TORVELIX_GOLDEN_DIR) / "batch")) {
+        const BatchShop shop(entry.path().filename().c_str());
+        EXPECT_EQ(shop.checkErrors(TempDir::ReadWhole(entry.path() / "expected.tap")), "") << entry.path();
+    }
 }
 
 // WINDER/OPEN gets its top cut-off as every other two-part bottom does.
@@ -488,7 +387,8 @@ TEST_F(BatchPageFixture, ListLinesCountersAndInformation)
     ASSERT_EQ(page.lines().size(), 5u);
     EXPECT_EQ(page.layoutsInListText(), "2");
     EXPECT_EQ(page.layoutsRemainingText(), "2");
-    EXPECT_EQ(page.lines()[0].text, "001 LEFT-ONE     16.00   LH 02  7.50 10.00   NONE         CSFWN");
+    // Every name whole, the stringer length last.
+    EXPECT_EQ(page.lines()[0].text, "001 LEFT-ONE     16.00   LH 02  7.50 10.00   NONE         CSFWN    25.00");
     EXPECT_EQ(page.lines()[1].colour, LineColour::Skip);
     EXPECT_EQ(page.lines()[4].layoutIndex, 1);
 
@@ -532,7 +432,9 @@ TEST_F(BatchPageFixture, JobFileWithoutLengthsOffersTheLengthsFile)
     op.yesNoAnswers = {true};
     page.activate();
     page.browse();
-    EXPECT_TRUE(page.lines().empty());
+    // The lengths file just made is listed at once.
+    EXPECT_EQ(page.lines().size(), 1u);
+    EXPECT_EQ(page.pathText(), (shop.dir / "j.b_Lengths.csv").string());
     ASSERT_GE(op.messages.size(), 2u);
     EXPECT_EQ(op.messages[0], "This file does not contain stringer lengths.\nWould you like to calculate lengths now?");
     EXPECT_EQ(op.messages[1], "Created " + (shop.dir / "j.b_Lengths.csv").string() + ".");
@@ -567,7 +469,9 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     EXPECT_EQ(cformat("%.3f", static_cast<double>(r.stringerLength)), box.materialLengthText());
     page.activate();
     EXPECT_EQ(page.selectedLine(), 2);
-    EXPECT_EQ(page.lines()[2].text.substr(31, 5), " 7.50");
+    // The rise column stands as far right as the widest job name pushes it.
+    const size_t wider = static_cast<size_t>(FullListWidths(shop.session.batch.store).job - 12);
+    EXPECT_EQ(page.lines()[2].text.substr(31 + wider, 5), " 7.50");
 
     // A stringer out for editing when another job file is opened cannot go back into
     // a record of the new file.

@@ -19,6 +19,7 @@ using test::TempDir;
 void FillBoxShop(Session& session, const fs::path& dir)
 {
     test::FillTestShop(session, dir);
+    test::UseExampleTable(session);
     session.stringer.box = {1.0f, 0.0625f, 0.125f, 0.5f, 0.75f, 0.25f, 0.5f, 1.125f, 7.0f, 0, 0, 6.5f, 0.0625f};
     Bits& bits = session.stringer.bits;
     bits.boxRouteRadius = 0.25f;

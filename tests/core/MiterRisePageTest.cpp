@@ -24,6 +24,7 @@ using test::TempDir;
 void FillMiterShop(Session& session, const fs::path& dir)
 {
     test::FillTestShop(session, dir);
+    test::UseExampleTable(session);
     // BOTH on the third fixture, 12 rises of 7.375 by 10.25, REG top and bottom.
     session.stringer.miterRisePage = {0.25f, 4, 0.1875f, 2, 12, 10.25f, 7.375f, 0, 0, 2, 0, 0};
     session.stringer.topCutWidth = 3.5f;

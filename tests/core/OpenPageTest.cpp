@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         test::FillTestShop(session, dir.path());
+        test::UseExampleTable(session);
         page.activate();
         op.messages.clear();
     }
@@ -252,6 +253,7 @@ TEST_F(OpenRun, RefusedRunsWriteNothing)
     };
     for (const Case& c : cases) {
         test::FillTestShop(session, dir.path());
+        test::UseExampleTable(session);
         session.setup.controllerPath = controller.string();
         session.setup.autorunPath = dir.path().string();
         page.activate();
@@ -269,10 +271,10 @@ TEST_F(OpenRun, RefusedRunsWriteNothing)
     }
 }
 
-TEST_F(OpenRun, JobListThatCannotBeWrittenIsReported)
+TEST_F(OpenRun, JobListThatCannotBeWrittenIsReportedAndFailsTheRun)
 {
     session.setup.autorunPath = (dir / "no-such-folder").string();
-    EXPECT_TRUE(page.run());
+    EXPECT_FALSE(page.run()); // the controller would never hear of the program
     EXPECT_EQ(op.messages, std::vector<std::string>{"Please check the path under the configuration tab"});
     EXPECT_EQ(op.minimised, 1); // the Run goes on to its end
 }

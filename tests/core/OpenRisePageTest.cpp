@@ -22,6 +22,7 @@ using test::TempDir;
 void FillOpenRiseShop(Session& session, const fs::path& dir)
 {
     test::FillTestShop(session, dir);
+    test::UseExampleTable(session);
     Bits& bits = session.stringer.bits;
     bits.openRiseStepRadius = 0.25f;
     bits.openRiseStepTool = 3;

@@ -279,7 +279,7 @@ TEST_F(PreviewPaint, RapidMovesAreRecordedButNeverDrawn)
 {
     session.recorder.append(kPreviewRapid, {5, 10, 18, 15}, {15, 30, 8, 30}, 0);
     EXPECT_EQ(session.recorder.count(), 1u);
-    const std::vector<PreviewSegment> drawing = BuildPreviewDrawing(session, kWidth, kHeight);
+    const std::vector<PreviewSegment> drawing = BuildPreviewDrawing(session.setup, session.stringer, session.recorder, kWidth, kHeight);
     EXPECT_EQ(drawing.size(), 4u + 4 * 4 * 6);
     EXPECT_TRUE(withPen(drawing, PreviewPen::Route).empty());
 }
@@ -355,7 +355,7 @@ TEST_F(PreviewPaint, AScratchFileThatCannotBeCreatedShowsTheTableOnly)
     session.recorder.setFile(dir / "missing-folder" / "sdraw.tmp");
     EXPECT_FALSE(session.recorder.reset());
     feed(5, 10, 15, 30);
-    const std::vector<PreviewSegment> drawing = BuildPreviewDrawing(session, kWidth, kHeight);
+    const std::vector<PreviewSegment> drawing = BuildPreviewDrawing(session.setup, session.stringer, session.recorder, kWidth, kHeight);
     EXPECT_EQ(withPen(drawing, PreviewPen::Border).size(), 4u);
     EXPECT_TRUE(withPen(drawing, PreviewPen::Route).empty());
 }

@@ -66,7 +66,10 @@ TEST(PreviewRecords, PenColoursComeFromTheSetup)
     EXPECT_EQ(PenColor(setup, PreviewPen::Material), (Rgb{1, 2, 3}));
     EXPECT_EQ(PenColor(setup, PreviewPen::Border), (Rgb{4, 5, 6}));
     EXPECT_EQ(PenColor(setup, PreviewPen::Cutoff), (Rgb{7, 8, 9}));
-    EXPECT_EQ(PenColor(setup, PreviewPen::PinMark), (Rgb{7, 8, 9}));
+    // The pins and the check's bad move keep their own colours whatever the setup says.
+    EXPECT_EQ(PenColor(setup, PreviewPen::PinMark), kPinColour);
+    EXPECT_NE(PenColor(setup, PreviewPen::PinMark), PenColor(testSetup(), PreviewPen::Cutoff));
+    EXPECT_EQ(PenColor(setup, PreviewPen::BadMove), kBadMoveColour);
     EXPECT_EQ(PenColor(setup, PreviewPen::Route), (Rgb{10, 11, 12}));
     EXPECT_EQ(PenColor(setup, PreviewPen::Miter), (Rgb{255, 0, 255}));
 }

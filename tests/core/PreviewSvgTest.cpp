@@ -69,7 +69,7 @@ TEST_F(PreviewSvg, IsTheDrawingOnWhiteInThePensColours)
     // A feed of a pair: the X head from (5, 10) to (15, 30), the U head from 18 to 8.
     session.recorder.append(kPreviewFeed, {5, 10, 18, 15}, {15, 30, 8, 30}, 0);
     session.recorder.append(kPreviewRapid, {15, 30, 8, 0}, {0, 0, 0, 0}, 0);
-    const std::string svg = RenderPreviewSvg(session, 220, 420);
+    const std::string svg = RenderPreviewSvg(session.setup, session.stringer, session.recorder, 220, 420);
 
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"220\" height=\"420\" "
@@ -92,29 +92,29 @@ TEST_F(PreviewSvg, IsTheDrawingOnWhiteInThePensColours)
     EXPECT_EQ(linesOf(svg), expected);
 }
 
-TEST_F(PreviewSvg, PinMarksAreDrawnInTheCutoffColour)
+TEST_F(PreviewSvg, PinMarksAreDrawnInTheirOwnColour)
 {
     session.stringer.pins = FixturePins{5, 10, 0, 1};
     Fixture left;
     left.x = 3.0f;
     left.u = 8.0f;
     session.stringer.fixtures = {left};
-    const std::vector<SvgLine> lines = linesOf(RenderPreviewSvg(session, 220, 420));
+    const std::vector<SvgLine> lines = linesOf(RenderPreviewSvg(session.setup, session.stringer, session.recorder, 220, 420));
     // Two columns of two marks of four lines after the outline.
     ASSERT_EQ(lines.size(), 4u + 2 * 2 * 4);
     for (size_t i = 4; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i].stroke, "rgb(200,0,0)");
+        EXPECT_EQ(lines[i].stroke, "rgb(0,150,0)"); // not the cut-off's rgb(200,0,0)
 }
 
 TEST_F(PreviewSvg, FileIsWrittenWholeOrNotAtAll)
 {
     session.recorder.append(kPreviewFeed, {5, 10, 0, 15}, {15, 30, 0, 30}, 1);
     const std::filesystem::path file = dir / "preview.svg";
-    ASSERT_TRUE(WritePreviewSvg(session, file, 220, 420));
-    EXPECT_EQ(TempDir::ReadWhole(file), RenderPreviewSvg(session, 220, 420));
+    ASSERT_TRUE(WritePreviewSvg(session.setup, session.stringer, session.recorder, file, 220, 420));
+    EXPECT_EQ(TempDir::ReadWhole(file), RenderPreviewSvg(session.setup, session.stringer, session.recorder, 220, 420));
     EXPECT_EQ(linesOf(TempDir::ReadWhole(file)).size(), 5u);
 
-    EXPECT_FALSE(WritePreviewSvg(session, dir / "no-such-folder" / "preview.svg", 220, 420));
+    EXPECT_FALSE(WritePreviewSvg(session.setup, session.stringer, session.recorder, dir / "no-such-folder" / "preview.svg", 220, 420));
 }
 
 } // namespace

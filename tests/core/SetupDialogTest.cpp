@@ -1,6 +1,6 @@
 #include "Session.h"
 #include "settings/Password.h"
-#include "settings/SetupDialogController.h"
+#include "pages/SetupDialogController.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"

@@ -81,8 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(s.appName, "SHOP");
                      EXPECT_EQ(s.lastPage, 0);
                  }},
-        ReadCase{"LineWithoutEqualsIsSkipped", "FOO 1\nLASTPAGE=4\n", true, 0,
+        ReadCase{"SectionAndBlankLinesAreSkipped", "[MACHINE SETUP]\n  \n\nLASTPAGE=4\n", true, 0,
                  [](const MachineSetup& s) { EXPECT_EQ(s.lastPage, 4); }},
+        ReadCase{"TextThatIsNoSettingIsRefused", "LASTPAGE=4\nFOO 1\nVAC=1\n", false, 2,
+                 [](const MachineSetup& s) {
+                     EXPECT_EQ(s.lastPage, 4);
+                     EXPECT_EQ(s.vac, MachineSetup{}.vac);
+                 }},
         ReadCase{"CommandCutAtBracket", "STARTCOMMAND=M7 [coolant]\nENDCOMMAND= m9\n", true, 0,
                  [](const MachineSetup& s) {
                      EXPECT_EQ(s.startCommand, "M7 ");

@@ -1,5 +1,5 @@
 #include "settings/MachineSetup.h"
-#include "settings/VacuumZoneController.h"
+#include "pages/VacuumZoneController.h"
 
 #include <gtest/gtest.h>
 

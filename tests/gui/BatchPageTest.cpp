@@ -2,6 +2,7 @@
 #include "BoxPage.h"
 #include "InfoDlg.h"
 #include "MainSheet.h"
+#include "pages/StairJob.h"
 #include "Session.h"
 #include "batch/BatchPageController.h"
 #include "pages/StairPageController.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -41,6 +44,7 @@ private slots:
     void selectingAndClickingChecks();
     void editAndReturnStringerComeBackToTheLine();
     void infoShowsTheWholeRecord();
+    void theBoxPageKeepsItsOwnJob();
 };
 
 namespace {
@@ -145,12 +149,13 @@ void BatchPageTest::aJobFileIsListedLineByLine()
     CBatchPage& page = *loaded.page;
     QListWidget* list = loaded.list;
 
-    // "%3s %-12s %5s %4s %2s %5s %5s %6s %13s": the job cut to 12 characters.
+    // "%3s %-*s %5s %4s %2s %5s %5s %6s %13s %8.2f": every job name whole, the length, then the
+    // code column, every stair here meeting the shop's default profile (US residential).
     const QStringList expected{
-        "001 A1           12.00 PAIR 14  7.50 10.00 POINTS         CSFWN",
-        "001 A2           12.00   LH 13  7.25 10.25  FLUSH      STD/OPEN",
-        "002 HILLCREST MA 10.00   RH 12  7.40 10.50    REG            BN",
-        "002 B2            8.00 PAIR 10  7.00 11.00 WINDER          NONE",
+        "001 A1                   12.00 PAIR 14  7.50 10.00 POINTS         CSFWN   150.50  meets",
+        "001 A2                   12.00   LH 13  7.25 10.25  FLUSH      STD/OPEN   140.00  meets",
+        "002 HILLCREST MANOR EAST 10.00   RH 12  7.40 10.50    REG            BN   120.00  meets",
+        "002 B2                    8.00 PAIR 10  7.00 11.00 WINDER          NONE   110.00  meets",
     };
     const QColor colours[] = {kRed, kGrey, kBlue, kRed};
     QCOMPARE(list->count(), expected.size());
@@ -216,9 +221,13 @@ void BatchPageTest::aFileWithoutLengthsOffersTheLengthsFile()
             boxes << QString::fromStdString(cformat("Created %s.", lengths.string().c_str()));
         QCOMPARE(seen.boxes, boxes);
         QCOMPARE(std::filesystem::exists(lengths), c.written);
-        // The list stays empty (the operator browses for the lengths file) and no
-        // progress is left on the screen.
-        QCOMPARE(child<QListWidget>(&page, "stringerList")->count(), 0);
+        // The lengths file just made is opened by itself: its path shown and its
+        // stringers listed; without it the list stays empty. No progress is left on
+        // the screen.
+        const std::filesystem::path shown = c.written ? lengths : dir / "nolen.csv";
+        QCOMPARE(child<QLineEdit>(&page, "pathEdit")->text(), QString::fromStdString(shown.string()));
+        QCOMPARE(child<QListWidget>(&page, "stringerList")->count(), c.written ? 2 : 0);
+        QCOMPARE(session.batch.store.path, c.written ? lengths : std::filesystem::path(dir / "nolen.csv"));
         QCOMPARE(page.findChild<QProgressDialog*>(), nullptr);
     }
 }
@@ -335,7 +344,10 @@ void BatchPageTest::editAndReturnStringerComeBackToTheLine()
     // The rebuilt list shows the new rise on the same, still selected line.
     QCOMPARE(list->count(), 4);
     QCOMPARE(list->currentRow(), 3);
-    QCOMPARE(list->item(3)->text(), QString("002 B2            8.00 PAIR 10  7.25 11.00 WINDER          NONE"));
+    QCOMPARE(list->item(3)->text(),
+             QString("002 B2                    8.00 PAIR 10  7.25 11.00 WINDER          NONE ")
+                 + QString::fromStdString(cformat("%8.2f", static_cast<double>(record.stringerLength)))
+                 + QString("  meets"));
     QCOMPARE(list->item(3)->checkState(), Qt::Checked);
     QCOMPARE(list->item(2)->checkState(), Qt::PartiallyChecked);
     QCOMPARE(session.setup.lastPage, int(kBatchPage));
@@ -367,15 +379,90 @@ void BatchPageTest::infoShowsTheWholeRecord()
     clickLine(loaded.list, 2);
     info->click();
     QCOMPARE(dialogs, 1);
-    QCOMPARE(shown.size(), 24);
+    // Every field of the record, then its verdict under the shop's code profile.
+    QCOMPARE(shown.size(), 25);
     QCOMPARE(shown.at(0), QString("Layout: 2"));
+    QCOMPARE(shown.at(24), QString("Code: Meets US residential"));
     QCOMPARE(shown.at(1), QString("Job: HILLCREST MANOR EAST"));
     QCOMPARE(shown.at(3), QString("Cut Type: Miter Rise"));
     QCOMPARE(shown.at(10), QString("Bottom Cut: BN"));
     QCOMPARE(shown.at(16), QString("Run Flag: Finished"));
-    QCOMPARE(shown.at(21), QString("Additional Space: 0.500"));
-    QVERIFY(loaded.list->item(2)->text().contains("HILLCREST MA "));
-    QVERIFY(!loaded.list->item(2)->text().contains("HILLCREST MAN"));
+    // Every length with its unit: the board in feet, the rest in inches.
+    QCOMPARE(shown.at(4), QString("Board Length: 10.000 ft"));
+    QCOMPARE(shown.at(13), QString("Stringer Length: 120.000 in"));
+    QCOMPARE(shown.at(21), QString("Additional Space: 0.500 in"));
+    // The list shows the job's whole name, under a header that names each column.
+    QVERIFY(loaded.list->item(2)->text().contains("HILLCREST MANOR EAST "));
+    const QString header = child<QLabel>(loaded.page.get(), "stringerListHeader")->text();
+    const QStringList headerLines = header.split('\n');
+    QCOMPARE(headerLines.size(), 2);
+    for (const char* name : {"Job", "Board", "Type", "Rise", "Run", "Top", "Bottom", "Length"})
+        QVERIFY2(headerLines[0].contains(name), name);
+    // The units stand under their columns: feet under Board, inches under Rise and Length.
+    const QString line = loaded.list->item(2)->text();
+    QCOMPARE(headerLines[1].mid(headerLines[0].indexOf("Board"), 5).trimmed(), QString("ft"));
+    QCOMPARE(headerLines[1].mid(headerLines[0].indexOf("Length"), 6).trimmed(), QString("in"));
+    QCOMPARE(headerLines[0].size(), line.size());
+}
+
+namespace {
+
+// What makes the Box page's job the operator's: the values the page shows and saves.
+QString jobText(const StairJob& job)
+{
+    return QString::fromStdString(cformat("type %d rises %d rise %.3f run %.3f top %d bottom %d allowances %.3f %.3f",
+                                          job.stringerType, job.rises, static_cast<double>(job.riseHeight),
+                                          static_cast<double>(job.run), job.topCut, job.bottomCut,
+                                          static_cast<double>(job.topAllowance),
+                                          static_cast<double>(job.bottomAllowance)));
+}
+
+} // namespace
+
+void BatchPageTest::theBoxPageKeepsItsOwnJob()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    dir.write("jobs.csv", kJobFile);
+    // The operator's own box job: nothing like any record of the file.
+    StairJob& box = session.pages.box;
+    box.stringerType = 1;
+    box.rises = 5;
+    box.riseHeight = 6.5f;
+    box.run = 12.25f;
+    box.topCut = 2;
+    box.bottomCut = 0;
+    box.topAllowance = 0.75f;
+    const QString own = jobText(box);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* batch = sheet.findChild<CBatchPage*>("batchPage");
+    browse(batch, dir / "jobs.csv", QMessageBox::Ok);
+    auto* list = child<QListWidget>(batch, "stringerList");
+
+    // A batch run cuts layout 1's box records through the Box page, then gives it back.
+    clickLine(list, 0);
+    QCOMPARE(jobText(box), own); // drawing the layout borrowed the page too
+    const std::filesystem::path program = dir / "layout1.tap";
+    {
+        ModalScript script([&](QWidget* modal) {
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                files->selectFile(QString::fromStdString(program.string()));
+                if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
+                    name->setText(QString::fromStdString(program.filename().string()));
+                static_cast<QDialog*>(files)->accept();
+            } else if (auto* messageBox = qobject_cast<QMessageBox*>(modal)) {
+                QAbstractButton* yes = messageBox->button(QMessageBox::Yes);
+                (yes ? yes : messageBox->button(QMessageBox::Ok))->click();
+            } else {
+                modal->close();
+            }
+        });
+        child<QPushButton>(batch, "runButton")->click();
+    }
+    QCOMPARE(jobText(box), own);
 }
 
 } // namespace torvelix

@@ -4,12 +4,16 @@
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/TempDir.h"
+#include "util/TextFile.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
 
 namespace torvelix {
 
@@ -23,6 +27,8 @@ private slots:
     void opensLastPageAndRemembersEachChange();
     void startWithoutFilesShowsOneMessageAndCreatesBoth();
     void closingWritesTheSettingsAndTheNewLastPage();
+    // Last: the termination it sends stays in effect for the rest of the process.
+    void terminationEndsTheExitSaveMessageAndTheExitFails();
 };
 
 namespace {
@@ -126,6 +132,35 @@ void MainSheetTest::closingWritesTheSettingsAndTheNewLastPage()
     QVERIFY(setup.find("LASTPAGE=2\r\n") != std::string::npos);
     QVERIFY(setup.find("APPNAME=TORVELIX\r\n") != std::string::npos);
     QVERIFY(dir.read("stringer.ini").find("material=n\"OAK\"  w11.250 t1.500") != std::string::npos);
+}
+
+void MainSheetTest::terminationEndsTheExitSaveMessageAndTheExitFails()
+{
+    TempDir dir;
+    writeShop(dir, 0);
+    const std::string setup = dir.read("setup.ini");
+    const std::string stringer = dir.read("stringer.ini");
+    CloseOnTerminationSignals(*qApp);
+    bool messageShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CMainSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        // The disk is full from here on: the exit save fails and says so in a message.
+        SetWriteFaultForTesting([](const std::filesystem::path&) { return true; });
+        sheet->findChild<QPushButton*>("closeButton")->click();
+        QTimer::singleShot(300, [&] {
+            messageShown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+            std::raise(SIGTERM);
+        });
+    });
+    Session session;
+    const int status = RunApplication(session, dir.path());
+    SetWriteFaultForTesting({});
+    QVERIFY(messageShown);
+    QVERIFY(TerminationRequested());
+    QCOMPARE(status, 1);
+    QCOMPARE(dir.read("setup.ini"), setup);
+    QCOMPARE(dir.read("stringer.ini"), stringer);
 }
 
 } // namespace torvelix

@@ -4,6 +4,7 @@
 #include "PreviewCanvas.h"
 #include "PreviewPane.h"
 #include "Session.h"
+#include "preview/PreviewView.h"
 #include "SetupDlg.h"
 #include "VacuumZoneDlg.h"
 #include "pages/StairPageController.h"
@@ -37,6 +38,15 @@ private slots:
     void controlsActOnTheSettings();
     void vacuumDialogFillsAndStoresInOrder();
 };
+
+namespace {
+
+PreviewView fittedTable(const Session& session, const PreviewGeometry& geometry)
+{
+    return FitView(TableView(session.setup), geometry.width(), geometry.height());
+}
+
+} // namespace
 
 namespace {
 
@@ -78,7 +88,9 @@ void SetupDlgTest::setupFromAPageRedrawsThePreviewWithTheNewTable()
         auto* page = sheet.findChild<COpenPage*>("openPage");
         QVERIFY(page);
         CPreviewWnd* before = sheet.preview();
-        QCOMPARE(before->canvas()->geometry().view().right, 62.0);
+        // The pane shows the table (right edge 62 with its border) fitted to its shape.
+        QCOMPARE(TableView(session.setup).right, 62.0);
+        QCOMPARE(before->canvas()->geometry().view(), fittedTable(session, before->canvas()->geometry()));
 
         bool sawSetup = false;
         ModalScript script([&](QWidget* modal) {
@@ -98,7 +110,8 @@ void SetupDlgTest::setupFromAPageRedrawsThePreviewWithTheNewTable()
         QVERIFY(sheet.preview() != before); // a new pane in the old one's place
         CPreviewCanvas* canvas = sheet.preview()->canvas();
         QVERIFY(canvas->isVisible());
-        QCOMPARE(canvas->geometry().view().right, 82.0);
+        QCOMPARE(TableView(session.setup).right, 82.0);
+        QCOMPARE(canvas->geometry().view(), fittedTable(session, canvas->geometry()));
 
         // The table's right edge is drawn where the new table puts it.
         QTRY_VERIFY(canvas->image().width() > 0 && canvas->geometry().width() == canvas->image().width());

@@ -22,4 +22,13 @@ inline void FillTestShop(Session& session, const std::filesystem::path& dir)
     LoadPageJobs(session.pages, session.stringer);
 }
 
+// The example shop's table, 60 by 192 inches, for tests that run a page: the fixtures
+// above stand on it, and a Run plays its program on it (the default 50-inch table
+// leaves the right-hand fixture's stringers off it).
+inline void UseExampleTable(Session& session)
+{
+    session.setup.tableW = 60.0f;
+    session.setup.tableH = 192.0f;
+}
+
 } // namespace torvelix::test

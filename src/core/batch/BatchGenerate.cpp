@@ -3,9 +3,11 @@
 #include "Session.h"
 #include "gcode/ProgramFraming.h"
 #include "pages/JobList.h"
+#include "pages/PageCheck.h"
 #include "pages/Operator.h"
 #include "stringers/box/BoxStringer.h"
 #include "stringers/miterrise/MiterCut.h"
+#include "stringers/miterrise/MiterRiseGeometry.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
@@ -91,6 +93,7 @@ struct PlannedFile {
     int heads = kNoHead;
     bool startsItsSpindle = false; // starts the spindle itself (the miter-rise stringer)
     bool stopsSpindles = false;    // ends with the spindles stopped
+    bool cutsNothing = false;      // writes its tool change (when it has one) and no cut
 };
 
 // The files of the records to run in the order they are joined: every miter cut, every
@@ -124,14 +127,22 @@ std::vector<PlannedFile> joinOrder(const std::vector<std::vector<PlannedFile>>& 
 std::vector<PlannedFile> plannedFiles(const Session& session, const BatchRecord& record, int index, int fixture)
 {
     const Fixture& f = session.stringer.fixtures.at(static_cast<size_t>(fixture));
+    // The heads as the program framing selects them: a box stringer's LEFT on the
+    // fixture's left-only spindle, a miter rise stringer's LEFT on its right-only one.
     auto headsForType = [&](int type) {
         return type == kBoth ? headsOf(kHeadBoth) : headsOf(type == kLeft ? f.leftSpindle : f.rightSpindle);
     };
+    auto miterHeadsForType = [&](int type) {
+        return type == kBoth ? headsOf(kHeadBoth) : headsOf(type == kLeft ? f.rightSpindle : f.leftSpindle);
+    };
     std::vector<PlannedFile> files;
     if (record.cutType == kBatchMiterRise) {
-        const int heads = headsForType(record.stringerType);
+        const int heads = miterHeadsForType(record.stringerType);
         files.push_back({index, kStrFile, Tool::Cutoff, heads, true, true});
-        files.push_back({index, kMcutFile, Tool::Miter, heads});
+        // A single rise with a bullnose bottom has no riser to mitre: its miter cut starts
+        // no spindle.
+        const bool empty = record.steps == 1 && record.bottomCut == kMiterBottomBullnose;
+        files.push_back({index, kMcutFile, Tool::Miter, heads, false, false, empty});
         return files;
     }
     if (record.cutType != kBatchBox)
@@ -189,8 +200,9 @@ public:
             for (int head = 0; head < 2; ++head) {
                 const bool drives = file.heads & (1 << head);
                 if (change) {
-                    // The tool change stops every spindle; the file starts its own.
-                    running[head] = drives;
+                    // The tool change stops every spindle; the file starts its own (unless
+                    // it cuts nothing).
+                    running[head] = drives && !file.cutsNothing;
                     if (drives)
                         loaded[head] = file.tool;
                 } else if (file.startsItsSpindle && drives) {
@@ -320,14 +332,18 @@ private:
             const bool fileToolChange = m_plan.toolChange(index, step.file);
             if (step.outline) {
                 GenerateBoxOutline(s, job, std::nullopt, flags.toolChange, flags.finish, true);
-                if (auto file = fileFor(index, step.file))
+                if (auto file = fileFor(index, step.file)) {
                     GenerateBoxOutline(s, job, file, fileToolChange, fileFinish, true);
+                    checkWritten(*file);
+                }
             } else {
                 GenerateBoxCutoffs(s, job, std::nullopt, flags.toolChange, flags.finish, step.secondPart,
                                    step.whichCutoffs, true);
-                if (auto file = fileFor(index, step.file))
+                if (auto file = fileFor(index, step.file)) {
                     GenerateBoxCutoffs(s, job, file, fileToolChange, fileFinish, step.secondPart,
                                        step.whichCutoffs, true);
+                    checkWritten(*file);
+                }
             }
         }
         job.stringerType = record.stringerType;
@@ -341,16 +357,28 @@ private:
         StairJob& job = s.pages.miterRise;
         LoadRecordIntoPage(s, record);
         GenerateMiterRiseStringer(s, job, std::nullopt, flags.toolChange, false, true);
-        if (auto file = fileFor(index, kStrFile))
+        if (auto file = fileFor(index, kStrFile)) {
             GenerateMiterRiseStringer(s, job, file, m_plan.toolChange(index, kStrFile),
                                       m_plan.finish(index, kStrFile), true);
+            checkWritten(*file);
+        }
         // The preview is shown once, after the last stringer's files.
         const bool previewFinish = flags.finish && !(flags.toolChange == false && m_folder);
         GenerateMiterCut(s, job, std::nullopt, false, previewFinish, true);
-        if (auto file = fileFor(index, kMcutFile))
+        if (auto file = fileFor(index, kMcutFile)) {
             GenerateMiterCut(s, job, file, m_plan.toolChange(index, kMcutFile), flags.finish,
                              true);
+            checkWritten(*file);
+        }
         return true;
+    }
+
+    // Each stringer file is closed by its generator: one that could not be written whole
+    // keeps the layout from being joined.
+    void checkWritten(const fs::path& file)
+    {
+        if (!m_session.writer.lastFileRunOk() && m_files.unwritten.empty())
+            m_files.unwritten = file;
     }
 
     std::string label(const BatchRecord& record) const
@@ -392,12 +420,26 @@ LayoutFiles GenerateLayout(Session& session, const std::vector<BatchRecord>& lay
 
 void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
 {
+    // A page's check is not this layout's: the layout is checked when it is run.
+    session.check.reset();
+    const PageJobsKept kept(session);
     GenerateLayout(session, layout, fixture, std::nullopt, nullptr);
     ShowPreview(session);
 }
 
 std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRecord>& layout,
                               const LayoutFiles& files, const fs::path& output)
+{
+    std::string program;
+    if (std::string problem = JoinLayoutText(session, layout, files, program); !problem.empty())
+        return problem;
+    if (!WriteFileAtomically(output, program))
+        return "Can't open output file.";
+    return {};
+}
+
+std::string JoinLayoutText(const Session& session, const std::vector<BatchRecord>& layout, const LayoutFiles& files,
+                           std::string& program)
 {
     const MachineSetup& setup = session.setup;
     const bool vacuum = setup.vac != 0;
@@ -423,7 +465,7 @@ std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRec
                                 kZoneNames[zone]);
         }
     }
-    std::string program = WithCrLf(head);
+    program = WithCrLf(head);
 
     std::vector<std::vector<PlannedFile>> filesOf;
     for (size_t record = 0; record < files.names.size(); ++record) {
@@ -441,8 +483,6 @@ std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRec
     if (vacuum)
         program += WithCrLf(cformat("%s [left vac off]\n%s [right vac off]\n", setup.leftVacOff.c_str(),
                                     setup.rightVacOff.c_str()));
-    if (!WriteFileAtomically(output, program))
-        return "Can't open output file.";
     return {};
 }
 
@@ -550,24 +590,52 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
         if (probe)
             std::fclose(probe);
     }
+    const PageJobsKept kept(session);
     std::string labels;
     const LayoutFiles files =
         GenerateLayout(session, layout, fixture, session.startDirectory, printLabels ? &labels : nullptr);
+    // A stringer missing from the program is not a program to cut.
+    if (!files.unwritten.empty()) {
+        op.message(CannotWriteMessage(files.unwritten));
+        return result;
+    }
+    std::string program;
+    if (const std::string problem = JoinLayoutText(session, layout, files, program); !problem.empty()) {
+        op.message(problem);
+        return result;
+    }
+    // The joined program is played on the machine before anything is written: with
+    // errors, and No to the question, there is no program, no label and no mark.
+    if (!ConfirmCheckedProgram(op, CheckSessionProgram(session, program))) {
+        result.refusedByCheck = true;
+        return result;
+    }
     const std::optional<fs::path> output = ChooseProgramFile(session, op);
     if (!output)
         return result; // the save dialog was cancelled
-    if (const std::string problem = JoinLayoutProgram(session, layout, files, *output); !problem.empty()) {
-        op.message(problem);
+    // The labels are written whole before the program, and put in place with it: a run
+    // that cannot write its labels writes no program, and a program not written leaves
+    // the last labels.
+    AtomicFile labelsFile;
+    if (printLabels
+        && !(labelsFile.open(labelFile(session)) && labelsFile.write(WithCrLf(labels)) && labelsFile.close())) {
+        labelsFile.discard();
+        op.message(CannotWriteMessage(labelFile(session)));
+        return result;
+    }
+    if (!WriteFileAtomically(*output, program)) {
+        op.message("Can't open output file.");
+        return result;
+    }
+    if (printLabels && !labelsFile.commit()) {
+        op.message(CannotWriteMessage(labelFile(session)));
         return result;
     }
     result.produced = true;
     result.program = *output;
     result.boards = files.boards;
+    result.stringers = files.stringers;
     if (printLabels) {
-        if (!WriteFileAtomically(labelFile(session), WithCrLf(labels))) {
-            op.message(CannotWriteMessage(labelFile(session)));
-            return result;
-        }
         // A pair gets a label for each board.
         startLabelProgram(session);
         if (session.pages.box.stringerType == kBoth)

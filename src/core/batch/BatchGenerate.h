@@ -30,6 +30,7 @@ struct LayoutFiles {
     std::vector<std::array<std::filesystem::path, kBatchFileKinds>> names;
     int stringers = 0; // stringers generated
     int boards = 0;    // boards they take (2 for a pair)
+    std::filesystem::path unwritten; // the first file that could not be written whole
 };
 
 // Generates the layout's records whose Run Flag is Run, placed from fixture's own Y
@@ -49,6 +50,11 @@ void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int
 std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRecord>& layout,
                               const LayoutFiles& files, const std::filesystem::path& output);
 
+// The output program's text as JoinLayoutProgram writes it; an empty message when every
+// program file was read, otherwise the message.
+std::string JoinLayoutText(const Session& session, const std::vector<BatchRecord>& layout, const LayoutFiles& files,
+                           std::string& program);
+
 // One label of output.pnt (33 lines, "\n" line ends), dated day/month/year.
 std::string FormatLabel(const BatchRecord& record, int day, int month, int year);
 
@@ -57,6 +63,8 @@ struct LayoutRunResult {
     bool produced = false;          // the output program was written
     std::filesystem::path program;
     int boards = 0;
+    int stringers = 0;
+    bool refusedByCheck = false; // the check found errors and the operator said No
 };
 // Generates and joins the layout into the program (the save dialog or the controller's
 // stringer.tap), writing output.pnt and starting the label program when labels are

@@ -270,6 +270,16 @@ JobLineParse ParseJobLine(std::string_view line, BatchRecord& record)
     r.additionalSpace = number(21, 0.0f);
     r.notes1 = textField(22);
     r.notes2 = textField(23);
+    // The record is written back with its numbers in full ("7.5" becomes "7.500", "*"
+    // becomes "0.000") and with a computed length: a record whose line would then be
+    // longer than a job line can be is refused now, not saved into a file that no longer
+    // reads.
+    const std::size_t written = std::max(FormatJobLineWithLength(r, r.stringerLength).size(),
+                                         FormatJobLineWithLength(r, kNoStringerLength).size());
+    if (written > kMaxJobLineLength + 1)
+        return {JobLineResult::FormatError,
+                cformat("written back with its numbers in full, the line would be longer than %zu characters",
+                        kMaxJobLineLength)};
     record = std::move(r);
     return {JobLineResult::Filled, {}};
 }
@@ -312,10 +322,19 @@ JobFileResult ReadJobFile(const std::filesystem::path& path, BatchStore& store)
 {
     store.clear();
     store.path = path;
+    const TextFileRead read = ReadTextFile(path, kMaxJobFileBytes);
+    if (!read.ok())
+        return {};
+    return ParseJobText(read.text, store);
+}
+
+JobFileResult ParseJobText(std::string_view text, BatchStore& store)
+{
+    store.clear();
     JobFileResult out;
     bool missingLength = false;
     bool bad = false;
-    const bool opened = ForEachLine(path, [&](int lineNumber, std::string_view line) {
+    ForEachTextLine(text, [&](int lineNumber, std::string_view line) {
         BatchRecord record;
         const JobLineParse parse = ParseJobLine(line, record);
         if (parse.result == JobLineResult::Skip)
@@ -340,7 +359,7 @@ JobFileResult ReadJobFile(const std::filesystem::path& path, BatchStore& store)
             missingLength = true;
         return true;
     });
-    if (!opened || bad)
+    if (bad)
         return out;
     out.result = missingLength ? 2 : 1;
     return out;
@@ -387,6 +406,7 @@ std::string FormatJobLineWithLength(const BatchRecord& r, float stringerLength)
 
 float ComputeStringerLength(Session& session, const BatchRecord& record)
 {
+    const PageJobsKept kept(session);
     LoadRecordIntoPage(session, record);
     // A record's length is that of its stringer at the start of the fixture, whatever
     // runs went before: the pins it avoids depend on where along the table it lies.
@@ -456,11 +476,16 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
         out.message = "Can't open input file.";
         return out;
     }
+    const TextFileRead read = ReadTextFile(jobFile, kMaxJobFileBytes);
+    if (!read.ok()) {
+        out.message = "Can't open input file.";
+        return out;
+    }
     int total = 0;
     if (progress)
-        ForEachLine(jobFile, [&](int, std::string_view) { return ++total, true; });
+        ForEachTextLine(read.text, [&](int, std::string_view) { return ++total, true; });
     std::string content;
-    const bool opened = ForEachLine(jobFile, [&](int lineNumber, std::string_view line) {
+    ForEachTextLine(read.text, [&](int lineNumber, std::string_view line) {
         if (progress)
             progress(lineNumber, total);
         BatchRecord record;
@@ -481,10 +506,6 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
         content += FormatJobLine(session, record);
         return true;
     });
-    if (!opened) {
-        out.message = "Can't open input file.";
-        return out;
-    }
     if (!WriteFileAtomically(lengths, WithCrLf(content))) {
         out.message = "Can't open output file.";
         return out;
@@ -530,6 +551,24 @@ void LoadRecordIntoPage(Session& session, const BatchRecord& record)
         job->bottomCut = record.bottomCut;
         session.stringer.topCutWidth = record.topCutLength; // the page's Fixed Top Width
     }
+}
+
+PageJobsKept::PageJobsKept(Session& session)
+    : m_session(session)
+    , m_box(session.pages.box)
+    , m_miterRise(session.pages.miterRise)
+    , m_topCutWidth(session.stringer.topCutWidth)
+{
+}
+
+PageJobsKept::~PageJobsKept()
+{
+    PageJobs& pages = m_session.pages;
+    m_box.fixture = pages.box.fixture;
+    m_miterRise.fixture = pages.miterRise.fixture;
+    pages.box = m_box;
+    pages.miterRise = m_miterRise;
+    m_session.stringer.topCutWidth = m_topCutWidth;
 }
 
 } // namespace torvelix

@@ -3,6 +3,8 @@
 // layouts that are cut together on the table. The store holds what a file read; the
 // writer puts it back with freshly computed stringer lengths.
 
+#include "pages/StairJob.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -122,9 +124,11 @@ struct JobFileResult {
 std::string RecordRangeProblem(const BatchRecord& record);
 
 // Reads path into store (emptied first; store.path becomes path). A file that cannot
-// be opened gives 0 and no message; a bad line gives 0 with "Incorrect File Format."
+// be opened (or is not a regular file, or is larger than 64 MB) gives 0 and no message; a bad line gives 0 with "Incorrect File Format."
 // and keeps the records before it.
 JobFileResult ReadJobFile(const std::filesystem::path& path, BatchStore& store);
+// The same from a job file's text (store.path is left as it is).
+JobFileResult ParseJobText(std::string_view text, BatchStore& store);
 
 // The record's line with the given Stringer Length, ending in a line feed; empty for a
 // record whose Cut Type is neither 0 nor 1.
@@ -161,5 +165,22 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
 // Sets the Box page's job (Cut Type 0) or the Miter Rise page's job (Cut Type 1) from
 // the record; other cut types change nothing.
 void LoadRecordIntoPage(Session& session, const BatchRecord& record);
+
+// The Box and Miter Rise pages' own jobs (and the Fixed Top Width a miter rise record
+// sets) while the batch cuts its records through them: taken when made, put back when
+// gone. The fixture stays as the batch page chose it, which the pages share with it.
+class PageJobsKept {
+public:
+    explicit PageJobsKept(Session& session);
+    ~PageJobsKept();
+    PageJobsKept(const PageJobsKept&) = delete;
+    PageJobsKept& operator=(const PageJobsKept&) = delete;
+
+private:
+    Session& m_session;
+    StairJob m_box;
+    StairJob m_miterRise;
+    float m_topCutWidth;
+};
 
 } // namespace torvelix

@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "batch/BatchGenerate.h"
 #include "pages/JobList.h"
+#include "pages/RunStatus.h"
 #include "pages/StairPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"
@@ -13,29 +14,80 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
-std::string FormatListLine(const BatchRecord& r)
+std::string FormatListLine(const BatchRecord& r, const BatchListWidths& widths)
 {
     const std::string layout = cformat("%03d", r.layout);
     const std::string board = cformat("%2.2f", static_cast<double>(r.boardLength));
     const std::string steps = cformat("%02d", r.steps);
     const std::string rise = cformat("%2.2f", static_cast<double>(r.rise));
     const std::string run = cformat("%2.2f", static_cast<double>(r.run));
-    return cformat("%3s %-12s %5s %4s %2s %5s %5s %6s %13s", layout.c_str(), r.job.substr(0, 12).c_str(),
-                   board.c_str(), StringerTypeName(r.stringerType).substr(0, 5).c_str(), steps.c_str(),
-                   rise.c_str(), run.c_str(), r.topCutName.substr(0, 6).c_str(),
-                   r.bottomCutName.substr(0, 13).c_str());
+    auto cut = [](const std::string& text, int width) { return text.substr(0, static_cast<size_t>(width)); };
+    std::string line = cformat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", layout.c_str(), widths.job,
+                               cut(r.job, widths.job).c_str(), board.c_str(),
+                               StringerTypeName(r.stringerType).substr(0, 5).c_str(), steps.c_str(), rise.c_str(),
+                               run.c_str(), widths.top, cut(r.topCutName, widths.top).c_str(), widths.bottom,
+                               cut(r.bottomCutName, widths.bottom).c_str());
+    if (widths.length)
+        line += cformat(" %8.2f", static_cast<double>(r.stringerLength));
+    return line;
+}
+
+BatchListWidths FullListWidths(const BatchStore& store)
+{
+    BatchListWidths widths;
+    widths.length = true;
+    auto widest = [](int& width, const std::string& text) {
+        width = std::max(width, static_cast<int>(std::min<size_t>(text.size(), 200)));
+    };
+    for (int layout = 0; layout < kMaxBatchLayouts; ++layout)
+        for (const BatchRecord& r : store.layout(layout)) {
+            widest(widths.job, r.job);
+            widest(widths.top, r.topCutName);
+            widest(widths.bottom, r.bottomCutName);
+        }
+    return widths;
+}
+
+std::vector<std::string> FormatListHeader(const BatchListWidths& widths)
+{
+    // Each name stands over its column as the line's numbers stand: left for the job,
+    // right for the rest.
+    std::string names = cformat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", "Lay", widths.job, "Job", "Board",
+                                "Type", "Rs", "Rise", "Run", widths.top, "Top", widths.bottom, "Bottom");
+    std::string units = cformat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", "", widths.job, "", "ft", "", "",
+                                "in", "in", widths.top, "", widths.bottom, "");
+    if (widths.length) {
+        names += cformat(" %8s", "Length");
+        units += cformat(" %8s", "in");
+    }
+    // The code profile's verdict follows every line.
+    names += cformat("  %-5s", "Code");
+    return {names, units};
+}
+
+JobVerdict RecordVerdict(Session& session, const BatchRecord& record)
+{
+    StairFacts facts;
+    facts.figures = ComputeStairFigures(record.steps, record.rise, record.run);
+    // A housed stringer's treads stand out over the riser face by the configured nose overhang.
+    if (record.cutType == kBatchBox)
+        facts.nosing = session.stringer.box.noseOverhang;
+    return FactsVerdict(session, facts);
 }
 
 std::vector<std::string> StringerInformation(const BatchRecord& r)
 {
-    auto real = [](const char* label, float value) { return cformat("%s: %.3f", label, static_cast<double>(value)); };
+    // Lengths in inches; the board length is the one figure in feet.
+    auto real = [](const char* label, float value, const char* unit = "in") {
+        return cformat("%s: %.3f %s", label, static_cast<double>(value), unit);
+    };
     const char* flag = r.runFlag == kRunFlagSkip ? "Skip" : r.runFlag == kRunFlagRun ? "Run" : "Finished";
     return {
         cformat("Layout: %d", r.layout),
         "Job: " + r.job,
         "Route: " + r.route,
         r.cutType == kBatchBox ? "Cut Type: Box" : r.cutType == kBatchMiterRise ? "Cut Type: Miter Rise" : "Cut Type: ",
-        real("Board Length", r.boardLength),
+        real("Board Length", r.boardLength, "ft"),
         "Stringer Type: " + StringerTypeName(r.stringerType),
         real("Rise", r.rise),
         real("Run", r.run),
@@ -56,6 +108,20 @@ std::vector<std::string> StringerInformation(const BatchRecord& r)
         "Notes 1: " + r.notes1,
         "Notes 2: " + r.notes2,
     };
+}
+
+void GiveBackOwnJob(Session& session, bool box)
+{
+    BatchSession& batch = session.batch;
+    std::optional<StairJob>& own = box ? batch.boxOwnJob : batch.miterOwnJob;
+    if (!own)
+        return;
+    StairJob& job = box ? session.pages.box : session.pages.miterRise;
+    own->fixture = job.fixture; // the fixture is the one the batch page and the pages share
+    job = *own;
+    own.reset();
+    if (!box)
+        session.stringer.topCutWidth = batch.miterOwnTopCutWidth;
 }
 
 bool ReturnStringerToBatch(Session& session, Operator& op, StairJob& job, float stringerLength)
@@ -95,11 +161,26 @@ bool ReturnStringerToBatch(Session& session, Operator& op, StairJob& job, float 
         RefreshCutNames(r);
     }
     job.fromBatch = false;
+    GiveBackOwnJob(session, box);
     (box ? session.batch.boxReturn : session.batch.miterReturn) = BatchReturn::Returned;
     if (session.switchPage)
         session.switchPage(kBatchPage);
     return true;
 }
+
+namespace {
+
+// The records a job file's read left out, in one message.
+void reportRefused(Operator& op, const std::vector<std::string>& refused)
+{
+    std::string text;
+    for (const std::string& line : refused)
+        text += (text.empty() ? "" : "\n") + line;
+    if (!text.empty())
+        op.message(text, Icon::Warning);
+}
+
+} // namespace
 
 BatchPageController::BatchPageController(Session& session, Operator& op)
     : m_session(session)
@@ -109,6 +190,10 @@ BatchPageController::BatchPageController(Session& session, Operator& op)
     m_session.batch.store.path.clear();
     m_session.batch.selectedLine = -1;
     m_session.batch.selectedLayout = -1;
+    // The Box and Miter Rise pages give a job loaded from the list back through this.
+    m_session.batch.returnStringer = [&session](Operator& op, StairJob& job, float length) {
+        return ReturnStringerToBatch(session, op, job, length);
+    };
 }
 
 int BatchPageController::selectedLine() const { return m_session.batch.selectedLine; }
@@ -144,12 +229,22 @@ void BatchPageController::buildList()
     // Every layout that holds records, in layout order: a file whose layout numbers have
     // gaps is listed whole.
     BatchStore& store = m_session.batch.store;
+    for (int layout = 0; layout < kMaxBatchLayouts; ++layout)
+        for (BatchRecord& record : store.layout(layout))
+            RefreshCutNames(record);
+    // Every name whole: the list scrolls sideways rather than cutting a job's name.
+    const BatchListWidths widths = FullListWidths(store);
+    m_header = FormatListHeader(widths);
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
         std::vector<BatchRecord>& records = store.layout(layout);
         for (size_t index = 0; index < records.size(); ++index) {
             RefreshCutNames(records[index]);
-            m_lines.push_back({FormatListLine(records[index]), LineColour::Skip, LineCheck::Unchecked, layout,
-                               static_cast<int>(index)});
+            const JobVerdict verdict = RecordVerdict(m_session, records[index]);
+            const char* code = verdict.state == JobVerdict::State::Meets   ? "meets"
+                               : verdict.state == JobVerdict::State::Fails ? "FAILS"
+                                                                           : "";
+            m_lines.push_back({FormatListLine(records[index], widths), LineColour::Skip, LineCheck::Unchecked, layout,
+                               static_cast<int>(index), code, verdict.text});
         }
     }
     if (m_session.batch.selectedLine >= static_cast<int>(m_lines.size()))
@@ -237,48 +332,55 @@ void BatchPageController::browse()
     const std::optional<fs::path> chosen = m_operator.chooseOpenFile(dialog);
     if (!chosen)
         return;
-    batch.store.clear();
-    batch.selectedLine = -1;
-    batch.selectedLayout = -1;
-    m_lines.clear();
-    // A stringer still out for editing belongs to the old file: it cannot go back into
-    // a record of the new one.
-    m_session.pages.box.fromBatch = false;
-    m_session.pages.miterRise.fromBatch = false;
-    batch.boxReturn = batch.miterReturn = BatchReturn::Idle;
-    BeginPreview(m_session);
-    ShowPreview(m_session);
     batch.lastJobFolder = chosen->parent_path();
-    m_pathText = chosen->string();
-    const JobFileResult read = ReadJobFile(*chosen, batch.store);
-    auto reportRefused = [this](const std::vector<std::string>& refused) {
-        std::string text;
-        for (const std::string& line : refused)
-            text += (text.empty() ? "" : "\n") + line;
-        if (!text.empty())
-            m_operator.message(text, Icon::Warning);
-    };
-    reportRefused(read.refused);
-    if (read.result == 1) {
-        buildList();
+    if (openJobFile(*chosen) != 2)
         return;
-    }
-    // A file only partly read, or without lengths, is not listed: its stringers could
-    // not be placed along the table.
-    batch.store.clear();
-    updateCounters();
-    if (read.result == 0) {
-        if (!read.message.empty())
-            m_operator.message(read.message + "\n" + read.detail);
-        return;
-    }
     if (!m_operator.askYesNo("This file does not contain stringer lengths.\nWould you like to calculate lengths now?"))
         return;
     const LengthsFileResult lengths = WriteLengthsFile(m_session, *chosen, progress);
     if (!lengths.formatError.empty())
         m_operator.message(lengths.formatError);
-    reportRefused(lengths.refused);
+    // A lengths file that was written is opened below, and its read names the records
+    // refused there.
+    if (!lengths.written)
+        reportRefused(m_operator, lengths.refused);
     m_operator.message(lengths.message);
+    // The lengths file just made is the one the operator wants listed: it is opened as
+    // Browse would open it.
+    if (lengths.written)
+        openJobFile(lengths.path);
+}
+
+int BatchPageController::openJobFile(const fs::path& file)
+{
+    BatchSession& batch = m_session.batch;
+    batch.store.clear();
+    batch.selectedLine = -1;
+    batch.selectedLayout = -1;
+    m_lines.clear();
+    // A stringer still out for editing belongs to the old file: it cannot go back into
+    // a record of the new one, and its page gets the operator's own job back.
+    m_session.pages.box.fromBatch = false;
+    m_session.pages.miterRise.fromBatch = false;
+    GiveBackOwnJob(m_session, true);
+    GiveBackOwnJob(m_session, false);
+    batch.boxReturn = batch.miterReturn = BatchReturn::Idle;
+    BeginPreview(m_session);
+    ShowPreview(m_session);
+    m_pathText = file.string();
+    const JobFileResult read = ReadJobFile(file, batch.store);
+    reportRefused(m_operator, read.refused);
+    if (read.result == 1) {
+        buildList();
+        return 1;
+    }
+    // A file only partly read, or without lengths, is not listed: its stringers could
+    // not be placed along the table.
+    batch.store.clear();
+    updateCounters();
+    if (read.result == 0 && !read.message.empty())
+        m_operator.message(read.message + "\n" + read.detail);
+    return read.result;
 }
 
 void BatchPageController::selectLine(int line)
@@ -326,8 +428,17 @@ void BatchPageController::edit()
         return;
     const BatchListLine& line = m_lines[static_cast<size_t>(m_session.batch.selectedLine)];
     const bool box = record->cutType == kBatchBox;
-    LoadRecordIntoPage(m_session, *record);
     StairJob& job = box ? m_session.pages.box : m_session.pages.miterRise;
+    // The page's own job waits while the record is edited there (a second Edit keeps the
+    // one taken first: the page then holds a record, not the operator's job).
+    BatchSession& batch = m_session.batch;
+    std::optional<StairJob>& own = box ? batch.boxOwnJob : batch.miterOwnJob;
+    if (!own) {
+        own = job;
+        if (!box)
+            batch.miterOwnTopCutWidth = m_session.stringer.topCutWidth;
+    }
+    LoadRecordIntoPage(m_session, *record);
     job.fromBatch = true;
     job.batchLayout = line.layoutIndex;
     job.batchRecord = line.recordIndex;
@@ -344,7 +455,13 @@ void BatchPageController::edit()
 std::vector<std::string> BatchPageController::information() const
 {
     const BatchRecord* record = recordOf(m_session.batch.selectedLine);
-    return record ? StringerInformation(*record) : std::vector<std::string>{};
+    if (!record)
+        return {};
+    std::vector<std::string> lines = StringerInformation(*record);
+    const JobVerdict verdict = RecordVerdict(m_session, *record);
+    if (!verdict.text.empty())
+        lines.push_back("Code: " + verdict.text);
+    return lines;
 }
 
 void BatchPageController::fixtureChanged(int fixture)
@@ -366,6 +483,7 @@ void BatchPageController::fixtureChanged(int fixture)
 bool BatchPageController::run()
 {
     BatchSession& batch = m_session.batch;
+    m_runStatus.clear();
     if (batch.selectedLine < 0 || batch.selectedLayout < 0)
         return false;
     std::vector<BatchRecord>& layout = batch.store.layout(batch.selectedLayout);
@@ -374,23 +492,35 @@ bool BatchPageController::run()
     // can be run again as it is.
     if (!result.produced)
         return false;
+    const int layoutNumber = layout.empty() ? batch.selectedLayout + 1 : layout.front().layout;
+    m_runStatus = BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards);
     // The job list names the controller's program; a program chosen in the save dialog
     // is not the controller's. C counts the boards the one program cuts.
-    if (!m_session.setup.autorunPath.empty() && !WriteJobList(m_session, result.boards))
+    // A program the controller is not told of is not cut: nothing is marked Finished.
+    if (!m_session.setup.autorunPath.empty() && !WriteJobList(m_session, result.boards)) {
         m_operator.message(kJobListFailedMessage);
+        return false;
+    }
     for (BatchRecord& record : layout)
         record.runFlag = kRunFlagFinished;
     // Saved before the layout is drawn again: the save computes every length and
     // leaves an empty preview.
-    if (!batch.store.path.empty() && !SaveJobFile(m_session, batch.store))
+    bool saved = true;
+    if (!batch.store.path.empty() && !SaveJobFile(m_session, batch.store)) {
         m_operator.message(CannotWriteMessage(batch.store.path));
+        saved = false;
+    }
+    // The layout drawn again keeps the check of the program just written.
+    const std::optional<CheckResult> check = m_session.check;
     selectLine(batch.selectedLine);
     updateCounters();
+    m_session.check = check;
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();
     else
         m_operator.closeApplication();
-    return true;
+    // The program is written, but a job file that still says Run is a failed run.
+    return saved;
 }
 
 void BatchPageController::printLabels() { ReprintLabels(m_session); }

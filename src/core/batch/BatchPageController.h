@@ -5,9 +5,11 @@
 // binds a list, a few buttons and a fixture list to it.
 
 #include "batch/BatchJobFile.h"
+#include "pages/JobVerdict.h"
 #include "pages/Operator.h"
 #include "pages/StairJob.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,16 +28,41 @@ struct BatchListLine {
     LineCheck check = LineCheck::Unchecked;
     int layoutIndex = 0;
     int recordIndex = 0;
+    // The record under the shop's code profile: the list's code column ("meets",
+    // "FAILS", or empty when there is nothing to judge) and the verdict in words.
+    std::string code;
+    std::string verdict;
 };
 
-// The list line of a record: "%3s %-12s %5s %4s %2s %5s %5s %6s %13s".
-std::string FormatListLine(const BatchRecord& record);
+// The widths of the list's text columns. The defaults cut the job to 12 characters, the
+// top cut to 6 and the bottom cut to 13 and give no length; the page's own list is as
+// wide as its longest names and shows each stringer's length.
+struct BatchListWidths {
+    int job = 12;
+    int top = 6;
+    int bottom = 13;
+    bool length = false;
+};
+// Widths that hold every record's job and cut names whole, with the length column.
+BatchListWidths FullListWidths(const BatchStore& store);
+
+// The list line of a record: "%3s %-12s %5s %4s %2s %5s %5s %6s %13s" with the default
+// widths; " %8.2f" of the stringer length added when the widths have the length column.
+std::string FormatListLine(const BatchRecord& record, const BatchListWidths& widths = {});
+// The two header lines over such lines: the column names, then their units.
+std::vector<std::string> FormatListHeader(const BatchListWidths& widths);
+// The record's verdict under the shop's code profile (a box or miter rise stringer).
+JobVerdict RecordVerdict(Session& session, const BatchRecord& record);
 // The lines of the Stringer Information dialog.
 std::vector<std::string> StringerInformation(const BatchRecord& record);
 
 // Hands the page's job back to the batch record it was loaded from (Return Stringer on
 // the Box and Miter Rise pages) with the length of the page's last program, and shows
 // the batch page. False, with a message, when the job cannot be kept in a record.
+// The page's own job back in place of a batch record it was editing (box: the Box page,
+// else the Miter Rise page); nothing when none was kept.
+void GiveBackOwnJob(Session& session, bool box);
+
 bool ReturnStringerToBatch(Session& session, Operator& op, StairJob& job, float stringerLength);
 
 class BatchPageController {
@@ -57,7 +84,7 @@ public:
     void checkChanged(int line, LineCheck state);
     void edit();
     void fixtureChanged(int fixture);
-    // True when a program was written.
+    // True when the program, the job list and the job file were all written.
     bool run();
     void printLabels();
     // True when the Setup dialog ran (the fixture list may have changed).
@@ -65,6 +92,8 @@ public:
 
     // --- what the window shows ---------------------------------------------------------
     const std::vector<BatchListLine>& lines() const { return m_lines; }
+    // The column names and units over the lines.
+    const std::vector<std::string>& headerLines() const { return m_header; }
     int selectedLine() const;
     const std::string& pathText() const { return m_pathText; }
     const std::string& layoutsInListText() const { return m_layoutsInList; }
@@ -73,8 +102,13 @@ public:
     int fixture() const;
     // The Stringer Information lines of the selected line; empty when none is selected.
     std::vector<std::string> information() const;
+    // What the last Run wrote, for the window's status line ("" before a Run wrote one).
+    const std::string& runStatus() const { return m_runStatus; }
 
 private:
+    // Lists file's stringers in place of the old file's. Returns ReadJobFile's result
+    // (1 listed, 2 without lengths, 0 not read; its message shown).
+    int openJobFile(const std::filesystem::path& file);
     void buildList();
     void updateChecks();
     void updateCounters();
@@ -85,9 +119,11 @@ private:
     Session& m_session;
     Operator& m_operator;
     std::vector<BatchListLine> m_lines;
+    std::vector<std::string> m_header;
     std::string m_pathText;
     std::string m_layoutsInList;
     std::string m_layoutsRemaining;
+    std::string m_runStatus;
 };
 
 } // namespace torvelix

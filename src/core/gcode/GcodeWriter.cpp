@@ -5,10 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace torvelix {
 
 // ---------------------------------------------------------------------------- runs
+
+GcodeWriter::~GcodeWriter()
+{
+    // A run never closed or committed leaves no file behind and changes none.
+    commitFileGroup(false);
+    closeOutput();
+}
 
 bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path, bool append)
 {
@@ -20,12 +28,56 @@ bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path, boo
         m_refusal.clear();
         m_linesWritten = 0;
     }
-    m_output = std::fopen(path.c_str(), append ? "ab" : "wb");
-    m_ownsOutput = m_output != nullptr;
     m_writeFailed = false;
-    m_lastFileRunOk = m_output != nullptr;
     maxY = 0.0f;
-    return m_output != nullptr;
+    // A file of this group written before: added to, or replaced by the new run.
+    std::unique_ptr<AtomicFile> file;
+    for (auto held = m_held.begin(); held != m_held.end(); ++held) {
+        if ((*held)->target() == std::filesystem::path(path)) {
+            file = std::move(*held);
+            m_held.erase(held);
+            break;
+        }
+    }
+    bool opened = false;
+    if (file && append) {
+        opened = file->reopen();
+    } else {
+        file = std::make_unique<AtomicFile>();
+        opened = file->open(path, append);
+    }
+    m_file = opened ? std::move(file) : nullptr;
+    m_output = opened ? m_file->stream() : nullptr;
+    m_lastFileRunOk = opened;
+    if (!opened && m_inFileGroup)
+        m_fileGroupFailed = true;
+    return opened;
+}
+
+void GcodeWriter::beginFileGroup()
+{
+    commitFileGroup(false);
+    m_inFileGroup = true;
+    m_fileGroupFailed = false;
+}
+
+bool GcodeWriter::commitFileGroup(bool keep)
+{
+    closeOutput();
+    bool ok = keep && !m_fileGroupFailed;
+    for (const std::unique_ptr<AtomicFile>& file : m_held)
+        ok = ok && file->close();
+    for (const std::unique_ptr<AtomicFile>& file : m_held) {
+        if (ok)
+            ok = file->commit();
+        else
+            file->discard();
+    }
+    m_held.clear();
+    const bool wasGroup = m_inFileGroup;
+    m_inFileGroup = false;
+    m_fileGroupFailed = false;
+    return ok || (!wasGroup && keep);
 }
 
 void GcodeWriter::beginStreamRun(WriterFamily family, std::FILE* stream)
@@ -35,7 +87,6 @@ void GcodeWriter::beginStreamRun(WriterFamily family, std::FILE* stream)
     m_preview = false;
     m_recorder = nullptr;
     m_output = stream;
-    m_ownsOutput = false;
     m_writeFailed = false;
     m_refusal.clear();
     m_linesWritten = 0;
@@ -81,16 +132,25 @@ bool GcodeWriter::checkNumber(double value, std::string_view source)
 bool GcodeWriter::closeOutput()
 {
     bool ok = !m_writeFailed && m_refusal.empty();
-    if (m_output) {
-        if (m_ownsOutput)
-            ok = (std::fclose(m_output) == 0) && ok;
-        else
-            ok = (std::fflush(m_output) == 0) && ok;
+    if (m_file) {
+        if (!ok)
+            m_file->markFailed();
+        if (m_inFileGroup) {
+            ok = m_file->close() && ok;
+            m_held.push_back(std::move(m_file));
+        } else {
+            ok = m_file->commit();
+        }
+        m_file.reset();
+    } else if (m_output) {
+        ok = (std::fflush(m_output) == 0) && ok; // a stream the caller owns
     }
-    if (m_output && !ok)
+    if (m_output && !ok) {
         m_lastFileRunOk = false;
+        if (m_inFileGroup)
+            m_fileGroupFailed = true;
+    }
     m_output = nullptr;
-    m_ownsOutput = false;
     m_writeFailed = false;
     return ok;
 }
@@ -260,6 +320,7 @@ void GcodeWriter::ArcByChords(float startX, float startY, float endX, float endY
 
     if (arcNoseFeed != 0)
         WriteText(cformat("F%i\n", arcNoseFeed));
+    const size_t firstChord = m_recorder ? m_recorder->count() : 0;
     if (s > 0.0) {
         // At most kMaxArcChords chords a turn: a circle so large that its chords would be
         // shorter (a radius beyond a mile) is cut in that many, and the loop ends.
@@ -270,6 +331,14 @@ void GcodeWriter::ArcByChords(float startX, float startY, float endX, float endY
                      static_cast<float>(cy + r * std::sin(a)), kAbsent);
     }
     MoveFeed(endX, endY, kAbsent);
+    if (m_preview && m_recorder && r > 0.0) {
+        // The drawings show the arc these chords approximate: its centre on the table.
+        float workX = 0.0f;
+        float workY = 0.0f;
+        transform(static_cast<float>(cx), static_cast<float>(cy), workX, workY);
+        m_recorder->noteArc({firstChord, m_recorder->count(), xSign * workX + g92X, workY + g92Y,
+                             static_cast<float>(r), xSign < 0});
+    }
     if (arcRoutingFeed != 0)
         WriteText(cformat("F%i\n", arcRoutingFeed));
 }
@@ -306,6 +375,37 @@ void GcodeWriter::RecordWorkMove(int kind, float startX, float startY, float end
     m_lastX = startX;
     m_lastY = startY;
     record(kind, endX, endY, kAbsent, kAbsent);
+}
+
+void GcodeWriter::NotePreviewFrame()
+{
+    const std::optional<StairPoint> corner = std::exchange(stepCorner, std::nullopt);
+    if (!m_preview || !m_recorder)
+        return;
+    PreviewFrame frame;
+    frame.firstRecord = m_recorder->count();
+    frame.g92X = g92X;
+    frame.g92Y = g92Y;
+    frame.xSign = xSign;
+    frame.stringerType = m_stringerType;
+    if (corner) {
+        // Step 1's offsets are the base alone.
+        const float keepX = m_offX;
+        const float keepY = m_offY;
+        m_offX = m_baseX;
+        m_offY = m_baseY;
+        transform(corner->x, corner->y, frame.cornerX, frame.cornerY);
+        m_offX = keepX;
+        m_offY = keepY;
+        frame.hasCorner = true;
+    }
+    m_recorder->noteFrame(frame);
+}
+
+void GcodeWriter::NoteDrillHole(float diameter)
+{
+    if (m_preview && m_recorder)
+        m_recorder->noteHole({m_recorder->count(), m_lastX + g92X, m_lastY + g92Y, diameter});
 }
 
 } // namespace torvelix

@@ -4,9 +4,14 @@
 // controller's dialect, or, in a preview run, hands each move to the preview recorder.
 // It keeps the largest work Y reached: the board length the stringer needs.
 
+#include "util/TextFile.h"
+
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torvelix {
 
@@ -37,14 +42,25 @@ public:
     explicit GcodeWriter(WriterFamily family = WriterFamily::Open) : m_family(family) {}
     GcodeWriter(const GcodeWriter&) = delete;
     GcodeWriter& operator=(const GcodeWriter&) = delete;
-    ~GcodeWriter() { closeOutput(); }
+    ~GcodeWriter();
 
     // --- a run -----------------------------------------------------------------------
-    // Starts a run of the given family: for a file (opened for writing, or for adding to
-    // its end when append is set: a page's second program into the same file; when it
-    // cannot be opened the run writes nothing) or, with no path, for the preview into
-    // recorder. maxY becomes 0. Returns false when the file could not be opened.
+    // Starts a run of the given family: for a file (written new, or added to its end
+    // when append is set: a page's second program into the same file; when it cannot be
+    // opened the run writes nothing) or, with no path, for the preview into recorder.
+    // maxY becomes 0. Returns false when the file could not be opened.
+    // A file run writes to a temporary file beside its target, which takes the target's
+    // place when the run is closed complete (or, inside a file group, when the group is
+    // committed): the old file stays until the new one is whole.
     bool beginFileRun(WriterFamily family, const std::string& path, bool append = false);
+    // A program that several generators write (a page's Run): until commitFileGroup the
+    // files closed are kept aside, and they all take their targets' places together, or
+    // none does.
+    void beginFileGroup();
+    // Ends the group: with keep set and every file of the group written whole, each takes
+    // its target's place. Returns false when any file could not be written or put in
+    // place (then no target of the group is changed).
+    bool commitFileGroup(bool keep = true);
     void beginPreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType);
     // Goes on with the run in progress (its file or its preview recording, and its maxY)
     // for the next generator of the same program.
@@ -52,7 +68,8 @@ public:
     // Goes on with the preview recording (its maxY kept), also after a file run came
     // between: a batch records each generator's preview run before writing its file.
     void continuePreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType);
-    // Closes the output file, if any. Returns false when writing it failed.
+    // Closes the output file, if any (putting it in place outside a file group). Returns
+    // false when writing it failed.
     bool closeOutput();
     // Writes to an already open stream instead of a file of its own (not closed here).
     void beginStreamRun(WriterFamily family, std::FILE* stream);
@@ -104,6 +121,15 @@ public:
     // Records one move given in work coordinates (the board outline of a preview).
     void RecordWorkMove(int kind, float startX, float startY, float endX, float endY);
 
+    // --- notes for the shop drawings (preview runs only; nothing is written) --------
+    // The frame the moves from here on are recorded in, with the step corner when the
+    // generator set one (it is then cleared: a second program of the same stringer, its
+    // cut-off, notes a frame without one). The work offsets call it.
+    void NotePreviewFrame();
+    // A hole drilled where the last move ended; diameter 0 when the drill's size is not
+    // known.
+    void NoteDrillHole(float diameter = 0.0f);
+
     // --- state the framing and generators set ----------------------------------------
     int xSign = 1;
     int headMode = kHeadBoth;
@@ -120,6 +146,9 @@ public:
     bool miterCut = false;
     bool feedWritten = true;
     int verticalFeed = 0;
+    // Where the first step's tread meets its riser as the finished stair has them, in
+    // the generator's stair frame of step 1; set by a generator before its work offsets.
+    std::optional<StairPoint> stepCorner;
     // Box: the feed rates written around an arc (the box material's nose and routing).
     int arcNoseFeed = 0;
     int arcRoutingFeed = 0;
@@ -140,7 +169,10 @@ private:
     std::string m_refusal;
     int m_linesWritten = 0;
     std::FILE* m_output = nullptr;
-    bool m_ownsOutput = false;
+    std::unique_ptr<AtomicFile> m_file;              // the file run's output
+    std::vector<std::unique_ptr<AtomicFile>> m_held; // closed inside the file group
+    bool m_inFileGroup = false;
+    bool m_fileGroupFailed = false;
     bool m_writeFailed = false;
     bool m_lastFileRunOk = true;
     bool m_preview = false;

@@ -78,6 +78,7 @@ void WriteWorkOffsets(GcodeWriter& writer, const WorkOffsets& o)
     writer.g92Y = o.y;
     writer.g92X = writer.headMode == kHeadW ? o.u : o.x;
     writer.g92U = writer.headMode == kHeadBoth ? o.u : 0.0f;
+    writer.NotePreviewFrame();
 }
 
 namespace {
@@ -181,6 +182,7 @@ void DrillHole(GcodeWriter& writer, float x, float y, const Material& material, 
     const float thickness = material.thickness;
     const float above = static_cast<float>(static_cast<double>(thickness) + 0.05);
     writer.MoveRapid(x, y, kAbsent);
+    writer.NoteDrillHole();
     writer.WriteText(writer.headMode == kHeadZ ? "M65.1\n" : writer.headMode == kHeadW ? "M65.2\n" : "M65\n");
     writer.RapidZ(above);
     // At most 100 pecks: the material's count is held to its range when it is read.

@@ -83,12 +83,11 @@ std::string ConfigRefusals::message(const fs::path& file) const
     return text;
 }
 
-ConfigRead ReadConfigFile(const fs::path& file, std::string_view header, bool tabFirstIsBlank,
-                          const std::function<void(const std::string&, const std::string&)>& onValue,
-                          ConfigRefusals* refusals)
+ConfigRead ParseConfigText(std::string_view text, std::string_view header, bool tabFirstIsBlank,
+                           const ConfigValue& onValue, ConfigRefusals& refusals)
 {
     enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
-    const bool opened = ForEachLine(file, [&](int number, std::string_view raw) {
+    ForEachTextLine(text, [&](int number, std::string_view raw) {
         if (stage == Stage::Header) {
             std::string line = upperCase(raw.substr(0, raw.find_first_of("\r\n")));
             if (tabFirstIsBlank && !line.empty() && line.front() == '\t')
@@ -103,19 +102,23 @@ ConfigRead ReadConfigFile(const fs::path& file, std::string_view header, bool ta
         // from matching.
         const std::string line = CleanSettingsLine(raw);
         const size_t equals = line.find('=');
-        if (refusals) {
-            refusals->lineNumber = number;
-            refusals->lineText = std::string(raw.substr(0, raw.find_first_of("\r\n")));
-        }
+        refusals.lineNumber = number;
+        refusals.lineText = std::string(raw.substr(0, raw.find_first_of("\r\n")));
         if (equals != std::string::npos)
             onValue(line, line.substr(equals + 1));
         return true;
     });
-    if (!opened)
-        return ConfigRead::NotOpened;
     if (stage == Stage::Header)
         return ConfigRead::NoHeader;
     return stage == Stage::Body ? ConfigRead::Read : ConfigRead::NotOurs;
+}
+
+std::optional<std::string> ReadConfigFileText(const fs::path& file)
+{
+    TextFileRead read = ReadTextFile(file, kMaxSettingsFileBytes);
+    if (!read.ok())
+        return std::nullopt;
+    return std::move(read.text);
 }
 
 bool ReportConfigRead(Operator& op, ConfigRead read, const fs::path& file, const ConfigRefusals* refusals)

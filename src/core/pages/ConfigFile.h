@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,14 +50,18 @@ public:
 // NoHeader: no line of the file holds "=" at all.
 enum class ConfigRead { NotOpened, NotOurs, NoHeader, Read };
 
-// Reads a configuration file: its first line holding "=" (upper-cased, trimmed; with
-// tabFirstIsBlank a tab in its first position counts as a blank) must begin with header,
-// else nothing is read. Every later line is upper-cased, trimmed, its tabs made blanks
-// and cut at a "[" comment; those holding "=" go to onValue with the text after the "=".
-// With refusals, the line being read is kept in it for onValue's accept().
-ConfigRead ReadConfigFile(const std::filesystem::path& file, std::string_view header, bool tabFirstIsBlank,
-                          const std::function<void(const std::string& line, const std::string& value)>& onValue,
-                          ConfigRefusals* refusals = nullptr);
+// Reads a configuration file's text: its first line holding "=" (upper-cased, trimmed;
+// with tabFirstIsBlank a tab in its first position counts as a blank) must begin with
+// header, else nothing is read. Every later line is upper-cased, trimmed, its tabs made
+// blanks and cut at a "[" comment; those holding "=" go to onValue with the text after
+// the "=". The line being read is kept in refusals for onValue's accept().
+using ConfigValue = std::function<void(const std::string& line, const std::string& value)>;
+ConfigRead ParseConfigText(std::string_view text, std::string_view header, bool tabFirstIsBlank,
+                           const ConfigValue& onValue, ConfigRefusals& refusals);
+
+// The text of a configuration file; nothing when it cannot be read (missing, not a
+// regular file, larger than a configuration file can be).
+std::optional<std::string> ReadConfigFileText(const std::filesystem::path& file);
 
 // Tells the operator why a read gave nothing ("Cannot Open File - %s for Read.", "This file
 // was not created by Corvane software.", also for a file without a header); true when

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace torvelix {
 
@@ -46,19 +47,24 @@ std::optional<std::filesystem::path> ChooseProgramFile(Session& session, Operato
         dialog.fileName = "stringer.tap";
         dialog.filters = {{"GCode File(*.tap)", "*.tap"}};
         dialog.askBeforeReplacing = true;
-        return op.chooseSaveFile(dialog);
+        std::optional<fs::path> chosen = op.chooseSaveFile(dialog);
+        if (chosen)
+            session.pages.lastProgram = *chosen;
+        return chosen;
     }
     // The controller may hold stringer.tap open: then the program goes to stringer2.tap.
     session.pages.autoOutputName = "stringer.tap";
     fs::path output = fs::path(setup.controllerPath) / session.pages.autoOutputName;
+    // Probed without creating it: a Run that then fails leaves no empty program behind.
     std::error_code error;
-    std::FILE* probe = fs::is_directory(output, error) ? nullptr : std::fopen(output.c_str(), "ab");
-    if (probe) {
-        std::fclose(probe);
-    } else {
+    const bool usable = !fs::is_directory(output, error)
+                        && (fs::exists(fs::symlink_status(output, error)) ? access(output.c_str(), W_OK) == 0
+                                                                          : access(setup.controllerPath.empty() ? "." : setup.controllerPath.c_str(), W_OK) == 0);
+    if (!usable) {
         session.pages.autoOutputName = "stringer2.tap";
         output = fs::path(setup.controllerPath) / session.pages.autoOutputName;
     }
+    session.pages.lastProgram = output;
     return output;
 }
 

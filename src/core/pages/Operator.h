@@ -36,6 +36,8 @@ public:
     // A message box with an OK button.
     virtual void message(std::string_view text, Icon icon = Icon::None) = 0;
     virtual bool askYesNo(std::string_view question) = 0;
+    // Whether to write a program the check found errors in; the answer offered is No.
+    virtual bool askWriteAnyway(std::string_view question) { return askYesNo(question); }
     virtual std::optional<std::filesystem::path> chooseSaveFile(const FileDialog& dialog) = 0;
     virtual std::optional<std::filesystem::path> chooseOpenFile(const FileDialog& dialog) = 0;
     virtual void focusField(FieldId field) = 0;

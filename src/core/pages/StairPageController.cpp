@@ -2,8 +2,8 @@
 
 #include "Session.h"
 #include "pages/FieldChecks.h"
-#include "batch/BatchPageController.h"
 #include "pages/JobList.h"
+#include "pages/PageCheck.h"
 #include "util/CText.h"
 #include "util/InchText.h"
 
@@ -272,6 +272,7 @@ bool indexIn(int index, size_t size)
 
 void StairPageController::Recompute()
 {
+    m_session.check.reset();
     if (!ReadAndValidate())
         return;
     // Without a material and a fixture there is nothing to cut: the generators are not
@@ -282,9 +283,26 @@ void StairPageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
+    checkProgram();
     if (!generateFramed(std::nullopt) && previewRefused())
         return;
     showMaterialLength();
+}
+
+void StairPageController::checkProgram()
+{
+    const std::optional<std::string> program =
+        GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); });
+    if (program)
+        CheckSessionProgram(m_session, *program);
+    else
+        m_session.check.reset();
+}
+
+bool StairPageController::confirmCheck()
+{
+    checkProgram();
+    return !m_session.check || ConfirmCheckedProgram(m_operator, *m_session.check);
 }
 
 void StairPageController::showMaterialLength()
@@ -297,21 +315,22 @@ bool StairPageController::generateFramed(const std::optional<fs::path>& file)
 {
     GcodeWriter& writer = m_session.writer;
     writer.clearRefusal();
+    // The program takes the old one's place only when every generator wrote its part.
+    if (file)
+        writer.beginFileGroup();
     m_session.pageRun = true;
-    const bool written = generate(file);
+    bool written = generate(file);
     m_session.pageRun = false;
+    // A refused program is not committed: the old file stays, and nothing of the new one.
+    if (file)
+        written = writer.commitFileGroup(written) && written;
     if (writer.refusal().empty()) {
         if (!file)
             markValid(FieldId::MaterialLength);
         return written;
     }
-    // A program with a number no router should receive is not left behind, not even in part.
-    if (file) {
-        std::error_code error;
-        fs::remove(*file, error);
-    } else {
+    if (!file)
         markInvalid(FieldId::MaterialLength, writer.refusal());
-    }
     return false;
 }
 
@@ -438,7 +457,8 @@ void StairPageController::returnStringer()
         return;
     // The record keeps the length of the program the page's values give.
     Recompute();
-    ReturnStringerToBatch(m_session, m_operator, m_job, m_session.writer.maxY);
+    if (m_session.batch.returnStringer)
+        m_session.batch.returnStringer(m_operator, m_job, m_session.writer.maxY);
 }
 
 void StairPageController::reportUnwritable(const fs::path& file)
@@ -447,21 +467,25 @@ void StairPageController::reportUnwritable(const fs::path& file)
     m_operator.message(refusal.empty() ? CannotWriteMessage(file) : refusal);
 }
 
-void StairPageController::finishRun()
+bool StairPageController::finishRun()
 {
     // A program chosen in the save dialog is not the controller's: no job list names it.
-    if (!m_session.setup.autorunPath.empty() && !WriteJobList(m_session, m_job.stringersPerProgram))
+    const bool listed = m_session.setup.autorunPath.empty() || WriteJobList(m_session, m_job.stringersPerProgram);
+    if (!listed)
         m_operator.message(kJobListFailedMessage);
     showMaterialLength();
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();
     else
         m_operator.closeApplication();
+    // The Run goes on to its end, but a job list the controller cannot find is a failed
+    // Run: the command line says so with its exit status.
+    return listed;
 }
 
 bool StairPageController::run()
 {
-    if (!checkRunnable())
+    if (!checkRunnable() || !confirmCheck())
         return false;
     const std::optional<fs::path> output = chooseOutput();
     if (!output)
@@ -474,8 +498,7 @@ bool StairPageController::run()
     if (!ReadAndValidate())
         return false;
     generateFramed(std::nullopt);
-    finishRun();
-    return true;
+    return finishRun();
 }
 
 } // namespace torvelix

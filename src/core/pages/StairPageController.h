@@ -152,8 +152,16 @@ protected:
     void returnStringer();
     // Tells the operator the program file could not be written.
     void reportUnwritable(const std::filesystem::path& file);
-    // The job list (for an automatic Run) and the action on Run.
-    void finishRun();
+    // The job list (for an automatic Run) and the action on Run. False when the job
+    // list could not be written (its message has been shown).
+    bool finishRun();
+    // The program the Run would write, generated into memory and checked on the shop's
+    // machine; the result is kept in the session (for the status line and the preview's
+    // marker). Pages whose Run places the stringer first do so before calling it.
+    void checkProgram();
+    // The Run's check: the question when the program has errors. False when the
+    // operator answered No: nothing is written.
+    bool confirmCheck();
 
     Session& m_session;
     Operator& m_operator;

@@ -1,6 +1,5 @@
 #include "preview/PreviewGeometry.h"
 
-#include "Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +88,9 @@ Rgb PenColor(const MachineSetup& setup, PreviewPen pen)
         colour = setup.borderColor;
         break;
     case PreviewPen::PinMark:
+        return kPinColour;
+    case PreviewPen::BadMove:
+        return kBadMoveColour;
     case PreviewPen::Cutoff:
         colour = setup.cutoffColor;
         break;
@@ -389,12 +391,14 @@ void PreviewGeometry::addLine(PreviewPen pen, double x1, double y1, double x2, d
 
 // ------------------------------------------------------------------------ whole drawing
 
-std::vector<PreviewSegment> BuildPreviewDrawing(Session& session, int width, int height)
+std::vector<PreviewSegment> BuildPreviewDrawing(const MachineSetup& setup,
+                                                const StringerSettings& stringer,
+                                                PreviewRecorder& recorder, int width, int height)
 {
     PreviewGeometry geometry;
-    geometry.begin(session.setup, width, height);
-    geometry.show(session.setup, session.recorder.count());
-    return geometry.paint(session.setup, session.stringer, session.recorder).segments;
+    geometry.begin(setup, width, height);
+    geometry.show(setup, recorder.count());
+    return geometry.paint(setup, stringer, recorder).segments;
 }
 
 } // namespace torvelix

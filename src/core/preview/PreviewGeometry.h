@@ -16,11 +16,13 @@
 
 namespace torvelix {
 
-struct Session;
+// The pens of the drawing, all one pixel wide. The pins have a colour of their own, apart
+// from the cut-off lines; BadMove marks a move the program check refuses.
+enum class PreviewPen { Border, PinMark, Material, Route, Cutoff, Miter, BadMove };
 
-// The pens of the drawing, all one pixel wide. The pin marks are drawn in the cut-off
-// colour.
-enum class PreviewPen { Border, PinMark, Material, Route, Cutoff, Miter };
+// The fixed colours of the kinds that setup.ini has no colour for.
+inline constexpr Rgb kPinColour{0, 150, 0};       // green: apart from the red cut-off
+inline constexpr Rgb kBadMoveColour{255, 140, 0}; // orange
 
 // The pen's colour from the setup's line colours, each component limited to 0..255.
 Rgb PenColor(const MachineSetup& setup, PreviewPen pen);
@@ -150,8 +152,11 @@ private:
     std::size_t m_drawn = 0;
 };
 
-// The whole drawing of what the session's recorder holds, as a freshly begun and shown
-// preview paints it on a white bitmap of width x height pixels.
-std::vector<PreviewSegment> BuildPreviewDrawing(Session& session, int width, int height);
+// The whole drawing of what recorder holds on the setup's table with the stringer
+// settings' pin marks, as a freshly begun and shown preview paints it on a white bitmap
+// of width x height pixels.
+std::vector<PreviewSegment> BuildPreviewDrawing(const MachineSetup& setup,
+                                                const StringerSettings& stringer,
+                                                PreviewRecorder& recorder, int width, int height);
 
 } // namespace torvelix

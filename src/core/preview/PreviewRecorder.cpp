@@ -42,6 +42,9 @@ void PreviewRecorder::setFile(std::filesystem::path file)
     close();
     m_path = std::move(file);
     m_count = 0;
+    m_frames.clear();
+    m_arcs.clear();
+    m_holes.clear();
 }
 
 void PreviewRecorder::close()
@@ -64,6 +67,9 @@ bool PreviewRecorder::reset()
     m_count = 0;
     m_reposition = true;
     m_atEnd = true;
+    m_frames.clear();
+    m_arcs.clear();
+    m_holes.clear();
     return m_file != nullptr;
 }
 

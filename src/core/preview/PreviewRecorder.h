@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace torvelix {
 
@@ -47,6 +48,45 @@ struct PreviewRecord {
 
 inline constexpr size_t kPreviewRecordSize = 40;
 
+// What the writer knows of a preview run beyond its moves, kept in memory beside the
+// records (a few notes a stringer, so memory still does not grow with the moves): the
+// frame the moves were made in, the arcs it cut in chords and the holes it drilled. The
+// shop drawings read them; the preview pane does not need them.
+
+// From record firstRecord on, the moves were recorded in this frame: work X is
+// xSign x (table X - g92X), work Y is table Y - g92Y. hasCorner: the generator told
+// where the first step's tread meets its riser (cornerX, cornerY, work coordinates).
+struct PreviewFrame {
+    size_t firstRecord = 0;
+    float g92X = 0.0f;
+    float g92Y = 0.0f;
+    int xSign = 1;
+    int stringerType = 0;
+    bool hasCorner = false;
+    float cornerX = 0.0f;
+    float cornerY = 0.0f;
+};
+
+// Records firstRecord up to (not including) endRecord are the chords of one arc about
+// (centreX, centreY), table coordinates, turning clockwise on the table when clockwise.
+struct PreviewArc {
+    size_t firstRecord = 0;
+    size_t endRecord = 0;
+    float centreX = 0.0f;
+    float centreY = 0.0f;
+    float radius = 0.0f;
+    bool clockwise = false;
+};
+
+// A hole drilled at (x, y), table coordinates; diameter 0 when the drill's size is not
+// known.
+struct PreviewHole {
+    size_t record = 0; // the number of records made before it was drilled
+    float x = 0.0f;
+    float y = 0.0f;
+    float diameter = 0.0f;
+};
+
 class PreviewRecorder {
 public:
     explicit PreviewRecorder(std::filesystem::path file);
@@ -72,6 +112,15 @@ public:
     // Closes the file; it stays on disk.
     void close();
 
+    // Notes of the recording since the last reset (see PreviewFrame); the records they
+    // point at are those of the file.
+    void noteFrame(const PreviewFrame& frame) { m_frames.push_back(frame); }
+    void noteArc(const PreviewArc& arc) { m_arcs.push_back(arc); }
+    void noteHole(const PreviewHole& hole) { m_holes.push_back(hole); }
+    const std::vector<PreviewFrame>& frames() const { return m_frames; }
+    const std::vector<PreviewArc>& arcs() const { return m_arcs; }
+    const std::vector<PreviewHole>& holes() const { return m_holes; }
+
     static void Encode(const PreviewRecord& record, unsigned char* bytes);
     static PreviewRecord Decode(const unsigned char* bytes);
 
@@ -81,6 +130,9 @@ private:
     size_t m_count = 0;
     bool m_reposition = true;
     bool m_atEnd = true; // the file position is at its end (the last operation appended)
+    std::vector<PreviewFrame> m_frames;
+    std::vector<PreviewArc> m_arcs;
+    std::vector<PreviewHole> m_holes;
 };
 
 } // namespace torvelix

@@ -1,6 +1,5 @@
 #include "preview/PreviewSvg.h"
 
-#include "Session.h"
 #include "preview/PreviewGeometry.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
@@ -18,11 +17,12 @@ std::string svgColour(Rgb colour)
 
 } // namespace
 
-std::string RenderPreviewSvg(Session& session, int width, int height)
+std::string RenderPreviewSvg(const MachineSetup& setup, const StringerSettings& stringer,
+                             PreviewRecorder& recorder, int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    const std::vector<PreviewSegment> segments = BuildPreviewDrawing(session, width, height);
+    const std::vector<PreviewSegment> segments = BuildPreviewDrawing(setup, stringer, recorder, width, height);
 
     std::string svg;
     svg.reserve(200 + segments.size() * 80);
@@ -36,15 +36,17 @@ std::string RenderPreviewSvg(Session& session, int width, int height)
     svg += "<g fill=\"none\" stroke-width=\"1\">\n";
     for (const PreviewSegment& s : segments) {
         svg += cformat("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\"/>\n", s.x1,
-                       s.y1, s.x2, s.y2, svgColour(PenColor(session.setup, s.pen)).c_str());
+                       s.y1, s.x2, s.y2, svgColour(PenColor(setup, s.pen)).c_str());
     }
     svg += "</g>\n</svg>\n";
     return svg;
 }
 
-bool WritePreviewSvg(Session& session, const std::filesystem::path& path, int width, int height)
+bool WritePreviewSvg(const MachineSetup& setup, const StringerSettings& stringer,
+                     PreviewRecorder& recorder, const std::filesystem::path& path, int width,
+                     int height)
 {
-    return WriteFileAtomically(path, RenderPreviewSvg(session, width, height));
+    return WriteFileAtomically(path, RenderPreviewSvg(setup, stringer, recorder, width, height));
 }
 
 } // namespace torvelix

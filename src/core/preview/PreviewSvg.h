@@ -6,19 +6,24 @@
 
 namespace torvelix {
 
-struct Session;
+struct MachineSetup;
+struct StringerSettings;
+class PreviewRecorder;
 
 // A size that shows a stringer's detail on a page: the window's pane, doubled.
 inline constexpr int kPreviewSvgWidth = 350;
 inline constexpr int kPreviewSvgHeight = 850;
 
-// The table, the pin marks and every move the session's recorder holds, drawn on a white
-// width x height pixel picture, each line one pixel wide in its pen's setup colour.
-std::string RenderPreviewSvg(Session& session, int width = kPreviewSvgWidth,
+// The setup's table, the stringer settings' pin marks and every move recorder holds,
+// drawn on a white width x height pixel picture, each line one pixel wide in its pen's
+// setup colour.
+std::string RenderPreviewSvg(const MachineSetup& setup, const StringerSettings& stringer,
+                             PreviewRecorder& recorder, int width = kPreviewSvgWidth,
                              int height = kPreviewSvgHeight);
 
 // Writes RenderPreviewSvg's document to path, atomically. False when it could not.
-bool WritePreviewSvg(Session& session, const std::filesystem::path& path,
+bool WritePreviewSvg(const MachineSetup& setup, const StringerSettings& stringer,
+                     PreviewRecorder& recorder, const std::filesystem::path& path,
                      int width = kPreviewSvgWidth, int height = kPreviewSvgHeight);
 
 } // namespace torvelix

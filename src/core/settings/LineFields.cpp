@@ -1,6 +1,8 @@
 #include "settings/LineFields.h"
 
+#include "settings/SettingsRead.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 namespace torvelix {
 
@@ -83,6 +85,54 @@ LetterFields ScanLetterFields(std::string& value, std::string_view letters)
     }
     value = std::string(text);
     return slots;
+}
+
+} // namespace torvelix
+
+namespace torvelix {
+
+SettingsRead RefuseBinarySettings(std::string_view text)
+{
+    if (const std::optional<BinaryLine> binary = FindBinaryLine(text))
+        return SettingsRead::failure(binary->lineNumber, binary->shown, "not settings text");
+    return SettingsRead::success();
+}
+
+std::string ShownSettingsLine(std::string_view raw)
+{
+    std::string shown(raw);
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+        shown.pop_back();
+    return shown;
+}
+
+SettingsRead ReadKeyValueText(std::string_view text,
+                              const std::function<bool(std::string_view raw, std::string& refusal)>& applyLine)
+{
+    if (const SettingsRead binary = RefuseBinarySettings(text); !binary.ok)
+        return binary;
+    SettingsRead result;
+    ForEachTextLine(text, [&](int number, std::string_view raw) {
+        const std::string line = CleanSettingsLine(raw);
+        const char* reason = "unknown setting";
+        if (line.find('=') == std::string::npos) {
+            if (line.find_first_not_of(' ') == std::string::npos)
+                return true;
+            reason = "not a setting line";
+        } else {
+            std::string refusal;
+            const bool known = applyLine(raw, refusal);
+            if (!refusal.empty())
+                result.refused.push_back({number, ShownSettingsLine(raw), refusal});
+            if (known)
+                return true;
+        }
+        std::vector<RefusedValue> refused = std::move(result.refused);
+        result = SettingsRead::failure(number, ShownSettingsLine(raw), reason);
+        result.refused = std::move(refused);
+        return false;
+    });
+    return result;
 }
 
 } // namespace torvelix

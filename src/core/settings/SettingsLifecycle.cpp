@@ -49,81 +49,76 @@ void noteRefusedValues(std::vector<std::string>& refused, const fs::path& file, 
 {
     for (const RefusedValue& value : read.refused) {
         refused.push_back(cformat("%s, line %d: %s: %s; the value is not used.", file.filename().c_str(),
-                                       value.lineNumber, value.lineText.c_str(), value.reason.c_str()));
+                                  value.lineNumber, value.lineText.c_str(), value.reason.c_str()));
         writeAtExit = false;
     }
 }
 
 } // namespace
 
-SettingsLoad ReadSettings(Session& session, const fs::path& startDirectory)
+SettingsLoad ReadSettingsFiles(const SettingsRecords& records)
 {
-    SetDefaultSettings(session, startDirectory);
     SettingsLoad load;
     std::vector<std::string> refused;
-    SettingsRead setupRead = ReadSetupFile(startDirectory, session.setup);
-    noteRefusedValues(refused, startDirectory / kSetupFileName, setupRead, session.guard.writeSetup);
+    SettingsRead setupRead = ReadSetupFile(records.folder, records.setup);
+    noteRefusedValues(refused, records.folder / kSetupFileName, setupRead, records.guard.writeSetup);
     if (!setupRead.ok) {
-        load = failedLoad(startDirectory / kSetupFileName, setupRead,
+        load = failedLoad(records.folder / kSetupFileName, setupRead,
                           "Unable to read SETUP.INI file.");
     } else {
-        SettingsRead stringerRead = ReadStringerFile(startDirectory, session.stringer);
-        noteRefusedValues(refused, startDirectory / kStringerFileName, stringerRead, session.guard.writeStringer);
+        SettingsRead stringerRead = ReadStringerFile(records.folder, records.stringer);
+        noteRefusedValues(refused, records.folder / kStringerFileName, stringerRead, records.guard.writeStringer);
         if (!stringerRead.ok) {
-            load = failedLoad(startDirectory / kStringerFileName, stringerRead,
+            load = failedLoad(records.folder / kStringerFileName, stringerRead,
                               "Unable to read STRINGER.INI file.");
         } else {
             // shop.ini is this program's own addition: a shop without one runs on its
             // defaults, and the file is written with them.
-            SettingsRead shopRead = ReadShopFile(startDirectory, session.shop);
-            noteRefusedValues(refused, startDirectory / kShopFileName, shopRead, session.guard.writeShop);
+            SettingsRead shopRead = ReadShopFile(records.folder, records.shop);
+            noteRefusedValues(refused, records.folder / kShopFileName, shopRead, records.guard.writeShop);
             if (!shopRead.ok)
-                load = failedLoad(startDirectory / kShopFileName, shopRead,
+                load = failedLoad(records.folder / kShopFileName, shopRead,
                                   "Unable to read SHOP.INI file.");
         }
     }
-    LoadPageJobs(session.pages, session.stringer);
     load.refused = std::move(refused);
     return load;
 }
 
-void GuardUnreadableSettings(Session& session, SettingsLoad& load)
+void GuardUnreadableSettings(const SettingsRecords& records, SettingsLoad& load)
 {
     if (load.ok)
         return;
-    const fs::path setupPath = session.startDirectory / kSetupFileName;
-    const fs::path stringerPath = session.startDirectory / kStringerFileName;
-    const fs::path shopPath = session.startDirectory / kShopFileName;
+    const fs::path setupPath = records.folder / kSetupFileName;
+    const fs::path stringerPath = records.folder / kStringerFileName;
+    const fs::path shopPath = records.folder / kShopFileName;
     const bool setupFailed = load.file == setupPath;
     const bool stringerFailed = load.file == stringerPath;
     // The files after the one that failed were not read, so whatever they hold stays.
     if (setupFailed && pathExists(stringerPath))
-        session.guard.writeStringer = false;
+        records.guard.writeStringer = false;
     if ((setupFailed || stringerFailed) && pathExists(shopPath))
-        session.guard.writeShop = false;
+        records.guard.writeShop = false;
     if (!pathExists(load.file))
         return;
     if (auto kept = KeepUnreadableFile(load.file)) {
         load.detail += cformat(" The file was kept as %s.", kept->c_str());
     } else {
-        (setupFailed      ? session.guard.writeSetup
-         : stringerFailed ? session.guard.writeStringer
-                          : session.guard.writeShop) = false;
+        (setupFailed      ? records.guard.writeSetup
+         : stringerFailed ? records.guard.writeStringer
+                          : records.guard.writeShop) = false;
         load.detail += " The file was left as it is and will not be replaced.";
     }
 }
 
-std::vector<std::string> SaveSettings(Session& session)
+std::vector<std::string> WriteSettingsFiles(const SettingsRecords& records)
 {
-    // The pages' remembered inputs go back into stringer.ini.
-    StorePageJobs(session.pages, session.stringer);
     std::vector<std::string> messages;
-    if (session.guard.writeSetup && !WriteSetupFile(session.startDirectory, session.setup))
+    if (records.guard.writeSetup && !WriteSetupFile(records.folder, records.setup))
         messages.emplace_back("Unable to write to Setup.ini File.");
-    if (session.guard.writeStringer
-        && !WriteStringerFile(session.startDirectory, session.stringer))
+    if (records.guard.writeStringer && !WriteStringerFile(records.folder, records.stringer))
         messages.emplace_back("Unable to write to Stringer.ini File.");
-    if (session.guard.writeShop && !WriteShopFile(session.startDirectory, session.shop))
+    if (records.guard.writeShop && !WriteShopFile(records.folder, records.shop))
         messages.emplace_back("Unable to write to Shop.ini File.");
     return messages;
 }

@@ -1,8 +1,13 @@
 #pragma once
-// Loading both settings files at start and saving them at exit, as the application and
-// the command-line tool do.
+// Loading the settings files at start and saving them at exit, as the application and
+// the command-line tool do. These take the records the files fill and are written from;
+// the session calls them (with its own steps around them) through ReadSettings and
+// SaveSettings.
 
-#include "Session.h"
+#include "settings/MachineSetup.h"
+#include "settings/SettingsRead.h"
+#include "settings/ShopSettings.h"
+#include "settings/StringerSettings.h"
 
 #include <filesystem>
 #include <optional>
@@ -10,6 +15,25 @@
 #include <vector>
 
 namespace torvelix {
+
+// Which settings files may be written at exit. A file that exists but could not be
+// read is never replaced by defaults: it is kept under another name first, or, when it
+// could not be kept, it is left alone.
+struct SettingsGuard {
+    bool writeSetup = true;
+    bool writeStringer = true;
+    bool writeShop = true;
+};
+
+// The records the settings files are read into and written from, and the folder the
+// files live in.
+struct SettingsRecords {
+    const std::filesystem::path& folder;
+    MachineSetup& setup;
+    StringerSettings& stringer;
+    ShopSettings& shop;
+    SettingsGuard& guard;
+};
 
 struct SettingsLoad {
     bool ok = true;
@@ -23,23 +47,23 @@ struct SettingsLoad {
     std::vector<std::string> refused;
 };
 
-// Defaults, then setup.ini, then (only when that succeeded) stringer.ini, then (only
-// when both succeeded) shop.ini, all from startDirectory. A missing shop.ini leaves its
-// defaults. Changes no file. A value beyond its range is left at what it was, named in
-// load.refused, and its file is kept from the exit save.
-SettingsLoad ReadSettings(Session& session, const std::filesystem::path& startDirectory);
+// setup.ini, then (only when that succeeded) stringer.ini, then (only when both
+// succeeded) shop.ini, from records.folder into records that already hold their
+// defaults. A missing shop.ini leaves its defaults. Changes no file. A value beyond its
+// range is left at what it was, named in load.refused, and its file is kept from the
+// exit save (records.guard).
+SettingsLoad ReadSettingsFiles(const SettingsRecords& records);
 
-// After a failed ReadSettings, makes sure the exit step replaces no stored settings: a
-// file that exists but failed its read is moved aside to "<name>.bad" (or
-// "<name>.bad.2", ...), or marked not to be written when it cannot be moved; a
-// stringer.ini that was never read is marked not to be written. Adds to load.detail
-// what was done.
-void GuardUnreadableSettings(Session& session, SettingsLoad& load);
+// After a failed read, makes sure the exit step replaces no stored settings: a file that
+// exists but failed its read is moved aside to "<name>.bad" (or "<name>.bad.2", ...), or
+// marked not to be written when it cannot be moved; a file after it that was never read
+// is marked not to be written. Adds to load.detail what was done.
+void GuardUnreadableSettings(const SettingsRecords& records, SettingsLoad& load);
 
-// Writes setup.ini, stringer.ini and then shop.ini from memory (the pages' jobs remembered first),
-// leaving alone what the guard protects. Returns the operator's messages for the files
-// that could not be written.
-std::vector<std::string> SaveSettings(Session& session);
+// Writes setup.ini, stringer.ini and then shop.ini from records, leaving alone what the
+// guard protects. Returns the operator's messages for the files that could not be
+// written.
+std::vector<std::string> WriteSettingsFiles(const SettingsRecords& records);
 
 // Moves path aside to the first free "<path>.bad", "<path>.bad.2", ...; the new path, or
 // nothing when it could not be moved.

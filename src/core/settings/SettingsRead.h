@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvelix {
@@ -27,5 +29,22 @@ struct SettingsRead {
         return {false, lineNumber, std::move(lineText), std::move(reason), {}};
     }
 };
+
+// The failure for settings text holding bytes no settings file holds (a control
+// character other than tab, carriage return and line feed, or a NUL): its first such
+// line, the bytes shown as "\xNN". Success for plain text.
+SettingsRead RefuseBinarySettings(std::string_view text);
+
+// A line as the operator is shown it: without its line end.
+std::string ShownSettingsLine(std::string_view raw);
+
+// Reads KEY=value settings text (setup.ini, shop.ini) line by line. Binary text is
+// refused; blank lines and "[...]" names and comments are the file's own and skipped; any
+// other line without "=" is "not a setting line"; a line applyLine does not take stops
+// the read as an "unknown setting". What was applied before the failure keeps its effect.
+// A value applyLine leaves unused (it names why in refusal) is noted in refused and the
+// read goes on.
+SettingsRead ReadKeyValueText(std::string_view text,
+                              const std::function<bool(std::string_view raw, std::string& refusal)>& applyLine);
 
 } // namespace torvelix

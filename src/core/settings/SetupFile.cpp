@@ -156,31 +156,20 @@ bool applyLine(const SetupLine& line, MachineSetup& setup, std::string& refusal)
 
 } // namespace
 
+SettingsRead ParseSetupText(std::string_view text, MachineSetup& setup)
+{
+    // Lines are read whole: a long folder or command comes back as it was written.
+    return ReadKeyValueText(text, [&setup](std::string_view raw, std::string& refusal) {
+        return applyLine(prepareLine(raw), setup, refusal);
+    });
+}
+
 SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup)
 {
-    SettingsRead result;
-    // Lines are read whole: a long folder or command comes back as it was written.
-    const bool opened = ForEachLine(dir / kSetupFileName, [&](int number, std::string_view raw) {
-        SetupLine line = prepareLine(raw);
-        if (line.upper.find('=') == std::string::npos)
-            return true;
-        std::string refusal;
-        const bool known = applyLine(line, setup, refusal);
-        std::string shown(raw);
-        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
-            shown.pop_back();
-        if (!refusal.empty())
-            result.refused.push_back({number, shown, refusal});
-        if (known)
-            return true;
-        std::vector<RefusedValue> refused = std::move(result.refused);
-        result = SettingsRead::failure(number, shown, "unknown setting");
-        result.refused = std::move(refused);
-        return false;
-    });
-    if (!opened)
-        return SettingsRead::failure(0, "", "the file cannot be opened");
-    return result;
+    const TextFileRead read = ReadTextFile(dir / kSetupFileName, kMaxSettingsFileBytes);
+    if (!read.ok())
+        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+    return ParseSetupText(read.text, setup);
 }
 
 std::string FormatSetupFile(const MachineSetup& s)

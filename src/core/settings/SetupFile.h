@@ -6,10 +6,17 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace torvelix {
 
 inline constexpr const char* kSetupFileName = "setup.ini";
+
+// Reads the text of a setup.ini into setup, over the defaults already there. Stops at
+// the first line whose key it does not know, or that holds text but no setting; what
+// was read before it keeps its effect. Text with bytes no settings file holds (binary
+// junk) is refused before anything is taken.
+SettingsRead ParseSetupText(std::string_view text, MachineSetup& setup);
 
 // Reads dir/setup.ini into setup, over the defaults already there. Stops at the first
 // line whose key it does not know; what was read before it keeps its effect.

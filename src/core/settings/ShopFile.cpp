@@ -69,25 +69,9 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
 
 SettingsRead ParseShopText(std::string_view text, ShopSettings& shop)
 {
-    SettingsRead result;
-    ForEachTextLine(text, [&](int number, std::string_view raw) {
-        if (CleanSettingsLine(raw).find('=') == std::string::npos)
-            return true;
-        std::string refusal;
-        const bool known = applyLine(raw, shop, refusal);
-        std::string shown(raw);
-        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
-            shown.pop_back();
-        if (!refusal.empty())
-            result.refused.push_back({number, shown, refusal});
-        if (known)
-            return true;
-        std::vector<RefusedValue> refused = std::move(result.refused);
-        result = SettingsRead::failure(number, shown, "unknown setting");
-        result.refused = std::move(refused);
-        return false;
+    return ReadKeyValueText(text, [&shop](std::string_view raw, std::string& refusal) {
+        return applyLine(raw, shop, refusal);
     });
-    return result;
 }
 
 bool ShopFileExists(const std::filesystem::path& dir)
@@ -100,10 +84,10 @@ SettingsRead ReadShopFile(const std::filesystem::path& dir, ShopSettings& shop)
 {
     if (!ShopFileExists(dir))
         return SettingsRead::success();
-    const std::optional<std::string> text = ReadWholeFile(dir / kShopFileName);
-    if (!text)
-        return SettingsRead::failure(0, "", "the file cannot be opened");
-    return ParseShopText(*text, shop);
+    const TextFileRead read = ReadTextFile(dir / kShopFileName, kMaxSettingsFileBytes);
+    if (!read.ok())
+        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+    return ParseShopText(read.text, shop);
 }
 
 std::string FormatShopFile(const ShopSettings& s)

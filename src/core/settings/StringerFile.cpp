@@ -221,29 +221,33 @@ bool applyLine(const std::string& line, StringerSettings& s, LineRefusal& refusa
 
 } // namespace
 
-SettingsRead ReadStringerFile(const std::filesystem::path& dir, StringerSettings& settings)
+SettingsRead ParseStringerText(std::string_view text, StringerSettings& settings)
 {
+    if (const SettingsRead binary = RefuseBinarySettings(text); !binary.ok)
+        return binary;
     SettingsRead result;
     // Lines are read whole: a material line with a long name and large feed rates comes
     // back with all its fields.
-    const bool opened = ForEachLine(dir / kStringerFileName, [&](int number, std::string_view raw) {
+    ForEachTextLine(text, [&](int number, std::string_view raw) {
         std::string line = upperCase(raw);
         TrimBlanks(line);
-        if (line.empty() || line.front() == '[' || line.find('=') == std::string::npos)
+        if (line.empty() || line.front() == '[')
             return true;
+        if (line.find('=') == std::string::npos) {
+            // Blank lines are the file's own; other text is not.
+            if (line.find_first_not_of(" \t\r\n") == std::string::npos)
+                return true;
+            std::vector<RefusedValue> refused = std::move(result.refused);
+            result = SettingsRead::failure(number, ShownSettingsLine(raw), "not a setting line");
+            result.refused = std::move(refused);
+            return false;
+        }
         LineRefusal refusal;
         const bool known = applyLine(line, settings, refusal);
-        if (!refusal.reason.empty()) {
-            std::string shown(raw);
-            while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
-                shown.pop_back();
-            result.refused.push_back({number, shown, refusal.reason});
-        }
+        if (!refusal.reason.empty())
+            result.refused.push_back({number, ShownSettingsLine(raw), refusal.reason});
         if (known)
             return true;
-        std::string shown(raw);
-        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
-            shown.pop_back();
         const bool isList = startsWithNoCase(line, "MATERIAL=") || startsWithNoCase(line, "FIXTURE=");
         std::string reason = "unknown setting";
         if (startsWithNoCase(line, "MATERIAL=") && settings.materials.size() >= kMaxMaterials)
@@ -253,13 +257,19 @@ SettingsRead ReadStringerFile(const std::filesystem::path& dir, StringerSettings
         else if (isList)
             reason = "no name (N)";
         std::vector<RefusedValue> refused = std::move(result.refused);
-        result = SettingsRead::failure(number, shown, reason);
+        result = SettingsRead::failure(number, ShownSettingsLine(raw), reason);
         result.refused = std::move(refused);
         return false;
     });
-    if (!opened)
-        return SettingsRead::failure(0, "", "the file cannot be opened");
     return result;
+}
+
+SettingsRead ReadStringerFile(const std::filesystem::path& dir, StringerSettings& settings)
+{
+    const TextFileRead read = ReadTextFile(dir / kStringerFileName, kMaxSettingsFileBytes);
+    if (!read.ok())
+        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+    return ParseStringerText(read.text, settings);
 }
 
 std::string FormatStringerFile(const StringerSettings& s)

@@ -226,17 +226,11 @@ void CBoxConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
 }
 
-void CBoxConfigController::load()
+ConfigRead ParseBoxConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kBoxPage, "BOX"));
-    if (!chosen)
-        return;
-    RememberConfigChoice(m_session, kBoxPage, *chosen);
-
-    BoxConstruction& box = m_session.stringer.box;
-    Bits& bits = m_session.stringer.bits;
-    ConfigRefusals refusals;
-    ConfigRead read = ReadConfigFile(*chosen, "SCREEN=BOX", true, [&](const std::string& line, const std::string& value) {
+    BoxConstruction& box = session.stringer.box;
+    Bits& bits = session.stringer.bits;
+    return ParseConfigText(text, "SCREEN=BOX", true, [&](const std::string& line, const std::string& value) {
         const float real = toFloat(cStrtod(value.c_str()));
         const float halved = toFloat(cStrtod(value.c_str()) / 2.0);
         struct Key {
@@ -272,10 +266,22 @@ void CBoxConfigController::load()
             return;
         }
         if (startsWithNoCase(line, "DRILL=")) {
-            if (int* drill = boxMaterialDrill(m_session))
+            if (int* drill = boxMaterialDrill(session))
                 *drill = value.compare(0, 2, "NO") == 0 ? 1 : 0; // "NONE" too
         }
-       }, &refusals);
+    }, refusals);
+}
+
+void CBoxConfigController::load()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kBoxPage, "BOX"));
+    if (!chosen)
+        return;
+    RememberConfigChoice(m_session, kBoxPage, *chosen);
+
+    const std::optional<std::string> text = ReadConfigFileText(*chosen);
+    ConfigRefusals refusals;
+    ConfigRead read = text ? ParseBoxConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
     // A file without any "=" line loads nothing but is not refused.
     if (read == ConfigRead::NoHeader)
         read = ConfigRead::Read;

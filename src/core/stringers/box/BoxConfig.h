@@ -4,8 +4,11 @@
 // stair style.
 
 #include <array>
+#include "pages/ConfigFile.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvelix {
@@ -45,6 +48,10 @@ struct BoxFileTexts {
 
 // The text of a .BOX file ("\n" line ends; the file gets "\r\n").
 std::string FormatBoxConfigFile(const BoxFileTexts& texts);
+
+// Reads a .BOX file's text into the box construction, its bits and the Box page's
+// material's drill flag.
+ConfigRead ParseBoxConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
 
 // The dialog without its window. What a check or a load stores goes straight into the
 // settings and stays there, even when the dialog is then cancelled.

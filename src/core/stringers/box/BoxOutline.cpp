@@ -143,6 +143,10 @@ float GenerateBoxOutline(Session& session, const StairJob& job, const std::optio
     MachineSetup setup = session.setup;
     if (!toolChange)
         setup.startCommand.clear(); // the start command belongs to a program's first part
+    // The finished tread's top meets the riser's face: the nose overhang back from the
+    // tread's rounded front.
+    w.stepCorner = StairPoint{f(static_cast<double>(run.g.xn) + run.in.treadThickness / 2.0 - run.in.noseOverhang),
+                              f(static_cast<double>(run.g.yc) + run.in.treadThickness / 2.0)};
     WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, run.fixture, run.fixtureY, run.in.width));
     w.WriteText("[Box Stringer - Outline Cutout]\n");
     WriteVacuumOn(w, setup, job.fixture, session.pageRun);

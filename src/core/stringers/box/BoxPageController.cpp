@@ -165,6 +165,7 @@ bool CBoxPageController::listsChosen() const
 
 void CBoxPageController::Recompute()
 {
+    m_session.check.reset();
     if (!ReadAndValidate())
         return;
     // Without an entry in every list there is nothing to cut.
@@ -172,6 +173,7 @@ void CBoxPageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
+    checkProgram();
     if (!generateFramed(std::nullopt) && previewRefused())
         return;
     showMaterialLength();
@@ -262,6 +264,8 @@ bool CBoxPageController::run()
             return false;
         }
     }
+    if (!confirmCheck())
+        return false;
     const std::optional<fs::path> output = chooseOutput();
     if (!output)
         return false; // the save dialog was cancelled
@@ -283,8 +287,7 @@ bool CBoxPageController::run()
     }
     showMaterialLength();
     m_fields.setText(FieldId::ShiftDistance, m_fields.text(FieldId::MaterialLength));
-    finishRun();
-    return true;
+    return finishRun();
 }
 
 bool CBoxPageController::showsButton(PageButton button) const

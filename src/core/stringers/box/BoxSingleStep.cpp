@@ -161,6 +161,10 @@ bool GenerateBoxSingleStep(Session& session, const StairJob& job,
 
     const MachineSetup& setup = session.setup;
     w.WriteText("[Box Stringer - Single Step Mode]\n");
+    // The finished tread's top meets the riser's face: the nose overhang back from the
+    // tread's rounded front.
+    w.stepCorner = StairPoint{f(static_cast<double>(run.g.xn) + run.in.treadThickness / 2.0 - run.in.noseOverhang),
+                              f(static_cast<double>(run.g.yc) + run.in.treadThickness / 2.0)};
     WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, run.fixture, run.fixtureY, run.in.width));
     WriteVacuumOn(w, setup, job.fixture, session.pageRun);
     WriteProgramStart(w, setup);

@@ -99,16 +99,10 @@ void CMiterRiseConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
 }
 
-void CMiterRiseConfigController::load()
+ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kMiterRisePage, "MRS"));
-    if (!chosen)
-        return;
-    RememberConfigChoice(m_session, kMiterRisePage, *chosen);
-
-    MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
-    ConfigRefusals refusals;
-    const ConfigRead read = ReadConfigFile(*chosen, "SCREEN=MIT", true, [&](const std::string& line, const std::string& value) {
+    MiterRiseRemembered& bits = session.stringer.miterRisePage;
+    return ParseConfigText(text, "SCREEN=MIT", true, [&](const std::string& line, const std::string& value) {
         const double number = cStrtod(value.c_str());
         if (startsWithNoCase(line, "TOOLDIAMETER=")) {
             if (refusals.accept("TOOLDIAMETER", Limit::BitDiameter, number))
@@ -121,7 +115,19 @@ void CMiterRiseConfigController::load()
         } else if (startsWithNoCase(line, "CUTOFFTOOLNUMBER=")) {
             bits.cutoffTool = cStrtol(value.c_str(), 0);
         }
-    }, &refusals);
+    }, refusals);
+}
+
+void CMiterRiseConfigController::load()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kMiterRisePage, "MRS"));
+    if (!chosen)
+        return;
+    RememberConfigChoice(m_session, kMiterRisePage, *chosen);
+
+    const std::optional<std::string> text = ReadConfigFileText(*chosen);
+    ConfigRefusals refusals;
+    const ConfigRead read = text ? ParseMiterRiseConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
     if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
         return;
     open();

@@ -2,8 +2,11 @@
 // The Miter Rise configuration: the miter bit that routs the mitres and the cut-off bit
 // that cuts the stringer out, and their .MRS files.
 
+#include "pages/ConfigFile.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace torvelix {
 
@@ -13,6 +16,9 @@ class Operator;
 // The text of an .MRS file: the diameters with three decimals, the tool numbers as typed.
 std::string FormatMiterRiseConfigFile(double miterDiameter, const std::string& miterToolText,
                                       double cutoffDiameter, const std::string& cutoffToolText);
+
+// Reads an .MRS file's text into the Miter Rise page's bit settings.
+ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
 
 // The dialog's four edits, in the order "OK" checks them.
 enum class MiterRiseConfigField { MiterDiameter, MiterTool, CutoffDiameter, CutoffTool };

@@ -170,6 +170,7 @@ bool CMiterRisePageController::validateAsRecompute()
 
 void CMiterRisePageController::Recompute()
 {
+    m_session.check.reset();
     if (!validateAsRecompute())
         return;
     // Without a material and a fixture there is nothing to cut.
@@ -177,6 +178,9 @@ void CMiterRisePageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
+    // The program as the Run writes it: the stringer placed first.
+    PlaceMiterRiseStringer(m_session, m_job);
+    checkProgram();
     // The miter cut reuses the placement of the stringer run before it: the first pair
     // places the stringer, the second draws both where they belong. Only the second
     // stays in the drawing.
@@ -234,6 +238,9 @@ bool CMiterRisePageController::run()
     // with the field's own message before anything is written.
     if (!validateAsRecompute() || !checkRunnable())
         return false;
+    PlaceMiterRiseStringer(m_session, m_job);
+    if (!confirmCheck())
+        return false;
     const std::optional<fs::path> output = chooseOutput();
     if (!output)
         return false; // the save dialog was cancelled
@@ -252,8 +259,7 @@ bool CMiterRisePageController::run()
     generateFramed(std::nullopt);
     showMaterialLength();
     m_fields.setText(FieldId::ShiftDistance, materialLengthText());
-    finishRun();
-    return true;
+    return finishRun();
 }
 
 void CMiterRisePageController::buttonClicked(PageButton button)

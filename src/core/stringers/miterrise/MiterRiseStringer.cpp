@@ -129,6 +129,8 @@ bool GenerateMiterRiseStringer(Session& session, const StairJob& job,
 
     // Program start.
     w.WriteText("[MiterRise Stringer]\n");
+    // The riser's face is x = 0; the tread's face lies the bit's radius under its centre.
+    w.stepCorner = StairPoint{0.0f, f(static_cast<double>(g.h) - g.rc)};
     WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, fixture, fixtureY, width));
     w.WriteText("G90\n");
     if (!batchMode || toolChange)

@@ -55,16 +55,10 @@ void COpenConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
 }
 
-void COpenConfigController::load()
+ConfigRead ParseOpenConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kOpenPage, "OPN"));
-    if (!chosen)
-        return;
-    RememberConfigChoice(m_session, kOpenPage, *chosen);
-
-    OpenRemembered& bit = m_session.stringer.openPage;
-    ConfigRefusals refusals;
-    const ConfigRead read = ReadConfigFile(*chosen, "SCREEN=OPEN", false, [&](const std::string& line, const std::string& value) {
+    OpenRemembered& bit = session.stringer.openPage;
+    return ParseConfigText(text, "SCREEN=OPEN", false, [&](const std::string& line, const std::string& value) {
         if (startsWithNoCase(line, "TOOLDIAMETER=")) {
             const double diameter = cStrtod(value.c_str());
             if (refusals.accept("TOOLDIAMETER", Limit::BitDiameter, diameter))
@@ -72,7 +66,19 @@ void COpenConfigController::load()
         } else if (startsWithNoCase(line, "TOOLNUMBER=")) {
             bit.tool = cStrtol(value.c_str(), 0);
         }
-    }, &refusals);
+    }, refusals);
+}
+
+void COpenConfigController::load()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kOpenPage, "OPN"));
+    if (!chosen)
+        return;
+    RememberConfigChoice(m_session, kOpenPage, *chosen);
+
+    const std::optional<std::string> text = ReadConfigFileText(*chosen);
+    ConfigRefusals refusals;
+    const ConfigRead read = text ? ParseOpenConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
     if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
         return;
     open();

@@ -4,6 +4,7 @@
 #include "pages/ConfigFile.h"
 
 #include <string>
+#include <string_view>
 
 namespace torvelix {
 
@@ -12,6 +13,9 @@ class Operator;
 
 // The text of an .OPN file.
 std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberText);
+
+// Reads an .OPN file's text into the Open page's bit settings.
+ConfigRead ParseOpenConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
 
 // The dialog without its window: its two fields as text, and its buttons.
 class COpenConfigController {

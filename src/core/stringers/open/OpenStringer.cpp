@@ -149,6 +149,8 @@ bool GenerateOpenStringer(Session& session, const StairJob& job,
 
     // Program head.
     w.WriteText("[Open Stringer]\n");
+    // The bit runs its radius off the riser's face (x = 0) and above the tread's.
+    w.stepCorner = StairPoint{f(static_cast<double>(g.xR) - r), f(static_cast<double>(g.yN) - r)};
     WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, fixture, fixture.y, width));
     WriteVacuumOn(w, setup, job.fixture, session.pageRun);
     WriteProgramStart(w, setup);

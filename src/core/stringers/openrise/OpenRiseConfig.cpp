@@ -34,13 +34,23 @@ COpenRiseConfigController::COpenRiseConfigController(Session& session, Operator&
 {
 }
 
-int* COpenRiseConfigController::drillFlag()
+namespace {
+
+// The drill flag of the Open Rise page's material; null when it names none.
+int* openRiseDrillFlag(Session& session)
 {
-    const int material = m_session.pages.openRise.material;
-    std::vector<Material>& materials = m_session.stringer.materials;
+    const int material = session.pages.openRise.material;
+    std::vector<Material>& materials = session.stringer.materials;
     if (material < 0 || static_cast<size_t>(material) >= materials.size())
         return nullptr;
     return &materials[static_cast<size_t>(material)].drill;
+}
+
+} // namespace
+
+int* COpenRiseConfigController::drillFlag()
+{
+    return openRiseDrillFlag(m_session);
 }
 
 void COpenRiseConfigController::open()
@@ -143,18 +153,12 @@ void COpenRiseConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
 }
 
-void COpenRiseConfigController::load()
+ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kOpenRisePage, "ORS"));
-    if (!chosen)
-        return;
-    RememberConfigChoice(m_session, kOpenRisePage, *chosen);
-
-    OpenRiseRemembered& config = m_session.stringer.openRisePage;
-    Bits& bits = m_session.stringer.bits;
-    int* flag = drillFlag();
-    ConfigRefusals refusals;
-    const ConfigRead read = ReadConfigFile(*chosen, "SCREEN=OPENRISE", true, [&](const std::string& line, const std::string& value) {
+    OpenRiseRemembered& config = session.stringer.openRisePage;
+    Bits& bits = session.stringer.bits;
+    int* flag = openRiseDrillFlag(session);
+    return ParseConfigText(text, "SCREEN=OPENRISE", true, [&](const std::string& line, const std::string& value) {
         const char* v = value.c_str();
         const double number = cStrtod(v);
         // A length within its range goes into its field (a diameter as a radius).
@@ -178,7 +182,19 @@ void COpenRiseConfigController::load()
             bits.openRiseCutoffTool = cStrtol(v, 0);
         else if (startsWithNoCase(line, "DRILL=") && flag)
             *flag = value.compare(0, 2, "YE") == 0 ? 0 : 1;
-    }, &refusals);
+    }, refusals);
+}
+
+void COpenRiseConfigController::load()
+{
+    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kOpenRisePage, "ORS"));
+    if (!chosen)
+        return;
+    RememberConfigChoice(m_session, kOpenRisePage, *chosen);
+
+    const std::optional<std::string> text = ReadConfigFileText(*chosen);
+    ConfigRefusals refusals;
+    const ConfigRead read = text ? ParseOpenRiseConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
     if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
         return;
     open();

@@ -3,8 +3,11 @@
 // routs the housings, the cut-off bit, whether the housings are drilled, and its .ORS
 // files.
 
+#include "pages/ConfigFile.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace torvelix {
 
@@ -25,6 +28,10 @@ struct OpenRiseConfigTexts {
 
 // The text of an .ORS file: each value as it stands in its field.
 std::string FormatOpenRiseConfigFile(const OpenRiseConfigTexts& texts);
+
+// Reads an .ORS file's text into the Open Rise settings, its bits and the Open Rise
+// page's material's drill flag.
+ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
 
 // The dialog without its window: its fields as text, the drill list, and its buttons.
 class COpenRiseConfigController {

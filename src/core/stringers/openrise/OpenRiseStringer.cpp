@@ -282,6 +282,8 @@ bool GenerateOpenRiseStringer(Session& session, const StairJob& job,
 
     // Program head.
     w.WriteText("[Open Rise Stringer]\n");
+    // The tread's top at its front face: the housing's tool path is the radius inside both.
+    w.stepCorner = StairPoint{f(static_cast<double>(g.xF) + g.r), f(static_cast<double>(g.yT) + g.r)};
     WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, fixture, fixture.y, material.width));
     WriteVacuumOn(w, setup, job.fixture, session.pageRun);
     WriteProgramStart(w, setup);

@@ -1,4 +1,4 @@
-#include "settings/SetupDialogController.h"
+#include "pages/SetupDialogController.h"
 
 #include "Session.h"
 #include "pages/FieldChecks.h"

@@ -1,4 +1,4 @@
-#include "settings/VacuumZoneController.h"
+#include "pages/VacuumZoneController.h"
 
 #include "settings/MachineSetup.h"
 

@@ -1,0 +1,25 @@
+#pragma once
+// The program check on the command line: the check line after a written program, and
+// the check command for any program file.
+
+#include "check/ProgramCheck.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace torvelix {
+
+// "Check: OK — ..." or, with errors, the check line and the first findings.
+void PrintCheckLine(std::ostream& out, const CheckResult& result);
+
+// What a command prints when the check stopped its Run: the check line and findings on
+// out, why nothing was written on err.
+void PrintCheckRefusal(std::ostream& out, std::ostream& err, const CheckResult& result);
+
+// "check FILE.tap [--json]" in dir: 0 no errors, 1 errors, 2 usage or an unreadable file.
+int RunCheckCommand(const std::filesystem::path& dir, const std::vector<std::string>& options, std::ostream& out,
+                    std::ostream& err);
+
+} // namespace torvelix

@@ -1,0 +1,181 @@
+#include "check/CheckReport.h"
+
+#include "util/CText.h"
+
+#include <cmath>
+
+namespace torvelix {
+
+namespace {
+
+const char* headLabel(CheckHead head)
+{
+    switch (head) {
+    case CheckHead::Z: return "Z head";
+    case CheckHead::W: return "W head";
+    case CheckHead::Both: return "both heads";
+    case CheckHead::None: break;
+    }
+    return "";
+}
+
+const char* headKey(CheckHead head)
+{
+    switch (head) {
+    case CheckHead::Z: return "Z";
+    case CheckHead::W: return "W";
+    case CheckHead::Both: return "ZW";
+    case CheckHead::None: break;
+    }
+    return "";
+}
+
+std::string plural(int count, const char* one, const char* many)
+{
+    return cformat("%d %s", count, count == 1 ? one : many);
+}
+
+// A JSON string: quotes, backslashes and control characters escaped; bytes above 127
+// pass as they are (the program's text is ASCII; a byte that is not valid UTF-8 becomes
+// the replacement character so the document stays readable).
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            out += cformat("\\u%04x", c);
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            // Accept well-formed UTF-8 sequences, replace anything else.
+            size_t length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+            bool good = length > 0 && i + length <= text.size();
+            for (size_t k = 1; good && k < length; ++k)
+                good = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+            if (good) {
+                out.append(text.substr(i, length));
+                i += length - 1;
+            } else {
+                out += "\\ufffd";
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string jsonNumber(double value) { return std::isfinite(value) ? cformat("%.3f", value) : "null"; }
+
+} // namespace
+
+std::string FormatRunTime(double seconds)
+{
+    const long total = std::isfinite(seconds) && seconds > 0.0 ? std::lround(seconds) : 0;
+    if (total < 60)
+        return cformat("%ld s", total);
+    if (total < 3600)
+        return cformat("%ld min %ld s", total / 60, total % 60);
+    return cformat("%ld h %02ld min", total / 3600, (total % 3600) / 60);
+}
+
+std::string FormatFinding(const CheckFinding& finding)
+{
+    std::string text = cformat("line %d", finding.line);
+    if (finding.head != CheckHead::None)
+        text += cformat(", %s", headLabel(finding.head));
+    text += ": " + finding.message;
+    if (!finding.text.empty())
+        text += " (" + finding.text + ")";
+    return text;
+}
+
+std::string CheckStatusLine(const CheckResult& result)
+{
+    if (const CheckFinding* first = result.firstError())
+        return cformat("Check: %s \xE2\x80\x94 ", plural(result.errors, "error", "errors").c_str())
+               + FormatFinding(*first);
+    std::string line = "Check: OK \xE2\x80\x94 " + FormatRunTime(result.figures.runSeconds) + ", "
+                       + plural(result.figures.toolChanges, "tool change", "tool changes");
+    if (result.warnings > 0)
+        line += ", " + plural(result.warnings, "warning", "warnings");
+    return line;
+}
+
+std::string FormatFindings(const CheckResult& result, size_t limit)
+{
+    std::string text;
+    size_t written = 0;
+    for (CheckSeverity severity : {CheckSeverity::Error, CheckSeverity::Warning}) {
+        for (const CheckFinding& finding : result.findings) {
+            if (finding.severity != severity)
+                continue;
+            if (written == limit)
+                break;
+            text += severity == CheckSeverity::Error ? "error: " : "warning: ";
+            text += FormatFinding(finding) + "\n";
+            ++written;
+        }
+    }
+    const int total = result.errors + result.warnings;
+    if (static_cast<int>(written) < total)
+        text += cformat("... and %d more\n", total - static_cast<int>(written));
+    return text;
+}
+
+std::string CheckRunQuestion(const CheckResult& result)
+{
+    std::string text = cformat("The program check found %s:\n\n", plural(result.errors, "error", "errors").c_str());
+    int listed = 0;
+    for (const CheckFinding& finding : result.findings) {
+        if (finding.severity != CheckSeverity::Error)
+            continue;
+        if (listed == 10)
+            break;
+        text += FormatFinding(finding) + "\n";
+        ++listed;
+    }
+    if (result.errors > listed)
+        text += cformat("... and %d more\n", result.errors - listed);
+    text += "\nWrite the program anyway?";
+    return text;
+}
+
+std::string CheckJson(const CheckResult& result, const std::string& file)
+{
+    const CheckFigures& f = result.figures;
+    std::string json = "{\n";
+    json += "  \"file\": " + jsonString(file) + ",\n";
+    json += cformat("  \"ok\": %s,\n  \"errors\": %d,\n  \"warnings\": %d,\n", result.ok() ? "true" : "false",
+                    result.errors, result.warnings);
+    json += "  \"findings\": [";
+    for (size_t i = 0; i < result.findings.size(); ++i) {
+        const CheckFinding& finding = result.findings[i];
+        json += i == 0 ? "\n" : ",\n";
+        json += cformat("    {\"severity\": \"%s\", \"line\": %d, \"head\": %s, \"text\": ",
+                        finding.severity == CheckSeverity::Error ? "error" : "warning", finding.line,
+                        finding.head == CheckHead::None ? "null" : jsonString(headKey(finding.head)).c_str());
+        json += jsonString(finding.text) + ", \"message\": " + jsonString(finding.message) + "}";
+    }
+    json += result.findings.empty() ? "],\n" : "\n  ],\n";
+    json += "  \"figures\": {\n";
+    for (int head = 0; head < 2; ++head) {
+        const HeadFigures& h = f.heads[static_cast<size_t>(head)];
+        json += cformat("    \"%s\": {\"cutLength\": %s, \"rapidLength\": %s, \"plunges\": %d, \"holes\": %d, "
+                        "\"toolChanges\": %d},\n",
+                        head == 0 ? "zHead" : "wHead", jsonNumber(h.cutLength).c_str(),
+                        jsonNumber(h.rapidLength).c_str(), h.plunges, h.holes, h.toolChanges);
+    }
+    json += "    \"maxTableY\": " + (f.anyTableY ? jsonNumber(f.maxTableY) : std::string("null")) + ",\n";
+    json += cformat("    \"toolChanges\": %d,\n", f.toolChanges);
+    json += "    \"dwellSeconds\": " + jsonNumber(f.dwellSeconds) + ",\n";
+    json += "    \"runSeconds\": " + jsonNumber(f.runSeconds) + ",\n";
+    json += cformat("    \"lines\": %d\n", f.lines);
+    json += "  }\n}\n";
+    return json;
+}
+
+} // namespace torvelix

@@ -1,0 +1,33 @@
+#pragma once
+// The program check where the pages write programs: the shop it plays on, the program a
+// Run would write generated into memory, and the question before a program with errors
+// is written.
+
+#include "check/ProgramCheck.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace torvelix {
+
+struct Session;
+class Operator;
+
+// The shop of the session's settings: the table and the command lines of setup.ini, the
+// tools of stringer.ini, the rapid rate and the tool-change time of shop.ini.
+CheckShop SessionCheckShop(const Session& session);
+
+// Runs generate with a private scratch file and returns what it wrote; nothing when the
+// scratch file could not be made or generate failed. The scratch file is removed.
+std::optional<std::string> GenerateIntoMemory(const std::function<bool(const std::filesystem::path&)>& generate);
+
+// Checks program on the session's shop and keeps the result in the session.
+const CheckResult& CheckSessionProgram(Session& session, std::string_view program);
+
+// Before a Run writes a program the check found errors in: the question listing them
+// (default No). True when there are none or the operator wants it written anyway.
+bool ConfirmCheckedProgram(Operator& op, const CheckResult& result);
+
+} // namespace torvelix

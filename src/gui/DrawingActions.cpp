@@ -1,0 +1,93 @@
+#include "DrawingActions.h"
+
+#include "DrawingSheetPainter.h"
+#include "drawing/DrawingDxf.h"
+#include "drawing/DrawingSvg.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace torvelix {
+
+QString ExportDrawingFile(const std::vector<DrawingSheet>& sheets, const QString& path)
+{
+    if (sheets.empty())
+        return QStringLiteral("There is no drawing to export.");
+    const QString type = QFileInfo(path).suffix().toLower();
+    const std::filesystem::path file = path.toStdString();
+    if (type == QLatin1String("pdf"))
+        return WriteDrawingPdf(sheets, {}, file);
+    bool written = false;
+    if (type == QLatin1String("dxf"))
+        written = WriteDrawingDxf(sheets.front(), file);
+    else if (type == QLatin1String("svg"))
+        written = WriteDrawingSvg(sheets.front(), file);
+    else
+        return QStringLiteral("Choose a file of type .dxf, .pdf or .svg.");
+    return written ? QString() : QStringLiteral("Cannot write %1.").arg(path);
+}
+
+DrawingActions::DrawingActions(std::function<std::vector<DrawingSheet>()> makeSheets,
+                               std::function<QString()> suggestedName, QWidget* parent)
+    : QWidget(parent)
+    , m_makeSheets(std::move(makeSheets))
+    , m_suggestedName(std::move(suggestedName))
+{
+    auto* exportButton = new QPushButton(tr("Export Drawing…"), this);
+    exportButton->setObjectName("exportDrawingButton");
+    auto* printButton = new QPushButton(tr("Print…"), this);
+    printButton->setObjectName("printDrawingButton");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* button : {exportButton, printButton}) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    row->addStretch();
+    connect(exportButton, &QPushButton::clicked, this, &DrawingActions::exportDrawing);
+    connect(printButton, &QPushButton::clicked, this, &DrawingActions::print);
+}
+
+void DrawingActions::exportDrawing()
+{
+    const std::vector<DrawingSheet> sheets = m_makeSheets();
+    if (sheets.empty())
+        return;
+    const QString dxf = tr("DXF drawing (*.dxf)");
+    const QString pdf = tr("PDF sheet (*.pdf)");
+    const QString svg = tr("SVG drawing (*.svg)");
+    QString filter = pdf;
+    QString path = QFileDialog::getSaveFileName(this, tr("Export Drawing"), m_suggestedName() + ".pdf",
+                                                dxf + ";;" + pdf + ";;" + svg, &filter);
+    if (path.isEmpty())
+        return;
+    // A name typed without its type takes the type of the filter chosen.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter == dxf ? ".dxf" : filter == svg ? ".svg" : ".pdf";
+    const QString problem = ExportDrawingFile(sheets, path);
+    if (!problem.isEmpty())
+        QMessageBox::warning(this, tr("Export Drawing"), problem);
+}
+
+void DrawingActions::print()
+{
+    const std::vector<DrawingSheet> sheets = m_makeSheets();
+    if (sheets.empty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QString::fromStdString(sheets.front().title));
+    // The preview's Print button opens the print dialog (printer, pages, copies).
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName("drawingPrintPreview");
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&sheets](QPrinter* target) { PrintDrawingSheets(*target, sheets, {}); });
+    preview.exec();
+}
+
+} // namespace torvelix

@@ -1,0 +1,117 @@
+#include "support/CliRun.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace torvelix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Cli;
+using test::CliRun;
+using test::TempDir;
+
+const fs::path kShop = TORVELIX_EXAMPLES_DIR "/shop";
+
+// Thirty rises of 12.5 inches along the pitch run far past the 192-inch table.
+const std::vector<std::string> kTooLong = {"open",   "--type", "RIGHT", "--fixture", "1",    "--rises",
+                                           "30",     "--rise", "7.5",   "--run",     "10"};
+
+TEST(CheckCommand, APageJobOffTheTableWritesNothingUnlessForced)
+{
+    TempDir shop;
+    test::CopyShop(kShop, shop);
+    std::vector<std::string> args = {"--dir", shop.path().string()};
+    args.insert(args.end(), kTooLong.begin(), kTooLong.end());
+    args.insert(args.end(), {"-o", (shop / "p.tap").string()});
+
+    CliRun run = Cli(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(shop / "p.tap"));
+    EXPECT_EQ(run.out.rfind("Material Length Required: ", 0), 0u) << run.out;
+    const size_t check = run.out.find("\nCheck: ");
+    ASSERT_NE(check, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" errors \xE2\x80\x94 line ", check), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nerror: line "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("leaves the table: Y "), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("nothing written (--force writes it anyway)"), std::string::npos) << run.err;
+
+    args.insert(args.begin() + 2, "--force");
+    run = Cli(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(shop / "p.tap"));
+    EXPECT_NE(run.out.find("\nCheck: "), std::string::npos);
+
+    // The program written anyway is what the check command finds fault with too.
+    run = Cli({"--dir", shop.path().string(), "check", (shop / "p.tap").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("error: line "), std::string::npos);
+    EXPECT_NE(run.out.find("Largest table Y: "), std::string::npos);
+}
+
+TEST(CheckCommand, ChecksAnyProgramFileWithExitStatus)
+{
+    TempDir shop;
+    test::CopyShop(kShop, shop);
+    const std::string dir = shop.path().string();
+    ASSERT_EQ(Cli({"--dir", dir, "open", "--type", "RIGHT", "--fixture", "1", "--rises", "3", "--rise", "7.5", "--run",
+                   "10", "-o", (shop / "good.tap").string()})
+                  .status,
+              0);
+    CliRun run = Cli({"--dir", dir, "check", (shop / "good.tap").string()});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("Check: OK \xE2\x80\x94 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Z head: cut "), std::string::npos) << run.out;
+
+    shop.write("bad.tap", "G90\r\nT1\r\nM3\r\nG1 X1.000 Q3\r\n");
+    run = Cli({"--dir", dir, "check", (shop / "bad.tap").string(), "--json"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("\"errors\": 1,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"line\": 4"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Unknown word Q3"), std::string::npos) << run.out;
+
+    struct Usage {
+        std::vector<std::string> args;
+    } usages[] = {
+        {{"--dir", dir, "check"}},
+        {{"--dir", dir, "check", (shop / "missing.tap").string()}},
+        {{"--dir", dir, "check", dir}},
+        {{"--dir", dir, "check", (shop / "bad.tap").string(), "--xml"}},
+        {{"--dir", (shop / "nowhere").string(), "check", (shop / "bad.tap").string()}},
+    };
+    for (const Usage& u : usages)
+        EXPECT_EQ(Cli(u.args).status, 2) << u.args.back();
+}
+
+// A layout whose second stringer starts 180 inches up a 192-inch table: the batch
+// writes no program and marks nothing Finished; with --force it writes both.
+TEST(CheckCommand, ABatchLayoutOffTheTableWritesNothingUnlessForced)
+{
+    TempDir shop;
+    const fs::path from = fs::path(TORVELIX_GOLDEN_DIR) / "batch" / "run_skip_run_both_sides_board_16";
+    test::CopyShop(from, shop);
+    const std::string head = "Job,Layout,Route,Cut Type,Board Length,Stringer Type,Rise,Run,Steps,Top Cut,Bottom "
+                             "Cut,Top Cut Length,Bottom Cut Length,Stringer Length,Top Allowance,Bottom "
+                             "Allowance,Run Flag,Customer,Lot,SubDiv,Location,Additional Space,Notes 1,Notes 2\n";
+    const std::string job = head + "LONG,1,R,0,16,LH,7.5,10,2,NONE,CSFWN,*,*,178,*,*,1,C,L,S,X,*,*,*\n"
+                                   "PAST,1,R,0,16,LH,7.5,10,2,NONE,CSFWN,*,*,25,*,*,1,C,L,S,X,*,*,*\n";
+    shop.write("job.csv", job);
+    std::vector<std::string> args = {"--dir", shop.path().string(), "batch", (shop / "job.csv").string(),
+                                     "--layout", "1", "-o", (shop / "p.tap").string()};
+    CliRun run = Cli(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(shop / "p.tap"));
+    EXPECT_EQ(shop.read("job.csv"), job) << "no Finished marks";
+    EXPECT_NE(run.out.find("leaves the table: Y "), std::string::npos) << run.out;
+
+    args.push_back("--force");
+    run = Cli(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(shop / "p.tap"));
+    EXPECT_NE(run.out.find("Check: "), std::string::npos);
+}
+
+} // namespace
+} // namespace torvelix

@@ -1,0 +1,234 @@
+// What a run leaves when a file cannot be written (a full disk, injected through the
+// file writer's test seam) or when it is killed: the previous files as they were, or
+// the complete new ones, never part of one, and a failed run never reported as done.
+
+#include "ScratchFile.h"
+#include "support/CliRun.h"
+#include "support/Golden.h"
+#include "support/TempDir.h"
+#include "util/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace torvelix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Cli;
+using test::CliRun;
+using test::TempDir;
+
+// While alive, every file whose name passes the test fails to be written, as on a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(std::function<bool(const std::string& name)> full)
+    {
+        SetWriteFaultForTesting([full](const fs::path& target) { return full(target.filename().string()); });
+    }
+    ~FullDisk() { SetWriteFaultForTesting({}); }
+};
+
+// The files in dir, by name; a temporary file left behind shows here too.
+std::vector<std::string> FileNames(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const fs::path kOpenCase = fs::path(TORVELIX_GOLDEN_DIR) / "open" / "both_reg_reg_12_rises_two_passes";
+const fs::path kBatchCase = fs::path(TORVELIX_GOLDEN_DIR) / "batch" / "run_skip_run_both_sides_board_16";
+
+std::vector<std::string> OpenArgs(const TempDir& shop, const fs::path& output)
+{
+    std::vector<std::string> args = {"--dir", shop.path().string(), "open"};
+    for (const std::string& word : test::SplitArgs(test::ReadGoldenArgs(kOpenCase)))
+        args.push_back(word);
+    if (!output.empty())
+        args.insert(args.end(), {"-o", output.string()});
+    return args;
+}
+
+TEST(FileSafety, PageRunOnAFullDiskKeepsThePreviousProgram)
+{
+    TempDir shop;
+    test::CopyShop(kOpenCase, shop);
+    shop.write("stringer.tap", "previous program\r\n");
+    const std::vector<std::string> before = FileNames(shop);
+    CliRun run;
+    {
+        FullDisk full([](const std::string& name) { return name == "stringer.tap"; });
+        run = Cli(OpenArgs(shop, shop / "stringer.tap"));
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Cannot Open File"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("Material Length Required"), std::string::npos);
+    EXPECT_EQ(shop.read("stringer.tap"), "previous program\r\n");
+    EXPECT_EQ(FileNames(shop), before); // no temporary file left behind
+
+    // With room again the same run writes the whole program.
+    run = Cli(OpenArgs(shop, shop / "stringer.tap"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(shop.read("stringer.tap"), TempDir::ReadWhole(kOpenCase / "expected.tap"));
+}
+
+TEST(FileSafety, JobListOnAFullDiskFailsTheRun)
+{
+    TempDir shop;
+    test::CopyShop(kOpenCase, shop);
+    std::ofstream(shop / "setup.ini", std::ios::app)
+        << "AUTORUNPATH=" << shop.path().string() << "\r\nCONTROLLERPATH=" << shop.path().string() << "\r\n";
+    shop.write("jobs.tap", "previous list");
+    CliRun run;
+    {
+        FullDisk full([](const std::string& name) { return name == "jobs.tap"; });
+        run = Cli(OpenArgs(shop, {}));
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Please check the path under the configuration tab"), std::string::npos) << run.err;
+    EXPECT_EQ(shop.read("jobs.tap"), "previous list");
+}
+
+struct BatchFault {
+    const char* what;
+    std::function<bool(const std::string&)> full;
+    bool programWritten; // the joined program is in place (only the job file failed)
+    const char* message;
+};
+
+TEST(FileSafety, BatchRunOnAFullDiskWritesNoProgramAndMarksNothingFinished)
+{
+    const BatchFault faults[] = {
+        {"a stringer's own program", [](const std::string& name) { return name.rfind("str", 0) == 0; }, false,
+         "Cannot Open File"},
+        {"the joined program", [](const std::string& name) { return name == "program.tap"; }, false,
+         "Can't open output file."},
+        {"the job file", [](const std::string& name) { return name == "job.csv"; }, true, "Cannot Open File"},
+    };
+    for (const BatchFault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        TempDir shop;
+        for (const char* name : {"setup.ini", "stringer.ini", "job.csv"})
+            fs::copy_file(kBatchCase / name, shop / name);
+        shop.write("program.tap", "previous program\r\n");
+        const std::string job = shop.read("job.csv");
+        std::vector<std::string> args = {"--dir", shop.path().string(), "batch", (shop / "job.csv").string()};
+        for (const std::string& word : test::SplitArgs(test::ReadGoldenArgs(kBatchCase)))
+            args.push_back(word);
+        args.insert(args.end(), {"-o", (shop / "program.tap").string()});
+        CliRun run;
+        {
+            FullDisk full(fault.full);
+            run = Cli(args);
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(fault.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("Program written"), std::string::npos);
+        EXPECT_EQ(shop.read("job.csv"), job); // nothing marked Finished
+        if (fault.programWritten)
+            EXPECT_EQ(shop.read("program.tap"), TempDir::ReadWhole(kBatchCase / "expected.tap"));
+        else
+            EXPECT_EQ(shop.read("program.tap"), "previous program\r\n");
+        for (const std::string& name : FileNames(shop))
+            EXPECT_NE(name.front(), '.') << "temporary file left: " << name;
+    }
+}
+
+// Runs the command line in a process of its own, its report going to output; returns
+// its id.
+pid_t Spawn(std::vector<std::string> args, const char* output = "/dev/null")
+{
+    std::vector<char*> argv{const_cast<char*>(TORVELIX_CLI_PATH)};
+    for (std::string& word : args)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    posix_spawn(&pid, TORVELIX_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+TEST(FileSafety, ReportThatCannotBeWrittenFailsTheRun)
+{
+    TempDir shop;
+    test::CopyShop(kOpenCase, shop);
+    // Standard output on a full device.
+    const pid_t pid = Spawn(OpenArgs(shop, shop / "stringer.tap"), "/dev/full");
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST(FileSafety, KilledRunLeavesThePreviousOrTheWholeNewProgram)
+{
+    TempDir shop;
+    test::CopyShop(kOpenCase, shop);
+    const std::string complete = TempDir::ReadWhole(kOpenCase / "expected.tap");
+    const std::string previous = "previous program\r\n";
+    // How long a whole run takes here, so that the kills fall all along it.
+    shop.write("stringer.tap", previous);
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    waitpid(Spawn(OpenArgs(shop, shop / "stringer.tap")), &status, 0);
+    const auto whole = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(shop.read("stringer.tap"), complete);
+
+    int old = 0;
+    int replaced = 0;
+    const int trials = 20;
+    for (int trial = 0; trial < trials; ++trial) {
+        shop.write("stringer.tap", previous);
+        const pid_t pid = Spawn(OpenArgs(shop, shop / "stringer.tap"));
+        std::this_thread::sleep_for(whole * trial / trials);
+        ::kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        const std::string left = shop.read("stringer.tap");
+        EXPECT_TRUE(left == previous || left == complete) << "trial " << trial << ": " << left.size() << " bytes";
+        old += left == previous;
+        replaced += left == complete;
+    }
+    EXPECT_EQ(old + replaced, trials);
+}
+
+TEST(FileSafety, ScratchFilesOfEndedRunsAreRemoved)
+{
+    const fs::path folder = ScratchFile::folder();
+    ASSERT_FALSE(folder.empty());
+    // A run killed before it could remove its file: its process no longer lives.
+    pid_t gone = Spawn({"--help"});
+    int status = 0;
+    waitpid(gone, &status, 0);
+    const fs::path leftover = folder / ("preview-" + std::to_string(gone) + "-abcdef");
+    std::ofstream(leftover) << "records";
+    const fs::path mine = folder / ("preview-" + std::to_string(getpid()) + "-abcdef");
+    std::ofstream(mine) << "records";
+    {
+        ScratchFile scratch;
+        EXPECT_EQ(scratch.path().parent_path(), folder);
+        EXPECT_TRUE(fs::exists(scratch.path()));
+        EXPECT_FALSE(fs::exists(leftover));
+        EXPECT_TRUE(fs::exists(mine)); // a living run keeps its file
+    }
+    fs::remove(mine);
+    EXPECT_EQ(fs::status(folder).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
+
+} // namespace
+} // namespace torvelix

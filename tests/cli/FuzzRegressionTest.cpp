@@ -1,0 +1,86 @@
+// Every kept fuzz reproducer (fuzz/regressions/TARGET/) and seed goes through its fuzz
+// target's body and checks again: a mended crash, hang or wrong program stays mended.
+
+#include "FuzzTargets.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace torvelix {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Body = void (*)(const std::uint8_t*, std::size_t);
+
+const std::map<std::string, Body>& Targets()
+{
+    static const std::map<std::string, Body> targets = {
+        {"setup", fuzz::SetupText},
+        {"stringer", fuzz::StringerText},
+        {"shop", fuzz::ShopText},
+        {"open_config", fuzz::OpenConfigText},
+        {"box_config", fuzz::BoxConfigText},
+        {"miterrise_config", fuzz::MiterRiseConfigText},
+        {"openrise_config", fuzz::OpenRiseConfigText},
+        {"job", fuzz::JobText},
+        {"page", fuzz::PageRun},
+    };
+    return targets;
+}
+
+void RunFile(Body body, const fs::path& file)
+{
+    SCOPED_TRACE(file.string());
+    const std::string bytes = test::TempDir::ReadWhole(file);
+    body(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST(FuzzRegression, KeptInputsPassTheirTargetsChecks)
+{
+    int inputs = 0;
+    for (const char* kind : {"regressions", "seeds"}) {
+        const fs::path root = fs::path(TORVELIX_FUZZ_DIR) / kind;
+        if (!fs::exists(root))
+            continue;
+        for (const auto& folder : fs::directory_iterator(root)) {
+            const auto target = Targets().find(folder.path().filename().string());
+            ASSERT_NE(target, Targets().end()) << "no fuzz target " << folder.path();
+            for (const auto& file : fs::directory_iterator(folder.path())) {
+                RunFile(target->second, file.path());
+                ++inputs;
+            }
+        }
+    }
+    EXPECT_GT(inputs, 0);
+}
+
+TEST(FuzzRegression, ExampleShopAndGoldenFilesPassTheReadersChecks)
+{
+    const fs::path shop = fs::path(TORVELIX_EXAMPLES_DIR) / "shop";
+    RunFile(fuzz::SetupText, shop / "setup.ini");
+    RunFile(fuzz::StringerText, shop / "stringer.ini");
+    RunFile(fuzz::ShopText, shop / "shop.ini");
+    RunFile(fuzz::JobText, shop / "jobs.csv");
+    for (const auto& kind : fs::directory_iterator(TORVELIX_GOLDEN_DIR))
+        for (const auto& golden : fs::directory_iterator(kind.path())) {
+            RunFile(fuzz::SetupText, golden.path() / "setup.ini");
+            RunFile(fuzz::StringerText, golden.path() / "stringer.ini");
+            if (fs::exists(golden.path() / "job.csv"))
+                RunFile(fuzz::JobText, golden.path() / "job.csv");
+        }
+}
+
+TEST(FuzzRegression, ProgramCheckFindsWhatItLooksFor)
+{
+    fuzz::CheckProgram("G0 X1.000 Y2.000 [Load 12.000 Foot Material]\r\nG53ZW\r\n");
+    EXPECT_DEATH(fuzz::CheckProgram("G1 X1.000 Ynan \r\n"), "not finite");
+    EXPECT_DEATH(fuzz::CheckProgram("G0 Zinf\r\n"), "not finite");
+    EXPECT_DEATH(fuzz::CheckProgram("G1 U-12000.000\r\n"), "beyond 10,000");
+}
+
+} // namespace
+} // namespace torvelix

@@ -1,0 +1,103 @@
+#include "batch/BatchGenerate.h"
+#include "support/BatchShop.h"
+#include "util/CText.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace torvelix {
+namespace {
+
+using test::BatchShop;
+using test::Box;
+using test::Miter;
+
+// Joins the layout on fixture and returns the first error the check finds in it.
+std::string JoinedErrors(BatchShop& shop, const std::vector<BatchRecord>& layout, int fixture)
+{
+    const LayoutFiles files = GenerateLayout(shop.session, layout, fixture, shop.dir.path(), nullptr);
+    const std::string problem = JoinLayoutProgram(shop.session, layout, files, shop.dir / "out.tap");
+    if (!problem.empty())
+        return problem;
+    return shop.checkErrors(shop.read(shop.dir / "out.tap"));
+}
+
+// The two layouts whose joined programs once cut wrongly; both are golden cases too.
+TEST(BatchCheck, JoinedProgramsKeepEveryHeadCutting)
+{
+    struct Case {
+        const char* name;
+        std::vector<BatchRecord> layout;
+        int fixture;
+    } cases[] = {
+        // A miter cut that cuts nothing (one rise, bullnose bottom) starts no spindle;
+        // the next miter cut must start its own.
+        {"empty miter cut", {Miter(0, 1, 1), Miter(0, 2, 0)}, 0},
+        // A right miter-rise stringer on the fixture whose left-only spindle is the W head
+        // is cut by the W head (open and miter rise programs take a right stringer's head
+        // from L), where a right box stringer takes the Z head (R): the left box routing
+        // after it, drilled first, finds the cut-off bit in the W head.
+        {"miter-rise heads", {Box(100, 1), Miter(2, 2, 0), Box(100, 1)}, 2},
+    };
+    for (const Case& c : cases) {
+        BatchShop shop;
+        shop.session.pages.box.material = 0; // drilled: the routing starts its own spindle
+        EXPECT_EQ(JoinedErrors(shop, c.layout, c.fixture), "") << c.name;
+    }
+}
+
+// Some cut-offs start their approach up to 6 inches below the stringer's start (the
+// second bottom cut-off of NONE/REG here, 2.3 inches): from a fixture 2 inches up the
+// table that approach stands off the table, and the check says so.
+TEST(BatchCheck, AnApproachBelowTheTableIsAnError)
+{
+    BatchShop shop;
+    const std::string error = JoinedErrors(shop, {Box(242, 0, 2)}, 1);
+    EXPECT_NE(error.find("leaves the table: Y -"), std::string::npos) << error;
+    for (Fixture& fixture : shop.session.stringer.fixtures)
+        fixture.y = 6.0f;
+    EXPECT_EQ(JoinedErrors(shop, {Box(242, 0, 2)}, 1), "");
+}
+
+// Random layouts of both kinds, every bottom code, every stringer type and fixture, fit
+// on the table, all check clean (the fixtures 6 inches up the table, see above).
+TEST(BatchCheck, RandomLayoutsCheckClean)
+{
+    std::mt19937 random(20261215);
+    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    const int boxCodes[] = {100, 101, 102, 103, 104, 201, 203, 210, 213, 220, 221, 223, 231, 234, 242, 243};
+    int layouts = 0;
+    for (int round = 0; round < 150; ++round) {
+        BatchShop shop;
+        shop.session.pages.box.material = pick(0, 2);
+        for (Fixture& fixture : shop.session.stringer.fixtures)
+            fixture.y = 6.0f;
+        std::vector<BatchRecord> layout;
+        double used = 6.0;
+        for (int n = pick(1, 4); n > 0; --n) {
+            const int rises = pick(1, 4);
+            BatchRecord r = pick(0, 2) == 0 ? Miter(pick(0, 2), rises, pick(0, 3))
+                                            : Box(boxCodes[pick(0, 15)], pick(0, 2), rises);
+            r.rise = 6.5f + pick(0, 8) * 0.125f;
+            r.run = 9.0f + pick(0, 16) * 0.125f;
+            r.stringerLength = static_cast<float>(rises * std::hypot(r.rise, r.run) + 12.0);
+            r.runFlag = pick(0, 5) == 0 ? kRunFlagSkip : kRunFlagRun;
+            if (used + r.stringerLength > 185.0)
+                break;
+            used += r.stringerLength;
+            layout.push_back(r);
+        }
+        const int fixture = pick(0, 2);
+        std::string description;
+        for (const BatchRecord& r : layout)
+            description += cformat("%s %d type %d rises %d flag %d; ", r.cutType == kBatchBox ? "box" : "miter",
+                                   r.bottomCut, r.stringerType, r.steps, r.runFlag);
+        EXPECT_EQ(JoinedErrors(shop, layout, fixture), "") << description << "fixture " << fixture;
+        ++layouts;
+    }
+    EXPECT_EQ(layouts, 150);
+}
+
+} // namespace
+} // namespace torvelix

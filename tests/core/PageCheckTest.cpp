@@ -1,0 +1,86 @@
+#include "Session.h"
+#include "check/CheckReport.h"
+#include "settings/SettingsLifecycle.h"
+#include "stringers/box/BoxPageController.h"
+#include "stringers/miterrise/MiterRisePageController.h"
+#include "stringers/open/OpenPageController.h"
+#include "stringers/openrise/OpenRisePageController.h"
+#include "support/RecordingOperator.h"
+#include "support/TempDir.h"
+#include "util/CText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace torvelix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingOperator;
+using test::TempDir;
+
+// Random jobs of every page and every list entry that fit on a golden shop's table (the
+// example shop's, drilling on), with the fixtures 6 inches up the table (see
+// BatchCheck.AnApproachBelowTheTableIsAnError), check clean after the page's recompute:
+// the check of the program its Run would write.
+TEST(PageCheck, RandomJobsOfEveryKindCheckClean)
+{
+    TempDir dir;
+    for (const char* name : {"setup.ini", "stringer.ini"})
+        fs::copy_file(fs::path(TORVELIX_GOLDEN_DIR) / "box" / "step_right_reg_reg_3_rises_drills" / name, dir / name);
+    std::mt19937 random(1213);
+    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    int checked = 0;
+    for (int round = 0; round < 240; ++round) {
+        Session session;
+        ASSERT_TRUE(ReadSettings(session, dir.path()).ok);
+        for (Fixture& fixture : session.stringer.fixtures)
+            fixture.y = 6.0f;
+        session.recorder.setFile(dir / "sdraw.tmp");
+        RecordingOperator op;
+        std::unique_ptr<StairPageController> page;
+        const int kind = round % 4;
+        switch (kind) {
+        case 0: page = std::make_unique<COpenPageController>(session, op); break;
+        case 1: page = std::make_unique<CBoxPageController>(session, op); break;
+        case 2: page = std::make_unique<CMiterRisePageController>(session, op); break;
+        default: page = std::make_unique<COpenRisePageController>(session, op); break;
+        }
+        page->activate();
+        PageFields& f = page->fields();
+        auto choose = [&](FieldId id) {
+            const int count = static_cast<int>(f[id].items.size());
+            if (count > 0) {
+                f.select(id, pick(0, count - 1));
+                page->listChanged(id);
+            }
+        };
+        for (FieldId id : {FieldId::StringerType, FieldId::Fixture, FieldId::Material, FieldId::TopCut,
+                           FieldId::BottomCut})
+            choose(id);
+        const double rise = 6.5 + pick(0, 12) * 0.125;
+        const double run = 9.0 + pick(0, 24) * 0.125;
+        // The stringer and its cut-offs within the table's 192 inches.
+        const int rises = pick(1, static_cast<int>(150.0 / std::hypot(rise, run)));
+        f.setText(FieldId::Rises, std::to_string(rises));
+        f.setText(FieldId::RiseHeight, cformat("%.3f", rise));
+        f.setText(FieldId::RoughCut, cformat("%.3f", run));
+        page->ReadLengths();
+        page->Recompute();
+        const std::string job = cformat("kind %d rises %d rise %.3f run %.3f type %d fixture %d material %d top %d "
+                                        "bottom %d",
+                                        kind, rises, rise, run, page->job().stringerType, page->job().fixture,
+                                        page->job().material, page->job().topCut, page->job().bottomCut);
+        ASSERT_TRUE(session.check.has_value()) << job;
+        EXPECT_EQ(session.check->errors, 0) << job << "\n" << FormatFindings(*session.check, 5);
+        EXPECT_GT(session.check->figures.runSeconds, 0.0) << job;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 240);
+}
+
+} // namespace
+} // namespace torvelix

@@ -1,0 +1,318 @@
+#include "BoxConfigDlg.h"
+#include "BoxPage.h"
+#include "MainSheet.h"
+#include "PasswordDlg.h"
+#include "PreviewCanvas.h"
+#include "PreviewPane.h"
+#include "Session.h"
+#include "SetupDlg.h"
+#include "pages/StairPageController.h"
+#include "settings/SettingsLifecycle.h"
+#include "support/ModalScript.h"
+#include "support/TempDir.h"
+#include "util/CText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <filesystem>
+
+namespace torvelix {
+
+using test::ModalScript;
+using test::TempDir;
+using test::child;
+
+// The main window as an operator meets it: what it keeps, what it says, what it refuses.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void escLeavesTheWindowOpen();
+    void thePreviewTakesTheSpaceTheWindowGains();
+    void runSaysWhatItWroteUntilTheNextAction();
+    void cancelInAConfigurationDialogChangesNothing();
+    void readOnlyFieldsAreSkippedByTab();
+    void figuresCarryTheirUnits();
+    void setupFitsTheScreenWithOkInView();
+    void previewZoomsAboutTheCursorAndFits();
+};
+
+namespace {
+
+void openShop(TempDir& dir, Session& session)
+{
+    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
+    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
+    QVERIFY(ReadSettings(session, dir.path()).ok);
+    session.setup.lastPage = kBoxPage;
+}
+
+} // namespace
+
+void WindowTest::initTestCase()
+{
+    // The window's remembered size goes to a test location, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void WindowTest::escLeavesTheWindowOpen()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    // From the window and from a field of a page alike.
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    QVERIFY(sheet.isVisible());
+    QLineEdit* rise = child<QLineEdit>(&sheet, "riseHeight");
+    rise->setFocus();
+    QTest::keyClick(rise, Qt::Key_Escape);
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(sheet.result(), 0);
+    // The Close button still closes it, without a question.
+    child<QPushButton>(&sheet, "closeButton")->click();
+    QVERIFY(!sheet.isVisible());
+}
+
+void WindowTest::thePreviewTakesTheSpaceTheWindowGains()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.resize(1000, 700);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QSplitter* splitter = sheet.splitter();
+    QCOMPARE(splitter->widget(1), static_cast<QWidget*>(sheet.preview()));
+    const int formBefore = sheet.pages()->width();
+    const QSize canvasBefore = sheet.preview()->canvas()->size();
+    sheet.resize(1400, 900);
+    QTRY_VERIFY(sheet.preview()->canvas()->width() >= canvasBefore.width() + 350);
+    QVERIFY(sheet.preview()->canvas()->height() >= canvasBefore.height());
+    QCOMPARE(sheet.pages()->width(), formBefore);
+}
+
+void WindowTest::runSaysWhatItWroteUntilTheNextAction()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* page = sheet.findChild<CBoxPage*>("boxPage");
+    const std::filesystem::path program = dir / "stringer.tap";
+    bool runWasUnderWay = false;
+    {
+        ModalScript script([&](QWidget* modal) {
+            runWasUnderWay = sheet.runInProgress();
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                files->selectFile(QString::fromStdString(program.string()));
+                if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
+                    name->setText(QString::fromStdString(program.filename().string()));
+                static_cast<QDialog*>(files)->accept();
+            } else {
+                modal->close();
+            }
+        });
+        child<QPushButton>(page, "runButton")->click();
+    }
+    QVERIFY(std::filesystem::exists(program));
+    QVERIFY(!sheet.runInProgress());
+    const StairJob& job = page->controller().job();
+    const QString expected = QString("Wrote stringer.tap \u2014 %1 rises, %2 in")
+                                 .arg(job.rises)
+                                 .arg(child<QLineEdit>(page, "materialLength")->text());
+    QCOMPARE(sheet.statusBar()->currentMessage(), expected);
+
+    // The next action clears it.
+    sheet.showNormal();
+    QLineEdit* rise = child<QLineEdit>(page, "riseHeight");
+    rise->setText("7.250");
+    emit rise->editingFinished();
+    QCOMPARE(sheet.statusBar()->currentMessage(), QString());
+}
+
+void WindowTest::cancelInAConfigurationDialogChangesNothing()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* page = sheet.findChild<CBoxPage*>("boxPage");
+    const BoxConstruction before = session.stringer.box;
+    const float routeRadius = session.stringer.bits.boxRouteRadius;
+    for (const bool ok : {false, true}) {
+        bool seen = false;
+        ModalScript script([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CBoxConfigDlg*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            seen = true;
+            // A tick and a cut type change store at once inside the dialog.
+            child<QCheckBox>(dialog, "useShortRiseCorrection")->click();
+            child<QLineEdit>(dialog, "routeDiameter")->setText("0.75");
+            child<QPushButton>(dialog, ok ? "okButton" : "cancelButton")->click();
+        });
+        child<QPushButton>(page, "configurationButton")->click();
+        QVERIFY(seen);
+        if (!ok) {
+            QCOMPARE(session.stringer.box.useShortRiseCorrection, before.useShortRiseCorrection);
+            QCOMPARE(session.stringer.bits.boxRouteRadius, routeRadius);
+        } else {
+            // OK keeps what the dialog took.
+            QCOMPARE(session.stringer.box.useShortRiseCorrection, before.useShortRiseCorrection == 0 ? 1 : 0);
+            QCOMPARE(session.stringer.bits.boxRouteRadius, 0.375f);
+        }
+    }
+}
+
+void WindowTest::readOnlyFieldsAreSkippedByTab()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* page = sheet.findChild<CBoxPage*>("boxPage");
+    for (const char* name : {"materialLength", "configurationFile"}) {
+        QLineEdit* edit = child<QLineEdit>(page, name);
+        QVERIFY(edit->isReadOnly());
+        QCOMPARE(edit->focusPolicy(), Qt::NoFocus);
+        // It looks like the window behind it, not like a field to type into.
+        QCOMPARE(edit->palette().color(QPalette::Base), edit->palette().color(QPalette::Window));
+    }
+    // Tab from the last edit shown before the length goes past it to the next edit.
+    QLineEdit* allowance = child<QLineEdit>(page, "bottomAllowance");
+    allowance->setFocus();
+    QTest::keyClick(allowance, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(page, "shiftDistance")));
+}
+
+void WindowTest::figuresCarryTheirUnits()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* page = sheet.findChild<CBoxPage*>("boxPage");
+    QLineEdit* rises = child<QLineEdit>(page, "rises");
+    QLineEdit* rise = child<QLineEdit>(page, "riseHeight");
+    QLineEdit* run = child<QLineEdit>(page, "roughCut");
+    rises->setText("12");
+    emit rises->editingFinished();
+    rise->setText("7.500");
+    emit rise->editingFinished();
+    run->setText("10.000");
+    emit run->editingFinished();
+    QVERIFY(!child<QLineEdit>(page, "materialLength")->text().isEmpty());
+    // 12 rises of 7.5 over 11 treads of 10: 90 up, 110 along, 36.87 degrees, 142.127 on the pitch.
+    QCOMPARE(child<QLabel>(page, "totalRiseFigure")->text(), QString("90.000 in"));
+    QCOMPARE(child<QLabel>(page, "totalRunFigure")->text(), QString("110.000 in"));
+    QCOMPARE(child<QLabel>(page, "pitchFigure")->text(), QString("36.87\u00b0"));
+    QCOMPARE(child<QLabel>(page, "pitchLengthFigure")->text(), QString("142.127 in"));
+    // Every length field names its unit beside it.
+    for (const char* name : {"riseHeight", "roughCut", "topAllowance", "bottomAllowance", "materialLength"})
+        QCOMPARE(child<QLabel>(page, (std::string(name) + "Unit").c_str())->text(), QString("in"));
+}
+
+void WindowTest::setupFitsTheScreenWithOkInView()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CSetupDlg dialog(session);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->availableGeometry();
+    QVERIFY(dialog.frameGeometry().height() <= screen.height());
+    QVERIFY(dialog.width() <= screen.width());
+    for (const char* name : {"okButton", "cancelButton"}) {
+        QPushButton* button = child<QPushButton>(&dialog, name);
+        QVERIFY(button->isVisible());
+        const QRect where(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+        QVERIFY2(dialog.rect().contains(where), name);
+    }
+    // The fields past the bottom are reached by scrolling.
+    QVERIFY(dialog.findChild<QCheckBox*>("printLabels"));
+
+    // The password dialog is wide enough for its title.
+    CPasswordDlg password(session);
+    QVERIFY(password.minimumWidth() > password.fontMetrics().horizontalAdvance(password.windowTitle()));
+}
+
+void WindowTest::previewZoomsAboutTheCursorAndFits()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.resize(1100, 760);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    CPreviewCanvas* canvas = sheet.preview()->canvas();
+    const PreviewGeometry& geometry = canvas->geometry();
+    // The table fills the panel at first: the panel's shape, the table centred in it.
+    const PreviewView table = TableView(session.setup);
+    QVERIFY(geometry.view().left <= table.left + 1e-6 && geometry.view().right >= table.right - 1e-6);
+    QVERIFY(geometry.view().bottom <= table.bottom + 1e-6 && geometry.view().top >= table.top - 1e-6);
+
+    // A wheel notch zooms about the cursor: the table point there stays there.
+    const QPointF at(canvas->width() * 0.3, canvas->height() * 0.6);
+    const TablePoint before = canvas->tablePointAt(at);
+    const double scale = geometry.scale();
+    QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    QCOMPARE(canvas->fit(), CPreviewCanvas::Fit::Free);
+    QVERIFY(geometry.scale() > scale * 1.2);
+    const TablePoint after = canvas->tablePointAt(at);
+    QVERIFY(std::abs(after.x - before.x) < 1e-6 && std::abs(after.y - before.y) < 1e-6);
+    // The tooltip names the point in table inches.
+    QCOMPARE(canvas->coordinateText(at),
+             QString::fromStdString(cformat("X %.3f in, Y %.3f in", before.x, before.y)));
+
+    // A drag moves the drawing with the cursor.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, at.toPoint());
+    QTest::mouseMove(canvas, (at + QPointF(40, 0)).toPoint());
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, (at + QPointF(40, 0)).toPoint());
+    const TablePoint dragged = canvas->tablePointAt(at + QPointF(40, 0));
+    QVERIFY(std::abs(dragged.x - canvas->tablePointAt(at).x - 40 / geometry.scale()) < 0.05);
+
+    // Fit Stringer shows the stringer larger than the table view did; Fit Table goes back.
+    child<QPushButton>(sheet.preview(), "fitStringerButton")->click();
+    QCOMPARE(canvas->fit(), CPreviewCanvas::Fit::Stringer);
+    QVERIFY(geometry.scale() > scale);
+    child<QPushButton>(sheet.preview(), "fitTableButton")->click();
+    QCOMPARE(geometry.scale(), scale);
+    // The legend names each kind of line.
+    QCOMPARE(child<QLabel>(sheet.preview(), "legend4")->text(), QString("Pins"));
+}
+
+} // namespace torvelix
+
+QTEST_MAIN(torvelix::WindowTest)
+#include "WindowTest.moc"
