@@ -192,20 +192,41 @@ TEST_F(RangedPage, LengthFieldsReadFractions)
 }
 
 // A number that the readers would never let in, put into the settings in memory: the
-// writer refuses it, the Run fails with a message naming it, and no program is left.
+// writer refuses it, whether it would have gone into a motion line or into a line of the
+// framing (work offsets, the parked head's home, the end position); the Run fails with a
+// message naming it, and the program the folder held before is left as it was.
 TEST_F(RangedPage, TheWriterRefusesANumberNoRouterShouldReceive)
 {
+    // The head that cuts a one-sided stringer, on every fixture.
+    auto cutWith = [](Session& s, int head) {
+        s.pages.open.stringerType = kLeft;
+        for (Fixture& fixture : s.stringer.fixtures)
+            fixture.leftSpindle = fixture.rightSpindle = head;
+    };
     struct Case {
         const char* what;
         std::function<void(Session&)> spoil;
+        const char* named; // the word and line the refusal names
     } cases[] = {
-        {"clearance inf", [](Session& s) { s.stringer.clearance = kInf; }},
+        {"clearance inf", [](Session& s) { s.stringer.clearance = kInf; }, "the Z word of a rapid move"},
+        {"fixture X inf", [](Session& s) { for (Fixture& f : s.stringer.fixtures) f.x = kInf; },
+         "the X word of the work offsets"},
+        {"fixture Y 1e6", [](Session& s) { for (Fixture& f : s.stringer.fixtures) f.y = 1.0e6f; },
+         "the Y word of the work offsets"},
+        {"home X nan, the W head cuts", [&](Session& s) { cutWith(s, kHeadW); s.setup.homeX = kNan; },
+         "the X word of the parked head's home"},
+        {"home U -20000, the Z head cuts", [&](Session& s) { cutWith(s, kHeadZ); s.setup.homeU = -20000.0f; },
+         "the U word of the parked head's home"},
+        {"end Y -inf", [](Session& s) { s.setup.useYPos = 1; s.setup.endY = -kInf; },
+         "the Y word of the end position"},
+        {"end X 10000.5", [](Session& s) { s.setup.endX = 10000.5f; }, "the X word of the end position"},
     };
     for (const Case& c : cases) {
         Session spoilt;
         test::FillTestShop(spoilt, dir.path());
         c.spoil(spoilt);
         TempDir out;
+        out.write("stringer.tap", "the program cut yesterday\r\n");
         spoilt.setup.autorunPath.clear();
         RecordingOperator runOp;
         runOp.saveAnswers.push_back(out / "stringer.tap");
@@ -214,8 +235,9 @@ TEST_F(RangedPage, TheWriterRefusesANumberNoRouterShouldReceive)
         runOp.messages.clear();
         EXPECT_FALSE(spoiltPage.run()) << c.what;
         ASSERT_FALSE(runOp.messages.empty()) << c.what;
-        EXPECT_EQ(runOp.messages.back().rfind("The program was not written: the ", 0), 0u) << runOp.messages.back();
-        EXPECT_FALSE(fs::exists(out / "stringer.tap")) << c.what;
+        EXPECT_EQ(runOp.messages.back().rfind(std::string("The program was not written: ") + c.named, 0), 0u)
+            << c.what << ": " << runOp.messages.back();
+        EXPECT_EQ(out.read("stringer.tap"), "the program cut yesterday\r\n") << c.what;
         EXPECT_FALSE(fs::exists(out / "jobs.tap")) << c.what;
     }
 }

@@ -129,6 +129,17 @@ bool GcodeWriter::checkNumber(double value, std::string_view source)
     return false;
 }
 
+bool GcodeWriter::checkWords(std::string_view line, std::initializer_list<std::pair<char, double>> words)
+{
+    for (const auto& [letter, value] : words) {
+        const std::string source = cformat("the %c word of the %.*s on line %d of the program", letter,
+                                           static_cast<int>(line.size()), line.data(), m_linesWritten + 1);
+        if (!checkNumber(value, source))
+            return false;
+    }
+    return true;
+}
+
 bool GcodeWriter::closeOutput()
 {
     bool ok = !m_writeFailed && m_refusal.empty();

@@ -7,10 +7,12 @@
 #include "util/TextFile.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace torvelix {
@@ -88,6 +90,9 @@ public:
     // Checks a number that is written outside the motion lines (a position from the
     // settings): false, and the run refused, when it is not fit for a program.
     bool checkNumber(double value, std::string_view source);
+    // The same for each word of a line written outside the motion lines (work offsets,
+    // parked heads, the end position: "work offsets" names the line in the refusal).
+    bool checkWords(std::string_view line, std::initializer_list<std::pair<char, double>> words);
 
     WriterFamily family() const { return m_family; }
     bool preview() const { return m_preview; }

@@ -74,6 +74,7 @@ WorkOffsets OffsetsFor(const GcodeWriter& writer, int stringerType, const Fixtur
 
 void WriteWorkOffsets(GcodeWriter& writer, const WorkOffsets& o)
 {
+    writer.checkWords("work offsets", {{'X', o.x}, {'Y', o.y}, {'Z', o.z}, {'W', o.w}, {'U', o.u}});
     writer.WriteText(cformat("G92.1 X%.3f Y%.3f Z%.3f W%.3f U%.3f\n", o.x, o.y, o.z, o.w, o.u));
     writer.g92Y = o.y;
     writer.g92X = writer.headMode == kHeadW ? o.u : o.x;
@@ -118,6 +119,17 @@ void WriteVacuumOff(GcodeWriter& writer, const MachineSetup& setup, bool pageRun
     writeVacuumOffLines(writer, setup);
 }
 
+void WriteParkHead(GcodeWriter& writer, const MachineSetup& setup)
+{
+    if (writer.headMode == kHeadZ) {
+        writer.checkWords("parked head's home", {{'U', setup.homeU}});
+        writer.WriteText(cformat("G53 U%4.3f\n", setup.homeU));
+    } else if (writer.headMode == kHeadW) {
+        writer.checkWords("parked head's home", {{'X', setup.homeX}});
+        writer.WriteText(cformat("G53 X%4.3f\n", setup.homeX));
+    }
+}
+
 void WriteProgramStart(GcodeWriter& writer, const MachineSetup& setup)
 {
     writer.WriteText("G90\n");
@@ -125,11 +137,7 @@ void WriteProgramStart(GcodeWriter& writer, const MachineSetup& setup)
         writer.WriteText(cformat("%s\n", setup.startCommand.c_str()));
     writer.WriteText(writer.family() == WriterFamily::OpenRise ? "G53 ZW\n" : "G53ZW\n");
     writer.WriteText("G54\n");
-    // Park the head that does not cut.
-    if (writer.headMode == kHeadZ)
-        writer.WriteText(cformat("G53 U%4.3f\n", setup.homeU));
-    else if (writer.headMode == kHeadW)
-        writer.WriteText(cformat("G53 X%4.3f\n", setup.homeX));
+    WriteParkHead(writer, setup);
 }
 
 void ToolChange(GcodeWriter& writer, int tool, bool startSpindle)
@@ -170,6 +178,7 @@ void WriteEndCommand(GcodeWriter& writer, const MachineSetup& setup)
 void WriteEndMove(GcodeWriter& writer, const MachineSetup& setup, bool blankBeforeY)
 {
     writer.WriteText("G92\n");
+    writer.checkWords("end position", {{'X', setup.endX}, {'U', setup.endU}, {'Y', setup.endY}});
     std::string line = cformat("G0 X%.3f U%.3f", setup.endX, setup.endU);
     if (setup.useYPos != 0)
         line += cformat(blankBeforeY ? " Y%.3f" : "Y%.3f", setup.endY);

@@ -44,6 +44,10 @@ void WriteWorkOffsets(GcodeWriter& writer, const WorkOffsets& offsets);
 void WriteVacuumOn(GcodeWriter& writer, const MachineSetup& setup, int fixtureIndex, bool pageRun);
 void WriteVacuumOff(GcodeWriter& writer, const MachineSetup& setup, bool pageRun);
 
+// Parks the head that does not cut at its home ("G53 U" for the Z head's program,
+// "G53 X" for the W head's); nothing when both heads cut.
+void WriteParkHead(GcodeWriter& writer, const MachineSetup& setup);
+
 void WriteProgramStart(GcodeWriter& writer, const MachineSetup& setup);
 void ToolChange(GcodeWriter& writer, int tool, bool startSpindle);
 void SpindleOn(GcodeWriter& writer);

@@ -137,11 +137,7 @@ bool GenerateMiterRiseStringer(Session& session, const StairJob& job,
         w.WriteText("M5\n");
     w.WriteText("G53ZW\n");
     w.WriteText("G54\n");
-    // Park the head that does not cut.
-    if (w.headMode == kHeadZ)
-        w.WriteText(cformat("G53 U%4.3f\n", setup.homeU));
-    else if (w.headMode == kHeadW)
-        w.WriteText(cformat("G53 X%4.3f\n", setup.homeX));
+    WriteParkHead(w, setup);
     if (toolChange)
         ToolChange(w, bits.cutoffTool, false);
     w.WriteText("G53ZW\n");
