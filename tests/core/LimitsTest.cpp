@@ -316,6 +316,135 @@ TEST(ConfigFiles, AValueBeyondItsRangeIsNamedAndNotUsed)
     }
 }
 
+// What the operator types into a configuration dialog: lengths read as inches the way
+// the pages read them, each held to its range; a value refused is not taken.
+TEST(ConfigDialogs, LengthsReadInchesAndAreHeldToTheirRanges)
+{
+    // Each confirms its dialog with one field typed; returns the value the field sets.
+    using Typed = std::function<float(Session&, Operator&, const std::string&)>;
+    const Typed boxTread = [](Session& s, Operator& o, const std::string& text) {
+        CBoxConfigController dialog(s, o);
+        dialog.open();
+        dialog.text(BoxField::TreadThickness) = text;
+        dialog.ok();
+        return s.stringer.box.treadThickness;
+    };
+    const Typed boxRelief = [](Session& s, Operator& o, const std::string& text) {
+        CBoxConfigController dialog(s, o);
+        dialog.open();
+        dialog.text(BoxField::Relief) = text;
+        dialog.ok();
+        return s.stringer.box.relief;
+    };
+    const Typed boxRouteBit = [](Session& s, Operator& o, const std::string& text) {
+        CBoxConfigController dialog(s, o);
+        dialog.open();
+        dialog.text(BoxField::RouteDiameter) = text;
+        dialog.ok();
+        return s.stringer.bits.boxRouteRadius;
+    };
+    const Typed boxWedgeAngle = [](Session& s, Operator& o, const std::string& text) {
+        CBoxConfigController dialog(s, o);
+        dialog.open();
+        dialog.text(BoxField::WedgeAngle) = text;
+        dialog.ok();
+        return s.stringer.box.wedgeAngle;
+    };
+    const Typed mitreBit = [](Session& s, Operator& o, const std::string& text) {
+        CMiterRiseConfigController dialog(s, o);
+        dialog.open();
+        dialog.miterDiameterText = text;
+        dialog.ok();
+        return s.stringer.miterRisePage.routerRadius;
+    };
+    const Typed mitreCutoffBit = [](Session& s, Operator& o, const std::string& text) {
+        CMiterRiseConfigController dialog(s, o);
+        dialog.open();
+        dialog.cutoffDiameterText = text;
+        dialog.ok();
+        return s.stringer.miterRisePage.cutoffRadius;
+    };
+    const Typed riseTread = [](Session& s, Operator& o, const std::string& text) {
+        COpenRiseConfigController dialog(s, o);
+        dialog.open();
+        dialog.treadThicknessText = text;
+        dialog.check();
+        return s.stringer.openRisePage.treadThickness;
+    };
+    const Typed riseNose = [](Session& s, Operator& o, const std::string& text) {
+        COpenRiseConfigController dialog(s, o);
+        dialog.open();
+        dialog.noseLengthText = text;
+        dialog.check();
+        return s.stringer.openRisePage.noseLength;
+    };
+    const Typed riseStepBit = [](Session& s, Operator& o, const std::string& text) {
+        COpenRiseConfigController dialog(s, o);
+        dialog.open();
+        dialog.stepDiameterText = text;
+        dialog.check();
+        return s.stringer.bits.openRiseStepRadius;
+    };
+    const Typed openBit = [](Session& s, Operator& o, const std::string& text) {
+        COpenConfigController dialog(s, o);
+        dialog.open();
+        dialog.diameterText = text;
+        dialog.ok();
+        return s.stringer.openPage.bitRadius;
+    };
+    constexpr float kRefused = -1.0f; // the value is left as the dialog leaves a refused one
+    struct Case {
+        const char* what;
+        const Typed& type;
+        const char* text;
+        const char* message; // "" when the value is taken
+        float value;         // the setting afterwards (a diameter's radius); kRefused: not checked
+    } cases[] = {
+        {"box tread, mixed number", boxTread, "1 1/16", "", 1.0625f},
+        {"box tread, words", boxTread, "one inch", "Tread Thickness: type inches as 7.375 or 7 3/8.", kRefused},
+        {"box tread, negative", boxTread, "-1", "Tread Thickness must be positive.", kRefused},
+        {"box relief, beyond", boxRelief, "13", "Relief must be between 0 and 12 inches.", kRefused},
+        {"box route bit, fraction", boxRouteBit, "1/2", "", 0.25f},
+        {"box route bit, beyond", boxRouteBit, "6 1/2", "Box Route Bit Diameter must be between 0 and 6 inches.",
+         kRefused},
+        {"box wedge angle, beyond", boxWedgeAngle, "400", "Wedge Angle must be between -360 and 360 degrees.",
+         kRefused},
+        {"mitre bit, fraction", mitreBit, "3/4", "", 0.375f},
+        {"mitre bit, beyond", mitreBit, "7", "Miter Bit Diameter must be between 0 and 6 inches.", kRefused},
+        {"mitre cutoff bit, exponent", mitreCutoffBit, "1e308",
+         "Cutoff Bit Diameter: type inches as 7.375 or 7 3/8.", kRefused},
+        {"open rise tread, dash", riseTread, "1-1/8", "", 1.125f},
+        {"open rise nose, beyond", riseNose, "25", "Nose must be between -24 and 24 inches.", kRefused},
+        {"open rise step bit, fraction", riseStepBit, "5/8", "", 0.3125f},
+        {"open bit, fraction", openBit, "5/8", "", 0.3125f},
+        {"open bit, inf", openBit, "inf", "Tool Diameter: type inches as 7.375 or 7 3/8.", 0.25f},
+        {"open bit, beyond", openBit, "12", "Tool Diameter must be between 0 and 6 inches.", 0.25f},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Session session;
+        test::FillTestShop(session, dir.path());
+        // A shop whose dialogs all confirm as they open.
+        session.stringer.box = {1.0f, 0.0625f, 0.0625f, 0.75f, 0.75f, 0.125f, 0.5f, 1.0f, 5.0f};
+        Bits& bits = session.stringer.bits;
+        bits.boxRouteRadius = bits.cutoffRadius = bits.openRiseStepRadius = bits.openRiseCutoffRadius = 0.25f;
+        bits.boxRouteTool = bits.openRiseStepTool = 1;
+        bits.cutoffTool = bits.openRiseCutoffTool = 2;
+        bits.drillDepth = 0.5f;
+        session.stringer.miterRisePage.routerRadius = session.stringer.miterRisePage.cutoffRadius = 0.25f;
+        session.stringer.miterRisePage.routerTool = 1;
+        session.stringer.miterRisePage.cutoffTool = 2;
+        session.stringer.openRisePage.treadThickness = 1.0f;
+        session.stringer.openRisePage.noseLength = 1.0f;
+        RecordingOperator op;
+        const float value = c.type(session, op, c.text);
+        const std::string shown = op.messages.empty() ? "" : op.messages.back();
+        EXPECT_EQ(shown, c.message) << c.what;
+        if (c.value != kRefused)
+            EXPECT_EQ(value, c.value) << c.what;
+    }
+}
+
 // ------------------------------------------------------------------------- loops
 
 // Each of these once ran for minutes or for ever; now each returns (no timing here:

@@ -415,7 +415,7 @@ TEST_F(OpenConfig, LoadChecksTheHeaderOnElevenCharacters)
     }
 }
 
-TEST_F(OpenConfig, OkTakesOnlyNumbers)
+TEST_F(OpenConfig, OkTakesOnlyADiameterInInchesWithinABitsRange)
 {
     dialog.open();
     dialog.diameterText = "0.75";
@@ -423,11 +423,18 @@ TEST_F(OpenConfig, OkTakesOnlyNumbers)
     dialog.ok();
     EXPECT_EQ(session.stringer.openPage.bitRadius, 0.375f);
     EXPECT_EQ(session.stringer.openPage.tool, 1);
+    EXPECT_TRUE(op.messages.empty());
+    // A diameter that is not a bit's is not taken, and the operator is told why.
     dialog.diameterText = "-1";
     dialog.toolNumberText = "7";
     dialog.ok();
     EXPECT_EQ(session.stringer.openPage.bitRadius, 0.375f);
     EXPECT_EQ(session.stringer.openPage.tool, 7);
+    EXPECT_EQ(op.messages, std::vector<std::string>{"Tool Diameter must be between 0 and 6 inches."});
+    op.messages.clear();
+    dialog.diameterText = "1/2";
+    dialog.ok();
+    EXPECT_EQ(session.stringer.openPage.bitRadius, 0.25f);
     EXPECT_TRUE(op.messages.empty());
 }
 

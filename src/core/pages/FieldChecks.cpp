@@ -24,6 +24,21 @@ std::optional<double> ReadInchesText(std::string_view text)
     return ParseInches(text);
 }
 
+std::optional<double> ReadDialogNumber(std::string_view text, std::string_view label, bool inches,
+                                       std::string& problem)
+{
+    problem.clear();
+    if (inches) {
+        const std::optional<double> value = ReadInchesText(text);
+        if (!value)
+            problem = InchTextMessage(label);
+        return value;
+    }
+    if (CheckNumberText(text, false))
+        return cAtof(std::string(text).c_str());
+    return std::nullopt;
+}
+
 std::optional<Limit> FieldLimit(FieldId id)
 {
     switch (id) {

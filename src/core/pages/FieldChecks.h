@@ -23,6 +23,13 @@ inline constexpr const char* kNumberMessage = "%s must be a number.";
 // "3/8"), an empty text 0. Nothing when the text is not inches.
 std::optional<double> ReadInchesText(std::string_view text);
 
+// A number typed into a configuration dialog: a length in inches as the pages read them
+// ("0.5", "1/2"), another number (an angle) as before. The value, or nothing with problem
+// saying why: the inch message for text that is not inches, "" for other text that is
+// no number (the dialog has its own words for that).
+std::optional<double> ReadDialogNumber(std::string_view text, std::string_view label, bool inches,
+                                       std::string& problem);
+
 // The range a page field's value must lie in; nothing for a field without one.
 std::optional<Limit> FieldLimit(FieldId id);
 

@@ -59,14 +59,23 @@ std::optional<MiterRiseConfigField> CMiterRiseConfigController::ok()
          "Cutoff Tool Number must be positive."},
     };
     for (Check& check : checks) {
-        const bool number = CheckNumberText(check.text, false);
         bool passes = false;
+        std::string problem;
         if (check.radius) {
-            *check.radius = number ? toFloat(cAtof(check.text.c_str()) / 2.0) : 0.0f;
-            passes = number && *check.radius > 0.0f;
+            // A diameter in inches as the pages read them ("1/2"), within a bit's range.
+            const std::string_view message = check.message;
+            const std::string_view label = message.substr(0, message.find(" must"));
+            const std::optional<double> diameter = ReadDialogNumber(check.text, label, true, problem);
+            *check.radius = diameter ? toFloat(*diameter / 2.0) : 0.0f;
+            passes = diameter && *check.radius > 0.0f;
+            if (passes && !InRange(Limit::BitDiameter, *diameter)) {
+                problem = OutOfRangeMessage(label, Limit::BitDiameter);
+                passes = false;
+            }
             if (!passes)
                 *check.radius = 0.0f;
         } else {
+            const bool number = CheckNumberText(check.text, false);
             *check.tool = number ? cAtoi(check.text.c_str()) : 0;
             passes = number && *check.tool >= check.lowestTool;
             if (!passes)
@@ -74,7 +83,7 @@ std::optional<MiterRiseConfigField> CMiterRiseConfigController::ok()
         }
         if (!passes) {
             check.text.clear();
-            m_operator.message(check.message);
+            m_operator.message(problem.empty() ? check.message : problem);
             return check.field;
         }
     }

@@ -35,8 +35,16 @@ void COpenConfigController::open()
 void COpenConfigController::ok()
 {
     OpenRemembered& bit = m_session.stringer.openPage;
-    if (CheckNumberText(diameterText, false))
-        bit.bitRadius = toFloat(cAtof(diameterText.c_str()) / 2.0);
+    // The diameter in inches as the pages read them ("1/2"); one that does not read or
+    // lies beyond a bit's range is not taken, and the operator is told why.
+    std::string problem;
+    const std::optional<double> diameter = ReadDialogNumber(diameterText, "Tool Diameter", true, problem);
+    if (diameter && *diameter >= 0.0 && InRange(Limit::BitDiameter, *diameter))
+        bit.bitRadius = toFloat(*diameter / 2.0);
+    else if (diameter)
+        m_operator.message(OutOfRangeMessage("Tool Diameter", Limit::BitDiameter));
+    else
+        m_operator.message(problem);
     if (CheckNumberText(toolNumberText, false))
         bit.tool = cAtoi(toolNumberText.c_str());
 }

@@ -77,15 +77,21 @@ bool COpenRiseConfigController::fail(const char* message, Field field)
     return false;
 }
 
-bool COpenRiseConfigController::readReal(std::string& text, const char* label, float& target, Field field)
+bool COpenRiseConfigController::readReal(std::string& text, const char* label, float& target, Field field,
+                                         Limit limit)
 {
-    if (CheckNumberText(text, false)) {
-        target = toFloat(cAtof(text.c_str()));
+    // Inches as the pages read them ("1/2"), none below 0, within the field's range.
+    std::string problem;
+    const std::optional<double> value = ReadDialogNumber(text, label, true, problem);
+    if (value && *value >= 0.0 && InRange(limit, *value)) {
+        target = toFloat(*value);
         return true;
     }
     target = 0.0f;
     text = "0";
-    return fail(cformat(kPositiveNumberMessage, label).c_str(), field);
+    if (value) // text that is not inches has its message already
+        problem = *value >= 0.0 ? OutOfRangeMessage(label, limit) : cformat(kPositiveNumberMessage, label);
+    return fail(problem.c_str(), field);
 }
 
 bool COpenRiseConfigController::readInteger(std::string& text, const char* label, int& target, Field field)
@@ -104,15 +110,15 @@ bool COpenRiseConfigController::check()
     m_failed.reset();
     OpenRiseRemembered& config = m_session.stringer.openRisePage;
     Bits& bits = m_session.stringer.bits;
-    if (!readReal(treadThicknessText, "Tread Thickness", config.treadThickness, Field::TreadThickness)
-        || !readReal(cornerRadiusText, "Corner Radius", config.cornerRadius, Field::CornerRadius)
-        || !readReal(noseLengthText, "Nose", config.noseLength, Field::Nose)
-        || !readReal(offsetText, "Offset", config.offset, Field::Offset))
+    if (!readReal(treadThicknessText, "Tread Thickness", config.treadThickness, Field::TreadThickness, Limit::Thickness)
+        || !readReal(cornerRadiusText, "Corner Radius", config.cornerRadius, Field::CornerRadius, Limit::Thickness)
+        || !readReal(noseLengthText, "Nose", config.noseLength, Field::Nose, Limit::Offset)
+        || !readReal(offsetText, "Offset", config.offset, Field::Offset, Limit::Offset))
         return false;
 
     // The specific messages leave the field as it was typed.
     float diameter = 0.0f;
-    if (!readReal(stepDiameterText, "Step Cutting Diameter", diameter, Field::StepDiameter))
+    if (!readReal(stepDiameterText, "Step Cutting Diameter", diameter, Field::StepDiameter, Limit::BitDiameter))
         return false;
     bits.openRiseStepRadius = toFloat(static_cast<double>(diameter) / 2.0);
     if (!(bits.openRiseStepRadius > 0.0f))
@@ -121,7 +127,7 @@ bool COpenRiseConfigController::check()
         return false;
     if (bits.openRiseStepTool == 0)
         return fail("Step Bit Tool Number Must Be a Positive Number.", Field::StepTool);
-    if (!readReal(cutoffDiameterText, "Cutoff Bit Diameter", diameter, Field::CutoffDiameter))
+    if (!readReal(cutoffDiameterText, "Cutoff Bit Diameter", diameter, Field::CutoffDiameter, Limit::BitDiameter))
         return false;
     bits.openRiseCutoffRadius = toFloat(static_cast<double>(diameter) / 2.0);
     if (!(bits.openRiseCutoffRadius > 0.0f))

@@ -64,7 +64,7 @@ public:
     void load();
 
 private:
-    bool readReal(std::string& text, const char* label, float& target, Field field);
+    bool readReal(std::string& text, const char* label, float& target, Field field, Limit limit);
     bool readInteger(std::string& text, const char* label, int& target, Field field);
     bool fail(const char* message, Field field);
     // The drill flag of the material the Open Rise page has selected; nullptr when the
