@@ -7,6 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libsodium-de
           libdxflib-dev poppler-utils)
 # The stair command's --json output.
 packages+=(nlohmann-json3-dev)
+# Packaging checks: desktop entry, AppStream file, the .deb.
+packages+=(desktop-file-utils appstream dpkg-dev file)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -10,7 +10,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 shop=${TORVELIX_SHOP:-$HOME/torvelix-shop}
 if [ ! -e "$shop/setup.ini" ]; then
   mkdir -p "$shop"
-  cp "$top/examples/shop/setup.ini" "$top/examples/shop/stringer.ini" "$shop/"
+  cp "$top/examples/shop/setup.ini" "$top/examples/shop/stringer.ini" "$top/examples/shop/shop.ini" "$shop/"
 fi
 # The example batch job file, for the Batch Process page.
 [ -e "$shop/jobs.csv" ] || cp "$top/examples/shop/jobs.csv" "$shop/"

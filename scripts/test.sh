@@ -15,3 +15,5 @@ fi
 TORVELIX_BUILD_DIR=$build "$top/scripts/build.sh" "${extra[@]}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+# The Debian package: built, unpacked into a scratch root and its programs run.
+[ "$build" = "$top/build-asan" ] || "$top/scripts/check-deb.sh" "$build"

@@ -46,7 +46,7 @@ bool WriteDrawingOutputs(const DrawingSheet& sheet, const DrawingOutputs& output
         cannot(*outputs.svg, "");
     if (outputs.pdf) {
 #ifdef TORVELIX_WITH_PDF
-        const QString problem = WriteDrawingPdf({sheet}, {}, *outputs.pdf);
+        const QString problem = WriteDrawingPdf({sheet}, *outputs.pdf);
         if (!problem.isEmpty())
             cannot(*outputs.pdf, problem.toStdString());
 #else

@@ -55,6 +55,15 @@ struct BatchSession {
     // loaded from (Return Stringer) with the length of the page's last program. Empty
     // until the batch page exists.
     std::function<bool(Operator& op, StairJob& job, float stringerLength)> returnStringer;
+    // The layout the last Run cut: its records as they stood before the Run marked every
+    // one of them Finished (so which were cut and which skipped), and the check of the
+    // program written. A drawing of that layout shows what was cut.
+    struct LastRun {
+        int layoutIndex = -1;
+        std::vector<BatchRecord> records;
+        std::optional<CheckResult> check;
+    };
+    LastRun lastRun;
 };
 
 struct Session {

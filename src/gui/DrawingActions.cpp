@@ -21,7 +21,7 @@ QString ExportDrawingFile(const std::vector<DrawingSheet>& sheets, const QString
     const QString type = QFileInfo(path).suffix().toLower();
     const std::filesystem::path file = path.toStdString();
     if (type == QLatin1String("pdf"))
-        return WriteDrawingPdf(sheets, {}, file);
+        return WriteDrawingPdf(sheets, file);
     bool written = false;
     if (type == QLatin1String("dxf"))
         written = WriteDrawingDxf(sheets.front(), file);
@@ -86,7 +86,7 @@ void DrawingActions::print()
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName("drawingPrintPreview");
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&sheets](QPrinter* target) { PrintDrawingSheets(*target, sheets, {}); });
+            [&sheets](QPrinter* target) { PrintDrawingSheets(*target, sheets); });
     preview.exec();
 }
 

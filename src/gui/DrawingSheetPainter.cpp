@@ -142,7 +142,7 @@ int SheetScaleDenominator(const DrawingSheet& sheet, double areaWidth, double ar
     return kScales[std::size(kScales) - 1];
 }
 
-void PaintDrawingSheet(QPainter& painter, const DrawingSheet& sheet, const SheetExtras& extras)
+void PaintDrawingSheet(QPainter& painter, const DrawingSheet& sheet)
 {
     QPaintDevice* device = painter.device();
     const Paper paper{static_cast<double>(device->logicalDpiX())};
@@ -181,7 +181,7 @@ void PaintDrawingSheet(QPainter& painter, const DrawingSheet& sheet, const Sheet
     painter.drawLine(QPointF(0.0, tableTop), QPointF(paper.px(pageWidth), tableTop));
     drawTable(painter, paper, 0.0, tableTop, QStringLiteral("Job"), sheet.figures, paper.px(1.3));
     const double right = paper.px(pageWidth * 0.58);
-    std::vector<DrawingFigure> check = extras.checkFigures;
+    std::vector<DrawingFigure> check = sheet.checkFigures;
     if (check.empty())
         check.push_back({"Run time", "no program check was made"});
     double y = drawTable(painter, paper, right, tableTop, QStringLiteral("Program check"), check, paper.px(1.3));
@@ -212,7 +212,7 @@ void PaintDrawingSheet(QPainter& painter, const DrawingSheet& sheet, const Sheet
     }
 }
 
-bool PrintDrawingSheets(QPagedPaintDevice& device, const std::vector<DrawingSheet>& sheets, const SheetExtras& extras)
+bool PrintDrawingSheets(QPagedPaintDevice& device, const std::vector<DrawingSheet>& sheets)
 {
     device.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
@@ -221,13 +221,12 @@ bool PrintDrawingSheets(QPagedPaintDevice& device, const std::vector<DrawingShee
     for (size_t i = 0; i < sheets.size(); ++i) {
         if (i > 0 && !device.newPage())
             return false;
-        PaintDrawingSheet(painter, sheets[i], extras);
+        PaintDrawingSheet(painter, sheets[i]);
     }
     return painter.end();
 }
 
-QString WriteDrawingPdf(const std::vector<DrawingSheet>& sheets, const SheetExtras& extras,
-                        const std::filesystem::path& path)
+QString WriteDrawingPdf(const std::vector<DrawingSheet>& sheets, const std::filesystem::path& path)
 {
     // Fonts need a GUI application; the command line has none of its own.
     std::unique_ptr<QGuiApplication> app;
@@ -254,7 +253,7 @@ QString WriteDrawingPdf(const std::vector<DrawingSheet>& sheets, const SheetExtr
         const bool metric = QLocale().measurementSystem() == QLocale::MetricSystem;
         pdf.setPageLayout(QPageLayout(QPageSize(metric ? QPageSize::A4 : QPageSize::Letter), QPageLayout::Landscape,
                                       QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter));
-        if (!PrintDrawingSheets(pdf, sheets.empty() ? std::vector<DrawingSheet>{DrawingSheet{}} : sheets, extras))
+        if (!PrintDrawingSheets(pdf, sheets.empty() ? std::vector<DrawingSheet>{DrawingSheet{}} : sheets))
             return QStringLiteral("the PDF could not be drawn");
     }
     if (!file.commit())

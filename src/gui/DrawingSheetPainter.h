@@ -15,28 +15,20 @@ class QPagedPaintDevice;
 
 namespace torvelix {
 
-// What the sheet shows besides the drawing: the program check's figures (run time,
-// tool changes) when a check of the program was made; empty when none was.
-struct SheetExtras {
-    std::vector<DrawingFigure> checkFigures;
-};
-
 // The scale a sheet is printed at: 1 inch on paper is `denominator` inches of board,
 // the smallest of the usual architect's scales the sheet fits in area (inches).
 int SheetScaleDenominator(const DrawingSheet& sheet, double areaWidth, double areaHeight);
 
 // Paints one sheet on the painter's device (a page of it), which must be landscape.
-void PaintDrawingSheet(QPainter& painter, const DrawingSheet& sheet, const SheetExtras& extras);
+void PaintDrawingSheet(QPainter& painter, const DrawingSheet& sheet);
 
 // Prints each sheet on its own page of device (a QPdfWriter or a QPrinter), landscape.
 // False when the device could not be painted on.
-bool PrintDrawingSheets(QPagedPaintDevice& device, const std::vector<DrawingSheet>& sheets,
-                        const SheetExtras& extras);
+bool PrintDrawingSheets(QPagedPaintDevice& device, const std::vector<DrawingSheet>& sheets);
 
 // Writes the sheets as a PDF file (letter, landscape; one page a sheet), atomically.
 // Works without a window: a command-line caller gets an off-screen Qt GUI application
 // made for it. An empty text when written, else what went wrong.
-QString WriteDrawingPdf(const std::vector<DrawingSheet>& sheets, const SheetExtras& extras,
-                        const std::filesystem::path& path);
+QString WriteDrawingPdf(const std::vector<DrawingSheet>& sheets, const std::filesystem::path& path);
 
 } // namespace torvelix

@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -108,7 +110,15 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName("sheetSplitter");
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->addWidget(m_pages);
+    // The form scrolls when the screen is shorter than the tallest page (1024x768), so
+    // the preview, the status line and Close stay in view.
+    m_formScroll = new QScrollArea(this);
+    m_formScroll->setObjectName("formScroll");
+    m_formScroll->setFrameShape(QFrame::NoFrame);
+    m_formScroll->setWidgetResizable(true);
+    m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_formScroll->setWidget(m_pages);
+    m_splitter->addWidget(m_formScroll);
     m_splitter->addWidget(m_preview);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -134,13 +144,19 @@ void CMainSheet::restoreWindow()
     const bool placed = restoreGeometry(settings.value("sheet/geometry").toByteArray());
     if (!placed) {
         // A first start: as much of the screen as a form and a useful preview need.
+        // On a large screen the preview takes more of it.
         QSize size(1100, 760);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            size = size.boundedTo(screen->availableGeometry().size());
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize screenSize = screen->availableGeometry().size();
+            size = size.expandedTo(QSize(screenSize.width() * 7 / 10, screenSize.height() * 9 / 10)).boundedTo(screenSize);
+        }
         resize(size);
     }
     if (!m_splitter->restoreState(settings.value("sheet/splitter").toByteArray()))
-        m_splitter->setSizes({m_pages->sizeHint().width(), width() - m_pages->sizeHint().width()});
+    {
+        const int form = m_pages->sizeHint().width() + m_formScroll->verticalScrollBar()->sizeHint().width();
+        m_splitter->setSizes({form, width() - form});
+    }
 }
 
 void CMainSheet::saveWindow() const

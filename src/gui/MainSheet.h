@@ -4,6 +4,7 @@
 
 class QTabWidget;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QStatusBar;
 
@@ -45,6 +46,7 @@ private:
 
     Session& m_session;
     QTabWidget* m_pages;
+    QScrollArea* m_formScroll = nullptr;
     CPreviewWnd* m_preview;
     QPushButton* m_close;
     QSplitter* m_splitter;

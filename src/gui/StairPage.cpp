@@ -5,6 +5,7 @@
 #include "QtOperator.h"
 #include "ReadOnlyField.h"
 #include "Session.h"
+#include "check/CheckReport.h"
 #include "pages/PageDrawing.h"
 #include "pages/RunStatus.h"
 #include "StairAdvice.h"
@@ -339,13 +340,9 @@ void StairPage::showFigures()
     show("totalRunFigure", cformat("%.3f in", stair.totalRun));
     show("pitchFigure", cformat("%.2f\u00b0", stair.pitchDegrees));
     show("pitchLengthFigure", cformat("%.3f in", stair.pitchLength));
-    show("runTimeFigure", m_runTime.toStdString());
-}
-
-void StairPage::setRunTime(const QString& text)
-{
-    m_runTime = text;
-    showFigures();
+    // The run time the program check estimates for the program the page's Run would write.
+    const std::optional<CheckResult>& check = m_session.check;
+    show("runTimeFigure", check ? FormatRunTime(check->figures.runSeconds) : std::string());
 }
 
 template <typename Event>
@@ -365,7 +362,9 @@ void StairPage::onRun()
     if (written) {
         const StairJob& job = m_controller->job();
         const double length = cAtof(m_controller->materialLengthText().c_str());
-        emit statusChanged(QString::fromStdString(PageRunStatus(m_session.pages.lastProgram, job.rises, length)));
+        const std::optional<CheckResult>& check = m_session.check;
+        emit statusChanged(QString::fromStdString(PageRunStatus(m_session.pages.lastProgram, job.rises, length,
+                                                                check ? CheckVerdict(*check, false) : std::string())));
     }
     emit runFinished();
 }

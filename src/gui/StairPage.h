@@ -53,7 +53,6 @@ public:
     QVBoxLayout* statusArea() const { return m_statusArea; }
     // The run time figure's text (in the figures beside the material length), for the
     // program check to fill; "" shows a dash.
-    void setRunTime(const QString& text);
 
 protected:
     // Builds the rows and buttons; called by the page's constructor once its controller
@@ -91,7 +90,6 @@ private:
     QLabel* m_fieldMessage = nullptr;
     QPushButton* m_run = nullptr;
     QVBoxLayout* m_statusArea = nullptr;
-    QString m_runTime;
     bool m_pushing = false;
     StairAdvice* m_advice = nullptr;
 };

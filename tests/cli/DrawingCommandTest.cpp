@@ -17,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <cstdio>
 
 namespace torvelix {
 namespace {
@@ -194,20 +195,41 @@ TEST(DrawingCommand, DxfOfEveryGoldenJobReadsBackAsTheBoardAndItsCuts)
     EXPECT_GT(boxArcs, 0u);
 }
 
+// What pdftotext reads in a PDF file; empty when poppler-utils is not installed.
+std::string PdfText(const fs::path& pdf)
+{
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
 // A layout of two stringers to cut (a skipped one between them, and a record of a kind
-// this program does not cut) drawn beside its joined program.
+// this program does not cut) drawn beside its joined program: the run marks every record
+// of the layout Finished, the drawing still shows only the two it cut, and the sheet
+// names the run time the program check printed.
 TEST(DrawingCommand, BatchLayoutDrawsEachStringerCutWithItsLabel)
 {
-    GTEST_SKIP() << "known fault: the drawing made after a run also draws the layout's skipped record";
     const fs::path dir = fs::path(TORVELIX_GOLDEN_DIR) / "batch" / "run_skip_run_both_sides_board_16";
     TempDir shop;
     for (const char* name : {"setup.ini", "stringer.ini", "job.csv"})
         fs::copy_file(dir / name, shop / name);
-    const CliRun run = Cli({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1",
-                            "--fixture", "2", "-o", (shop / "program.tap").string(), "--dxf",
-                            (shop / "layout.dxf").string(), "--preview", (shop / "layout.svg").string()});
+    std::vector<std::string> args{"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1",
+                                  "--fixture", "2", "-o", (shop / "program.tap").string(), "--dxf",
+                                  (shop / "layout.dxf").string(), "--preview", (shop / "layout.svg").string()};
+#ifdef TORVELIX_WITH_PDF
+    for (const std::string& more : {std::string("--pdf"), (shop / "layout.pdf").string()})
+        args.push_back(more);
+#endif
+    const CliRun run = Cli(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(shop.read("program.tap"), TempDir::ReadWhole(dir / "expected.tap"));
+    EXPECT_EQ(shop.read("job.csv"), TempDir::ReadWhole(dir / "expected-job.csv"));
 
     const DxfContents dxf = ReadDxf(shop / "layout.dxf");
     EXPECT_EQ(dxf.lines.at("BOARD"), 8); // two boards
@@ -219,7 +241,24 @@ TEST(DrawingCommand, BatchLayoutDrawsEachStringerCutWithItsLabel)
     EXPECT_FALSE(has("SKIPPED / C / L / S / X"));
     // Each stringer's own steps: two rises each.
     EXPECT_EQ(dxf.lines.at("STAIR"), 2 * (2 * 2 - 1));
-    EXPECT_NE(shop.read("layout.svg").find(">RIGHT-TWO / C / L / S / X<"), std::string::npos);
+    const std::string svg = shop.read("layout.svg");
+    EXPECT_NE(svg.find(">RIGHT-TWO / C / L / S / X<"), std::string::npos);
+    EXPECT_EQ(svg.find("SKIPPED"), std::string::npos);
+
+#ifdef TORVELIX_WITH_PDF
+    // "Check: OK — 1 min 23 s, ..." on stdout; the same run time on the sheet.
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(run.out, line, std::regex("Check: OK — ([^,\\n]+)")))
+        << run.out;
+    const std::string text = PdfText(shop / "layout.pdf");
+    if (text.empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_TRUE(std::regex_search(text, std::regex("Check +OK")));
+    EXPECT_NE(text.find("Run time"), std::string::npos) << text;
+    EXPECT_NE(text.find(line[1].str()), std::string::npos) << "run time " << line[1] << " not on the sheet:\n" << text;
+    EXPECT_EQ(text.find("no program check was made"), std::string::npos);
+    EXPECT_EQ(text.find("SKIPPED"), std::string::npos);
+#endif
 }
 
 } // namespace

@@ -308,6 +308,7 @@ TEST_F(BatchPageFixture, RunWritesProgramJobListFinishedFlagsAndLabels)
                                                (shop.dir / "output.pnt").string()};
     EXPECT_EQ(started, (std::vector<std::vector<std::string>>{labelRun, labelRun}));
     EXPECT_EQ(op.minimised, 1);
+    EXPECT_EQ(page.runStatus(), "Wrote stringer.tap \u2014 layout 1, 3 stringers, 6 boards, check OK");
 
     started.clear();
     page.printLabels();

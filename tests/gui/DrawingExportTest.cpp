@@ -140,7 +140,7 @@ void DrawingExportTest::pdfIsOnePageWithTheFiguresAndTheBoardToScale()
     QVERIFY2(!pdfinfo.isEmpty() && !pdftotext.isEmpty() && !pdftoppm.isEmpty(),
              "poppler-utils (scripts/install-deps.sh) reads the PDF back");
     const QString file = QString::fromStdString((m_dir / "sheet.pdf").string());
-    QCOMPARE(WriteDrawingPdf({m_sheet}, {}, file.toStdString()), QString());
+    QCOMPARE(WriteDrawingPdf({m_sheet}, file.toStdString()), QString());
 
     const QString info = run(pdfinfo, {file});
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));

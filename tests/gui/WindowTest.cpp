@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -42,6 +43,7 @@ private slots:
     void initTestCase();
     void escLeavesTheWindowOpen();
     void thePreviewTakesTheSpaceTheWindowGains();
+    void theWindowFitsA1024By768Screen();
     void runSaysWhatItWroteUntilTheNextAction();
     void cancelInAConfigurationDialogChangesNothing();
     void readOnlyFieldsAreSkippedByTab();
@@ -100,12 +102,40 @@ void WindowTest::thePreviewTakesTheSpaceTheWindowGains()
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     QSplitter* splitter = sheet.splitter();
     QCOMPARE(splitter->widget(1), static_cast<QWidget*>(sheet.preview()));
-    const int formBefore = sheet.pages()->width();
+    // The form's column (the pages in their scroll area) keeps its width.
+    QWidget* form = splitter->widget(0);
+    QVERIFY(form->isAncestorOf(sheet.pages()));
+    const int formBefore = form->width();
     const QSize canvasBefore = sheet.preview()->canvas()->size();
     sheet.resize(1400, 900);
     QTRY_VERIFY(sheet.preview()->canvas()->width() >= canvasBefore.width() + 350);
     QVERIFY(sheet.preview()->canvas()->height() >= canvasBefore.height());
-    QCOMPARE(sheet.pages()->width(), formBefore);
+    QCOMPARE(form->width(), formBefore);
+}
+
+// On a 1024x768 screen (less a title bar and a panel) the whole window fits: the
+// tallest page scrolls rather than pushing the preview's legend, the check line, the
+// status line and Close off the bottom.
+void WindowTest::theWindowFitsA1024By768Screen()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    for (int page = 0; page < sheet.pages()->count(); ++page) {
+        sheet.pages()->setCurrentIndex(page);
+        const QSize least = sheet.minimumSizeHint().expandedTo(sheet.minimumSize());
+        QVERIFY2(least.width() <= 1024 && least.height() <= 768 - 80,
+                 qPrintable(QString("page %1 needs %2 x %3").arg(page).arg(least.width()).arg(least.height())));
+    }
+    sheet.resize(1024, 768 - 80);
+    QTRY_COMPARE(sheet.height(), 768 - 80);
+    QWidget* close = child<QPushButton>(&sheet, "closeButton");
+    QVERIFY(close->mapTo(&sheet, QPoint(0, close->height())).y() <= sheet.height());
+    auto* checkLine = sheet.findChild<QLabel*>("checkStatus");
+    QVERIFY(checkLine->mapTo(&sheet, QPoint(0, checkLine->height())).y() <= sheet.height());
 }
 
 void WindowTest::runSaysWhatItWroteUntilTheNextAction()
@@ -136,10 +166,16 @@ void WindowTest::runSaysWhatItWroteUntilTheNextAction()
     QVERIFY(std::filesystem::exists(program));
     QVERIFY(!sheet.runInProgress());
     const StairJob& job = page->controller().job();
-    const QString expected = QString("Wrote stringer.tap \u2014 %1 rises, %2 in")
+    const QString expected = QString("Wrote stringer.tap \u2014 %1 rises, %2 in, check OK")
                                  .arg(job.rises)
                                  .arg(child<QLineEdit>(page, "materialLength")->text());
     QCOMPARE(sheet.statusBar()->currentMessage(), expected);
+    // The run time beside the material length is the one the check line under the
+    // preview gives ("Check: OK — 4 min 12 s, ...").
+    const QString checkLine = sheet.findChild<QLabel*>("checkStatus")->text();
+    const QRegularExpressionMatch time = QRegularExpression("^Check: OK \u2014 ([^,]+),").match(checkLine);
+    QVERIFY2(time.hasMatch(), qPrintable(checkLine));
+    QCOMPARE(page->findChild<QLabel*>("runTimeFigure")->text(), time.captured(1));
 
     // The next action clears it.
     sheet.showNormal();

@@ -5,7 +5,24 @@
 #include "pages/PageDrawing.h"
 #include "util/CText.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace torvelix {
+
+namespace {
+
+// The same stringers in the same order, whatever their run flags and lengths say now.
+bool sameStringers(const std::vector<BatchRecord>& a, const std::vector<BatchRecord>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const BatchRecord& x, const BatchRecord& y) {
+        return x.job == y.job && x.cutType == y.cutType && x.stringerType == y.stringerType && x.steps == y.steps
+            && x.rise == y.rise && x.run == y.run && x.topCutName == y.topCutName
+            && x.bottomCutName == y.bottomCutName;
+    });
+}
+
+} // namespace
 
 std::string DrawingLabelText(const BatchRecord& record)
 {
@@ -20,12 +37,23 @@ std::string DrawingLabelText(const BatchRecord& record)
 
 DrawingSheet LayoutDrawingSheet(Session& session, int layoutIndex, int fixture, const std::string& programFile)
 {
-    // A layout already run is drawn as it was cut: its finished stringers too.
     std::vector<BatchRecord> layout = session.batch.store.layout(layoutIndex);
-    for (BatchRecord& record : layout)
-        if (record.runFlag == kRunFlagFinished)
-            record.runFlag = kRunFlagRun;
+    const BatchSession::LastRun& last = session.batch.lastRun;
+    std::optional<CheckResult> check;
+    if (last.layoutIndex == layoutIndex && sameStringers(last.records, layout)) {
+        // The layout this session ran: the stringers it cut, not the skipped ones the Run
+        // marked Finished with them, and the check of the program it wrote.
+        layout = last.records;
+        check = last.check;
+    } else {
+        // A layout run before (its stringers all marked Finished) is drawn whole.
+        for (BatchRecord& record : layout)
+            if (record.runFlag == kRunFlagFinished)
+                record.runFlag = kRunFlagRun;
+    }
     DrawingSheet sheet;
+    if (check)
+        sheet.checkFigures = CheckSheetFigures(*check);
     sheet.title = cformat("Layout %d", layoutIndex + 1);
     if (!session.batch.store.path.empty())
         sheet.title += " - " + session.batch.store.path.filename().string();

@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "batch/BatchGenerate.h"
+#include "check/CheckReport.h"
 #include "pages/JobList.h"
 #include "pages/RunStatus.h"
 #include "pages/StairPageController.h"
@@ -493,7 +494,8 @@ bool BatchPageController::run()
     if (!result.produced)
         return false;
     const int layoutNumber = layout.empty() ? batch.selectedLayout + 1 : layout.front().layout;
-    m_runStatus = BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards);
+    m_runStatus = BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
+                                 m_session.check ? CheckVerdict(*m_session.check, false) : std::string());
     // The job list names the controller's program; a program chosen in the save dialog
     // is not the controller's. C counts the boards the one program cuts.
     // A program the controller is not told of is not cut: nothing is marked Finished.
@@ -501,6 +503,7 @@ bool BatchPageController::run()
         m_operator.message(kJobListFailedMessage);
         return false;
     }
+    batch.lastRun = {batch.selectedLayout, layout, m_session.check};
     for (BatchRecord& record : layout)
         record.runFlag = kRunFlagFinished;
     // Saved before the layout is drawn again: the save computes every length and

@@ -105,6 +105,14 @@ std::string CheckStatusLine(const CheckResult& result)
     return line;
 }
 
+std::string CheckVerdict(const CheckResult& result, bool withWarnings)
+{
+    std::string verdict = result.ok() ? "OK" : plural(result.errors, "error", "errors");
+    if (withWarnings && result.warnings > 0)
+        verdict += ", " + plural(result.warnings, "warning", "warnings");
+    return verdict;
+}
+
 std::string FormatFindings(const CheckResult& result, size_t limit)
 {
     std::string text;

@@ -16,6 +16,10 @@ std::string FormatRunTime(double seconds);
 // "Check: 3 errors — line 88, Z head: The Z head leaves the table: ..." naming the first.
 std::string CheckStatusLine(const CheckResult& result);
 
+// "OK", "3 errors" (", 1 warning" added when withWarnings): the check in a few words, as
+// the status bar after a Run and the drawing sheet show it.
+std::string CheckVerdict(const CheckResult& result, bool withWarnings);
+
 // "line 88, Z head: The Z head leaves ... (G1 X61.250 Y12.000)".
 std::string FormatFinding(const CheckFinding& finding);
 

@@ -114,6 +114,9 @@ struct DrawingSheet {
     std::string title;
     std::vector<StringerDrawing> stringers;
     std::vector<DrawingFigure> figures; // the job table
+    // The program check's figures (run time, tool changes) of the program drawn; empty
+    // when no check of that program was made.
+    std::vector<DrawingFigure> checkFigures;
 };
 
 // The recorded moves of a preview and the writer's notes on them.

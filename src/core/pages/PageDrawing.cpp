@@ -1,6 +1,7 @@
 #include "pages/PageDrawing.h"
 
 #include "Session.h"
+#include "check/CheckReport.h"
 #include "pages/StairPageController.h"
 #include "stair/StairFigures.h"
 #include "util/CText.h"
@@ -70,6 +71,23 @@ std::vector<DrawingFigure> JobFigures(const DrawingJob& job)
     return rows;
 }
 
+std::vector<DrawingFigure> CheckSheetFigures(const CheckResult& check)
+{
+    const CheckFigures& f = check.figures;
+    std::vector<DrawingFigure> rows{{"Check", CheckVerdict(check, true)},
+                                    {"Run time", FormatRunTime(f.runSeconds)},
+                                    {"Tool changes", cformat("%d", f.toolChanges)}};
+    static constexpr const char* kHeads[2] = {"Z head", "W head"};
+    for (size_t head = 0; head < f.heads.size(); ++head)
+        if (f.heads[head].cutLength > 0.0 || f.heads[head].holes > 0)
+            rows.push_back({cformat("%s cuts", kHeads[head]),
+                            InchFigure(f.heads[head].cutLength)
+                                + (f.heads[head].holes > 0 ? cformat(", %d holes", f.heads[head].holes) : "")});
+    if (f.anyTableY)
+        rows.push_back({"Largest table Y", InchFigure(f.maxTableY)});
+    return rows;
+}
+
 DrawingSheet PageDrawingSheet(StairPageController& page, const std::string& programFile)
 {
     Session& session = page.session();
@@ -98,6 +116,9 @@ DrawingSheet PageDrawingSheet(StairPageController& page, const std::string& prog
     DrawingSheet sheet;
     sheet.title = d.name == d.kind ? d.kind : d.name + " - " + d.kind;
     sheet.figures = JobFigures(d);
+    // The check the page's last Recompute or Run made is of the program drawn.
+    if (session.check)
+        sheet.checkFigures = CheckSheetFigures(*session.check);
     const RecordedPreview preview = ReadRecordedPreview(session.recorder);
     const std::vector<std::pair<size_t, size_t>> runs = StringerRuns(preview);
     if (!runs.empty())

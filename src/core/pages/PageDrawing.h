@@ -2,6 +2,7 @@
 // The shop drawing of a stringer page's job: the page's fields and the moves its last
 // preview recorded, put into the drawing model.
 
+#include "check/ProgramCheck.h"
 #include "drawing/StringerDrawing.h"
 
 #include <string>
@@ -18,6 +19,11 @@ std::string DrawingDate();
 // The job table of one stringer: the job and its cuts, the stair's figures (totals and
 // pitch from its rises, rise and run), the board, shop, date and program.
 std::vector<DrawingFigure> JobFigures(const DrawingJob& job);
+
+// The check of the program drawn, as the sheet's "Program check" table shows it: the
+// verdict, the estimated run time, the tool changes, each head's cut length and the
+// largest table Y.
+std::vector<DrawingFigure> CheckSheetFigures(const CheckResult& check);
 
 // The page's job as its preview last recorded it (its Recompute or Run); programFile is
 // the program's file name, empty when none was written. No stringer when nothing was
