@@ -94,8 +94,9 @@ TEST_F(RangedPage, ANumberBeyondItsRangeIsRefusedAndTheJobKeepsItsValue)
         const std::string good = page.fields().text(c.field);
         page.fields().setText(c.field, c.text);
         page.editLeft(c.field);
-        if (c.field == FieldId::TopExtra || c.field == FieldId::BottomAllowance || c.field == FieldId::StringersToCut)
+        if (c.field == FieldId::TopExtra || c.field == FieldId::BottomAllowance || c.field == FieldId::StringersToCut) {
             EXPECT_FALSE(page.run()) << c.text; // read by the Run's validation
+        }
         ASSERT_FALSE(op.messages.empty()) << c.text;
         EXPECT_EQ(op.messages.front(), c.message) << c.text;
         ASSERT_TRUE(page.invalidField().has_value()) << c.text;
@@ -316,82 +317,58 @@ TEST(ConfigFiles, AValueBeyondItsRangeIsNamedAndNotUsed)
     }
 }
 
+// Opens a configuration dialog, types text into one of its fields and confirms the
+// dialog; returns the setting the field sets.
+using TypedSetting = std::function<float(Session&, Operator&, const std::string&)>;
+template <typename Dialog>
+TypedSetting TypeInto(std::function<std::string&(Dialog&)> field, std::function<void(Dialog&)> confirm,
+                      std::function<float(const Session&)> setting)
+{
+    return [=](Session& s, Operator& o, const std::string& text) {
+        Dialog dialog(s, o);
+        dialog.open();
+        field(dialog) = text;
+        confirm(dialog);
+        return setting(s);
+    };
+}
+
 // What the operator types into a configuration dialog: lengths read as inches the way
 // the pages read them, each held to its range; a value refused is not taken.
 TEST(ConfigDialogs, LengthsReadInchesAndAreHeldToTheirRanges)
 {
-    // Each confirms its dialog with one field typed; returns the value the field sets.
-    using Typed = std::function<float(Session&, Operator&, const std::string&)>;
-    const Typed boxTread = [](Session& s, Operator& o, const std::string& text) {
-        CBoxConfigController dialog(s, o);
-        dialog.open();
-        dialog.text(BoxField::TreadThickness) = text;
-        dialog.ok();
-        return s.stringer.box.treadThickness;
+    using Typed = TypedSetting;
+    using Setting = std::function<float(const Session&)>;
+    const auto box = [](BoxField id, Setting setting) {
+        return TypeInto<CBoxConfigController>([id](auto& d) -> std::string& { return d.text(id); },
+                                              [](auto& d) { d.ok(); }, setting);
     };
-    const Typed boxRelief = [](Session& s, Operator& o, const std::string& text) {
-        CBoxConfigController dialog(s, o);
-        dialog.open();
-        dialog.text(BoxField::Relief) = text;
-        dialog.ok();
-        return s.stringer.box.relief;
+    const auto mitre = [](std::string CMiterRiseConfigController::*text, Setting setting) {
+        return TypeInto<CMiterRiseConfigController>([text](auto& d) -> std::string& { return d.*text; },
+                                                    [](auto& d) { d.ok(); }, setting);
     };
-    const Typed boxRouteBit = [](Session& s, Operator& o, const std::string& text) {
-        CBoxConfigController dialog(s, o);
-        dialog.open();
-        dialog.text(BoxField::RouteDiameter) = text;
-        dialog.ok();
-        return s.stringer.bits.boxRouteRadius;
+    const auto openRise = [](std::string COpenRiseConfigController::*text, Setting setting) {
+        return TypeInto<COpenRiseConfigController>([text](auto& d) -> std::string& { return d.*text; },
+                                                   [](auto& d) { d.check(); }, setting);
     };
-    const Typed boxWedgeAngle = [](Session& s, Operator& o, const std::string& text) {
-        CBoxConfigController dialog(s, o);
-        dialog.open();
-        dialog.text(BoxField::WedgeAngle) = text;
-        dialog.ok();
-        return s.stringer.box.wedgeAngle;
-    };
-    const Typed mitreBit = [](Session& s, Operator& o, const std::string& text) {
-        CMiterRiseConfigController dialog(s, o);
-        dialog.open();
-        dialog.miterDiameterText = text;
-        dialog.ok();
-        return s.stringer.miterRisePage.routerRadius;
-    };
-    const Typed mitreCutoffBit = [](Session& s, Operator& o, const std::string& text) {
-        CMiterRiseConfigController dialog(s, o);
-        dialog.open();
-        dialog.cutoffDiameterText = text;
-        dialog.ok();
-        return s.stringer.miterRisePage.cutoffRadius;
-    };
-    const Typed riseTread = [](Session& s, Operator& o, const std::string& text) {
-        COpenRiseConfigController dialog(s, o);
-        dialog.open();
-        dialog.treadThicknessText = text;
-        dialog.check();
-        return s.stringer.openRisePage.treadThickness;
-    };
-    const Typed riseNose = [](Session& s, Operator& o, const std::string& text) {
-        COpenRiseConfigController dialog(s, o);
-        dialog.open();
-        dialog.noseLengthText = text;
-        dialog.check();
-        return s.stringer.openRisePage.noseLength;
-    };
-    const Typed riseStepBit = [](Session& s, Operator& o, const std::string& text) {
-        COpenRiseConfigController dialog(s, o);
-        dialog.open();
-        dialog.stepDiameterText = text;
-        dialog.check();
-        return s.stringer.bits.openRiseStepRadius;
-    };
-    const Typed openBit = [](Session& s, Operator& o, const std::string& text) {
-        COpenConfigController dialog(s, o);
-        dialog.open();
-        dialog.diameterText = text;
-        dialog.ok();
-        return s.stringer.openPage.bitRadius;
-    };
+    const Typed boxTread = box(BoxField::TreadThickness, [](const Session& s) { return s.stringer.box.treadThickness; });
+    const Typed boxRelief = box(BoxField::Relief, [](const Session& s) { return s.stringer.box.relief; });
+    const Typed boxRouteBit =
+        box(BoxField::RouteDiameter, [](const Session& s) { return s.stringer.bits.boxRouteRadius; });
+    const Typed boxWedgeAngle = box(BoxField::WedgeAngle, [](const Session& s) { return s.stringer.box.wedgeAngle; });
+    const Typed mitreBit = mitre(&CMiterRiseConfigController::miterDiameterText,
+                                 [](const Session& s) { return s.stringer.miterRisePage.routerRadius; });
+    const Typed mitreCutoffBit = mitre(&CMiterRiseConfigController::cutoffDiameterText,
+                                       [](const Session& s) { return s.stringer.miterRisePage.cutoffRadius; });
+    const Typed riseTread = openRise(&COpenRiseConfigController::treadThicknessText,
+                                     [](const Session& s) { return s.stringer.openRisePage.treadThickness; });
+    const Typed riseNose = openRise(&COpenRiseConfigController::noseLengthText,
+                                    [](const Session& s) { return s.stringer.openRisePage.noseLength; });
+    const Typed riseStepBit = openRise(&COpenRiseConfigController::stepDiameterText,
+                                       [](const Session& s) { return s.stringer.bits.openRiseStepRadius; });
+    const Typed openBit = TypeInto<COpenConfigController>(
+        [](auto& d) -> std::string& { return d.diameterText; }, [](auto& d) { d.ok(); },
+        [](const Session& s) { return s.stringer.openPage.bitRadius; });
     constexpr float kRefused = -1.0f; // the value is left as the dialog leaves a refused one
     struct Case {
         const char* what;
@@ -440,8 +417,9 @@ TEST(ConfigDialogs, LengthsReadInchesAndAreHeldToTheirRanges)
         const float value = c.type(session, op, c.text);
         const std::string shown = op.messages.empty() ? "" : op.messages.back();
         EXPECT_EQ(shown, c.message) << c.what;
-        if (c.value != kRefused)
+        if (c.value != kRefused) {
             EXPECT_EQ(value, c.value) << c.what;
+        }
     }
 }
 
