@@ -108,8 +108,31 @@ void drawStringers(QPainter& painter, const DrawingSheet& sheet, const Placement
 }
 
 // A table of label/value rows from top, left; returns the y under it.
+// A value wider than its column wraps at blanks onto a second line; what still does not
+// fit is elided.
+QStringList wrapValue(const QFontMetricsF& metrics, QString text, double width)
+{
+    QStringList lines;
+    while (!text.isEmpty()) {
+        if (metrics.horizontalAdvance(text) <= width || lines.size() == 1) {
+            lines << metrics.elidedText(text, Qt::ElideRight, width);
+            break;
+        }
+        qsizetype cut = text.size();
+        while (cut > 0 && metrics.horizontalAdvance(text.left(cut)) > width)
+            cut = text.lastIndexOf(QLatin1Char(' '), cut - 1);
+        if (cut <= 0) {
+            lines << metrics.elidedText(text, Qt::ElideRight, width);
+            break;
+        }
+        lines << text.left(cut);
+        text = text.mid(cut + 1);
+    }
+    return lines;
+}
+
 double drawTable(QPainter& painter, const Paper& paper, double left, double top, const QString& heading,
-                 const std::vector<DrawingFigure>& rows, double labelWidth)
+                 const std::vector<DrawingFigure>& rows, double labelWidth, double valueWidth)
 {
     QFont font = painter.font();
     font.setPixelSize(static_cast<int>(std::lround(paper.px(9.0 / 72.0))));
@@ -121,10 +144,16 @@ double drawTable(QPainter& painter, const Paper& paper, double left, double top,
     painter.setFont(bold);
     painter.drawText(QPointF(left, y), heading);
     painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
     for (const DrawingFigure& row : rows) {
         y += line;
         painter.drawText(QPointF(left, y), QString::fromStdString(row.label));
-        painter.drawText(QPointF(left + labelWidth, y), QString::fromStdString(row.value));
+        const QStringList lines = wrapValue(metrics, QString::fromStdString(row.value), valueWidth);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                y += line;
+            painter.drawText(QPointF(left + labelWidth, y), lines[i]);
+        }
     }
     return y + line;
 }
@@ -179,15 +208,18 @@ void PaintDrawingSheet(QPainter& painter, const DrawingSheet& sheet)
     const double tableTop = paper.px(pageHeight - tableHeight);
     painter.setPen(QPen(Qt::gray, paper.px(0.006)));
     painter.drawLine(QPointF(0.0, tableTop), QPointF(paper.px(pageWidth), tableTop));
-    drawTable(painter, paper, 0.0, tableTop, QStringLiteral("Job"), sheet.figures, paper.px(1.3));
     const double right = paper.px(pageWidth * 0.58);
+    const double gap = paper.px(0.2);
+    drawTable(painter, paper, 0.0, tableTop, QStringLiteral("Job"), sheet.figures, paper.px(1.3),
+              right - paper.px(1.3) - gap);
     std::vector<DrawingFigure> check = sheet.checkFigures;
     if (check.empty())
         check.push_back({"Run time", "no program check was made"});
-    double y = drawTable(painter, paper, right, tableTop, QStringLiteral("Program check"), check, paper.px(1.3));
+    double y = drawTable(painter, paper, right, tableTop, QStringLiteral("Program check"), check, paper.px(1.3),
+                         paper.px(pageWidth) - right - paper.px(1.3));
     std::vector<DrawingFigure> scale{{"Scale", n == 1 ? "full size" : "1:" + std::to_string(n)},
                                      {"Units", "inches"}};
-    y = drawTable(painter, paper, right, y, QStringLiteral("Drawing"), scale, paper.px(1.3));
+    y = drawTable(painter, paper, right, y, QStringLiteral("Drawing"), scale, paper.px(1.3), paper.px(pageWidth) - right - paper.px(1.3));
 
     // Legend: a short stroke of each layer's colour and its name.
     QFont small = painter.font();

@@ -38,6 +38,7 @@ public:
     std::map<std::string, int> lines, arcs, points, circles, texts;
     std::map<std::string, std::vector<Segment>> segments;
     std::vector<DL_ArcData> routeArcs;
+    std::map<std::string, std::vector<std::pair<double, double>>> pointsAt;
     std::vector<std::string> dimensionTexts;
     std::vector<std::string> textTexts;
     int insUnits = -1;
@@ -54,7 +55,11 @@ public:
         if (layer() == "ROUTE")
             routeArcs.push_back(d);
     }
-    void addPoint(const DL_PointData&) override { ++points[layer()]; }
+    void addPoint(const DL_PointData& d) override
+    {
+        ++points[layer()];
+        pointsAt[layer()].push_back({d.x, d.y});
+    }
     void addCircle(const DL_CircleData&) override { ++circles[layer()]; }
     void addText(const DL_TextData& d) override
     {
@@ -156,10 +161,16 @@ TEST(DrawingCommand, DxfOfEveryGoldenJobReadsBackAsTheBoardAndItsCuts)
 
             // The finished stair: a riser a rise, a tread between each two.
             EXPECT_EQ(dxf.lines.count("STAIR") ? dxf.lines.at("STAIR") : 0, 2 * rises - 1);
-            // One mark for each hole the program drills.
+            // One mark for each hole of the board, on the board: a pair's second board is
+            // drilled with the same holes, in the mirror of the first.
             const int holes = (dxf.points.count("DRILL") ? dxf.points.at("DRILL") : 0)
                 + (dxf.circles.count("DRILL") ? dxf.circles.at("DRILL") : 0);
-            EXPECT_EQ(static_cast<size_t>(holes), DrillCycles(program));
+            const size_t boards = OptionValue(words, "--type") == "BOTH" ? 2 : 1;
+            EXPECT_EQ(static_cast<size_t>(holes) * boards, DrillCycles(program));
+            if (dxf.pointsAt.count("DRILL"))
+                for (const auto& [x, y] : dxf.pointsAt.at("DRILL")) {
+                    EXPECT_TRUE(x > minX && x < maxX && y > minY && y < maxY) << "hole at " << x << ", " << y;
+                }
             // Cuts on their layers: every page routes or cuts off; only the miter rise
             // mitres.
             EXPECT_GT((dxf.lines.count("ROUTE") ? dxf.lines.at("ROUTE") : 0)

@@ -99,5 +99,52 @@ TEST(BatchCheck, RandomLayoutsCheckClean)
     EXPECT_EQ(layouts, 150);
 }
 
+
+// The layout drawing of the Batch Process page stands where the joined program cuts, on
+// every fixture: nothing off the table the program stays on. A pair outline's cut-offs
+// are cut one board at a time by one head; drawn as a pair, their mirror lay off the
+// table and a second board was drawn over the first.
+TEST(BatchCheck, LayoutDrawingsStayOnTheTableTheirProgramsCutOn)
+{
+    const std::vector<std::vector<BatchRecord>> layouts = {
+        {Box(100, 0), Box(213, 1), Box(231, 2)},
+        {Miter(0, 2, 0), Miter(1, 3, 1), Miter(2, 2, 2)},
+        {Box(242, 0, 3), Miter(0, 2, 0), Box(100, 2)},
+    };
+    for (size_t l = 0; l < layouts.size(); ++l) {
+        for (int fixture = 0; fixture < 3; ++fixture) {
+            BatchShop shop;
+            for (Fixture& f : shop.session.stringer.fixtures)
+                f.y = 6.0f;
+            ASSERT_EQ(JoinedErrors(shop, layouts[l], fixture), "") << "layout " << l << " fixture " << fixture;
+            const MachineSetup& setup = shop.session.setup;
+            PreviewLayout(shop.session, layouts[l], fixture);
+            PreviewRecorder& recorder = shop.session.recorder;
+            ASSERT_GT(recorder.count(), 0u);
+            recorder.setReposition();
+            size_t drawn = 0;
+            for (size_t i = 0; i < recorder.count(); ++i) {
+                PreviewRecord r;
+                ASSERT_TRUE(recorder.read(r, i));
+                if (r.kind == kPreviewRapid)
+                    continue;
+                std::vector<float> xs{r.startX, r.endX};
+                if (r.stringerType == 0) // a pair: the W head's board too
+                    xs.insert(xs.end(), {r.startU, r.endU});
+                for (float x : xs)
+                    EXPECT_TRUE(x >= setup.tableX - 0.001f && x <= setup.tableX + setup.tableW + 0.001f)
+                        << "layout " << l << " fixture " << fixture << " record " << i << " kind " << r.kind
+                        << " x " << x << " type " << r.stringerType << " X " << r.startX << ".." << r.endX << " U "
+                        << r.startU << ".." << r.endU << " Y " << r.startY << ".." << r.endY;
+                for (float y : {r.startY, r.endY})
+                    EXPECT_TRUE(y >= setup.tableY - 0.001f && y <= setup.tableY + setup.tableH + 0.001f)
+                        << "layout " << l << " fixture " << fixture << " record " << i << " y " << y;
+                ++drawn;
+            }
+            EXPECT_GT(drawn, 0u);
+        }
+    }
+}
+
 } // namespace
 } // namespace torvelix

@@ -267,7 +267,7 @@ StringerDrawing BuildStringerDrawing(const RecordedPreview& preview, size_t firs
     for (const PreviewHole& hole : preview.holes) {
         if (hole.record < first || hole.record > end)
             continue;
-        const DrawingPoint c = draw(toWork(*frameFor(hole.record), hole.x, hole.y));
+        const DrawingPoint c = draw(WorkPoint{hole.workX, hole.workY});
         if (seen.first(static_cast<int>(DrawingLayer::Drill), c, c))
             drawing.holes.push_back({c, hole.diameter});
     }

@@ -110,12 +110,15 @@ void GcodeWriter::beginPreviewRun(WriterFamily family, PreviewRecorder* recorder
 void GcodeWriter::continuePreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType)
 {
     m_family = family;
+    // The moves from here on are of this job's type, also when the recording goes on
+    // from another job's (a batch's single-head cut-offs after a pair's outline): a pair
+    // is drawn with its second head's board, a single stringer without.
+    m_stringerType = stringerType;
     if (m_preview)
         return;
     closeOutput();
     m_preview = true;
     m_recorder = recorder;
-    m_stringerType = stringerType;
 }
 
 bool GcodeWriter::checkNumber(double value, std::string_view source)
@@ -369,14 +372,18 @@ void GcodeWriter::record(int kind, float endX, float endY, float centreI, float 
 
     // Back to table positions. The U head of a pair cuts the mirror image: its U word is
     // -x, so on the table it stands at g92U - x (not x - g92U, which lies off the table).
-    const bool both = m_stringerType == 0;
+    // Only while both heads cut: a pair cut one board at a time (a batch's cut-offs of a
+    // pair outline, its drilling) moves one head, under offsets of that head alone, and
+    // is recorded as the single board it cuts.
+    const bool both = m_stringerType == 0 && headMode == kHeadBoth;
+    const int recordedType = m_stringerType != 0 || both ? m_stringerType : xSign < 0 ? 1 : 2;
     const float tableEndX = m_lastX + g92X;
     const float tableEndY = m_lastY + g92Y;
     PreviewPoint start{startX + g92X, startY + g92Y, both ? g92U - startX : 0.0f, 0.0f};
     PreviewPoint end{tableEndX, tableEndY, both ? g92U - m_lastX : 0.0f, 0.0f};
     start.centre = tableEndX + (IsAbsent(centreI) ? 0.0f : centreI);
     end.centre = tableEndY + (IsAbsent(centreJ) ? 0.0f : centreJ);
-    m_recorder->append(kind, start, end, m_stringerType);
+    m_recorder->append(kind, start, end, recordedType);
 }
 
 void GcodeWriter::RecordWorkMove(int kind, float startX, float startY, float endX, float endY)
@@ -416,7 +423,7 @@ void GcodeWriter::NotePreviewFrame()
 void GcodeWriter::NoteDrillHole(float diameter)
 {
     if (m_preview && m_recorder)
-        m_recorder->noteHole({m_recorder->count(), m_lastX + g92X, m_lastY + g92Y, diameter});
+        m_recorder->noteHole({m_recorder->count(), static_cast<float>(xSign) * m_lastX, m_lastY, diameter});
 }
 
 } // namespace torvelix

@@ -82,8 +82,11 @@ struct PreviewArc {
 // known.
 struct PreviewHole {
     size_t record = 0; // the number of records made before it was drilled
-    float x = 0.0f;
-    float y = 0.0f;
+    // Where on its board, in the board's own work frame (the X word with the board's
+    // sign, the Y word): a pair's second board is drilled in the mirror of the first,
+    // under offsets no frame records, and its holes land where the first board's do.
+    float workX = 0.0f;
+    float workY = 0.0f;
     float diameter = 0.0f;
 };
 
