@@ -126,7 +126,8 @@ void configText(const std::uint8_t* data, std::size_t size, Parse parse)
 {
     Session session;
     SetDefaultSettings(session, fs::path("/nonexistent"));
-    const ConfigRead read = parse(asText(data, size), session);
+    ConfigRefusals refusals;
+    const ConfigRead read = parse(asText(data, size), session, refusals);
     check(read == ConfigRead::Read || read == ConfigRead::NotOurs || read == ConfigRead::NoHeader,
           "a configuration text reads, or is not ours");
 }

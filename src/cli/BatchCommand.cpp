@@ -57,7 +57,10 @@ bool loadSettings(Session& session, const fs::path& dir, std::ostream& err)
     const SettingsLoad load = ReadSettings(session, dir);
     if (!load.ok)
         err << load.message << "\n" << load.detail << "\n";
-    return load.ok;
+    // A program is not cut from settings other than those the files say.
+    for (const std::string& refused : load.refused)
+        err << refused << "\n";
+    return load.ok && load.refused.empty();
 }
 
 // Each record's verdict under the shop's code profile, one line each; a record that
@@ -91,10 +94,13 @@ int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args,
     const LengthsFileResult result = WriteLengthsFile(session, args[0]);
     if (!result.formatError.empty())
         err << result.formatError << "\n";
+    for (const std::string& refused : result.refused)
+        err << refused << "\n";
     (result.written ? out : err) << result.message << "\n";
     if (result.written)
         PrintRecordVerdicts(session, args[0], out);
-    return result.written && result.formatError.empty() ? 0 : 1;
+    // A lengths file with a record left without its length is not a complete result.
+    return result.written && result.formatError.empty() && result.refused.empty() ? 0 : 1;
 }
 
 int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -157,6 +163,8 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     op.setForce(force);
     BatchPageController page(session, op);
     const JobFileResult read = ReadJobFile(*jobFile, session.batch.store);
+    for (const std::string& refused : read.refused)
+        err << refused << "\n";
     if (read.result == 0) {
         err << (read.message.empty() ? "Can't open input file." : read.message) << "\n";
         if (!read.detail.empty())

@@ -66,6 +66,10 @@ int checkSettings(const std::filesystem::path& dir, std::ostream& out, std::ostr
         err << load.detail << "\n";
         return 1;
     }
+    for (const std::string& refused : load.refused)
+        err << refused << "\n";
+    if (!load.refused.empty())
+        return 1;
     out << "settings OK\n";
     const ShopSettings& shop = session.shop;
     out << cformat("%s: rapid rate %.3f in/min, tool change %.3f s, code profile %s, "

@@ -7,6 +7,7 @@
 #include "ScratchFile.h"
 #include "StairCommand.h"
 #include "Session.h"
+#include "pages/FieldChecks.h"
 #include "pages/PageDrawing.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxPageController.h"
@@ -14,8 +15,10 @@
 #include "stringers/open/OpenPageController.h"
 #include "stringers/openrise/OpenRisePageController.h"
 #include "util/CText.h"
+#include "util/InchText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,6 +102,32 @@ const OptionMap& CommonOptions()
     return options;
 }
 
+// A refused value: its message is printed and the command ends with status 1.
+struct ValueRefused {
+    std::string text;
+};
+
+// The page refuses the numbers it reads, each with its own message; the command line
+// also refuses, before they reach a field, the numbers that a page would take quietly or
+// not read at all (a count of stringers below 0, an extra on a page without one): not
+// finite, beyond the field's largest value, above 0 but short of its smallest. Text that
+// is no number is left to the page and its message.
+void checkOptionRange(const StairPageController& page, FieldId field, const std::string& value)
+{
+    const std::optional<Limit> limit = FieldLimit(field);
+    if (!limit || value.empty())
+        return;
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    if (*end != '\0')
+        return;
+    const ValueRange& range = RangeOf(*limit);
+    const bool refused = !std::isfinite(number) || number > range.max || (number > 0.0 && number < range.min)
+        || (field == FieldId::StringersToCut && number < range.min);
+    if (refused)
+        throw ValueRefused{OutOfRangeMessage(page.fieldLabel(field), *limit)};
+}
+
 void enterOption(StairPageController& page, const std::string& command, const OptionMap& ownOptions,
                  const std::string& option, const std::string& value)
 {
@@ -109,6 +138,8 @@ void enterOption(StairPageController& page, const std::string& command, const Op
             throw UsageError{UnknownOptionProblem(command, option)};
     }
     const OptionTarget target = found->second;
+    if (target.how == OptionTarget::How::Edit || target.how == OptionTarget::How::Quiet)
+        checkOptionRange(page, target.field, value);
     PageFields& fields = page.fields();
     switch (target.how) {
     case OptionTarget::How::Word: {
@@ -183,6 +214,11 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         err << load.message << "\n" << load.detail << "\n";
         return 1;
     }
+    // A program is not cut from settings other than those the files say.
+    for (const std::string& refused : load.refused)
+        err << refused << "\n";
+    if (!load.refused.empty())
+        return 1;
     if (outputFile) {
         // The program goes where -o says, as if chosen in the save dialog.
         session.setup.autorunPath.clear();
@@ -210,10 +246,16 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
             enterOption(page, command, spec.ownOptions, option, value);
         if (yPosition) {
             // The selected fixture's start along the table, then the page's recompute.
+            // Inches as the pages read them: "12.5", "12 1/2".
+            // A number that is not inches (inf, 1e308) is refused for its range; text that
+            // is no number at all is a usage error.
+            const std::optional<double> read = ParseInches(*yPosition);
             char* end = nullptr;
-            const double y = std::strtod(yPosition->c_str(), &end);
-            if (yPosition->empty() || *end != '\0')
+            const double y = read ? *read : std::strtod(yPosition->c_str(), &end);
+            if (!read && (yPosition->empty() || *end != '\0'))
                 throw UsageError{"--y-position takes a number, not " + *yPosition};
+            if (!InRange(Limit::TablePosition, y))
+                throw ValueRefused{OutOfRangeMessage("Y Position", Limit::TablePosition)};
             const int fixture = page.job().fixture;
             if (fixture >= 0 && static_cast<size_t>(fixture) < session.stringer.fixtures.size()) {
                 FixtureYPosition(session.pages.*spec.fixtureY, session.stringer, fixture) = toFloat(y);
@@ -223,6 +265,9 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     } catch (const UsageError& usage) {
         err << "torvelix-cli: " << usage.text << "\n";
         return 2;
+    } catch (const ValueRefused& refused) {
+        err << refused.text << "\n";
+        return 1;
     }
     page.holdPreview(false);
     // A field the page refused while the options were entered (it reset the field to 0

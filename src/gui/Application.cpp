@@ -104,6 +104,13 @@ int RunApplication(Session& session, const std::filesystem::path& startDirectory
         // operator finds the settings to change.
         if (!ShopFileExists(startDirectory))
             WriteShopFile(startDirectory, session.shop);
+        // Values beyond their ranges were not used; their files are kept from the exit save.
+        if (!load.refused.empty()) {
+            std::string detail;
+            for (const std::string& refused : load.refused)
+                detail += (detail.empty() ? "" : "\n") + refused;
+            message(QString("Some settings are out of range and were not used."), QString::fromStdString(detail));
+        }
         CMainSheet sheet(session);
         sheet.exec();
     } else {

@@ -343,6 +343,20 @@ void StairPage::showFigures()
     // The run time the program check estimates for the program the page's Run would write.
     const std::optional<CheckResult>& check = m_session.check;
     show("runTimeFigure", check ? FormatRunTime(check->figures.runSeconds) : std::string());
+
+    // A field that does not read: its message under the figures (no box on every
+    // keystroke), the field tinted, and no Run until it reads.
+    const std::optional<FieldProblem>& invalid = controller.invalidField();
+    m_fieldMessage->setText(invalid ? QString::fromStdString(invalid->message) : QString());
+    m_fieldMessage->setVisible(invalid.has_value());
+    m_run->setEnabled(!invalid);
+    const std::optional<FieldId> marked = invalid ? std::optional<FieldId>(invalid->id) : std::nullopt;
+    if (marked != m_markedField) {
+        for (const std::optional<FieldId>& id : {m_markedField, marked})
+            if (id && m_edits.count(*id))
+                m_edits.at(*id)->setStyleSheet(id == marked ? "QLineEdit { background: #ffe4e4; }" : "");
+        m_markedField = marked;
+    }
 }
 
 template <typename Event>

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,7 @@ private:
     std::map<const char*, QLabel*> m_figures;
     QLabel* m_fieldMessage = nullptr;
     QPushButton* m_run = nullptr;
+    std::optional<FieldId> m_markedField; // the field tinted as not reading
     QVBoxLayout* m_statusArea = nullptr;
     bool m_pushing = false;
     StairAdvice* m_advice = nullptr;

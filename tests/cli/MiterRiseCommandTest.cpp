@@ -73,8 +73,8 @@ TEST(MiterRiseCommand, RefusalsAndUsageErrors)
         int status;
         std::string errStart;
     } cases[] = {
-        {{"--rise", "abc"}, 1, "Rise Height must be positive.\n"},
-        {{"--run", "0"}, 1, "Tread Width must be positive.\n"},
+        {{"--rise", "abc"}, 1, "Rise Height: type inches as 7.375 or 7 3/8.\n"},
+        {{"--run", "0"}, 1, "Rough Cut must be positive.\n"},
         {{"--top-cut", "CUT", "--top-width", "-2"}, 1, "Fixed Length for top run must be positive.\n"},
         {{"--bottom-cut", "OPEN"}, 2, "torvelix-cli: --bottom-cut takes one of REG, BULLNOSE, NONE, LONGCUT, not OPEN\n"},
         {{"--y-position", "far"}, 2, "torvelix-cli: --y-position takes a number, not far\n"},

@@ -76,7 +76,7 @@ TEST(OpenCommand, RefusalsAndUsageErrors)
         int status;
         std::string errStart;
     } cases[] = {
-        {{"--rise", "abc"}, 1, "Rise Height must be a positive number.\n"},
+        {{"--rise", "abc"}, 1, "Rise Height: type inches as 7.375 or 7 3/8.\n"},
         {{"--top-allowance", "-0.5"}, 1, "Top Allowance must be a positive number.\n"},
         {{"--rises", "0"}, 1, "Number of Rises must be a positive number.\n"},
         {{"--material", "7"}, 1, "Select a material first.\n"},

@@ -58,8 +58,8 @@ TEST(OpenRiseCommand, RefusalsWriteNothing)
     } cases[] = {
         {{}, "openriseroute=d0.250 t0 c0.188 l2", "No Step Bit Selected, Check Configuration Tab.\n"},
         {{}, "openriseroute=d0.250 t3 c0.000 l2", "Cutoff Tool Must Have a Positive Diameter, Check Configuration Tab.\n"},
-        {{"--rise", "abc"}, nullptr, "Rise Height must be positive.\n"},
-        {{"--run", "-10"}, nullptr, "Tread Width must be positive.\n"},
+        {{"--rise", "abc"}, nullptr, "Rise Height: type inches as 7.375 or 7 3/8.\n"},
+        {{"--run", "-10"}, nullptr, "Rough Cut must be positive.\n"},
         {{"--rises", "0"}, nullptr, "Number of Rises must be positive.\n"},
     };
     for (const Case& c : cases) {

@@ -115,13 +115,17 @@ TEST(BadSettingsInput, MissingFileFailsTheRead)
 TEST(BadSettingsInput, HugeNumbersSaturate)
 {
     TempDir dir;
-    // Beyond the single-precision range a real becomes infinite, an integer the 32-bit limit.
+    // A real beyond the table's range is not used (the line is named), an integer
+    // saturates at the 32-bit limit.
     dir.write("setup.ini", "TABLE=X1" + std::string(50, '0') + " Y-1" + std::string(50, '0') +
                                "\nLASTPAGE=-99999999999999999999\n");
     MachineSetup setup;
-    ASSERT_TRUE(ReadSetupFile(dir.path(), setup).ok);
-    EXPECT_EQ(setup.tableX, INFINITY);
-    EXPECT_EQ(setup.tableY, -INFINITY);
+    const SettingsRead read = ReadSetupFile(dir.path(), setup);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(setup.tableX, 0.0f);
+    EXPECT_EQ(setup.tableY, 0.0f);
+    ASSERT_EQ(read.refused.size(), 1u);
+    EXPECT_EQ(read.refused[0].lineNumber, 1);
     EXPECT_EQ(setup.lastPage, -2147483647 - 1);
 }
 

@@ -106,9 +106,9 @@ TEST_F(BoxPage, EachBadFieldGivesItsMessageInPageOrder)
     } cases[] = {
         {FieldId::Rises, "x", "Number of Rises must be a positive number."},
         {FieldId::RiseHeight, "-3", "Rise Height must be a positive number."},
-        {FieldId::RoughCut, "10,5", "Rough Cut (run) must be a positive number."},
-        {FieldId::BottomAllowance, " 1", "Bottom Allowance must be a positive number."},
-        {FieldId::TopAllowance, "+1", "Top Allowance must be a positive number."},
+        {FieldId::RoughCut, "10,5", "Rough Cut (run): type inches as 7.375 or 7 3/8."},
+        {FieldId::BottomAllowance, "1/0", "Bottom Allowance: type inches as 7.375 or 7 3/8."},
+        {FieldId::TopAllowance, "3/8/2", "Top Allowance: type inches as 7.375 or 7 3/8."},
         {FieldId::StringersToCut, "two", "Stringers to Cut must be a positive number."},
     };
     for (const Case& c : cases) {
@@ -117,7 +117,7 @@ TEST_F(BoxPage, EachBadFieldGivesItsMessageInPageOrder)
         f().setText(c.field, c.text);
         EXPECT_FALSE(page.ReadAndValidate()) << c.text;
         EXPECT_EQ(op.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(f().text(c.field), "0");
+        EXPECT_EQ(f().text(c.field), c.text); // kept for the operator to mend
         EXPECT_EQ(op.focused.back(), c.field);
     }
     // The first bad field in the page's order speaks first: Rough Cut before the
@@ -127,11 +127,14 @@ TEST_F(BoxPage, EachBadFieldGivesItsMessageInPageOrder)
     f().setText(FieldId::TopAllowance, "-1");
     f().setText(FieldId::BottomAllowance, "x");
     f().setText(FieldId::RoughCut, "y");
+    // Each refused field is mended before the next try.
     EXPECT_FALSE(page.ReadAndValidate());
+    f().setText(FieldId::RoughCut, "10");
     EXPECT_FALSE(page.ReadAndValidate());
+    f().setText(FieldId::BottomAllowance, "0");
     EXPECT_FALSE(page.ReadAndValidate());
-    EXPECT_EQ(op.messages, (std::vector<std::string>{"Rough Cut (run) must be a positive number.",
-                                                     "Bottom Allowance must be a positive number.",
+    EXPECT_EQ(op.messages, (std::vector<std::string>{"Rough Cut (run): type inches as 7.375 or 7 3/8.",
+                                                     "Bottom Allowance: type inches as 7.375 or 7 3/8.",
                                                      "Top Allowance must be a positive number."}));
 }
 
@@ -276,6 +279,7 @@ TEST_F(BoxPage, LeavingValidatesAndClearsTheOffsetLine)
     EXPECT_EQ(op.messages, std::vector<std::string>{"Top Allowance must be a positive number."});
     EXPECT_EQ(session.writer.g92X, 5.0f);
 
+    f().setText(FieldId::TopAllowance, "0"); // mended
     f().select(FieldId::Material, 1);
     EXPECT_TRUE(page.leave());
     EXPECT_EQ(session.writer.g92X, 0.0f);
@@ -355,7 +359,7 @@ TEST_F(BoxRun, RefusedRunsKeepTheDistanceAndWriteNothing)
         const char* message;
     } cases[] = {
         {"bad allowance", [](Session&, PageFields& f) { f.setText(FieldId::TopAllowance, "x"); },
-         "Top Allowance must be a positive number."},
+         "Top Allowance: type inches as 7.375 or 7 3/8."},
         {"no rises", [](Session&, PageFields& f) { f.setText(FieldId::Rises, "0"); },
          "Number of Rises must be a positive number."},
         {"no materials", [](Session& s, PageFields&) { s.stringer.materials.clear(); },

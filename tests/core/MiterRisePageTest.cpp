@@ -85,11 +85,11 @@ TEST_F(MiterRisePage, EachRefusedFieldIsEmptiedFocusedAndNamed)
     } cases[] = {
         {FieldId::Rises, "x", "Number of Rises must be positive."},
         {FieldId::RiseHeight, "-3", "Rise Height must be positive."},
-        {FieldId::RoughCut, "10,5", "Tread Width must be positive."},
-        {FieldId::BottomExtra, "1e2", "Bottom Extra Material must be positive."},
+        {FieldId::RoughCut, "10,5", "Rough Cut: type inches as 7.375 or 7 3/8."},
+        {FieldId::BottomExtra, "1e2", "Bottom Extra Material: type inches as 7.375 or 7 3/8."},
         {FieldId::TopExtra, "-1", "Top Extra Material must be positive."},
-        {FieldId::BottomAllowance, " 1", "Bottom Allowance must be positive."},
-        {FieldId::TopAllowance, "+1", "Top Allowance must be positive."},
+        {FieldId::BottomAllowance, "1/0", "Bottom Allowance: type inches as 7.375 or 7 3/8."},
+        {FieldId::TopAllowance, "3/8/2", "Top Allowance: type inches as 7.375 or 7 3/8."},
     };
     for (const Case& c : cases) {
         page.activate();
@@ -97,18 +97,21 @@ TEST_F(MiterRisePage, EachRefusedFieldIsEmptiedFocusedAndNamed)
         f().setText(c.field, c.text);
         EXPECT_FALSE(page.ReadAndValidate()) << c.text;
         EXPECT_EQ(op.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(f().text(c.field), "");
+        EXPECT_EQ(f().text(c.field), c.text); // kept for the operator to mend
         EXPECT_EQ(op.focused.back(), c.field);
     }
-    // The fixed top width only while the top cut is "CUT"; its refusal clears the
-    // remembered width.
+    // The fixed top width only while the top cut is "CUT"; its refusal keeps the
+    // remembered width (the exit save writes no 0 the text never said).
+    page.activate();
     f().select(FieldId::TopCut, 3);
+    const float width = session.stringer.topCutWidth;
     f().setText(FieldId::FixedTopWidth, "4-");
     op.messages.clear();
     EXPECT_FALSE(page.ReadAndValidate());
-    EXPECT_EQ(op.messages, std::vector<std::string>{"Fixed Length for top run must be positive."});
-    EXPECT_EQ(session.stringer.topCutWidth, 0.0f);
-    EXPECT_EQ(f().text(FieldId::FixedTopWidth), "");
+    EXPECT_EQ(op.messages, std::vector<std::string>{"Fixed Length for top run: type inches as 7.375 or 7 3/8."});
+    EXPECT_EQ(session.stringer.topCutWidth, width);
+    EXPECT_EQ(f().text(FieldId::FixedTopWidth), "4-");
+    f().setText(FieldId::FixedTopWidth, "3.5");
     // Stringers To Cut that is no number counts as 0, without a message.
     f().setText(FieldId::StringersToCut, "two");
     op.messages.clear();
@@ -127,12 +130,14 @@ TEST_F(MiterRisePage, FieldsAreCheckedInPageOrder)
     f().select(FieldId::TopCut, 3);
     for (FieldId id : order)
         f().setText(id, "?");
+    // The operator mends each field the page names.
     while (!page.ReadAndValidate()) {
         ASSERT_LE(op.focused.size(), std::size(order));
+        f().setText(op.focused.back(), op.focused.back() == FieldId::Rises ? "12" : "1");
     }
     EXPECT_EQ(op.focused, std::vector<FieldId>(std::begin(order), std::end(order)));
     EXPECT_EQ(op.messages.front(), "Number of Rises must be positive.");
-    EXPECT_EQ(op.messages.back(), "Fixed Length for top run must be positive.");
+    EXPECT_EQ(op.messages.back(), "Fixed Length for top run: type inches as 7.375 or 7 3/8.");
 }
 
 TEST_F(MiterRisePage, EditCheckFlagDecidesWhetherZeroLengthsPass)
@@ -151,10 +156,11 @@ TEST_F(MiterRisePage, EditCheckFlagDecidesWhetherZeroLengthsPass)
     page.editLeft(FieldId::TopAllowance);
     EXPECT_TRUE(session.pages.editCheck);
     EXPECT_EQ(op.messages, std::vector<std::string>{"Top Allowance must be positive."});
+    f().setText(FieldId::TopAllowance, "0"); // mended
     f().setText(FieldId::Rises, "0");
     EXPECT_FALSE(page.leave());
     EXPECT_EQ(op.messages.back(), "Number of Rises must be positive.");
-    EXPECT_EQ(f().text(FieldId::Rises), "");
+    EXPECT_EQ(f().text(FieldId::Rises), "0");
 
     // A recompute that passes clears it.
     f().setText(FieldId::Rises, "12");
@@ -165,7 +171,7 @@ TEST_F(MiterRisePage, EditCheckFlagDecidesWhetherZeroLengthsPass)
     session.pages.editCheck = true;
     f().setText(FieldId::RoughCut, "0");
     EXPECT_FALSE(page.leave());
-    EXPECT_EQ(op.messages.back(), "Tread Width must be positive.");
+    EXPECT_EQ(op.messages.back(), "Rough Cut must be positive.");
 }
 
 TEST_F(MiterRisePage, FixedTopWidthTakesInputOnlyForACutTop)
@@ -320,6 +326,8 @@ TEST_F(MiterRiseRun, AFieldRefusedByTheLastRecomputeStillCutsWhereTheStringerIs)
     page.editLeft(FieldId::TopAllowance);
     f().setText(FieldId::TopAllowance, "-1");
     page.editLeft(FieldId::TopAllowance);
+    EXPECT_EQ(page.job().topAllowance, 0.5f); // the last valid value stays while refused
+    f().setText(FieldId::TopAllowance, "0");  // mended to 0 without a recompute
     op.messages.clear();
     ASSERT_TRUE(page.run());
     EXPECT_EQ(page.job().topAllowance, 0.0f);
@@ -339,7 +347,7 @@ TEST_F(MiterRiseRun, RefusedRunsWriteNothing)
         {"no rise", [](Session&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
          "Rise Height must be positive."},
         {"no run", [](Session&, PageFields& f) { f.setText(FieldId::RoughCut, "0.000"); },
-         "Tread Width must be positive."},
+         "Rough Cut must be positive."},
         {"no materials", [](Session& s, PageFields&) { s.stringer.materials.clear(); },
          "Add a material in Setup first."},
         {"none selected", [](Session&, PageFields& f) { f.select(FieldId::Fixture, -1); },

@@ -62,11 +62,11 @@ TEST_F(OpenPage, EachBadFieldGivesItsMessageAndIsReset)
         {FieldId::Rises, "x", "Number of Rises must be a positive number."},
         {FieldId::Rises, "-3", "Number of Rises must be a positive number."},
         {FieldId::RiseHeight, "-3", "Rise Height must be a positive number."},
-        {FieldId::RoughCut, "10,5", "Rough Cut (run) must be a positive number."},
-        {FieldId::BottomExtra, "1e2", "Bottom Extra Material must be a positive number."},
+        {FieldId::RoughCut, "10,5", "Rough Cut (run): type inches as 7.375 or 7 3/8."},
+        {FieldId::BottomExtra, "1e2", "Bottom Extra Material: type inches as 7.375 or 7 3/8."},
         {FieldId::TopExtra, "-1", "Top Extra Material must be a positive number."},
-        {FieldId::BottomAllowance, " 1", "Bottom Allowance must be a positive number."},
-        {FieldId::TopAllowance, "+1", "Top Allowance must be a positive number."},
+        {FieldId::BottomAllowance, "1/0", "Bottom Allowance: type inches as 7.375 or 7 3/8."},
+        {FieldId::TopAllowance, "3/8/2", "Top Allowance: type inches as 7.375 or 7 3/8."},
         {FieldId::StringersToCut, "two", "Stringers to Cut must be a positive number."},
     };
     for (const Case& c : cases) {
@@ -75,7 +75,10 @@ TEST_F(OpenPage, EachBadFieldGivesItsMessageAndIsReset)
         page.fields().setText(c.field, c.text);
         EXPECT_FALSE(page.ReadAndValidate()) << c.text;
         EXPECT_EQ(op.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(page.fields().text(c.field), "0");
+        // The text stays for the operator to mend; the page is invalid until it reads.
+        EXPECT_EQ(page.fields().text(c.field), c.text);
+        ASSERT_TRUE(page.invalidField().has_value());
+        EXPECT_EQ(page.invalidField()->id, c.field);
         EXPECT_EQ(op.focused.back(), c.field);
     }
 }
@@ -87,10 +90,11 @@ TEST_F(OpenPage, ValidationStopsAtTheFirstBadFieldInPageOrder)
     page.fields().setText(FieldId::BottomExtra, "x");
     page.fields().setText(FieldId::RoughCut, "y");
     EXPECT_FALSE(page.ReadAndValidate());
-    EXPECT_EQ(op.messages, std::vector<std::string>{"Rough Cut (run) must be a positive number."});
+    EXPECT_EQ(op.messages, std::vector<std::string>{"Rough Cut (run): type inches as 7.375 or 7 3/8."});
     EXPECT_EQ(page.fields().text(FieldId::TopAllowance), "-1");
+    page.fields().setText(FieldId::RoughCut, "10"); // mended
     EXPECT_FALSE(page.ReadAndValidate());
-    EXPECT_EQ(op.messages.back(), "Bottom Extra Material must be a positive number.");
+    EXPECT_EQ(op.messages.back(), "Bottom Extra Material: type inches as 7.375 or 7 3/8.");
 }
 
 TEST_F(OpenPage, NumberTextsThatPass)
@@ -98,7 +102,8 @@ TEST_F(OpenPage, NumberTextsThatPass)
     struct Case {
         const char* text;
         float value;
-    } cases[] = {{"", 0.0f}, {"7.5", 7.5f}, {"1.2.3", 1.2f}, {".5", 0.5f}, {"007", 7.0f}};
+    } cases[] = {{"", 0.0f},        {"7.5", 7.5f},     {"15/2", 7.5f}, {"007", 7.0f},
+                 {"7 3/8", 7.375f}, {"7-3/8", 7.375f}, {" 7 1/2 ", 7.5f}};
     for (const Case& c : cases) {
         page.fields().setText(FieldId::RiseHeight, c.text);
         EXPECT_TRUE(page.ReadAndValidate()) << c.text;
@@ -110,14 +115,18 @@ TEST_F(OpenPage, NumberTextsThatPass)
 TEST_F(OpenPage, LeavingAnEditReadsQuietly)
 {
     const std::string before = page.materialLengthText();
-    // -3 counts as 0: no message, and no recompute.
+    // -3 does not read: no message box and no recompute; the page is invalid, its
+    // figure cleared, and the job keeps its last valid rise.
+    ASSERT_NE(before, "");
     session.writer.maxY = 0.0f;
     page.fields().setText(FieldId::RiseHeight, "-3");
     page.editLeft(FieldId::RiseHeight);
     EXPECT_TRUE(op.messages.empty());
-    EXPECT_EQ(page.job().riseHeight, 0.0f);
+    EXPECT_EQ(page.job().riseHeight, 7.375f);
     EXPECT_EQ(session.writer.maxY, 0.0f);
-    EXPECT_EQ(page.materialLengthText(), before);
+    EXPECT_EQ(page.materialLengthText(), "");
+    ASSERT_TRUE(page.invalidField().has_value());
+    EXPECT_EQ(page.invalidField()->id, FieldId::RiseHeight);
     // An empty number of rises reads as 0, also quietly.
     page.fields().setText(FieldId::RiseHeight, "7");
     page.fields().setText(FieldId::Rises, "");
@@ -232,7 +241,7 @@ TEST_F(OpenRun, RefusedRunsWriteNothing)
         {"no rise", [](Session&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
          "Rise Height must be a positive number."},
         {"bad run", [](Session&, PageFields& f) { f.setText(FieldId::RoughCut, "ten"); },
-         "Rough Cut (run) must be a positive number."},
+         "Rough Cut (run): type inches as 7.375 or 7 3/8."},
         {"no materials", [](Session& s, PageFields&) { s.stringer.materials.clear(); },
          "Add a material in Setup first."},
         {"no fixtures", [](Session& s, PageFields&) { s.stringer.fixtures.clear(); },
@@ -406,7 +415,7 @@ TEST_F(OpenConfig, LoadChecksTheHeaderOnElevenCharacters)
     }
 }
 
-TEST_F(OpenConfig, OkTakesOnlyNumbers)
+TEST_F(OpenConfig, OkTakesOnlyADiameterInInchesWithinABitsRange)
 {
     dialog.open();
     dialog.diameterText = "0.75";
@@ -414,11 +423,18 @@ TEST_F(OpenConfig, OkTakesOnlyNumbers)
     dialog.ok();
     EXPECT_EQ(session.stringer.openPage.bitRadius, 0.375f);
     EXPECT_EQ(session.stringer.openPage.tool, 1);
+    EXPECT_TRUE(op.messages.empty());
+    // A diameter that is not a bit's is not taken, and the operator is told why.
     dialog.diameterText = "-1";
     dialog.toolNumberText = "7";
     dialog.ok();
     EXPECT_EQ(session.stringer.openPage.bitRadius, 0.375f);
     EXPECT_EQ(session.stringer.openPage.tool, 7);
+    EXPECT_EQ(op.messages, std::vector<std::string>{"Tool Diameter must be between 0 and 6 inches."});
+    op.messages.clear();
+    dialog.diameterText = "1/2";
+    dialog.ok();
+    EXPECT_EQ(session.stringer.openPage.bitRadius, 0.25f);
     EXPECT_TRUE(op.messages.empty());
 }
 

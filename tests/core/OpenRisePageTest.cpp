@@ -103,7 +103,8 @@ TEST_F(OpenRisePage, LeavingAnEditValidatesAndFillsTheEditsAgain)
     page.fields().setText(FieldId::TopAllowance, "-1");
     page.editLeft(FieldId::TopAllowance);
     EXPECT_EQ(op.messages, std::vector<std::string>{"Top Allowance must be positive."});
-    EXPECT_EQ(page.fields().text(FieldId::TopAllowance), "");
+    EXPECT_EQ(page.fields().text(FieldId::TopAllowance), "-1"); // kept for the operator to mend
+    page.fields().setText(FieldId::TopAllowance, "0");
 
     // Leaving Stringers To Cut reads nothing; the next validation takes it quietly.
     op.messages.clear();
@@ -125,11 +126,11 @@ TEST_F(OpenRisePage, EachBadFieldGivesItsMessageAndIsEmptied)
     } cases[] = {
         {FieldId::Rises, "x", "Number of Rises must be positive."},
         {FieldId::RiseHeight, "-3", "Rise Height must be positive."},
-        {FieldId::RoughCut, "10,5", "Tread Width must be positive."},
-        {FieldId::BottomExtra, "1e2", "Bottom Extra Material must be positive."},
+        {FieldId::RoughCut, "10,5", "Rough Cut: type inches as 7.375 or 7 3/8."},
+        {FieldId::BottomExtra, "1e2", "Bottom Extra Material: type inches as 7.375 or 7 3/8."},
         {FieldId::TopExtra, "-1", "Top Extra Material must be positive."},
-        {FieldId::BottomAllowance, " 1", "Bottom Allowance must be positive."},
-        {FieldId::TopAllowance, "+1", "Top Allowance must be positive."},
+        {FieldId::BottomAllowance, "1/0", "Bottom Allowance: type inches as 7.375 or 7 3/8."},
+        {FieldId::TopAllowance, "3/8/2", "Top Allowance: type inches as 7.375 or 7 3/8."},
     };
     for (const Case& c : cases) {
         page.activate();
@@ -137,7 +138,7 @@ TEST_F(OpenRisePage, EachBadFieldGivesItsMessageAndIsEmptied)
         page.fields().setText(c.field, c.text);
         EXPECT_FALSE(page.ReadAndValidate()) << c.text;
         EXPECT_EQ(op.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(page.fields().text(c.field), "");
+        EXPECT_EQ(page.fields().text(c.field), c.text); // kept for the operator to mend
         EXPECT_EQ(op.focused.back(), c.field);
     }
     // The order: Rough Cut, then Bottom Extra Material, then Top Allowance.
@@ -146,10 +147,17 @@ TEST_F(OpenRisePage, EachBadFieldGivesItsMessageAndIsEmptied)
     page.fields().setText(FieldId::TopAllowance, "-1");
     page.fields().setText(FieldId::BottomExtra, "x");
     page.fields().setText(FieldId::RoughCut, "y");
-    for (const char* message : {"Tread Width must be positive.", "Bottom Extra Material must be positive.",
-                                "Top Allowance must be positive."}) {
+    const struct {
+        const char* message;
+        FieldId mended;
+        const char* mend;
+    } order[] = {{"Rough Cut: type inches as 7.375 or 7 3/8.", FieldId::RoughCut, "10"},
+                 {"Bottom Extra Material: type inches as 7.375 or 7 3/8.", FieldId::BottomExtra, "0"},
+                 {"Top Allowance must be positive.", FieldId::TopAllowance, "0"}};
+    for (const auto& step : order) {
         EXPECT_FALSE(page.ReadAndValidate());
-        EXPECT_EQ(op.messages.back(), message);
+        EXPECT_EQ(op.messages.back(), step.message);
+        page.fields().setText(step.mended, step.mend);
     }
     EXPECT_TRUE(page.ReadAndValidate());
 }
@@ -170,7 +178,7 @@ TEST_F(OpenRisePage, EditCheckFlagRefusesZeroLengths)
     } cases[] = {
         {FieldId::Rises, "Number of Rises must be positive."},
         {FieldId::RiseHeight, "Rise Height must be positive."},
-        {FieldId::RoughCut, "Tread Width must be positive."},
+        {FieldId::RoughCut, "Rough Cut must be positive."},
     };
     for (const Case& c : cases) {
         FillOpenRiseShop(session, dir.path()); // the refused field left 0 in the job
@@ -180,7 +188,7 @@ TEST_F(OpenRisePage, EditCheckFlagRefusesZeroLengths)
         page.fields().setText(c.field, "0");
         page.editLeft(c.field);
         EXPECT_EQ(op.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(page.fields().text(c.field), "");
+        EXPECT_EQ(page.fields().text(c.field), "0");
         EXPECT_TRUE(session.pages.editCheck);
     }
     // A recompute that passes clears it.
@@ -276,7 +284,7 @@ TEST_F(OpenRiseRun, ZeroLengthsAreRefusedWithThePagesMessages)
     } cases[] = {
         {FieldId::Rises, "Number of Rises must be positive."},
         {FieldId::RiseHeight, "Rise Height must be positive."},
-        {FieldId::RoughCut, "Tread Width must be positive."},
+        {FieldId::RoughCut, "Rough Cut must be positive."},
     };
     for (const Case& c : cases) {
         FillOpenRiseShop(session, dir.path());

@@ -90,8 +90,9 @@ TEST_F(SetupDialog, OpeningFillsEveryGroupFromTheSettings)
 
 TEST_F(SetupDialog, SaveChecksTheFieldsInItsOrderAndStopsAtTheFirstBadOne)
 {
-    // Every number field bad at once: each OK stops at the next one (a failing field
-    // becomes "0", which passes next time), so the messages come in the save order.
+    // Every number field bad at once: each OK stops at the next one, which keeps what
+    // was typed until the operator mends it (here with "0"), so the messages come in the
+    // save order. Positions of the machine take either sign and pass.
     const SetupField positive[] = {F::MaterialWidth, F::MaterialThickness, F::RoutingFeed, F::CutoffFeed,
                                    F::MitreFeed, F::NoseFeed, F::VerticalFeed, F::CutoffPasses,
                                    F::MitrePasses, F::OffsetPasses, F::DrillPecks, F::FinishedThickness,
@@ -119,8 +120,10 @@ TEST_F(SetupDialog, SaveChecksTheFieldsInItsOrderAndStopsAtTheFirstBadOne)
             type(*focus, dir.path().string());
         else if (*focus == F::SafeDistance)
             type(F::SafeDistance, "1");
-        else
-            EXPECT_EQ(dialog.field(*focus).text, "0") << said;
+        else {
+            EXPECT_NE(dialog.field(*focus).text, "0") << said;
+            type(*focus, "0");
+        }
     }
     const std::vector<std::string> expected = {
         "Material Width must be a positive number.", "Material Thickness must be a positive number.",
@@ -129,13 +132,10 @@ TEST_F(SetupDialog, SaveChecksTheFieldsInItsOrderAndStopsAtTheFirstBadOne)
         "Vertical Axes Feedrate must be a positive number.", "Cut Off Passes must be a positive number.",
         "Miter Rise Passes must be a positive number.", "Offset Passes must be a positive number.",
         "Drill Peck Passes must be a positive number.", "Material to Leave must be a positive number.",
-        "Skin to Leave must be a positive number.", "X value must be a number.", "Y value must be a number.",
-        "Z value must be a number.", "W value must be a number.", "U value must be a number.",
-        "X Start must be a positive number.", "Y Start must be a positive number.",
+        "Skin to Leave must be a positive number.", "Fixture X must be a number.", "Fixture Y must be a number.",
+        "Fixture Z must be a number.", "Fixture W must be a number.", "Fixture U must be a number.",
         "Width must be a positive number.", "Height must be a positive number.",
-        "X Home Position must be a positive number.", "U Home Position must be a positive number.",
-        "End X Position must be a positive number.", "End Y Position must be a positive number.",
-        "End U Position must be a positive number.", "Border must be a positive number.",
+        "Border must be a positive number.",
         "Incorrect filepath in Install Path", "Incorrect filepath in Autorun Path",
         "Incorrect filepath in Controller Path", "First Pin must be a positive number.",
         "Second Pin must be a positive number.", "Pin Spacing must be a positive number.",
@@ -161,19 +161,24 @@ TEST_F(SetupDialog, EdgeCasesOfSave)
     const Case cases[] = {
         {"-2 in Routing", F::RoutingFeed, "-2", false, "Routing Feed Rate must be a positive number.",
          [](const Session& s) {
-             EXPECT_EQ(s.stringer.materials[0].routingFeed, 0);
+             EXPECT_EQ(s.stringer.materials[0].routingFeed, 250); // the last good value stays
              EXPECT_EQ(s.stringer.materials[0].width, 9.0f); // stored before the bad field
              EXPECT_EQ(s.setup.tableW, 50.0f);               // after it: not stored
          }},
         {"-2 for fixture X", F::FixtureX, "-2", true, "",
          [](const Session& s) { EXPECT_EQ(s.stringer.fixtures[0].x, -2.0f); }},
-        {"abc in fixture Y", F::FixtureY, "abc", false, "Y value must be a number.",
+        {"abc in fixture Y", F::FixtureY, "abc", false, "Fixture Y must be a number.",
          [](const Session& s) {
-             EXPECT_EQ(s.stringer.fixtures[0].y, 0.0f);
+             EXPECT_EQ(s.stringer.fixtures[0].y, 2.0f);
              EXPECT_EQ(s.stringer.fixtures[0].x, 2.0f);
          }},
-        {"-15 home X", F::HomeX, "-15", false, "X Home Position must be a positive number.",
-         [](const Session& s) { EXPECT_EQ(s.setup.homeX, 0.0f); }},
+        {"-15 home X: a machine coordinate", F::HomeX, "-15", true, "",
+         [](const Session& s) { EXPECT_EQ(s.setup.homeX, -15.0f); }},
+        {"1e308 fixture Y", F::FixtureY, "100000", false, "Fixture Y must be between -1000 and 1000 inches.",
+         [](const Session& s) { EXPECT_EQ(s.stringer.fixtures[0].y, 2.0f); }},
+        {"a feed past the writer's largest number", F::CutoffFeed, "20000", false,
+         "Cut Off Feed Rate must be between 0 and 10000 inches per minute.",
+         [](const Session& s) { EXPECT_EQ(s.stringer.materials[0].cutoffFeed, 200); }},
         {"empty width", F::TableWidth, "", true, "", [](const Session& s) { EXPECT_EQ(s.setup.tableW, 0.0f); }},
         {"integer field reads its leading digits", F::NoseFeed, "95.7", true, "",
          [](const Session& s) { EXPECT_EQ(s.stringer.materials[0].noseFeed, 95); }},
@@ -211,7 +216,7 @@ TEST_F(SetupDialog, EdgeCasesOfSave)
         EXPECT_EQ(recorder.messages, c.message.empty() ? std::vector<std::string>{}
                                                        : std::vector<std::string>{c.message});
         if (!c.message.empty() && c.message.find("must be") != std::string::npos) {
-            EXPECT_EQ(controller.field(c.field).text, "0");
+            EXPECT_EQ(controller.field(c.field).text, c.text); // kept for the operator to mend
         }
         if (!c.saved) {
             EXPECT_EQ(controller.takeFocus(), c.field);

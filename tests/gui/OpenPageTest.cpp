@@ -86,19 +86,29 @@ void OpenPageTest::aBadFieldKeepsTheSheetOnThePage()
     page->findChild<QLineEdit*>("topAllowance")->setText("-1");
 
     QString shown;
-    QTimer::singleShot(0, [&shown] {
+    const auto acceptMessage = [&shown] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             shown = box->text();
             box->accept();
         }
-    });
+    };
+    QTimer::singleShot(0, acceptMessage);
     sheet.pages()->setCurrentIndex(0);
     QCOMPARE(shown, QString("Top Allowance must be a positive number."));
     QCOMPARE(sheet.pages()->currentIndex(), static_cast<int>(kOpenPage));
-    QCOMPARE(page->findChild<QLineEdit*>("topAllowance")->text(), QString("0"));
+    // The text stays for the operator to mend.
+    QCOMPARE(page->findChild<QLineEdit*>("topAllowance")->text(), QString("-1"));
     QCOMPARE(session.setup.lastPage, static_cast<int>(kOpenPage));
 
-    // Now it may be left.
+    // Left again unmended, it is refused again.
+    shown.clear();
+    QTimer::singleShot(0, acceptMessage);
+    sheet.pages()->setCurrentIndex(0);
+    QCOMPARE(shown, QString("Top Allowance must be a positive number."));
+    QCOMPARE(sheet.pages()->currentIndex(), static_cast<int>(kOpenPage));
+
+    page->findChild<QLineEdit*>("topAllowance")->setText("0");
+    // Mended, it may be left.
     sheet.pages()->setCurrentIndex(0);
     QCOMPARE(sheet.pages()->currentIndex(), 0);
     QCOMPARE(session.setup.lastPage, 0);

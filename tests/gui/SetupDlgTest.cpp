@@ -222,12 +222,12 @@ void SetupDlgTest::controlsActOnTheSettings()
         child<QPushButton>(&dialog, "deleteMaterialButton")->click();
         QCOMPARE(session.stringer.materials.size(), size_t{2});
 
-        // -2 in Routing: the message, the field shows 0 and the dialog stays open.
+        // -2 in Routing: the message, the field keeps the text to mend and the dialog stays open.
         child<QComboBox>(&dialog, "materialName")->setCurrentIndex(0);
         child<QLineEdit>(&dialog, "routingFeed")->setText("-2");
         child<QPushButton>(&dialog, "okButton")->click();
         QVERIFY(dialog.isVisible());
-        QCOMPARE(child<QLineEdit>(&dialog, "routingFeed")->text(), QString("0"));
+        QCOMPARE(child<QLineEdit>(&dialog, "routingFeed")->text(), QString("-2"));
     }
     QCOMPARE(messages, (QStringList{"No material is selected. Choose the material to delete from the Name list.",
                                     "Routing Feed Rate must be a positive number."}));
@@ -246,6 +246,7 @@ void SetupDlgTest::controlsActOnTheSettings()
     QVERIFY(sawCommands);
     QCOMPARE(session.setup.vac, 1);
 
+    child<QLineEdit>(&dialog, "routingFeed")->setText("250"); // the refused field mended
     child<QPushButton>(&dialog, "okButton")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }

@@ -45,6 +45,7 @@ private slots:
     void thePreviewTakesTheSpaceTheWindowGains();
     void theWindowFitsA1024By768Screen();
     void runSaysWhatItWroteUntilTheNextAction();
+    void aFieldThatDoesNotReadClearsTheFiguresAndHoldsRun();
     void cancelInAConfigurationDialogChangesNothing();
     void readOnlyFieldsAreSkippedByTab();
     void figuresCarryTheirUnits();
@@ -136,6 +137,59 @@ void WindowTest::theWindowFitsA1024By768Screen()
     QVERIFY(close->mapTo(&sheet, QPoint(0, close->height())).y() <= sheet.height());
     auto* checkLine = sheet.findChild<QLabel*>("checkStatus");
     QVERIFY(checkLine->mapTo(&sheet, QPoint(0, checkLine->height())).y() <= sheet.height());
+}
+
+// Text that is no number (or beyond the field's range) in Rise Height: the figures, the
+// material length and the check line go, the field's message shows under the figures,
+// Run is held; the field keeps the operator's text, and the settings saved at exit keep
+// the last rise that read. Mending the field brings everything back.
+void WindowTest::aFieldThatDoesNotReadClearsTheFiguresAndHoldsRun()
+{
+    TempDir dir;
+    Session session;
+    openShop(dir, session);
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* page = sheet.findChild<CBoxPage*>("boxPage");
+    sheet.pages()->setCurrentWidget(page);
+    QLineEdit* rise = child<QLineEdit>(page, "riseHeight");
+    QLineEdit* length = child<QLineEdit>(page, "materialLength");
+    auto* totalRise = page->findChild<QLabel*>("totalRiseFigure");
+    auto* message = page->findChild<QLabel*>("fieldMessage");
+    auto* checkLine = sheet.findChild<QLabel*>("checkStatus");
+    QPushButton* run = child<QPushButton>(page, "runButton");
+    const float lastGood = page->controller().job().riseHeight;
+    QVERIFY(!length->text().isEmpty());
+    QVERIFY(!checkLine->text().isEmpty());
+
+    for (const char* text : {"abc", "7 9/8", "99999"}) {
+        rise->setText(text);
+        emit rise->editingFinished();
+        QVERIFY2(message->isVisible(), text);
+        QVERIFY2(message->text().contains("Rise Height"), qPrintable(message->text()));
+        QVERIFY(!run->isEnabled());
+        QCOMPARE(length->text(), QString());
+        QCOMPARE(totalRise->text(), QString("\u2014"));
+        QCOMPARE(checkLine->text(), QString());
+        QCOMPARE(rise->text(), QString(text)); // the operator's text stays to be mended
+        QCOMPARE(page->controller().job().riseHeight, lastGood);
+    }
+
+    // Closing now saves the last rise that read, never a 0 made from the text.
+    SaveSettings(session);
+    Session reread;
+    QVERIFY(ReadSettings(reread, dir.path()).ok);
+    QCOMPARE(reread.pages.box.riseHeight, lastGood);
+
+    rise->setText("7 1/4");
+    emit rise->editingFinished();
+    QVERIFY(message->isHidden());
+    QVERIFY(run->isEnabled());
+    QVERIFY(!length->text().isEmpty());
+    QCOMPARE(totalRise->text().right(3), QString(" in"));
+    QVERIFY(checkLine->text().startsWith("Check: "));
+    QCOMPARE(page->controller().job().riseHeight, 7.25f);
 }
 
 void WindowTest::runSaysWhatItWroteUntilTheNextAction()

@@ -4,6 +4,7 @@
 #include "stringers/box/BoxStringer.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
 #include "util/CText.h"
+#include "util/Limits.h"
 #include "util/TextFile.h"
 
 #include <algorithm>
@@ -348,6 +349,40 @@ JobLineParse ParseJobLine(std::string_view line, BatchRecord& record, bool first
     return {JobLineResult::Filled, {}};
 }
 
+std::string RecordRangeProblem(const BatchRecord& r)
+{
+    if (r.cutType != kBatchBox && r.cutType != kBatchMiterRise)
+        return {}; // written back as read, never cut here
+    struct Value {
+        const char* name;
+        double value;
+        Limit limit;
+    } values[] = {
+        {"Steps", static_cast<double>(r.steps), Limit::Rises},
+        {"Rise", r.rise, Limit::RiseHeight},
+        {"Run", r.run, Limit::Run},
+        {"Board Length", r.boardLength, Limit::BoardLength},
+        {"Top Cut Length", r.topCutLength, r.cutType == kBatchBox ? Limit::Offset : Limit::TopWidth},
+        {"Bottom Cut Length", r.bottomCutLength, Limit::Offset},
+        {"Top Allowance", r.topAllowance, Limit::Allowance},
+        {"Bottom Allowance", r.bottomAllowance, Limit::Allowance},
+        {"Additional Space", r.additionalSpace, Limit::Amount},
+    };
+    for (const Value& v : values) {
+        if (!InRange(v.limit, v.value)) {
+            std::string message = OutOfRangeMessage(v.name, v.limit);
+            message.pop_back();
+            return message;
+        }
+    }
+    if (r.stringerLength != kNoStringerLength && !InRange(Limit::StringerLength, r.stringerLength)) {
+        std::string message = OutOfRangeMessage("Stringer Length", Limit::StringerLength);
+        message.pop_back();
+        return message;
+    }
+    return {};
+}
+
 JobFileResult ReadJobFile(const std::filesystem::path& path, BatchStore& store)
 {
     store.clear();
@@ -370,6 +405,13 @@ JobFileResult ParseJobText(std::string_view text, BatchStore& store)
         const JobLineParse parse = ParseJobLine(line, record, header.firstLine());
         if (header.saw(line, parse))
             return true;
+        if (parse.result == JobLineResult::Filled) {
+            if (const std::string range = RecordRangeProblem(record); !range.empty()) {
+                out.refused.push_back(cformat("Line %d, job %s: %s; the record is not loaded.", lineNumber,
+                                              record.job.c_str(), range.c_str()));
+                return true;
+            }
+        }
         std::string problem = parse.problem;
         if (parse.result == JobLineResult::Filled && !store.add(record))
             problem = cformat("layout %d already holds %d records", record.layout, kMaxLayoutRecords);
@@ -553,6 +595,13 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
         if (parse.result == JobLineResult::FormatError) {
             out.formatError = cformat("Incorrect File Format.\nLine %d: %s.", lineNumber, parse.problem.c_str());
             return false;
+        }
+        // A record that cannot make a stair gets no length: it is copied as it was.
+        if (const std::string range = RecordRangeProblem(record); !range.empty()) {
+            out.refused.push_back(cformat("Line %d, job %s: %s; the record has no length.", lineNumber,
+                                          record.job.c_str(), range.c_str()));
+            AppendWithCrLf(content, record.sourceLine + "\n");
+            return true;
         }
         AppendWithCrLf(content, FormatJobLineWithLength(record, computed(session, record)));
         return true;

@@ -124,7 +124,15 @@ struct JobFileResult {
     int result = 0;      // ReadJobFile: 0 failure, 1 every record has a length, 2 some lack one
     std::string message; // "Incorrect File Format." or empty
     std::string detail;  // which line and why
+    // Records refused for a value beyond its range, one sentence each ("Line 4, job
+    // STAIR9: Rise must be between 1 and 24 inches; the record is not loaded."); the
+    // rest of the file is read.
+    std::vector<std::string> refused;
 };
+
+// The first value of a Box or Miter Rise record beyond its range, as a sentence without
+// its full stop ("Rise must be between 1 and 24 inches"); "" when every value may stand.
+std::string RecordRangeProblem(const BatchRecord& record);
 
 // Reads path into store (emptied first; store.path becomes path). A file that cannot
 // be opened (or is not a regular file, or is larger than 64 MB) gives 0 and no message; a bad line gives 0 with "Incorrect File Format."
@@ -171,6 +179,8 @@ struct LengthsFileResult {
     std::filesystem::path path;
     std::string message; // "Created %s.", "Can't open input file." or "Can't open output file."
     std::string formatError; // "Incorrect File Format." and its line, when a line was bad
+    // Records left without a length for a value beyond its range (copied as they were).
+    std::vector<std::string> refused;
 };
 // Copies jobFile into its lengths file with every record's length computed.
 // progress, when set, is told after each line how many of the file's lines are done.

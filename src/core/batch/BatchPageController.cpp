@@ -170,6 +170,20 @@ bool ReturnStringerToBatch(Session& session, Operator& op, StairJob& job, float 
     return true;
 }
 
+namespace {
+
+// The records a job file's read left out, in one message.
+void reportRefused(Operator& op, const std::vector<std::string>& refused)
+{
+    std::string text;
+    for (const std::string& line : refused)
+        text += (text.empty() ? "" : "\n") + line;
+    if (!text.empty())
+        op.message(text, Icon::Warning);
+}
+
+} // namespace
+
 BatchPageController::BatchPageController(Session& session, Operator& op)
     : m_session(session)
     , m_operator(op)
@@ -328,6 +342,10 @@ void BatchPageController::browse()
     const LengthsFileResult lengths = WriteLengthsFile(m_session, *chosen, progress);
     if (!lengths.formatError.empty())
         m_operator.message(lengths.formatError);
+    // A lengths file that was written is opened below, and its read names the records
+    // refused there.
+    if (!lengths.written)
+        reportRefused(m_operator, lengths.refused);
     m_operator.message(lengths.message);
     // The lengths file just made is the one the operator wants listed: it is opened as
     // Browse would open it.
@@ -353,6 +371,7 @@ int BatchPageController::openJobFile(const fs::path& file)
     ShowPreview(m_session);
     m_pathText = file.string();
     const JobFileResult read = ReadJobFile(file, batch.store);
+    reportRefused(m_operator, read.refused);
     if (read.result == 1) {
         buildList();
         return 1;

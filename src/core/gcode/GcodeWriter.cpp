@@ -24,6 +24,10 @@ bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path, boo
     m_family = family;
     m_preview = false;
     m_recorder = nullptr;
+    if (!append) {
+        m_refusal.clear();
+        m_linesWritten = 0;
+    }
     m_writeFailed = false;
     maxY = 0.0f;
     // A file of this group written before: added to, or replaced by the new run.
@@ -94,6 +98,8 @@ void GcodeWriter::beginStreamRun(WriterFamily family, std::FILE* stream)
     m_recorder = nullptr;
     m_output = stream;
     m_writeFailed = false;
+    m_refusal.clear();
+    m_linesWritten = 0;
     maxY = 0.0f;
 }
 
@@ -104,6 +110,8 @@ void GcodeWriter::beginPreviewRun(WriterFamily family, PreviewRecorder* recorder
     m_preview = true;
     m_recorder = measureOnly ? nullptr : recorder;
     m_stringerType = stringerType;
+    m_refusal.clear();
+    m_linesWritten = 0;
     m_lastX = 0.0f;
     m_lastY = 0.0f;
     maxY = 0.0f;
@@ -123,10 +131,32 @@ void GcodeWriter::continuePreviewRun(WriterFamily family, PreviewRecorder* recor
     m_recorder = measureOnly ? nullptr : recorder;
 }
 
+bool GcodeWriter::checkNumber(double value, std::string_view source)
+{
+    if (!m_refusal.empty())
+        return false;
+    if (std::isfinite(value) && std::fabs(value) <= kLargestWord)
+        return true;
+    m_refusal = cformat("The program was not written: %.*s is %g, not a number between -10000 and 10000.",
+                        static_cast<int>(source.size()), source.data(), value);
+    return false;
+}
+
+bool GcodeWriter::checkWords(std::string_view line, std::initializer_list<std::pair<char, double>> words)
+{
+    for (const auto& [letter, value] : words) {
+        const std::string source = cformat("the %c word of the %.*s on line %d of the program", letter,
+                                           static_cast<int>(line.size()), line.data(), m_linesWritten + 1);
+        if (!checkNumber(value, source))
+            return false;
+    }
+    return true;
+}
+
 bool GcodeWriter::closeOutput()
 {
     std::string* captured = std::exchange(m_capture, nullptr);
-    bool ok = !m_writeFailed;
+    bool ok = !m_writeFailed && m_refusal.empty();
     std::string target;
     if (m_file) {
         if (captured) {
@@ -136,7 +166,7 @@ bool GcodeWriter::closeOutput()
         if (!ok)
             m_file->markFailed();
         if (m_inFileGroup) {
-            ok = m_file->close();
+            ok = m_file->close() && ok;
             m_held.push_back(std::move(m_file));
         } else {
             ok = m_file->commit();
@@ -220,7 +250,7 @@ void GcodeWriter::ShiftBase(double t)
 
 void GcodeWriter::WriteText(std::string_view text)
 {
-    if (m_preview || !m_output)
+    if (m_preview || !m_output || !m_refusal.empty())
         return;
     // Programs are text files for the controller: every line ends in "\r\n".
     while (!text.empty()) {
@@ -238,16 +268,32 @@ void GcodeWriter::WriteText(std::string_view text)
         }
         if (lineEnd == std::string_view::npos)
             break;
+        ++m_linesWritten;
         text.remove_prefix(lineEnd + 1);
     }
 }
 
 void GcodeWriter::move(const char* code, float x, float y, float z, bool rapid)
 {
+    if (!m_refusal.empty())
+        return; // the run stopped at a number no router should receive
     curX = x;
     curY = y;
     if (!IsAbsent(x) && !IsAbsent(y))
         transform(x, y, curX, curY);
+    // Every word of the line, in a program or a preview, is a finite table-sized number
+    // (a nan compares as neither absent nor present: it is checked too).
+    const char* kind = rapid ? "a rapid move" : "a feed move";
+    // Only the absent marker itself stands for no word: a computed -1e6 or -inf is refused,
+    // not dropped from the line.
+    for (const auto& [letter, value] : {std::pair{'X', curX}, std::pair{'Y', curY}, std::pair{'Z', z}}) {
+        if (value == kAbsent)
+            continue;
+        const std::string source = cformat("the %c word of %s on line %d of the program", letter, kind,
+                                           m_linesWritten + 1);
+        if (!checkNumber(static_cast<double>(value), source))
+            return;
+    }
 
     if (m_preview) {
         int kind = kPreviewRapid;
@@ -315,7 +361,11 @@ void GcodeWriter::ArcByChords(float startX, float startY, float endX, float endY
         WriteText(cformat("F%i\n", arcNoseFeed));
     const size_t firstChord = m_recorder ? m_recorder->count() : 0;
     if (s > 0.0) {
-        for (double a = a0 + s; a < a1; a = a + s)
+        // At most kMaxArcChords chords a turn: a circle so large that its chords would be
+        // shorter (a radius beyond a mile) is cut in that many, and the loop ends.
+        constexpr double kMaxArcChords = 100000.0;
+        const double step = std::max(s, kFullTurn / kMaxArcChords);
+        for (double a = a0 + step; a < a1; a = a + step)
             MoveFeed(static_cast<float>(cx + r * std::cos(a)),
                      static_cast<float>(cy + r * std::sin(a)), kAbsent);
     }

@@ -7,11 +7,13 @@
 #include "util/TextFile.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace torvelix {
@@ -89,6 +91,20 @@ public:
     // After closeOutput: false when the last file run's file could not be opened or
     // written whole.
     bool lastFileRunOk() const { return m_lastFileRunOk; }
+
+    // A number no router should receive (not finite, or beyond +-kLargestWord) stops the
+    // run: nothing more is written or recorded, closeOutput fails and the file run is not
+    // ok. The refusal names the number and where it came from; it lasts until the next
+    // run begins (a run that adds to a file keeps it) or clearRefusal.
+    static constexpr double kLargestWord = 10000.0;
+    const std::string& refusal() const { return m_refusal; }
+    void clearRefusal() { m_refusal.clear(); }
+    // Checks a number that is written outside the motion lines (a position from the
+    // settings): false, and the run refused, when it is not fit for a program.
+    bool checkNumber(double value, std::string_view source);
+    // The same for each word of a line written outside the motion lines (work offsets,
+    // parked heads, the end position: "work offsets" names the line in the refusal).
+    bool checkWords(std::string_view line, std::initializer_list<std::pair<char, double>> words);
 
     WriterFamily family() const { return m_family; }
     bool preview() const { return m_preview; }
@@ -171,6 +187,8 @@ private:
     void record(int kind, float endX, float endY, float centreI, float centreJ);
 
     WriterFamily m_family;
+    std::string m_refusal;
+    int m_linesWritten = 0;
     std::FILE* m_output = nullptr;
     std::unique_ptr<AtomicFile> m_file;              // the file run's output
     std::vector<std::unique_ptr<AtomicFile>> m_held; // closed inside the file group

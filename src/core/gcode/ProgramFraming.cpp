@@ -74,6 +74,7 @@ WorkOffsets OffsetsFor(const GcodeWriter& writer, int stringerType, const Fixtur
 
 void WriteWorkOffsets(GcodeWriter& writer, const WorkOffsets& o)
 {
+    writer.checkWords("work offsets", {{'X', o.x}, {'Y', o.y}, {'Z', o.z}, {'W', o.w}, {'U', o.u}});
     writer.WriteText(cformat("G92.1 X%.3f Y%.3f Z%.3f W%.3f U%.3f\n", o.x, o.y, o.z, o.w, o.u));
     writer.g92Y = o.y;
     writer.g92X = writer.headMode == kHeadW ? o.u : o.x;
@@ -118,6 +119,17 @@ void WriteVacuumOff(GcodeWriter& writer, const MachineSetup& setup, bool pageRun
     writeVacuumOffLines(writer, setup);
 }
 
+void WriteParkHead(GcodeWriter& writer, const MachineSetup& setup)
+{
+    if (writer.headMode == kHeadZ) {
+        writer.checkWords("parked head's home", {{'U', setup.homeU}});
+        writer.WriteText(cformat("G53 U%4.3f\n", setup.homeU));
+    } else if (writer.headMode == kHeadW) {
+        writer.checkWords("parked head's home", {{'X', setup.homeX}});
+        writer.WriteText(cformat("G53 X%4.3f\n", setup.homeX));
+    }
+}
+
 void WriteProgramStart(GcodeWriter& writer, const MachineSetup& setup)
 {
     writer.WriteText("G90\n");
@@ -125,11 +137,7 @@ void WriteProgramStart(GcodeWriter& writer, const MachineSetup& setup)
         writer.WriteText(cformat("%s\n", setup.startCommand.c_str()));
     writer.WriteText(writer.family() == WriterFamily::OpenRise ? "G53 ZW\n" : "G53ZW\n");
     writer.WriteText("G54\n");
-    // Park the head that does not cut.
-    if (writer.headMode == kHeadZ)
-        writer.WriteText(cformat("G53 U%4.3f\n", setup.homeU));
-    else if (writer.headMode == kHeadW)
-        writer.WriteText(cformat("G53 X%4.3f\n", setup.homeX));
+    WriteParkHead(writer, setup);
 }
 
 void ToolChange(GcodeWriter& writer, int tool, bool startSpindle)
@@ -170,6 +178,7 @@ void WriteEndCommand(GcodeWriter& writer, const MachineSetup& setup)
 void WriteEndMove(GcodeWriter& writer, const MachineSetup& setup, bool blankBeforeY)
 {
     writer.WriteText("G92\n");
+    writer.checkWords("end position", {{'X', setup.endX}, {'U', setup.endU}, {'Y', setup.endY}});
     std::string line = cformat("G0 X%.3f U%.3f", setup.endX, setup.endU);
     if (setup.useYPos != 0)
         line += cformat(blankBeforeY ? " Y%.3f" : "Y%.3f", setup.endY);
@@ -185,6 +194,7 @@ void DrillHole(GcodeWriter& writer, float x, float y, const Material& material, 
     writer.NoteDrillHole();
     writer.WriteText(writer.headMode == kHeadZ ? "M65.1\n" : writer.headMode == kHeadW ? "M65.2\n" : "M65\n");
     writer.RapidZ(above);
+    // At most 100 pecks: the material's count is held to its range when it is read.
     const int pecks = material.drillPecks;
     if (pecks > 1) {
         const double step = (static_cast<double>(thickness) - drillDepth) / pecks;
@@ -223,7 +233,15 @@ double PinDistance(const GcodeWriter& writer, const FixturePins& pins, float x, 
     // With both pins below 0 there is no row of pins to follow.
     if (!havePin)
         return 999.0;
-    while (d + pins.spacing > p) {
+    // The pins run from p up the table every spacing. Far more pins than a table holds
+    // (a tiny spacing, a point far up the table) are passed over in one jump to the two
+    // just below d; the walk then takes at most a few steps, and never more than
+    // kMaxPinSteps: the pins of a 1,000-inch table at 0.01-inch spacing.
+    constexpr long kMaxPinSteps = 100000;
+    const double pinsBelow = std::floor((d - p) / pins.spacing);
+    if (std::isfinite(pinsBelow) && pinsBelow > kMaxPinSteps)
+        p += (pinsBelow - 2.0) * pins.spacing;
+    for (long step = 0; d + pins.spacing > p && step < kMaxPinSteps; ++step) {
         const double next = p + pins.spacing;
         if (next <= p)
             break; // a spacing too small to move p any further
@@ -241,7 +259,11 @@ void AvoidPins(GcodeWriter& writer, const FixturePins& pins, double pinA, double
         return;
     const double safe = pins.safeDistance;
     double total = 0.0;
-    while (std::fabs(pinA) < safe || std::fabs(pinB) < safe) {
+    // Each turn lifts a point that lies near a pin to the safe distance above it, and both
+    // points only ever move up: two turns settle both. The bound of 8 ends a turn that a
+    // number beyond float precision could not move.
+    constexpr int kMaxTurns = 8;
+    for (int turn = 0; turn < kMaxTurns && (std::fabs(pinA) < safe || std::fabs(pinB) < safe); ++turn) {
         if (std::fabs(pinB) < safe) {
             const double a = safe - pinB;
             pinA += a;

@@ -10,6 +10,12 @@
 
 namespace torvelix {
 
+// The most depth passes any cut takes down one board. A material's pass count is held
+// to 100 when it is read; each pass steps down by at least the board's thickness over
+// that count, so 1,000 is never reached by a real job and ends any loop whose step a
+// float could no longer change.
+inline constexpr int kMaxDepthPasses = 1000;
+
 // Stringer types of every page: 0 BOTH, 1 LEFT, 2 RIGHT.
 enum StringerType : int { kBoth = 0, kLeft = 1, kRight = 2 };
 
@@ -37,6 +43,10 @@ void WriteWorkOffsets(GcodeWriter& writer, const WorkOffsets& offsets);
 // Vacuum lines: only when the setup switches zones itself and a page is running.
 void WriteVacuumOn(GcodeWriter& writer, const MachineSetup& setup, int fixtureIndex, bool pageRun);
 void WriteVacuumOff(GcodeWriter& writer, const MachineSetup& setup, bool pageRun);
+
+// Parks the head that does not cut at its home ("G53 U" for the Z head's program,
+// "G53 X" for the W head's); nothing when both heads cut.
+void WriteParkHead(GcodeWriter& writer, const MachineSetup& setup);
 
 void WriteProgramStart(GcodeWriter& writer, const MachineSetup& setup);
 void ToolChange(GcodeWriter& writer, int tool, bool startSpindle);

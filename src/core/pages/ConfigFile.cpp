@@ -63,11 +63,31 @@ fs::path ConfigSavePath(const fs::path& chosen, std::string_view extension)
     return chosen.parent_path() / (name + lowerCase(upperExtension));
 }
 
+bool ConfigRefusals::accept(std::string_view key, Limit limit, double number)
+{
+    if (InRange(limit, number))
+        return true;
+    std::string reason = OutOfRangeMessage(key.substr(0, key.find('=')), limit);
+    reason.pop_back(); // the full stop
+    refused.push_back({lineNumber, lineText, std::move(reason)});
+    return false;
+}
+
+std::string ConfigRefusals::message(const fs::path& file) const
+{
+    std::string text;
+    for (const RefusedValue& value : refused) {
+        text += cformat("%s%s, line %d: %s: %s; the value is not used.", text.empty() ? "" : "\n",
+                        file.filename().c_str(), value.lineNumber, value.lineText.c_str(), value.reason.c_str());
+    }
+    return text;
+}
+
 ConfigRead ParseConfigText(std::string_view text, std::string_view header, bool tabFirstIsBlank,
-                           const ConfigValue& onValue)
+                           const ConfigValue& onValue, ConfigRefusals& refusals)
 {
     enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
-    ForEachTextLine(text, [&](int, std::string_view raw) {
+    ForEachTextLine(text, [&](int number, std::string_view raw) {
         if (stage == Stage::Header) {
             std::string line = upperCase(raw.substr(0, raw.find_first_of("\r\n")));
             if (tabFirstIsBlank && !line.empty() && line.front() == '\t')
@@ -82,6 +102,8 @@ ConfigRead ParseConfigText(std::string_view text, std::string_view header, bool 
         // from matching.
         const std::string line = CleanSettingsLine(raw);
         const size_t equals = line.find('=');
+        refusals.lineNumber = number;
+        refusals.lineText = std::string(raw.substr(0, raw.find_first_of("\r\n")));
         if (equals != std::string::npos)
             onValue(line, line.substr(equals + 1));
         return true;
@@ -99,8 +121,10 @@ std::optional<std::string> ReadConfigFileText(const fs::path& file)
     return std::move(read.text);
 }
 
-bool ReportConfigRead(Operator& op, ConfigRead read, const fs::path& file)
+bool ReportConfigRead(Operator& op, ConfigRead read, const fs::path& file, const ConfigRefusals* refusals)
 {
+    if (read == ConfigRead::Read && refusals && !refusals->refused.empty())
+        op.message(refusals->message(file), Icon::Warning);
     // A chosen file that cannot be read is said so, as one that cannot be written is.
     if (read == ConfigRead::NotOpened)
         op.message(cformat("Cannot Open File - %s for Read.", file.c_str()));

@@ -3,12 +3,15 @@
 // the name a saved file gets, and what the page remembers of the last choice.
 
 #include "pages/Operator.h"
+#include "settings/SettingsRead.h"
+#include "util/Limits.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torvelix {
 
@@ -30,6 +33,20 @@ std::filesystem::path ConfigSavePath(const std::filesystem::path& chosen, std::s
 
 inline constexpr const char* kNotOurFileMessage = "This file was not created by Corvane software.";
 
+// The values of a configuration file beyond their ranges: each is left unused and named
+// with its line. The reader keeps the line it is on; a key's reader asks accept().
+class ConfigRefusals {
+public:
+    // True when number lies within limit; otherwise the line is noted with the range.
+    bool accept(std::string_view key, Limit limit, double number);
+    // The operator's message: one line per refused value, "" when there is none.
+    std::string message(const std::filesystem::path& file) const;
+
+    int lineNumber = 0;
+    std::string lineText;
+    std::vector<RefusedValue> refused;
+};
+
 // NoHeader: no line of the file holds "=" at all.
 enum class ConfigRead { NotOpened, NotOurs, NoHeader, Read };
 
@@ -37,10 +54,10 @@ enum class ConfigRead { NotOpened, NotOurs, NoHeader, Read };
 // with tabFirstIsBlank a tab in its first position counts as a blank) must begin with
 // header, else nothing is read. Every later line is upper-cased, trimmed, its tabs made
 // blanks and cut at a "[" comment; those holding "=" go to onValue with the text after
-// the "=".
+// the "=". The line being read is kept in refusals for onValue's accept().
 using ConfigValue = std::function<void(const std::string& line, const std::string& value)>;
 ConfigRead ParseConfigText(std::string_view text, std::string_view header, bool tabFirstIsBlank,
-                           const ConfigValue& onValue);
+                           const ConfigValue& onValue, ConfigRefusals& refusals);
 
 // The text of a configuration file; nothing when it cannot be read (missing, not a
 // regular file, larger than a configuration file can be).
@@ -49,7 +66,10 @@ std::optional<std::string> ReadConfigFileText(const std::filesystem::path& file)
 // Tells the operator why a read gave nothing ("Cannot Open File - %s for Read.", "This file
 // was not created by Corvane software.", also for a file without a header); true when
 // the file was read.
-bool ReportConfigRead(Operator& op, ConfigRead read, const std::filesystem::path& file);
+// Values refused for their range are named in one message as well (the rest of the
+// file was read).
+bool ReportConfigRead(Operator& op, ConfigRead read, const std::filesystem::path& file,
+                      const ConfigRefusals* refusals = nullptr);
 
 // A field's text as it goes into a configuration file: up to its first line break, so
 // that a pasted line cannot add a line of its own to the file.

@@ -1,6 +1,7 @@
 #include "pages/FieldChecks.h"
 
 #include "util/CText.h"
+#include "util/InchText.h"
 
 #include <string>
 
@@ -14,6 +15,59 @@ bool CheckNumberText(std::string_view text, bool isSigned)
             return false;
     }
     return isSigned || cAtof(std::string(text).c_str()) >= 0.0;
+}
+
+std::optional<double> ReadInchesText(std::string_view text)
+{
+    if (text.empty())
+        return 0.0; // a field not filled in, as it always read
+    return ParseInches(text);
+}
+
+std::optional<double> ReadDialogNumber(std::string_view text, std::string_view label, bool inches,
+                                       std::string& problem)
+{
+    problem.clear();
+    if (inches) {
+        const std::optional<double> value = ReadInchesText(text);
+        if (!value)
+            problem = InchTextMessage(label);
+        return value;
+    }
+    if (CheckNumberText(text, false))
+        return cAtof(std::string(text).c_str());
+    return std::nullopt;
+}
+
+std::optional<Limit> FieldLimit(FieldId id)
+{
+    switch (id) {
+    case FieldId::Rises: return Limit::Rises;
+    case FieldId::RiseHeight: return Limit::RiseHeight;
+    case FieldId::RoughCut: return Limit::Run;
+    case FieldId::TopAllowance:
+    case FieldId::BottomAllowance: return Limit::Allowance;
+    case FieldId::TopExtra:
+    case FieldId::BottomExtra: return Limit::ExtraMaterial;
+    case FieldId::OffsetAmount:
+    case FieldId::ShimAmount: return Limit::Offset;
+    case FieldId::ShiftDistance: return Limit::Amount;
+    case FieldId::StringersToCut: return Limit::StringersToCut;
+    case FieldId::FixedTopWidth: return Limit::TopWidth;
+    default: return std::nullopt;
+    }
+}
+
+std::string FieldRangeProblem(FieldId id, std::string_view label, double value)
+{
+    const std::optional<Limit> limit = FieldLimit(id);
+    if (!limit)
+        return {};
+    const bool notYetEntered =
+        value == 0.0 && (id == FieldId::Rises || id == FieldId::RiseHeight || id == FieldId::RoughCut);
+    if (notYetEntered || InRange(*limit, value))
+        return {};
+    return OutOfRangeMessage(label, *limit);
 }
 
 } // namespace torvelix

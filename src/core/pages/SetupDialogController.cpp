@@ -160,32 +160,36 @@ void SetupDialogController::fillPasswordStatus()
 
 // -------------------------------------------------------------------------------- saving
 
-bool SetupDialogController::readReal(SetupField id, const char* name, bool isSigned, float& target)
+bool SetupDialogController::refuseField(SetupField id, std::string message)
 {
-    FieldState& f = field(id);
-    if (CheckNumberText(f.text, isSigned)) {
-        target = toFloat(cAtof(f.text.c_str()));
-        return true;
-    }
-    target = 0.0f;
-    f.text = "0";
-    m_operator.message(cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
+    // The field keeps what was typed, for the operator to mend, and the setting keeps its
+    // last good value: a Cancel or the exit save never stores a 0 made from bad text.
+    m_operator.message(message);
     m_focus = id;
     return false;
 }
 
-bool SetupDialogController::readInteger(SetupField id, const char* name, bool isSigned, int& target)
+bool SetupDialogController::readReal(SetupField id, const char* name, bool isSigned, float& target, Limit limit)
 {
-    FieldState& f = field(id);
-    if (CheckNumberText(f.text, isSigned)) {
-        target = cAtoi(f.text.c_str());
-        return true;
-    }
-    target = 0;
-    f.text = "0";
-    m_operator.message(cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
-    m_focus = id;
-    return false;
+    // Every real of the dialog is a length: inches as decimals or fractions.
+    const std::optional<double> value = ReadInchesText(field(id).text);
+    if (!value || (!isSigned && *value < 0.0))
+        return refuseField(id, cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
+    if (!InRange(limit, *value))
+        return refuseField(id, OutOfRangeMessage(name, limit));
+    target = toFloat(*value);
+    return true;
+}
+
+bool SetupDialogController::readInteger(SetupField id, const char* name, bool isSigned, int& target, Limit limit)
+{
+    const std::string& text = field(id).text;
+    if (!CheckNumberText(text, isSigned))
+        return refuseField(id, cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
+    if (!InRange(limit, cAtof(text.c_str())))
+        return refuseField(id, OutOfRangeMessage(name, limit));
+    target = cAtoi(text.c_str());
+    return true;
 }
 
 bool SetupDialogController::checkFolder(SetupField id, std::string& target, const char* message, bool emptyAllowed)
@@ -215,34 +219,35 @@ bool SetupDialogController::save()
     Material& material = indexIn(materialIndex, s.materials.size())
         ? s.materials[static_cast<std::size_t>(materialIndex)]
         : scratchMaterial;
-    if (!readReal(SetupField::MaterialWidth, "Material Width", kPositive, material.width)
-        || !readReal(SetupField::MaterialThickness, "Material Thickness", kPositive, material.thickness)
-        || !readInteger(SetupField::RoutingFeed, "Routing Feed Rate", kPositive, material.routingFeed)
-        || !readInteger(SetupField::CutoffFeed, "Cut Off Feed Rate", kPositive, material.cutoffFeed)
-        || !readInteger(SetupField::MitreFeed, "Miter Feed Rate", kPositive, material.mitreFeed)
-        || !readInteger(SetupField::NoseFeed, "Nose Feed Rate", kPositive, material.noseFeed)
-        || !readInteger(SetupField::VerticalFeed, "Vertical Axes Feedrate", kPositive, material.verticalFeed)
-        || !readInteger(SetupField::CutoffPasses, "Cut Off Passes", kPositive, material.cutoffPasses)
-        || !readInteger(SetupField::MitrePasses, "Miter Rise Passes", kPositive, material.mitrePasses)
-        || !readInteger(SetupField::OffsetPasses, "Offset Passes", kPositive, material.offsetPasses)
-        || !readInteger(SetupField::DrillPecks, "Drill Peck Passes", kPositive, material.drillPecks)
-        || !readReal(SetupField::FinishedThickness, "Material to Leave", kPositive, material.finishedThickness)
-        || !readReal(SetupField::Skin, "Skin to Leave", kPositive, material.skin))
+    if (!readReal(SetupField::MaterialWidth, "Material Width", kPositive, material.width, Limit::BoardWidth)
+        || !readReal(SetupField::MaterialThickness, "Material Thickness", kPositive, material.thickness, Limit::Thickness)
+        || !readInteger(SetupField::RoutingFeed, "Routing Feed Rate", kPositive, material.routingFeed, Limit::Feed)
+        || !readInteger(SetupField::CutoffFeed, "Cut Off Feed Rate", kPositive, material.cutoffFeed, Limit::Feed)
+        || !readInteger(SetupField::MitreFeed, "Miter Feed Rate", kPositive, material.mitreFeed, Limit::Feed)
+        || !readInteger(SetupField::NoseFeed, "Nose Feed Rate", kPositive, material.noseFeed, Limit::Feed)
+        || !readInteger(SetupField::VerticalFeed, "Vertical Axes Feedrate", kPositive, material.verticalFeed, Limit::Feed)
+        || !readInteger(SetupField::CutoffPasses, "Cut Off Passes", kPositive, material.cutoffPasses, Limit::Passes)
+        || !readInteger(SetupField::MitrePasses, "Miter Rise Passes", kPositive, material.mitrePasses, Limit::Passes)
+        || !readInteger(SetupField::OffsetPasses, "Offset Passes", kPositive, material.offsetPasses, Limit::Passes)
+        || !readInteger(SetupField::DrillPecks, "Drill Peck Passes", kPositive, material.drillPecks, Limit::Passes)
+        || !readReal(SetupField::FinishedThickness, "Material to Leave", kPositive, material.finishedThickness, Limit::Thickness)
+        || !readReal(SetupField::Skin, "Skin to Leave", kPositive, material.skin, Limit::Skin))
         return false;
 
     // 2. Holes are drilled only for "YES".
     material.drill = field(SetupField::Drill).text == "YES" ? 0 : 1;
 
-    // 3. The current fixture: positions of either sign, then the heads.
+    // 3. The current fixture: positions of either sign, then the heads. The messages name
+    //    the fixture's field as the dialog shows it beside the fixture list.
     Fixture scratchFixture;
     Fixture& fixture = indexIn(m_currentFixture, s.fixtures.size())
         ? s.fixtures[static_cast<std::size_t>(m_currentFixture)]
         : scratchFixture;
-    if (!readReal(SetupField::FixtureX, "X value", kAnySign, fixture.x)
-        || !readReal(SetupField::FixtureY, "Y value", kAnySign, fixture.y)
-        || !readReal(SetupField::FixtureZ, "Z value", kAnySign, fixture.z)
-        || !readReal(SetupField::FixtureW, "W value", kAnySign, fixture.w)
-        || !readReal(SetupField::FixtureU, "U value", kAnySign, fixture.u))
+    if (!readReal(SetupField::FixtureX, "Fixture X", kAnySign, fixture.x, Limit::TablePosition)
+        || !readReal(SetupField::FixtureY, "Fixture Y", kAnySign, fixture.y, Limit::TablePosition)
+        || !readReal(SetupField::FixtureZ, "Fixture Z", kAnySign, fixture.z, Limit::TablePosition)
+        || !readReal(SetupField::FixtureW, "Fixture W", kAnySign, fixture.w, Limit::TablePosition)
+        || !readReal(SetupField::FixtureU, "Fixture U", kAnySign, fixture.u, Limit::TablePosition))
         return false;
     fixture.leftSpindle = field(SetupField::LeftSpindle).text == "Z" ? 0 : 1;
     fixture.rightSpindle = field(SetupField::RightSpindle).text == "Z" ? 0 : 1;
@@ -255,17 +260,18 @@ bool SetupDialogController::save()
     if (const int selected = field(SetupField::FixtureName).selection; indexIn(selected, s.fixtures.size()))
         m_currentFixture = selected;
 
-    // 5. The table, home and end positions.
-    if (!readReal(SetupField::TableXStart, "X Start", kPositive, m.tableX)
-        || !readReal(SetupField::TableYStart, "Y Start", kPositive, m.tableY)
-        || !readReal(SetupField::TableWidth, "Width", kPositive, m.tableW)
-        || !readReal(SetupField::TableHeight, "Height", kPositive, m.tableH)
-        || !readReal(SetupField::HomeX, "X Home Position", kPositive, m.homeX)
-        || !readReal(SetupField::HomeU, "U Home Position", kPositive, m.homeU)
-        || !readReal(SetupField::EndX, "End X Position", kPositive, m.endX)
-        || !readReal(SetupField::EndY, "End Y Position", kPositive, m.endY)
-        || !readReal(SetupField::EndU, "End U Position", kPositive, m.endU)
-        || !readReal(SetupField::TableBorder, "Border", kPositive, m.tableB))
+    // 5. The table, home and end positions: machine coordinates, of either sign (a head
+    //    parked left of the table's zero is at a negative X).
+    if (!readReal(SetupField::TableXStart, "X Start", kAnySign, m.tableX, Limit::TablePosition)
+        || !readReal(SetupField::TableYStart, "Y Start", kAnySign, m.tableY, Limit::TablePosition)
+        || !readReal(SetupField::TableWidth, "Width", kPositive, m.tableW, Limit::TableSize)
+        || !readReal(SetupField::TableHeight, "Height", kPositive, m.tableH, Limit::TableSize)
+        || !readReal(SetupField::HomeX, "X Home Position", kAnySign, m.homeX, Limit::TablePosition)
+        || !readReal(SetupField::HomeU, "U Home Position", kAnySign, m.homeU, Limit::TablePosition)
+        || !readReal(SetupField::EndX, "End X Position", kAnySign, m.endX, Limit::TablePosition)
+        || !readReal(SetupField::EndY, "End Y Position", kAnySign, m.endY, Limit::TablePosition)
+        || !readReal(SetupField::EndU, "End U Position", kAnySign, m.endU, Limit::TablePosition)
+        || !readReal(SetupField::TableBorder, "Border", kPositive, m.tableB, Limit::TableSize))
         return false;
 
     // 6. The auxiliary commands, as typed.
@@ -281,9 +287,9 @@ bool SetupDialogController::save()
         return false;
 
     // 8. The pins.
-    if (!readReal(SetupField::PinFirst, "First Pin", kPositive, s.pins.first)
-        || !readReal(SetupField::PinSecond, "Second Pin", kPositive, s.pins.second)
-        || !readReal(SetupField::PinSpacing, "Pin Spacing", kPositive, s.pins.spacing))
+    if (!readReal(SetupField::PinFirst, "First Pin", kPositive, s.pins.first, Limit::TablePosition)
+        || !readReal(SetupField::PinSecond, "Second Pin", kPositive, s.pins.second, Limit::TablePosition)
+        || !readReal(SetupField::PinSpacing, "Pin Spacing", kPositive, s.pins.spacing, Limit::PinSpacing))
         return false;
 
     // 9. The safe distance: a text that is no positive number is passed over. A distance
@@ -291,6 +297,8 @@ bool SetupDialogController::save()
     //    a distance the dialog has just called too small (a Cancel would keep it).
     if (const std::string& text = field(SetupField::SafeDistance).text; CheckNumberText(text, false)) {
         const float distance = toFloat(cAtof(text.c_str()));
+        if (!InRange(Limit::SafeDistance, distance))
+            return refuseField(SetupField::SafeDistance, OutOfRangeMessage("Minimum Distance to Pin", Limit::SafeDistance));
         if (distance < 1.0f) {
             m_operator.message(kSafeDistanceMessage);
             m_focus = SetupField::SafeDistance;
@@ -300,7 +308,7 @@ bool SetupDialogController::save()
     }
 
     // 10. The clearance over the board.
-    if (!readReal(SetupField::Clearance, "Clearance", kPositive, s.clearance))
+    if (!readReal(SetupField::Clearance, "Clearance", kPositive, s.clearance, Limit::Clearance))
         return false;
 
     // 11. Action on Run and the machine type (a type the list cannot show is kept).

@@ -5,6 +5,7 @@
 
 #include "pages/Operator.h"
 #include "pages/PageFields.h"
+#include "util/Limits.h"
 
 #include <array>
 #include <cstddef>
@@ -122,8 +123,11 @@ public:
     int currentFixture() const { return m_currentFixture; }
 
 private:
-    bool readReal(SetupField id, const char* name, bool isSigned, float& target);
-    bool readInteger(SetupField id, const char* name, bool isSigned, int& target);
+    // A field that reads and lies within its limit goes into target; otherwise its
+    // message is shown and target keeps its value.
+    bool readReal(SetupField id, const char* name, bool isSigned, float& target, Limit limit);
+    bool readInteger(SetupField id, const char* name, bool isSigned, int& target, Limit limit);
+    bool refuseField(SetupField id, std::string message);
     bool checkFolder(SetupField id, std::string& target, const char* message, bool emptyAllowed);
     void fillPasswordStatus();
     // The name typed in a list's box is fit to become a new entry (else says why).

@@ -1,15 +1,15 @@
 #include "pages/StairPageController.h"
 
-#include "pages/PageCheck.h"
-
 #include "Session.h"
 #include "pages/FieldChecks.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
 #include "util/CText.h"
+#include "util/InchText.h"
 #include "util/TextFile.h"
 
 #include <cstdio>
+#include <type_traits>
 #include <utility>
 
 namespace torvelix {
@@ -53,32 +53,94 @@ float* StairPageController::realTarget(FieldId id)
     }
 }
 
+void StairPageController::markInvalid(FieldId id, std::string message)
+{
+    m_invalid = FieldProblem{id, std::move(message)};
+    // No figure and no drawing of a job that is not the one the fields show.
+    m_fields.setText(FieldId::MaterialLength, "");
+    m_session.check.reset();
+    BeginPreview(m_session);
+    ShowPreview(m_session);
+}
+
+void StairPageController::markValid(FieldId id)
+{
+    if (m_invalid && m_invalid->id == id)
+        m_invalid.reset();
+}
+
+bool StairPageController::refuseOutOfRange(FieldId id, const char* label, double value)
+{
+    std::string problem = FieldRangeProblem(id, label, value);
+    if (problem.empty())
+        return false;
+    m_operator.message(problem);
+    m_operator.focusField(id);
+    markInvalid(id, std::move(problem));
+    return true;
+}
+
+void StairPageController::refuseUnreadable(FieldId id, std::string message)
+{
+    // The text stays for the operator to mend and the job keeps the field's last valid
+    // value: nothing is computed, cut or saved from a 0 the text never said.
+    m_operator.message(message);
+    m_operator.focusField(id);
+    markInvalid(id, std::move(message));
+}
+
 bool StairPageController::ReadIntegerField(FieldId id, const char* label, bool isSigned, int& target)
 {
     const std::string& text = m_fields.text(id);
     if (CheckNumberText(text, isSigned)) {
+        // Held against the range as a real: a count past the integer range is refused, not
+        // cut short to one that fits.
+        if (refuseOutOfRange(id, label, cAtof(text.c_str())))
+            return false;
         target = cAtoi(text.c_str());
+        markValid(id);
         return true;
     }
-    target = 0;
-    m_fields.setText(id, "0");
-    m_operator.message(cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, label));
-    m_operator.focusField(id);
+    refuseUnreadable(id, cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, label));
     return false;
 }
 
 bool StairPageController::ReadRealField(FieldId id, const char* label, bool isSigned, float& target)
 {
-    const std::string& text = m_fields.text(id);
-    if (CheckNumberText(text, isSigned)) {
-        target = toFloat(cAtof(text.c_str()));
-        return true;
+    // Every real of a page is a length: inches as decimals or fractions.
+    const std::optional<double> value = ReadInchesText(m_fields.text(id));
+    if (!value) {
+        refuseUnreadable(id, InchTextMessage(label));
+        return false;
     }
-    target = 0.0f;
-    m_fields.setText(id, "0");
-    m_operator.message(cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, label));
-    m_operator.focusField(id);
-    return false;
+    if (!isSigned && *value < 0.0) {
+        refuseUnreadable(id, cformat(kPositiveNumberMessage, label));
+        return false;
+    }
+    if (refuseOutOfRange(id, label, *value))
+        return false;
+    target = toFloat(*value);
+    markValid(id);
+    return true;
+}
+
+std::string StairPageController::fieldLabel(FieldId id) const
+{
+    for (const PageFieldSpec& spec : validationOrder()) {
+        if (spec.id == id)
+            return spec.label;
+    }
+    // The fields outside a page's validation order.
+    switch (id) {
+    case FieldId::OffsetAmount: return "Offset Amount";
+    case FieldId::ShimAmount: return "Shim Amount";
+    case FieldId::FixedTopWidth: return "Fixed Length for top run";
+    case FieldId::ShiftDistance: return "Distance to Shift";
+    case FieldId::TopExtra: return "Top Extra Material";
+    case FieldId::BottomExtra: return "Bottom Extra Material";
+    case FieldId::StringersToCut: return "Stringers to Cut";
+    default: return "The value";
+    }
 }
 
 // --------------------------------------------------------------------------- framework
@@ -155,18 +217,50 @@ void StairPageController::ReadSelections()
     ReadLengths();
 }
 
+StairPageController::QuietLengths StairPageController::readLengthsQuietly()
+{
+    // Quietly: a text that is not a positive number counts as 0 and gives no message. A
+    // number beyond its field's range leaves the job as it was; the recompute it asks
+    // for refuses it with the field's message.
+    bool outOfRange = false;
+    bool unreadable = false;
+    auto quiet = [this, &outOfRange, &unreadable](FieldId id, auto& target) {
+        constexpr bool isCount = std::is_same_v<std::remove_reference_t<decltype(target)>, int>;
+        const std::string& text = m_fields.text(id);
+        const std::optional<double> read =
+            isCount ? (CheckNumberText(text, false) ? std::optional<double>(cAtof(text.c_str())) : std::nullopt)
+                    : ReadInchesText(text);
+        if (!read || *read < 0.0) {
+            // No message box on every keystroke: the page is invalid, the message waits
+            // beside the field, and the job keeps its last valid value.
+            const std::string label = fieldLabel(id);
+            markInvalid(id, !read && !isCount ? InchTextMessage(label) : cformat(kPositiveNumberMessage, label.c_str()));
+            unreadable = true;
+            return;
+        }
+        const double value = *read;
+        if (!FieldRangeProblem(id, "", value).empty()) {
+            outOfRange = true;
+            return;
+        }
+        markValid(id);
+        if constexpr (isCount)
+            target = cAtoi(text.c_str());
+        else
+            target = toFloat(value);
+    };
+    quiet(FieldId::Rises, m_job.rises);
+    quiet(FieldId::RiseHeight, m_job.riseHeight);
+    quiet(FieldId::RoughCut, m_job.run);
+    return {outOfRange, unreadable};
+}
+
 void StairPageController::ReadLengths()
 {
-    // Quietly: a text that is not a positive number counts as 0 and gives no message.
-    auto quietReal = [this](FieldId id) {
-        const std::string& text = m_fields.text(id);
-        return CheckNumberText(text, false) ? toFloat(cAtof(text.c_str())) : 0.0f;
-    };
-    const std::string& risesText = m_fields.text(FieldId::Rises);
-    m_job.rises = CheckNumberText(risesText, false) ? cAtoi(risesText.c_str()) : 0;
-    m_job.riseHeight = quietReal(FieldId::RiseHeight);
-    m_job.run = quietReal(FieldId::RoughCut);
-    if (m_job.rises > 0 && m_job.riseHeight > 0.0f && m_job.run > 0.0f)
+    const QuietLengths read = readLengthsQuietly();
+    if (read.unreadable)
+        return; // nothing is computed from text that does not read
+    if (read.outOfRange || (m_job.rises > 0 && m_job.riseHeight > 0.0f && m_job.run > 0.0f))
         Recompute();
 }
 
@@ -195,7 +289,8 @@ void StairPageController::Recompute()
     if (m_previewHeld)
         return;
     checkProgram();
-    generateFramed(std::nullopt);
+    if (!generateFramed(std::nullopt) && previewRefused())
+        return;
     showMaterialLength();
 }
 
@@ -231,15 +326,30 @@ void StairPageController::showMaterialLength()
 
 bool StairPageController::generateFramed(const std::optional<fs::path>& file)
 {
+    GcodeWriter& writer = m_session.writer;
+    writer.clearRefusal();
     // The program takes the old one's place only when every generator wrote its part.
     if (file)
-        m_session.writer.beginFileGroup();
+        writer.beginFileGroup();
     m_session.pageRun = true;
     bool written = generate(file);
     m_session.pageRun = false;
+    // A refused program is not committed: the old file stays, and nothing of the new one.
     if (file)
-        written = m_session.writer.commitFileGroup(written) && written;
-    return written;
+        written = writer.commitFileGroup(written) && written;
+    if (writer.refusal().empty()) {
+        if (!file)
+            markValid(FieldId::MaterialLength);
+        return written;
+    }
+    if (!file)
+        markInvalid(FieldId::MaterialLength, writer.refusal());
+    return false;
+}
+
+bool StairPageController::previewRefused() const
+{
+    return !m_session.writer.refusal().empty();
 }
 
 // ------------------------------------------------------------------------------ events
@@ -366,7 +476,8 @@ void StairPageController::returnStringer()
 
 void StairPageController::reportUnwritable(const fs::path& file)
 {
-    m_operator.message(CannotWriteMessage(file));
+    const std::string& refusal = m_session.writer.refusal();
+    m_operator.message(refusal.empty() ? CannotWriteMessage(file) : refusal);
 }
 
 bool StairPageController::finishRun()

@@ -29,6 +29,13 @@ struct PageFieldSpec {
     bool isSigned = false;
 };
 
+// A field whose text does not give a value the page can use, and what the operator is
+// told about it ("Rise Height must be between 1 and 24 inches.").
+struct FieldProblem {
+    FieldId id;
+    std::string message;
+};
+
 // The buttons some pages add to Run, Configuration and Setup.
 enum class PageButton { ShiftStringer, ClearYPosition, ReturnStringer };
 
@@ -79,6 +86,14 @@ public:
     void holdPreview(bool held) { m_previewHeld = held; }
     bool previewHeld() const { return m_previewHeld; }
 
+    // The field that does not read as a value the page can use, with its message; nothing
+    // while every field reads. While a field is invalid the material length and the
+    // preview are cleared and Run is refused; the job keeps the field's last valid value.
+    const std::optional<FieldProblem>& invalidField() const { return m_invalid; }
+
+    // The name the page's messages give the field ("Rise Height").
+    std::string fieldLabel(FieldId id) const;
+
     // The material length field after the last recompute or Run ("" when none).
     const std::string& materialLengthText() { return m_fields.text(FieldId::MaterialLength); }
 
@@ -105,6 +120,26 @@ protected:
     virtual int* integerTarget(FieldId id);
     virtual float* realTarget(FieldId id);
     void showMaterialLength();
+    // Reads the number of rises, the rise and the run into the job without a message.
+    // A field beyond its range, or whose text does not read, leaves the job's value as it
+    // was; one that does not read also marks the page invalid.
+    struct QuietLengths {
+        bool outOfRange = false;
+        bool unreadable = false;
+    };
+    QuietLengths readLengthsQuietly();
+
+    // The invalid state: set for a field (the material length and the preview cleared),
+    // or cleared once that field reads again.
+    void markInvalid(FieldId id, std::string message);
+    void markValid(FieldId id);
+    // Refuses a value beyond the field's range: its message is shown, the field focused and
+    // the page marked invalid; the job keeps the value it had. True when refused.
+    bool refuseOutOfRange(FieldId id, const char* label, double value);
+    // Refuses a text that does not read: its message is shown, the field focused, the
+    // page marked invalid; the job and the text stay as they are.
+    void refuseUnreadable(FieldId id, std::string message);
+
 
     // The pieces of the Run flow, for pages whose Run differs.
     // Refuses (with its message) a job that cannot be cut: a field that fails, no
@@ -113,6 +148,10 @@ protected:
     // The program file: the save dialog's choice, or the controller's stringer.tap (or
     // stringer2.tap when that cannot be opened). Nothing when the dialog is cancelled.
     std::optional<std::filesystem::path> chooseOutput();
+    // The page's generators with the page-run flag set around them. A program the writer
+    // refused (a number no router should receive) is removed and gives false; a refused
+    // preview marks the page invalid.
+    bool previewRefused() const;
     // The page's generators with the page-run flag set around them.
     bool generateFramed(const std::optional<std::filesystem::path>& file);
     // Return Stringer: the job, recomputed, goes back to the batch record it came from.
@@ -144,6 +183,7 @@ private:
     bool m_previewHeld = false;
     std::optional<std::string> m_checkedProgram; // the text the last check read
 
+    std::optional<FieldProblem> m_invalid;
 };
 
 } // namespace torvelix

@@ -107,7 +107,7 @@ std::string ShownSettingsLine(std::string_view raw)
 }
 
 SettingsRead ReadKeyValueText(std::string_view text,
-                              const std::function<bool(std::string_view raw)>& applyLine)
+                              const std::function<bool(std::string_view raw, std::string& refusal)>& applyLine)
 {
     if (const SettingsRead binary = RefuseBinarySettings(text); !binary.ok)
         return binary;
@@ -119,10 +119,17 @@ SettingsRead ReadKeyValueText(std::string_view text,
             if (line.find_first_not_of(' ') == std::string::npos)
                 return true;
             reason = "not a setting line";
-        } else if (applyLine(raw)) {
-            return true;
+        } else {
+            std::string refusal;
+            const bool known = applyLine(raw, refusal);
+            if (!refusal.empty())
+                result.refused.push_back({number, ShownSettingsLine(raw), refusal});
+            if (known)
+                return true;
         }
+        std::vector<RefusedValue> refused = std::move(result.refused);
         result = SettingsRead::failure(number, ShownSettingsLine(raw), reason);
+        result.refused = std::move(refused);
         return false;
     });
     return result;

@@ -29,7 +29,7 @@ namespace {
 
 SettingsLoad failedLoad(const fs::path& file, const SettingsRead& read, std::string message)
 {
-    SettingsLoad load{false, std::move(message), {}, file, read};
+    SettingsLoad load{false, std::move(message), {}, file, read, {}};
     if (read.lineNumber > 0)
         load.detail = cformat("Line %d: %s (%s).", read.lineNumber, read.lineText.c_str(),
                               read.reason.c_str());
@@ -44,17 +44,30 @@ bool pathExists(const fs::path& path)
     return fs::exists(fs::symlink_status(path, error));
 }
 
+void noteRefusedValues(std::vector<std::string>& refused, const fs::path& file, const SettingsRead& read,
+                       bool& writeAtExit)
+{
+    for (const RefusedValue& value : read.refused) {
+        refused.push_back(cformat("%s, line %d: %s: %s; the value is not used.", file.filename().c_str(),
+                                  value.lineNumber, value.lineText.c_str(), value.reason.c_str()));
+        writeAtExit = false;
+    }
+}
+
 } // namespace
 
 SettingsLoad ReadSettingsFiles(const SettingsRecords& records)
 {
     SettingsLoad load;
+    std::vector<std::string> refused;
     SettingsRead setupRead = ReadSetupFile(records.folder, records.setup);
+    noteRefusedValues(refused, records.folder / kSetupFileName, setupRead, records.guard.writeSetup);
     if (!setupRead.ok) {
         load = failedLoad(records.folder / kSetupFileName, setupRead,
                           "Unable to read SETUP.INI file.");
     } else {
         SettingsRead stringerRead = ReadStringerFile(records.folder, records.stringer);
+        noteRefusedValues(refused, records.folder / kStringerFileName, stringerRead, records.guard.writeStringer);
         if (!stringerRead.ok) {
             load = failedLoad(records.folder / kStringerFileName, stringerRead,
                               "Unable to read STRINGER.INI file.");
@@ -62,11 +75,13 @@ SettingsLoad ReadSettingsFiles(const SettingsRecords& records)
             // shop.ini is this program's own addition: a shop without one runs on its
             // defaults, and the file is written with them.
             SettingsRead shopRead = ReadShopFile(records.folder, records.shop);
+            noteRefusedValues(refused, records.folder / kShopFileName, shopRead, records.guard.writeShop);
             if (!shopRead.ok)
                 load = failedLoad(records.folder / kShopFileName, shopRead,
                                   "Unable to read SHOP.INI file.");
         }
     }
+    load.refused = std::move(refused);
     return load;
 }
 

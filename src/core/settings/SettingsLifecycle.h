@@ -41,11 +41,17 @@ struct SettingsLoad {
     std::string detail;       // where the read stopped, and where the unreadable file was kept
     std::filesystem::path file; // the file that failed
     SettingsRead read;        // how its read ended
+    // The values the files held beyond their ranges, one sentence each ("stringer.ini,
+    // line 12: clearance=inf: CLEARANCE must be between -12 and 24 inches; the value is
+    // not used."). Such a file is not written at exit: the operator mends it.
+    std::vector<std::string> refused;
 };
 
 // setup.ini, then (only when that succeeded) stringer.ini, then (only when both
 // succeeded) shop.ini, from records.folder into records that already hold their
-// defaults. A missing shop.ini leaves its defaults. Changes no file.
+// defaults. A missing shop.ini leaves its defaults. Changes no file. A value beyond its
+// range is left at what it was, named in load.refused, and its file is kept from the
+// exit save (records.guard).
 SettingsLoad ReadSettingsFiles(const SettingsRecords& records);
 
 // After a failed read, makes sure the exit step replaces no stored settings: a file that

@@ -3,8 +3,17 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torvelix {
+
+// A value a reader did not use because it lies beyond its range: the line goes on being
+// read, and the file is not written over at exit (it is the operator's to mend).
+struct RefusedValue {
+    int lineNumber = 0;   // 1-based
+    std::string lineText; // the line as it stood in the file
+    std::string reason;   // "CLEARANCE must be between -12 and 24 inches"
+};
 
 // How a settings file read ended: ok, or where and why it stopped.
 struct SettingsRead {
@@ -12,11 +21,12 @@ struct SettingsRead {
     int lineNumber = 0;   // 1-based line that stopped the read; 0 when the file did not open
     std::string lineText; // that line as it stood in the file (without its line end)
     std::string reason;   // why it stopped, in words
+    std::vector<RefusedValue> refused; // values left unused, in the order of the file
 
     static SettingsRead success() { return {}; }
     static SettingsRead failure(int lineNumber, std::string lineText, std::string reason)
     {
-        return {false, lineNumber, std::move(lineText), std::move(reason)};
+        return {false, lineNumber, std::move(lineText), std::move(reason), {}};
     }
 };
 
@@ -32,7 +42,9 @@ std::string ShownSettingsLine(std::string_view raw);
 // refused; blank lines and "[...]" names and comments are the file's own and skipped; any
 // other line without "=" is "not a setting line"; a line applyLine does not take stops
 // the read as an "unknown setting". What was applied before the failure keeps its effect.
+// A value applyLine leaves unused (it names why in refusal) is noted in refused and the
+// read goes on.
 SettingsRead ReadKeyValueText(std::string_view text,
-                              const std::function<bool(std::string_view raw)>& applyLine);
+                              const std::function<bool(std::string_view raw, std::string& refusal)>& applyLine);
 
 } // namespace torvelix

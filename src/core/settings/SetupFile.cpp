@@ -3,6 +3,7 @@
 #include "settings/LineFields.h"
 #include "settings/Password.h"
 #include "util/CText.h"
+#include "util/Limits.h"
 #include "util/TextFile.h"
 
 #include <functional>
@@ -23,13 +24,32 @@ SetupLine prepareLine(std::string_view raw)
     return {CleanSettingsLine(raw), CleanSettingsLine(raw, true)};
 }
 
-void scanReals(std::string value, std::string_view letters, std::initializer_list<float*> fields)
+// One real of a setup line and the range it must lie in.
+struct LimitedReal {
+    float* target;
+    Limit limit;
+};
+
+// Scans the letters' values; each within its range goes into its field, each beyond it
+// is left out and named in refusal ("TABLE W must be between 0 and 2000 inches").
+void scanReals(std::string value, std::string_view key, std::string_view letters,
+               std::initializer_list<LimitedReal> fields, std::string& refusal)
 {
     LetterFields slots = ScanLetterFields(value, letters);
     size_t i = 0;
-    for (float* field : fields) {
-        if (slots[i])
-            *field = toFloat(cStrtod(slots[i]->c_str()));
+    for (const LimitedReal& field : fields) {
+        if (slots[i]) {
+            const double number = cStrtod(slots[i]->c_str());
+            if (InRange(field.limit, number)) {
+                *field.target = toFloat(number);
+            } else {
+                if (!refusal.empty())
+                    refusal += "; ";
+                refusal += OutOfRangeMessage(cformat("%.*s %c", static_cast<int>(key.size()), key.data(), letters[i]),
+                                             field.limit);
+                refusal.pop_back();
+            }
+        }
         ++i;
     }
 }
@@ -45,7 +65,7 @@ void scanColour(std::string value, Rgb& colour)
 }
 
 // Applies one key=value line; false when the key is not one of setup.ini's.
-bool applyLine(const SetupLine& line, MachineSetup& setup)
+bool applyLine(const SetupLine& line, MachineSetup& setup, std::string& refusal)
 {
     const std::string& text = line.upper;
     const size_t equals = text.find('=');
@@ -56,8 +76,11 @@ bool applyLine(const SetupLine& line, MachineSetup& setup)
     auto is = [&text](std::string_view key) { return startsWithNoCase(text, key); };
 
     if (is("TABLE=")) {
-        scanReals(value, "XYWHB",
-                  {&setup.tableX, &setup.tableY, &setup.tableW, &setup.tableH, &setup.tableB});
+        scanReals(value, "TABLE", "XYWHB",
+                  {{&setup.tableX, Limit::TablePosition}, {&setup.tableY, Limit::TablePosition},
+                   {&setup.tableW, Limit::TableSize}, {&setup.tableH, Limit::TableSize},
+                   {&setup.tableB, Limit::TableSize}},
+                  refusal);
     } else if (is("AUTORUNPATH=")) {
         setup.autorunPath = originalValue;
     } else if (is("INSTALLPATH=")) {
@@ -79,11 +102,20 @@ bool applyLine(const SetupLine& line, MachineSetup& setup)
     } else if (is("MACHINETYPE=")) {
         setup.machineType = cAtoi(value.c_str());
     } else if (is("FLOORALLOWANCE=")) {
-        setup.floorAllowance = real;
+        if (InRange(Limit::Allowance, real)) {
+            setup.floorAllowance = real;
+        } else {
+            refusal = OutOfRangeMessage("FLOORALLOWANCE", Limit::Allowance);
+            refusal.pop_back();
+        }
     } else if (is("HOMEAXISSETTINGS=")) {
-        scanReals(value, "XU", {&setup.homeX, &setup.homeU});
+        scanReals(value, "HOMEAXISSETTINGS", "XU",
+                  {{&setup.homeX, Limit::TablePosition}, {&setup.homeU, Limit::TablePosition}}, refusal);
     } else if (is("ENDAXISSETTINGS=")) {
-        scanReals(value, "XYU", {&setup.endX, &setup.endY, &setup.endU});
+        scanReals(value, "ENDAXISSETTINGS", "XYU",
+                  {{&setup.endX, Limit::TablePosition}, {&setup.endY, Limit::TablePosition},
+                   {&setup.endU, Limit::TablePosition}},
+                  refusal);
     } else if (is("APPNAME=")) {
         setup.appName = value;
     } else if (is("STARTCOMMAND=")) {
@@ -127,7 +159,9 @@ bool applyLine(const SetupLine& line, MachineSetup& setup)
 SettingsRead ParseSetupText(std::string_view text, MachineSetup& setup)
 {
     // Lines are read whole: a long folder or command comes back as it was written.
-    return ReadKeyValueText(text, [&setup](std::string_view raw) { return applyLine(prepareLine(raw), setup); });
+    return ReadKeyValueText(text, [&setup](std::string_view raw, std::string& refusal) {
+        return applyLine(prepareLine(raw), setup, refusal);
+    });
 }
 
 SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup)

@@ -2,6 +2,7 @@
 
 #include "settings/LineFields.h"
 #include "util/CText.h"
+#include "util/Limits.h"
 #include "util/TextFile.h"
 
 
@@ -9,8 +10,22 @@ namespace torvelix {
 
 namespace {
 
+// A value within its range goes into target; one beyond it is named in refusal
+// ("RAPIDRATE must be between 1 and 10000 inches per minute") and left out.
+void takeInRange(std::string_view key, Limit limit, double value, float& target, std::string& refusal)
+{
+    if (InRange(limit, value)) {
+        target = toFloat(value);
+        return;
+    }
+    if (!refusal.empty())
+        refusal += "; ";
+    refusal += OutOfRangeMessage(key, limit);
+    refusal.pop_back(); // the full stop
+}
+
 // Applies one KEY=value line; false when the key is not one of shop.ini's.
-bool applyLine(std::string_view raw, ShopSettings& shop)
+bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
 {
     const std::string text = CleanSettingsLine(raw);
     const std::string original = CleanSettingsLine(raw, true);
@@ -25,9 +40,9 @@ bool applyLine(std::string_view raw, ShopSettings& shop)
     auto is = [&text](std::string_view key) { return startsWithNoCase(text, key); };
 
     if (is("RAPIDRATE=")) {
-        shop.rapidRate = toFloat(cStrtod(value.c_str()));
+        takeInRange("RAPIDRATE", Limit::RapidRate, cStrtod(value.c_str()), shop.rapidRate, refusal);
     } else if (is("TOOLCHANGETIME=")) {
-        shop.toolChangeTime = toFloat(cStrtod(value.c_str()));
+        takeInRange("TOOLCHANGETIME", Limit::ToolChangeTime, cStrtod(value.c_str()), shop.toolChangeTime, refusal);
     } else if (is("CODEPROFILE=")) {
         // Profile names are written in lower case wherever they are typed.
         std::string profile = name();
@@ -38,9 +53,9 @@ bool applyLine(std::string_view raw, ShopSettings& shop)
         std::string fields = value;
         LetterFields slots = ScanLetterFields(fields, "WH");
         if (slots[0])
-            shop.labelWidth = toFloat(cStrtod(slots[0]->c_str()));
+            takeInRange("LABELSIZE W", Limit::LabelSize, cStrtod(slots[0]->c_str()), shop.labelWidth, refusal);
         if (slots[1])
-            shop.labelHeight = toFloat(cStrtod(slots[1]->c_str()));
+            takeInRange("LABELSIZE H", Limit::LabelSize, cStrtod(slots[1]->c_str()), shop.labelHeight, refusal);
     } else if (is("LABELPRINTER=")) {
         // A printer's name keeps its case: the print system matches it exactly.
         shop.labelPrinter = name();
@@ -54,7 +69,9 @@ bool applyLine(std::string_view raw, ShopSettings& shop)
 
 SettingsRead ParseShopText(std::string_view text, ShopSettings& shop)
 {
-    return ReadKeyValueText(text, [&shop](std::string_view raw) { return applyLine(raw, shop); });
+    return ReadKeyValueText(text, [&shop](std::string_view raw, std::string& refusal) {
+        return applyLine(raw, shop, refusal);
+    });
 }
 
 bool ShopFileExists(const std::filesystem::path& dir)

@@ -2,30 +2,52 @@
 
 #include "settings/LineFields.h"
 #include "util/CText.h"
+#include "util/Limits.h"
 #include "util/TextFile.h"
 
+#include <optional>
 #include <vector>
 
 namespace torvelix {
 
 namespace {
 
-// Where one letter of a settings line goes. A diameter is held as a radius.
+// Where one letter of a settings line goes. A diameter is held as a radius. A field
+// with a limit takes only a value within it (a remembered rise, run or number of rises
+// also 0: a page not yet filled in).
 struct Field {
     enum class Kind { Real, Diameter, Integer, Text };
     char letter;
     Kind kind;
     void* target;
+    std::optional<Limit> limit = std::nullopt;
+    bool zeroAllowed = false;
 };
 
-Field real(char letter, float& target) { return {letter, Field::Kind::Real, &target}; }
-Field diameter(char letter, float& target) { return {letter, Field::Kind::Diameter, &target}; }
-Field integer(char letter, int& target) { return {letter, Field::Kind::Integer, &target}; }
+Field real(char letter, float& target, std::optional<Limit> limit = std::nullopt)
+{
+    return {letter, Field::Kind::Real, &target, limit};
+}
+Field diameter(char letter, float& target) { return {letter, Field::Kind::Diameter, &target, Limit::BitDiameter}; }
+Field integer(char letter, int& target, std::optional<Limit> limit = std::nullopt)
+{
+    return {letter, Field::Kind::Integer, &target, limit};
+}
 Field text(char letter, std::string& target) { return {letter, Field::Kind::Text, &target}; }
+// A page's remembered number of rises, rise or run.
+Field remembered(char letter, int& target) { return {letter, Field::Kind::Integer, &target, Limit::Rises, true}; }
+Field remembered(char letter, float& target, Limit limit) { return {letter, Field::Kind::Real, &target, limit, true}; }
+
+// What one line's reading refused, if anything.
+struct LineRefusal {
+    std::string_view key; // the line's key as the file spells it ("BOXCONFIG")
+    std::string reason;   // "" while nothing was refused
+};
 
 // Scans value for the fields' letters and converts each present one into its target;
-// an absent letter leaves its target unchanged. Returns the slots for further tests.
-LetterFields readFields(std::string value, const std::vector<Field>& fields)
+// an absent letter, or one whose value lies beyond its limit, leaves its target
+// unchanged. Returns the slots for further tests.
+LetterFields readFields(std::string value, const std::vector<Field>& fields, LineRefusal& refusal)
 {
     std::string letters;
     for (const Field& field : fields)
@@ -35,6 +57,18 @@ LetterFields readFields(std::string value, const std::vector<Field>& fields)
     for (const Field& field : fields) {
         if (const auto& found = slots[slot++]) {
             const char* digits = found->c_str();
+            if (field.limit && field.kind != Field::Kind::Text) {
+                const double number = cAtof(digits);
+                if (!(field.zeroAllowed && number == 0.0) && !InRange(*field.limit, number)) {
+                    if (!refusal.reason.empty())
+                        refusal.reason += "; ";
+                    refusal.reason += OutOfRangeMessage(cformat("%.*s %c", static_cast<int>(refusal.key.size()),
+                                                                refusal.key.data(), field.letter),
+                                                        *field.limit);
+                    refusal.reason.pop_back(); // the sentence's full stop
+                    continue;
+                }
+            }
             switch (field.kind) {
             case Field::Kind::Real:
                 *static_cast<float*>(field.target) = toFloat(cAtof(digits));
@@ -54,15 +88,27 @@ LetterFields readFields(std::string value, const std::vector<Field>& fields)
     return slots;
 }
 
+// A single value after the key ("clearance=0.5"): taken when within its limit.
+void readSingle(const std::string& value, float& target, Limit limit, LineRefusal& refusal)
+{
+    const double number = cStrtod(value.c_str());
+    if (InRange(limit, number)) {
+        target = toFloat(number);
+        return;
+    }
+    refusal.reason = OutOfRangeMessage(refusal.key, limit);
+    refusal.reason.pop_back();
+}
+
 // A material or fixture line: appended when there is room and the line names it.
 template <typename Entry, typename Bind>
-bool readListEntry(const std::string& value, std::vector<Entry>& list, size_t limit, Bind bind)
+bool readListEntry(const std::string& value, std::vector<Entry>& list, size_t limit, LineRefusal& refusal, Bind bind)
 {
     if (list.size() >= limit)
         return false;
     Entry entry;
     std::string name;
-    LetterFields slots = readFields(value, bind(entry, name));
+    LetterFields slots = readFields(value, bind(entry, name), refusal);
     if (!slots[0])
         return false; // N comes first in both letter sets
     entry.name = name;
@@ -70,96 +116,101 @@ bool readListEntry(const std::string& value, std::vector<Entry>& list, size_t li
     return true;
 }
 
-bool applyLine(const std::string& line, StringerSettings& s)
+bool applyLine(const std::string& line, StringerSettings& s, LineRefusal& refusal)
 {
     const std::string value = line.substr(line.find('=') + 1);
-    auto is = [&line](std::string_view key) { return startsWithNoCase(line, key); };
+    auto is = [&line, &refusal](std::string_view key) {
+        if (!startsWithNoCase(line, key))
+            return false;
+        refusal.key = key.substr(0, key.find('='));
+        return true;
+    };
 
     if (is("BOXCONFIG=")) {
         BoxConstruction& b = s.box;
-        readFields(value, {real('T', b.treadThickness), real('G', b.treadGap),
-                           real('J', b.riserGap), real('P', b.plyRiserThickness),
-                           real('S', b.solidRiserThickness), real('R', b.relief),
-                           real('O', b.offset), real('N', b.noseOverhang),
-                           real('W', b.wedgeAngle), integer('M', b.drillSwitch)});
+        readFields(value, {real('T', b.treadThickness, Limit::Thickness), real('G', b.treadGap, Limit::Thickness),
+                           real('J', b.riserGap, Limit::Thickness), real('P', b.plyRiserThickness, Limit::Thickness),
+                           real('S', b.solidRiserThickness, Limit::Thickness), real('R', b.relief, Limit::Thickness),
+                           real('O', b.offset, Limit::Offset), real('N', b.noseOverhang, Limit::Offset),
+                           real('W', b.wedgeAngle, Limit::Angle), integer('M', b.drillSwitch)}, refusal);
     } else if (is("BOXCONFIG2=")) {
         BoxConstruction& b = s.box;
-        readFields(value, {integer('C', b.useShortRiseCorrection), real('S', b.shortRiseBelow),
-                           real('A', b.shortRiseAmount)});
+        readFields(value, {integer('C', b.useShortRiseCorrection), real('S', b.shortRiseBelow, Limit::Offset),
+                           real('A', b.shortRiseAmount, Limit::Offset)}, refusal);
     } else if (is("BOX=")) {
         BoxRemembered& p = s.boxPage;
         readFields(value, {integer('S', p.stringerType), integer('M', p.material),
                            integer('F', p.fixture), integer('R', p.riserMaterial),
                            integer('B', p.bottomCut), integer('C', p.topCut),
-                           real('O', p.offsetAmount), real('H', p.shimAmount),
+                           real('O', p.offsetAmount, Limit::Offset), real('H', p.shimAmount, Limit::Offset),
                            integer('T', p.cutType), integer('E', p.centreCut),
-                           integer('P', p.rises), real('U', p.run), real('I', p.riseHeight)});
+                           remembered('P', p.rises), remembered('U', p.run, Limit::Run), remembered('I', p.riseHeight, Limit::RiseHeight)}, refusal);
     } else if (is("OPENRISE=")) {
         OpenRiseRemembered& p = s.openRisePage;
-        readFields(value, {real('T', p.treadThickness), real('R', p.cornerRadius),
-                           real('N', p.noseLength), real('O', p.offset),
-                           integer('M', p.drillSwitch), integer('S', p.rises), real('U', p.run),
-                           real('I', p.riseHeight), integer('G', p.stringerType),
+        readFields(value, {real('T', p.treadThickness, Limit::Thickness), real('R', p.cornerRadius, Limit::Thickness),
+                           real('N', p.noseLength, Limit::Offset), real('O', p.offset, Limit::Offset),
+                           integer('M', p.drillSwitch), remembered('S', p.rises), remembered('U', p.run, Limit::Run),
+                           remembered('I', p.riseHeight, Limit::RiseHeight), integer('G', p.stringerType),
                            integer('L', p.material), integer('F', p.fixture),
-                           integer('P', p.topCut), integer('B', p.bottomCut)});
+                           integer('P', p.topCut), integer('B', p.bottomCut)}, refusal);
     } else if (is("OPEN=")) {
         OpenRemembered& p = s.openPage;
-        readFields(value, {real('V', p.bitRadius), integer('T', p.tool), integer('S', p.rises),
-                           real('U', p.run), real('I', p.riseHeight),
+        readFields(value, {real('V', p.bitRadius, Limit::BitDiameter), integer('T', p.tool), remembered('S', p.rises),
+                           remembered('U', p.run, Limit::Run), remembered('I', p.riseHeight, Limit::RiseHeight),
                            integer('G', p.stringerType), integer('M', p.material),
                            integer('F', p.fixture), integer('P', p.topCut),
-                           integer('B', p.bottomCut)});
+                           integer('B', p.bottomCut)}, refusal);
     } else if (is("MITERRISE=")) {
         MiterRiseRemembered& p = s.miterRisePage;
         readFields(value, {diameter('R', p.routerRadius), integer('T', p.routerTool),
                            diameter('C', p.cutoffRadius), integer('L', p.cutoffTool),
-                           integer('S', p.rises), real('U', p.run), real('I', p.riseHeight),
+                           remembered('S', p.rises), remembered('U', p.run, Limit::Run), remembered('I', p.riseHeight, Limit::RiseHeight),
                            integer('G', p.stringerType), integer('M', p.material),
                            integer('F', p.fixture), integer('P', p.topCut),
-                           integer('B', p.bottomCut)});
+                           integer('B', p.bottomCut)}, refusal);
     } else if (is("MATERIAL=")) {
-        return readListEntry(value, s.materials, kMaxMaterials, [](Material& m, std::string& name) {
+        return readListEntry(value, s.materials, kMaxMaterials, refusal, [](Material& m, std::string& name) {
             return std::vector<Field>{
-                text('N', name), real('W', m.width), real('T', m.thickness),
-                real('L', m.finishedThickness), real('S', m.skin), integer('P', m.cutoffPasses),
-                integer('F', m.routingFeed), integer('C', m.cutoffFeed), integer('M', m.mitreFeed),
-                integer('V', m.mitrePasses), integer('O', m.offsetPasses),
-                integer('D', m.drillPecks), integer('A', m.noseFeed), integer('X', m.drill),
-                integer('Z', m.verticalFeed)};
+                text('N', name), real('W', m.width, Limit::BoardWidth), real('T', m.thickness, Limit::Thickness),
+                real('L', m.finishedThickness, Limit::Thickness), real('S', m.skin, Limit::Skin), integer('P', m.cutoffPasses, Limit::Passes),
+                integer('F', m.routingFeed, Limit::Feed), integer('C', m.cutoffFeed, Limit::Feed), integer('M', m.mitreFeed, Limit::Feed),
+                integer('V', m.mitrePasses, Limit::Passes), integer('O', m.offsetPasses, Limit::Passes),
+                integer('D', m.drillPecks, Limit::Passes), integer('A', m.noseFeed, Limit::Feed), integer('X', m.drill),
+                integer('Z', m.verticalFeed, Limit::Feed)};
         });
     } else if (is("FIXTURE=")) {
-        return readListEntry(value, s.fixtures, kMaxFixtures, [](Fixture& f, std::string& name) {
-            return std::vector<Field>{text('N', name), real('X', f.x), real('U', f.u),
-                                                real('Y', f.y), real('Z', f.z), real('W', f.w),
+        return readListEntry(value, s.fixtures, kMaxFixtures, refusal, [](Fixture& f, std::string& name) {
+            return std::vector<Field>{text('N', name), real('X', f.x, Limit::TablePosition), real('U', f.u, Limit::TablePosition),
+                                                real('Y', f.y, Limit::TablePosition), real('Z', f.z, Limit::TablePosition), real('W', f.w, Limit::TablePosition),
                                                 integer('L', f.leftSpindle),
                                                 integer('R', f.rightSpindle)};
         });
     } else if (is("PINS")) {
         FixturePins& p = s.pins;
-        readFields(value, {real('F', p.first), real('B', p.second), real('S', p.spacing),
-                           real('D', p.safeDistance)});
+        readFields(value, {real('F', p.first, Limit::TablePosition), real('B', p.second, Limit::TablePosition), real('S', p.spacing, Limit::PinSpacing),
+                           real('D', p.safeDistance, Limit::SafeDistance)}, refusal);
     } else if (is("BOXROUTE=")) {
         readFields(value, {diameter('D', s.bits.boxRouteRadius), integer('T', s.bits.boxRouteTool),
-                           real('A', s.bits.boxRouteAngle)});
+                           real('A', s.bits.boxRouteAngle, Limit::Angle)}, refusal);
     } else if (is("CUTOFF=")) {
-        readFields(value, {diameter('D', s.bits.cutoffRadius), integer('T', s.bits.cutoffTool)});
+        readFields(value, {diameter('D', s.bits.cutoffRadius), integer('T', s.bits.cutoffTool)}, refusal);
     } else if (is("MITER=")) {
-        readFields(value, {diameter('D', s.bits.miterRadius), integer('T', s.bits.miterTool)});
+        readFields(value, {diameter('D', s.bits.miterRadius), integer('T', s.bits.miterTool)}, refusal);
     } else if (is("DRILL=")) {
         // The drill line's M repeats the drill flag of the Box page's material. The
         // material lines carry every material's own flag, so M is not read back: taking it
         // into whichever material is selected while reading would overwrite material 0's
         // flag with another material's.
         int ignoredFlag = 0;
-        readFields(value, {real('D', s.bits.drillDepth), integer('M', ignoredFlag)});
+        readFields(value, {real('D', s.bits.drillDepth, Limit::Skin), integer('M', ignoredFlag)}, refusal);
     } else if (is("OPENRISEROUTE=")) {
-        readFields(value, {real('D', s.bits.openRiseStepRadius), integer('T', s.bits.openRiseStepTool),
-                           real('C', s.bits.openRiseCutoffRadius),
-                           integer('L', s.bits.openRiseCutoffTool)});
+        readFields(value, {real('D', s.bits.openRiseStepRadius, Limit::BitDiameter), integer('T', s.bits.openRiseStepTool),
+                           real('C', s.bits.openRiseCutoffRadius, Limit::BitDiameter),
+                           integer('L', s.bits.openRiseCutoffTool)}, refusal);
     } else if (is("CLEARANCE=")) {
-        s.clearance = toFloat(cStrtod(value.c_str()));
+        readSingle(value, s.clearance, Limit::Clearance, refusal);
     } else if (is("TOPCUTWIDTH=")) {
-        s.topCutWidth = toFloat(cStrtod(value.c_str()));
+        readSingle(value, s.topCutWidth, Limit::TopWidth, refusal);
     } else if (is("PATH=")) {
         // Written by earlier versions; nothing uses it.
     } else {
@@ -186,10 +237,16 @@ SettingsRead ParseStringerText(std::string_view text, StringerSettings& settings
             // Blank lines are the file's own; other text is not.
             if (line.find_first_not_of(" \t\r\n") == std::string::npos)
                 return true;
+            std::vector<RefusedValue> refused = std::move(result.refused);
             result = SettingsRead::failure(number, ShownSettingsLine(raw), "not a setting line");
+            result.refused = std::move(refused);
             return false;
         }
-        if (applyLine(line, settings))
+        LineRefusal refusal;
+        const bool known = applyLine(line, settings, refusal);
+        if (!refusal.reason.empty())
+            result.refused.push_back({number, ShownSettingsLine(raw), refusal.reason});
+        if (known)
             return true;
         const bool isList = startsWithNoCase(line, "MATERIAL=") || startsWithNoCase(line, "FIXTURE=");
         std::string reason = "unknown setting";
@@ -199,7 +256,9 @@ SettingsRead ParseStringerText(std::string_view text, StringerSettings& settings
             reason = "more than 20 fixtures";
         else if (isList)
             reason = "no name (N)";
+        std::vector<RefusedValue> refused = std::move(result.refused);
         result = SettingsRead::failure(number, ShownSettingsLine(raw), reason);
+        result.refused = std::move(refused);
         return false;
     });
     return result;

@@ -116,55 +116,65 @@ bool CBoxConfigController::checkAndStore()
         int* integer;
         bool diameter; // stored halved, as a radius
         Accepts accepts;
-        const char* message;
-        const char* notNumberMessage;
+        std::optional<Limit> limit; // a real's range (a diameter's as typed)
+        const char* message; // for a value the field does not take
     } checks[] = {
-        {BoxField::TreadThickness, &box.treadThickness, nullptr, false, Accepts::AboveZero,
-         "Tread Thickness must be positive.", nullptr},
-        {BoxField::TreadGap, &box.treadGap, nullptr, false, Accepts::ZeroOrAbove,
-         "Tread Wedge Gap must be positive.", nullptr},
-        {BoxField::RiserGap, &box.riserGap, nullptr, false, Accepts::ZeroOrAbove,
-         "Riser Wedge Gap must be positive.", nullptr},
-        {BoxField::SolidRiserThickness, &box.solidRiserThickness, nullptr, false, Accepts::AboveZero,
-         "Solid Riser Thickness must be positive.", nullptr},
-        {BoxField::PlyRiserThickness, &box.plyRiserThickness, nullptr, false, Accepts::AboveZero,
-         "Ply Riser Thickness must be positive.", nullptr},
-        {BoxField::Relief, &box.relief, nullptr, false, Accepts::ZeroOrAbove, "Relief must be positive.", nullptr},
-        {BoxField::Offset, &box.offset, nullptr, false, Accepts::AboveZero, "Offset must be positive.", nullptr},
-        {BoxField::NoseOverhang, &box.noseOverhang, nullptr, false, Accepts::AboveZero, "Nose must be positive.",
-         nullptr},
-        {BoxField::WedgeAngle, &box.wedgeAngle, nullptr, false, Accepts::ZeroOrAbove,
-         "Wedge Angle must be positive.", nullptr},
-        {BoxField::RouteDiameter, &bits.boxRouteRadius, nullptr, true, Accepts::AboveZero,
-         "Box Route Bit Diameter must be positive.", "Bit Diameter must be positive."},
-        {BoxField::RouteAngle, &bits.boxRouteAngle, nullptr, false, Accepts::ZeroOrAbove,
-         "Angle must be positive.", nullptr},
-        {BoxField::RouteTool, nullptr, &bits.boxRouteTool, false, Accepts::AboveZero,
-         "Tool Number must be positive.", nullptr},
-        {BoxField::CutoffDiameter, &bits.cutoffRadius, nullptr, true, Accepts::AboveZero,
-         "Cutoff Bit Diameter must be positive.", nullptr},
-        {BoxField::CutoffTool, nullptr, &bits.cutoffTool, false, Accepts::AboveZero,
-         "Cutoff Tool Number must be positive.", nullptr},
-        {BoxField::DrillDepth, &bits.drillDepth, nullptr, false, Accepts::ZeroOrAbove,
-         "Drill Depth must be positive.", nullptr},
+        {BoxField::TreadThickness, &box.treadThickness, nullptr, false, Accepts::AboveZero, Limit::Thickness,
+         "Tread Thickness must be positive."},
+        {BoxField::TreadGap, &box.treadGap, nullptr, false, Accepts::ZeroOrAbove, Limit::Thickness,
+         "Tread Wedge Gap must be positive."},
+        {BoxField::RiserGap, &box.riserGap, nullptr, false, Accepts::ZeroOrAbove, Limit::Thickness,
+         "Riser Wedge Gap must be positive."},
+        {BoxField::SolidRiserThickness, &box.solidRiserThickness, nullptr, false, Accepts::AboveZero, Limit::Thickness,
+         "Solid Riser Thickness must be positive."},
+        {BoxField::PlyRiserThickness, &box.plyRiserThickness, nullptr, false, Accepts::AboveZero, Limit::Thickness,
+         "Ply Riser Thickness must be positive."},
+        {BoxField::Relief, &box.relief, nullptr, false, Accepts::ZeroOrAbove, Limit::Thickness,
+         "Relief must be positive."},
+        {BoxField::Offset, &box.offset, nullptr, false, Accepts::AboveZero, Limit::Offset, "Offset must be positive."},
+        {BoxField::NoseOverhang, &box.noseOverhang, nullptr, false, Accepts::AboveZero, Limit::Offset,
+         "Nose must be positive."},
+        {BoxField::WedgeAngle, &box.wedgeAngle, nullptr, false, Accepts::ZeroOrAbove, Limit::Angle,
+         "Wedge Angle must be positive."},
+        {BoxField::RouteDiameter, &bits.boxRouteRadius, nullptr, true, Accepts::AboveZero, Limit::BitDiameter,
+         "Box Route Bit Diameter must be positive."},
+        {BoxField::RouteAngle, &bits.boxRouteAngle, nullptr, false, Accepts::ZeroOrAbove, Limit::Angle,
+         "Angle must be positive."},
+        {BoxField::RouteTool, nullptr, &bits.boxRouteTool, false, Accepts::AboveZero, std::nullopt,
+         "Tool Number must be positive."},
+        {BoxField::CutoffDiameter, &bits.cutoffRadius, nullptr, true, Accepts::AboveZero, Limit::BitDiameter,
+         "Cutoff Bit Diameter must be positive."},
+        {BoxField::CutoffTool, nullptr, &bits.cutoffTool, false, Accepts::AboveZero, std::nullopt,
+         "Cutoff Tool Number must be positive."},
+        {BoxField::DrillDepth, &bits.drillDepth, nullptr, false, Accepts::ZeroOrAbove, Limit::Skin,
+         "Drill Depth must be positive."},
     };
     focused.reset();
     for (const Check& check : checks) {
         std::string& field = text(check.field);
-        const bool number = CheckNumberText(field, false);
+        // The field's name, as its message begins.
+        const std::string_view message = check.message;
+        const std::string_view label = message.substr(0, message.find(" must"));
+        std::string problem;
         bool accepted = false;
-        if (number) {
+        if (check.integer) {
             // Stored at once, before the value is judged.
-            double stored = 0.0;
-            if (check.integer) {
+            const bool number = CheckNumberText(field, false);
+            if (number)
                 *check.integer = cAtoi(field.c_str());
-                stored = *check.integer;
-            } else {
-                const double value = cAtof(field.c_str());
-                *check.real = toFloat(check.diameter ? value / 2.0 : value);
-                stored = *check.real;
+            accepted = number && *check.integer > 0;
+        } else {
+            // Lengths are inches as the pages read them ("1/2"); angles are degrees.
+            const std::optional<double> value = ReadDialogNumber(field, label, *check.limit != Limit::Angle, problem);
+            if (value) {
+                *check.real = toFloat(check.diameter ? *value / 2.0 : *value);
+                const double stored = *check.real;
+                accepted = check.accepts == Accepts::AboveZero ? stored > 0.0 : stored >= 0.0;
+                if (accepted && !InRange(*check.limit, *value)) {
+                    problem = OutOfRangeMessage(label, *check.limit);
+                    accepted = false;
+                }
             }
-            accepted = check.accepts == Accepts::AboveZero ? stored > 0.0 : stored >= 0.0;
         }
         if (!accepted) {
             if (check.integer)
@@ -173,7 +183,7 @@ bool CBoxConfigController::checkAndStore()
                 *check.real = 0.0f;
             field.clear();
             focused = check.field;
-            m_operator.message(!number && check.notNumberMessage ? check.notNumberMessage : check.message);
+            m_operator.message(problem.empty() ? check.message : problem);
             return false;
         }
     }
@@ -227,7 +237,7 @@ void CBoxConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
 }
 
-ConfigRead ParseBoxConfigText(std::string_view text, Session& session)
+ConfigRead ParseBoxConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
 {
     BoxConstruction& box = session.stringer.box;
     Bits& bits = session.stringer.bits;
@@ -239,6 +249,7 @@ ConfigRead ParseBoxConfigText(std::string_view text, Session& session)
             float* real;
             float realValue;
             int* integer;
+            Limit limit = Limit::Thickness;
         } keys[] = {
             {"TREADTHICKNESS=", &box.treadThickness, real, nullptr},
             {"TREADWEDGEGAP=", &box.treadGap, real, nullptr},
@@ -246,22 +257,22 @@ ConfigRead ParseBoxConfigText(std::string_view text, Session& session)
             {"SOLIDRISERTHICKNESS=", &box.solidRiserThickness, real, nullptr},
             {"PLYRISERTHICKNESS=", &box.plyRiserThickness, real, nullptr},
             {"RELIEF=", &box.relief, real, nullptr},
-            {"OFFSET=", &box.offset, real, nullptr},
-            {"NOSE=", &box.noseOverhang, real, nullptr},
-            {"WEDGEANGLE=", &box.wedgeAngle, real, nullptr},
-            {"BOXROUTEBITDIAMETER=", &bits.boxRouteRadius, halved, nullptr},
-            {"BOXROUTEANGLE=", &bits.boxRouteAngle, real, nullptr},
+            {"OFFSET=", &box.offset, real, nullptr, Limit::Offset},
+            {"NOSE=", &box.noseOverhang, real, nullptr, Limit::Offset},
+            {"WEDGEANGLE=", &box.wedgeAngle, real, nullptr, Limit::Angle},
+            {"BOXROUTEBITDIAMETER=", &bits.boxRouteRadius, halved, nullptr, Limit::BitDiameter},
+            {"BOXROUTEANGLE=", &bits.boxRouteAngle, real, nullptr, Limit::Angle},
             {"BOXROUTETOOLNUMBER=", nullptr, 0.0f, &bits.boxRouteTool},
-            {"CUTOFFBITDIAMETER=", &bits.cutoffRadius, halved, nullptr},
+            {"CUTOFFBITDIAMETER=", &bits.cutoffRadius, halved, nullptr, Limit::BitDiameter},
             {"CUTOFFTOOLNUMBER=", nullptr, 0.0f, &bits.cutoffTool},
-            {"DRILLDEPTH=", &bits.drillDepth, real, nullptr},
+            {"DRILLDEPTH=", &bits.drillDepth, real, nullptr, Limit::Skin},
         };
         for (const Key& key : keys) {
             if (!startsWithNoCase(line, key.key))
                 continue;
             if (key.integer)
                 *key.integer = cStrtol(value.c_str(), 0); // the base from the text: 0x10 is 16
-            else
+            else if (refusals.accept(key.key, key.limit, cStrtod(value.c_str())))
                 *key.real = key.realValue;
             return;
         }
@@ -269,7 +280,7 @@ ConfigRead ParseBoxConfigText(std::string_view text, Session& session)
             if (int* drill = boxMaterialDrill(session))
                 *drill = value.compare(0, 2, "NO") == 0 ? 1 : 0; // "NONE" too
         }
-    });
+    }, refusals);
 }
 
 void CBoxConfigController::load()
@@ -280,11 +291,12 @@ void CBoxConfigController::load()
     RememberConfigChoice(m_session, kBoxPage, *chosen);
 
     const std::optional<std::string> text = ReadConfigFileText(*chosen);
-    ConfigRead read = text ? ParseBoxConfigText(*text, m_session) : ConfigRead::NotOpened;
+    ConfigRefusals refusals;
+    ConfigRead read = text ? ParseBoxConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
     // A file without any "=" line loads nothing but is not refused.
     if (read == ConfigRead::NoHeader)
         read = ConfigRead::Read;
-    if (!ReportConfigRead(m_operator, read, *chosen))
+    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
         return;
     open();
 }

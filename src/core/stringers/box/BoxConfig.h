@@ -51,7 +51,7 @@ std::string FormatBoxConfigFile(const BoxFileTexts& texts);
 
 // Reads a .BOX file's text into the box construction, its bits and the Box page's
 // material's drill flag.
-ConfigRead ParseBoxConfigText(std::string_view text, Session& session);
+ConfigRead ParseBoxConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
 
 // The dialog without its window. What a check or a load stores goes straight into the
 // settings and stays there, even when the dialog is then cancelled.

@@ -97,13 +97,21 @@ bool CBoxPageController::ReadAndValidate()
             if (spec.id == FieldId::BottomCut) {
                 const bool open = m_job.bottomCut == kBoxBottomOpen;
                 showAmounts(open);
-                // Read without a message: an entry that is not a number counts as 0.
-                auto amount = [this, open](FieldId id) {
-                    const std::string& text = m_fields.text(id);
-                    return open && CheckNumberText(text, false) ? toFloat(cAtof(text.c_str())) : 0.0f;
-                };
-                m_job.offsetAmount = amount(FieldId::OffsetAmount);
-                m_job.shimAmount = amount(FieldId::ShimAmount);
+                // Read without a message: an entry that is not a number counts as 0. A
+                // number beyond the range of an amount is refused with its message.
+                struct Amount {
+                    FieldId id;
+                    const char* label;
+                    float& target;
+                } amounts[] = {{FieldId::OffsetAmount, "Offset Amount", m_job.offsetAmount},
+                               {FieldId::ShimAmount, "Shim Amount", m_job.shimAmount}};
+                for (Amount& amount : amounts) {
+                    const std::optional<double> value = open ? ReadInchesText(m_fields.text(amount.id)) : 0.0;
+                    const bool number = value && *value >= 0.0;
+                    if (number && refuseOutOfRange(amount.id, amount.label, *value))
+                        return false;
+                    amount.target = number ? toFloat(*value) : 0.0f;
+                }
             }
             break;
         case PageFieldSpec::Kind::Integer:
@@ -168,7 +176,8 @@ void CBoxPageController::Recompute()
     if (previewHeld())
         return;
     checkProgram();
-    generateFramed(std::nullopt);
+    if (!generateFramed(std::nullopt) && previewRefused())
+        return;
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
 }

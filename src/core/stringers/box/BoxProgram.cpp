@@ -295,7 +295,9 @@ void CutoffPasses(BoxRun& run, StairPoint start, std::initializer_list<StairPoin
         // A pass that could not step down finishes on the skin.
         return (skin >= z || !(z < from)) ? skin : z;
     };
-    for (float z = next(thickness); z >= skin; z = next(z)) {
+    // Bounded by kMaxDepthPasses whatever the step.
+    float z = next(thickness);
+    for (int pass = 0; z >= skin && pass < kMaxDepthPasses; ++pass, z = next(z)) {
         if (!run.spindleStarted) {
             w.WriteText("G53ZW\n");
             run.rapidTo(start);

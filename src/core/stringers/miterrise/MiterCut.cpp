@@ -127,7 +127,9 @@ bool GenerateMiterCut(Session& session, const StairJob& job, const std::optional
         // Offset passes half a board thickness behind the riser line, down to half depth.
         if (offsetPasses > 0) {
             const RiserLine line{f(static_cast<double>(rm) - half), yFoot, k == n ? g.hTop : g.h};
-            for (float z = NextPassDepth(thickness, offsetStep, half); z > 0.0f;) {
+            // Bounded by kMaxDepthPasses whatever the step.
+            float z = NextPassDepth(thickness, offsetStep, half);
+            for (int pass = 0; z > 0.0f && pass < kMaxDepthPasses; ++pass) {
                 passes.pass(line, z, toolChange);
                 if (z == half)
                     break;
@@ -138,7 +140,9 @@ bool GenerateMiterCut(Session& session, const StairJob& job, const std::optional
         // Mitre passes on the riser line, down to the skin but never below the board's
         // underside.
         const RiserLine line{rm, yFoot, (k == n && n != 1) ? g.hTop : g.h};
-        for (float z = NextPassDepth(thickness, mitreStep, skin); z >= 0.0f;) {
+        // Bounded by kMaxDepthPasses whatever the step.
+        float z = NextPassDepth(thickness, mitreStep, skin);
+        for (int pass = 0; z >= 0.0f && pass < kMaxDepthPasses; ++pass) {
             passes.pass(line, z, true);
             if (z == skin)
                 break;

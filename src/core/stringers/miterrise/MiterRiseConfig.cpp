@@ -60,14 +60,23 @@ std::optional<MiterRiseConfigField> CMiterRiseConfigController::ok()
          "Cutoff Tool Number must be positive."},
     };
     for (Check& check : checks) {
-        const bool number = CheckNumberText(check.text, false);
         bool passes = false;
+        std::string problem;
         if (check.radius) {
-            *check.radius = number ? toFloat(cAtof(check.text.c_str()) / 2.0) : 0.0f;
-            passes = number && *check.radius > 0.0f;
+            // A diameter in inches as the pages read them ("1/2"), within a bit's range.
+            const std::string_view message = check.message;
+            const std::string_view label = message.substr(0, message.find(" must"));
+            const std::optional<double> diameter = ReadDialogNumber(check.text, label, true, problem);
+            *check.radius = diameter ? toFloat(*diameter / 2.0) : 0.0f;
+            passes = diameter && *check.radius > 0.0f;
+            if (passes && !InRange(Limit::BitDiameter, *diameter)) {
+                problem = OutOfRangeMessage(label, Limit::BitDiameter);
+                passes = false;
+            }
             if (!passes)
                 *check.radius = 0.0f;
         } else {
+            const bool number = CheckNumberText(check.text, false);
             *check.tool = number ? cAtoi(check.text.c_str()) : 0;
             passes = number && *check.tool >= check.lowestTool;
             if (!passes)
@@ -75,7 +84,7 @@ std::optional<MiterRiseConfigField> CMiterRiseConfigController::ok()
         }
         if (!passes) {
             check.text.clear();
-            m_operator.message(check.message);
+            m_operator.message(problem.empty() ? check.message : problem);
             return check.field;
         }
     }
@@ -100,19 +109,23 @@ void CMiterRiseConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
 }
 
-ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session)
+ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
 {
     MiterRiseRemembered& bits = session.stringer.miterRisePage;
     return ParseConfigText(text, "SCREEN=MIT", true, [&](const std::string& line, const std::string& value) {
-        if (startsWithNoCase(line, "TOOLDIAMETER="))
-            bits.routerRadius = toFloat(cStrtod(value.c_str()) / 2.0);
-        else if (startsWithNoCase(line, "TOOLNUMBER="))
+        const double number = cStrtod(value.c_str());
+        if (startsWithNoCase(line, "TOOLDIAMETER=")) {
+            if (refusals.accept("TOOLDIAMETER", Limit::BitDiameter, number))
+                bits.routerRadius = toFloat(number / 2.0);
+        } else if (startsWithNoCase(line, "TOOLNUMBER=")) {
             bits.routerTool = cStrtol(value.c_str(), 0);
-        else if (startsWithNoCase(line, "CUTOFFTOOLDIAMETER="))
-            bits.cutoffRadius = toFloat(cStrtod(value.c_str()) / 2.0);
-        else if (startsWithNoCase(line, "CUTOFFTOOLNUMBER="))
+        } else if (startsWithNoCase(line, "CUTOFFTOOLDIAMETER=")) {
+            if (refusals.accept("CUTOFFTOOLDIAMETER", Limit::BitDiameter, number))
+                bits.cutoffRadius = toFloat(number / 2.0);
+        } else if (startsWithNoCase(line, "CUTOFFTOOLNUMBER=")) {
             bits.cutoffTool = cStrtol(value.c_str(), 0);
-    });
+        }
+    }, refusals);
 }
 
 void CMiterRiseConfigController::load()
@@ -123,8 +136,9 @@ void CMiterRiseConfigController::load()
     RememberConfigChoice(m_session, kMiterRisePage, *chosen);
 
     const std::optional<std::string> text = ReadConfigFileText(*chosen);
-    const ConfigRead read = text ? ParseMiterRiseConfigText(*text, m_session) : ConfigRead::NotOpened;
-    if (!ReportConfigRead(m_operator, read, *chosen))
+    ConfigRefusals refusals;
+    const ConfigRead read = text ? ParseMiterRiseConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
+    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
         return;
     open();
 }

@@ -18,7 +18,7 @@ std::string FormatMiterRiseConfigFile(double miterDiameter, const std::string& m
                                       double cutoffDiameter, const std::string& cutoffToolText);
 
 // Reads an .MRS file's text into the Miter Rise page's bit settings.
-ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session);
+ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
 
 // The dialog's four edits, in the order "OK" checks them.
 enum class MiterRiseConfigField { MiterDiameter, MiterTool, CutoffDiameter, CutoffTool };

@@ -7,6 +7,7 @@
 #include "stringers/miterrise/MiterRiseGeometry.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
 #include "util/CText.h"
+#include "util/InchText.h"
 
 namespace torvelix {
 
@@ -42,7 +43,7 @@ const std::vector<PageFieldSpec>& CMiterRisePageController::validationOrder() co
         {FieldId::Fixture, Kind::List, "Fixture Positions"},
         {FieldId::Rises, Kind::Integer, "Number of Rises"},
         {FieldId::RiseHeight, Kind::Real, "Rise Height"},
-        {FieldId::RoughCut, Kind::Real, "Tread Width"},
+        {FieldId::RoughCut, Kind::Real, "Rough Cut"},
         {FieldId::BottomCut, Kind::List, "Bottom Cut"},
         {FieldId::BottomExtra, Kind::Real, "Bottom Extra Material"},
         {FieldId::TopCut, Kind::List, "Top Cut"},
@@ -73,9 +74,15 @@ void CMiterRisePageController::FillControls()
 
 bool CMiterRisePageController::refuse(FieldId id, const char* label)
 {
-    m_fields.setText(id, "");
+    return refuseWith(id, cformat(kMustBePositive, label));
+}
+
+bool CMiterRisePageController::refuseWith(FieldId id, const std::string& message)
+{
+    // The text stays for the operator to mend; the page is invalid until it reads.
     m_operator.focusField(id);
-    m_operator.message(cformat(kMustBePositive, label));
+    m_operator.message(message);
+    markInvalid(id, message);
     return false;
 }
 
@@ -92,21 +99,29 @@ bool CMiterRisePageController::ReadAndValidate()
             break;
         case PageFieldSpec::Kind::Integer: {
             int& target = *integerTarget(spec.id);
-            target = CheckNumberText(text, false) ? cAtoi(text.c_str()) : -1;
-            if (target < 0 || (checking && mustBeAboveZero(spec.id) && target <= 0)) {
-                target = 0;
+            if (CheckNumberText(text, false) && refuseOutOfRange(spec.id, spec.label, cAtof(text.c_str())))
+                return false;
+            // A text that does not read leaves the job's last valid value.
+            if (!CheckNumberText(text, false))
                 return refuse(spec.id, spec.label);
-            }
+            target = cAtoi(text.c_str());
+            if (checking && mustBeAboveZero(spec.id) && target <= 0)
+                return refuse(spec.id, spec.label);
             break;
         }
         case PageFieldSpec::Kind::Real: {
             float& target = *realTarget(spec.id);
-            const bool number = CheckNumberText(text, false);
-            target = number ? toFloat(cAtof(text.c_str())) : 0.0f;
-            if (!number || (checking && mustBeAboveZero(spec.id) && !(target > 0.0f))) {
-                target = 0.0f;
+            // A length reads as inches, decimals or fractions.
+            const std::optional<double> value = ReadInchesText(text);
+            if (!value)
+                return refuseWith(spec.id, InchTextMessage(spec.label));
+            if (*value < 0.0)
                 return refuse(spec.id, spec.label);
-            }
+            if (refuseOutOfRange(spec.id, spec.label, *value))
+                return false;
+            target = toFloat(*value);
+            if (checking && mustBeAboveZero(spec.id) && !(target > 0.0f))
+                return refuse(spec.id, spec.label);
             break;
         }
         }
@@ -133,11 +148,14 @@ bool CMiterRisePageController::readFixedTopWidth()
         return true; // the remembered width stays as it was
     if (width.text.empty())
         width.text = cformat("%.3f", static_cast<double>(remembered));
-    if (!CheckNumberText(width.text, false)) {
-        remembered = 0.0f;
+    const std::optional<double> value = ReadInchesText(width.text);
+    if (!value)
+        return refuseWith(FieldId::FixedTopWidth, InchTextMessage(kFixedTopWidthLabel));
+    if (*value < 0.0)
         return refuse(FieldId::FixedTopWidth, kFixedTopWidthLabel);
-    }
-    remembered = toFloat(cAtof(width.text.c_str()));
+    if (refuseOutOfRange(FieldId::FixedTopWidth, kFixedTopWidthLabel, *value))
+        return false;
+    remembered = toFloat(*value);
     return true;
 }
 
@@ -170,7 +188,8 @@ void CMiterRisePageController::Recompute()
     // stays in the drawing.
     for (int pair = 0; pair < 2; ++pair) {
         BeginPreview(m_session);
-        generateFramed(std::nullopt);
+        if (!generateFramed(std::nullopt) && previewRefused())
+            return;
     }
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, materialLengthText());

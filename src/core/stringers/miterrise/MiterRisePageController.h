@@ -36,8 +36,10 @@ protected:
 
 private:
     bool validateAsRecompute();
-    // Empties the field, gives it the focus and shows its message; the value becomes 0.
+    // Gives the field the focus and shows its message; the text and the job stay as they
+    // are, and the page is invalid until the field reads.
     bool refuse(FieldId id, const char* message);
+    bool refuseWith(FieldId id, const std::string& message);
     bool readFixedTopWidth();
 };
 

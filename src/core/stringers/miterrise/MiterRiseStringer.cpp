@@ -137,11 +137,7 @@ bool GenerateMiterRiseStringer(Session& session, const StairJob& job,
         w.WriteText("M5\n");
     w.WriteText("G53ZW\n");
     w.WriteText("G54\n");
-    // Park the head that does not cut.
-    if (w.headMode == kHeadZ)
-        w.WriteText(cformat("G53 U%4.3f\n", setup.homeU));
-    else if (w.headMode == kHeadW)
-        w.WriteText(cformat("G53 X%4.3f\n", setup.homeX));
+    WriteParkHead(w, setup);
     if (toolChange)
         ToolChange(w, bits.cutoffTool, false);
     w.WriteText("G53ZW\n");
@@ -153,7 +149,9 @@ bool GenerateMiterRiseStringer(Session& session, const StairJob& job,
     const float skin = material.skin;
     const float step = f(static_cast<double>(thickness) / material.cutoffPasses + 0.0005);
     float z = NextPassDepth(thickness, step, skin);
-    for (bool firstPass = true; z >= skin; firstPass = false) {
+    // Bounded by kMaxDepthPasses whatever the step.
+    bool firstPass = true;
+    for (int pass = 0; z >= skin && pass < kMaxDepthPasses; ++pass, firstPass = false) {
         cutPass(w, job, g, z, firstPass, clearance);
         if (z == skin)
             break;

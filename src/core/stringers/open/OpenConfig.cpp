@@ -35,8 +35,16 @@ void COpenConfigController::open()
 void COpenConfigController::ok()
 {
     OpenRemembered& bit = m_session.stringer.openPage;
-    if (CheckNumberText(diameterText, false))
-        bit.bitRadius = toFloat(cAtof(diameterText.c_str()) / 2.0);
+    // The diameter in inches as the pages read them ("1/2"); one that does not read or
+    // lies beyond a bit's range is not taken, and the operator is told why.
+    std::string problem;
+    const std::optional<double> diameter = ReadDialogNumber(diameterText, "Tool Diameter", true, problem);
+    if (diameter && *diameter >= 0.0 && InRange(Limit::BitDiameter, *diameter))
+        bit.bitRadius = toFloat(*diameter / 2.0);
+    else if (diameter)
+        m_operator.message(OutOfRangeMessage("Tool Diameter", Limit::BitDiameter));
+    else
+        m_operator.message(problem);
     if (CheckNumberText(toolNumberText, false))
         bit.tool = cAtoi(toolNumberText.c_str());
 }
@@ -55,15 +63,18 @@ void COpenConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
 }
 
-ConfigRead ParseOpenConfigText(std::string_view text, Session& session)
+ConfigRead ParseOpenConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
 {
     OpenRemembered& bit = session.stringer.openPage;
     return ParseConfigText(text, "SCREEN=OPEN", false, [&](const std::string& line, const std::string& value) {
-        if (startsWithNoCase(line, "TOOLDIAMETER="))
-            bit.bitRadius = toFloat(cStrtod(value.c_str()) / 2.0);
-        else if (startsWithNoCase(line, "TOOLNUMBER="))
+        if (startsWithNoCase(line, "TOOLDIAMETER=")) {
+            const double diameter = cStrtod(value.c_str());
+            if (refusals.accept("TOOLDIAMETER", Limit::BitDiameter, diameter))
+                bit.bitRadius = toFloat(diameter / 2.0);
+        } else if (startsWithNoCase(line, "TOOLNUMBER=")) {
             bit.tool = cStrtol(value.c_str(), 0);
-    });
+        }
+    }, refusals);
 }
 
 void COpenConfigController::load()
@@ -74,8 +85,9 @@ void COpenConfigController::load()
     RememberConfigChoice(m_session, kOpenPage, *chosen);
 
     const std::optional<std::string> text = ReadConfigFileText(*chosen);
-    const ConfigRead read = text ? ParseOpenConfigText(*text, m_session) : ConfigRead::NotOpened;
-    if (!ReportConfigRead(m_operator, read, *chosen))
+    ConfigRefusals refusals;
+    const ConfigRead read = text ? ParseOpenConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
+    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
         return;
     open();
 }

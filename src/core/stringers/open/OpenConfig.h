@@ -15,7 +15,7 @@ class Operator;
 std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberText);
 
 // Reads an .OPN file's text into the Open page's bit settings.
-ConfigRead ParseOpenConfigText(std::string_view text, Session& session);
+ConfigRead ParseOpenConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
 
 // The dialog without its window: its two fields as text, and its buttons.
 class COpenConfigController {

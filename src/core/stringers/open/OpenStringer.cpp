@@ -169,7 +169,8 @@ bool GenerateOpenStringer(Session& session, const StairJob& job,
     };
     float z = nextDepth(thickness);
     bool firstPass = true;
-    while (z >= skin) {
+    // Bounded by kMaxDepthPasses whatever the step.
+    for (int pass = 0; z >= skin && pass < kMaxDepthPasses; ++pass) {
         w.SetStep(1);
         // Bottom cut.
         if (firstPass) {

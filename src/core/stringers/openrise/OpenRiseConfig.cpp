@@ -78,15 +78,21 @@ bool COpenRiseConfigController::fail(const char* message, Field field)
     return false;
 }
 
-bool COpenRiseConfigController::readReal(std::string& text, const char* label, float& target, Field field)
+bool COpenRiseConfigController::readReal(std::string& text, const char* label, float& target, Field field,
+                                         Limit limit)
 {
-    if (CheckNumberText(text, false)) {
-        target = toFloat(cAtof(text.c_str()));
+    // Inches as the pages read them ("1/2"), none below 0, within the field's range.
+    std::string problem;
+    const std::optional<double> value = ReadDialogNumber(text, label, true, problem);
+    if (value && *value >= 0.0 && InRange(limit, *value)) {
+        target = toFloat(*value);
         return true;
     }
     target = 0.0f;
     text = "0";
-    return fail(cformat(kPositiveNumberMessage, label).c_str(), field);
+    if (value) // text that is not inches has its message already
+        problem = *value >= 0.0 ? OutOfRangeMessage(label, limit) : cformat(kPositiveNumberMessage, label);
+    return fail(problem.c_str(), field);
 }
 
 bool COpenRiseConfigController::readInteger(std::string& text, const char* label, int& target, Field field)
@@ -105,15 +111,15 @@ bool COpenRiseConfigController::check()
     m_failed.reset();
     OpenRiseRemembered& config = m_session.stringer.openRisePage;
     Bits& bits = m_session.stringer.bits;
-    if (!readReal(treadThicknessText, "Tread Thickness", config.treadThickness, Field::TreadThickness)
-        || !readReal(cornerRadiusText, "Corner Radius", config.cornerRadius, Field::CornerRadius)
-        || !readReal(noseLengthText, "Nose", config.noseLength, Field::Nose)
-        || !readReal(offsetText, "Offset", config.offset, Field::Offset))
+    if (!readReal(treadThicknessText, "Tread Thickness", config.treadThickness, Field::TreadThickness, Limit::Thickness)
+        || !readReal(cornerRadiusText, "Corner Radius", config.cornerRadius, Field::CornerRadius, Limit::Thickness)
+        || !readReal(noseLengthText, "Nose", config.noseLength, Field::Nose, Limit::Offset)
+        || !readReal(offsetText, "Offset", config.offset, Field::Offset, Limit::Offset))
         return false;
 
     // The specific messages leave the field as it was typed.
     float diameter = 0.0f;
-    if (!readReal(stepDiameterText, "Step Cutting Diameter", diameter, Field::StepDiameter))
+    if (!readReal(stepDiameterText, "Step Cutting Diameter", diameter, Field::StepDiameter, Limit::BitDiameter))
         return false;
     bits.openRiseStepRadius = toFloat(static_cast<double>(diameter) / 2.0);
     if (!(bits.openRiseStepRadius > 0.0f))
@@ -122,7 +128,7 @@ bool COpenRiseConfigController::check()
         return false;
     if (bits.openRiseStepTool == 0)
         return fail("Step Bit Tool Number Must Be a Positive Number.", Field::StepTool);
-    if (!readReal(cutoffDiameterText, "Cutoff Bit Diameter", diameter, Field::CutoffDiameter))
+    if (!readReal(cutoffDiameterText, "Cutoff Bit Diameter", diameter, Field::CutoffDiameter, Limit::BitDiameter))
         return false;
     bits.openRiseCutoffRadius = toFloat(static_cast<double>(diameter) / 2.0);
     if (!(bits.openRiseCutoffRadius > 0.0f))
@@ -154,30 +160,36 @@ void COpenRiseConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
 }
 
-ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session)
+ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
 {
     OpenRiseRemembered& config = session.stringer.openRisePage;
     Bits& bits = session.stringer.bits;
     int* flag = openRiseDrillFlag(session);
     return ParseConfigText(text, "SCREEN=OPENRISE", true, [&](const std::string& line, const std::string& value) {
         const char* v = value.c_str();
+        const double number = cStrtod(v);
+        // A length within its range goes into its field (a diameter as a radius).
+        auto take = [&](const char* key, Limit limit, float& target, double divisor = 1.0) {
+            if (refusals.accept(key, limit, number))
+                target = toFloat(number / divisor);
+        };
         if (startsWithNoCase(line, "TREADTHICKNESS="))
-            config.treadThickness = toFloat(cStrtod(v));
+            take("TREADTHICKNESS", Limit::Thickness, config.treadThickness);
         else if (startsWithNoCase(line, "OFFSET="))
-            config.offset = toFloat(cStrtod(v));
+            take("OFFSET", Limit::Offset, config.offset);
         else if (startsWithNoCase(line, "NOSE="))
-            config.noseLength = toFloat(cStrtod(v));
+            take("NOSE", Limit::Offset, config.noseLength);
         else if (startsWithNoCase(line, "TOOLDIAMETER="))
-            bits.openRiseStepRadius = toFloat(cStrtod(v) / 2.0);
+            take("TOOLDIAMETER", Limit::BitDiameter, bits.openRiseStepRadius, 2.0);
         else if (startsWithNoCase(line, "TOOLNUMBER="))
             bits.openRiseStepTool = cStrtol(v, 0);
         else if (startsWithNoCase(line, "CTOOLDIAMETER="))
-            bits.openRiseCutoffRadius = toFloat(cStrtod(v) / 2.0);
+            take("CTOOLDIAMETER", Limit::BitDiameter, bits.openRiseCutoffRadius, 2.0);
         else if (startsWithNoCase(line, "CTOOLNUMBER="))
             bits.openRiseCutoffTool = cStrtol(v, 0);
         else if (startsWithNoCase(line, "DRILL=") && flag)
             *flag = value.compare(0, 2, "YE") == 0 ? 0 : 1;
-    });
+    }, refusals);
 }
 
 void COpenRiseConfigController::load()
@@ -188,8 +200,9 @@ void COpenRiseConfigController::load()
     RememberConfigChoice(m_session, kOpenRisePage, *chosen);
 
     const std::optional<std::string> text = ReadConfigFileText(*chosen);
-    const ConfigRead read = text ? ParseOpenRiseConfigText(*text, m_session) : ConfigRead::NotOpened;
-    if (!ReportConfigRead(m_operator, read, *chosen))
+    ConfigRefusals refusals;
+    const ConfigRead read = text ? ParseOpenRiseConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
+    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
         return;
     open();
 }

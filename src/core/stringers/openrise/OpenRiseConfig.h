@@ -31,7 +31,7 @@ std::string FormatOpenRiseConfigFile(const OpenRiseConfigTexts& texts);
 
 // Reads an .ORS file's text into the Open Rise settings, its bits and the Open Rise
 // page's material's drill flag.
-ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session);
+ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
 
 // The dialog without its window: its fields as text, the drill list, and its buttons.
 class COpenRiseConfigController {
@@ -64,7 +64,7 @@ public:
     void load();
 
 private:
-    bool readReal(std::string& text, const char* label, float& target, Field field);
+    bool readReal(std::string& text, const char* label, float& target, Field field, Limit limit);
     bool readInteger(std::string& text, const char* label, int& target, Field field);
     bool fail(const char* message, Field field);
     // The drill flag of the material the Open Rise page has selected; nullptr when the

@@ -4,6 +4,7 @@
 #include "pages/FieldChecks.h"
 #include "stringers/openrise/OpenRiseStringer.h"
 #include "util/CText.h"
+#include "util/InchText.h"
 
 #include <cmath>
 
@@ -79,13 +80,11 @@ void COpenRisePageController::FillControls()
 
 bool COpenRisePageController::refuse(FieldId id, const char* message)
 {
-    if (int* target = integerTarget(id))
-        *target = 0;
-    if (float* target = realTarget(id))
-        *target = 0.0f;
-    m_fields.setText(id, "");
+    // The text stays for the operator to mend and the job keeps the field's last valid
+    // value; the page is invalid until it reads.
     m_operator.focusField(id);
     m_operator.message(message);
+    markInvalid(id, message);
     return false;
 }
 
@@ -99,23 +98,23 @@ bool COpenRisePageController::ReadAndValidate()
         PageFieldSpec::Kind kind;
         const char* message; // nullptr: a list, read without a message
         bool positive;       // also refused at 0 or less when zeroRefused
+        const char* label = nullptr; // the field's name in a message about its range
     };
     using Kind = PageFieldSpec::Kind;
     static const Check checks[] = {
         {FieldId::StringerType, Kind::List, nullptr, false},
         {FieldId::Material, Kind::List, nullptr, false},
         {FieldId::Fixture, Kind::List, nullptr, false},
-        {FieldId::Rises, Kind::Integer, "Number of Rises must be positive.", true},
-        // Worded as its neighbours are.
-        {FieldId::RiseHeight, Kind::Real, "Rise Height must be positive.", true},
-        {FieldId::RoughCut, Kind::Real, "Tread Width must be positive.", true},
+        {FieldId::Rises, Kind::Integer, "Number of Rises must be positive.", true, "Number of Rises"},
+        {FieldId::RiseHeight, Kind::Real, "Rise Height must be positive.", true, "Rise Height"},
+        {FieldId::RoughCut, Kind::Real, "Rough Cut must be positive.", true, "Rough Cut"},
         {FieldId::BottomCut, Kind::List, nullptr, false},
-        {FieldId::BottomExtra, Kind::Real, "Bottom Extra Material must be positive.", false},
+        {FieldId::BottomExtra, Kind::Real, "Bottom Extra Material must be positive.", false, "Bottom Extra Material"},
         {FieldId::TopCut, Kind::List, nullptr, false},
-        {FieldId::TopExtra, Kind::Real, "Top Extra Material must be positive.", false},
+        {FieldId::TopExtra, Kind::Real, "Top Extra Material must be positive.", false, "Top Extra Material"},
         {FieldId::Lander, Kind::List, nullptr, false},
-        {FieldId::BottomAllowance, Kind::Real, "Bottom Allowance must be positive.", false},
-        {FieldId::TopAllowance, Kind::Real, "Top Allowance must be positive.", false},
+        {FieldId::BottomAllowance, Kind::Real, "Bottom Allowance must be positive.", false, "Bottom Allowance"},
+        {FieldId::TopAllowance, Kind::Real, "Top Allowance must be positive.", false, "Top Allowance"},
     };
     for (const Check& check : checks) {
         if (check.kind == Kind::List) {
@@ -125,8 +124,17 @@ bool COpenRisePageController::ReadAndValidate()
             continue;
         }
         const std::string& text = m_fields.text(check.id);
-        if (!CheckNumberText(text, false))
+        // The lengths read as inches, decimals or fractions; the count as digits.
+        const std::optional<double> value = check.kind == Kind::Integer
+            ? (CheckNumberText(text, false) ? std::optional<double>(cAtof(text.c_str())) : std::nullopt)
+            : ReadInchesText(text);
+        if (!value && check.kind == Kind::Real)
+            return refuse(check.id, InchTextMessage(check.label).c_str());
+        if (!value || *value < 0.0)
             return refuse(check.id, check.message);
+        if (refuseOutOfRange(check.id, check.label, *value))
+            return false;
+        markValid(check.id);
         bool atOrBelowZero = false;
         if (check.kind == Kind::Integer) {
             int& target = *integerTarget(check.id);
@@ -134,7 +142,7 @@ bool COpenRisePageController::ReadAndValidate()
             atOrBelowZero = target <= 0;
         } else {
             float& target = *realTarget(check.id);
-            target = toFloat(cAtof(text.c_str()));
+            target = toFloat(*value);
             atOrBelowZero = !(target > 0.0f);
         }
         if (check.positive && zeroRefused && atOrBelowZero)
@@ -153,20 +161,19 @@ bool COpenRisePageController::ReadAndValidate()
 
 void COpenRisePageController::ReadLengths()
 {
-    // Quietly first: a text that is not a positive number counts as 0.
-    auto quietReal = [this](FieldId id) {
-        const std::string& text = m_fields.text(id);
-        return CheckNumberText(text, false) ? toFloat(cAtof(text.c_str())) : 0.0f;
-    };
-    const std::string& risesText = m_fields.text(FieldId::Rises);
-    m_job.rises = CheckNumberText(risesText, false) ? cAtoi(risesText.c_str()) : 0;
-    m_job.riseHeight = quietReal(FieldId::RiseHeight);
-    m_job.run = quietReal(FieldId::RoughCut);
+    // Quietly first: a text that is not a positive number counts as 0; a number beyond
+    // its range leaves the job as it was and is refused by the recompute below.
+    const QuietLengths read = readLengthsQuietly();
+    if (read.unreadable)
+        return; // nothing is computed from text that does not read
 
     // Then the clearance, which needs every field.
     const float noseLength = m_session.stringer.openRisePage.noseLength;
     const std::vector<Material>& materials = m_session.stringer.materials;
-    if (ReadAndValidate() && m_job.riseHeight != 0.0f && m_job.run != 0.0f && noseLength != 0.0f
+    // A field refused here keeps its text: no recompute follows to refuse it again.
+    if (!ReadAndValidate())
+        return;
+    if (m_job.riseHeight != 0.0f && m_job.run != 0.0f && noseLength != 0.0f
         && m_job.material >= 0 && static_cast<size_t>(m_job.material) < materials.size()) {
         const double width = materials[static_cast<size_t>(m_job.material)].width;
         const double theta = static_cast<float>(
@@ -176,7 +183,7 @@ void COpenRisePageController::ReadLengths()
         m_clearance = toFloat(sinT * (width / sinT - housing) / 2.0);
         FillControls();
     }
-    if (m_job.rises > 0 && m_job.riseHeight > 0.0f && m_job.run > 0.0f)
+    if (read.outOfRange || (m_job.rises > 0 && m_job.riseHeight > 0.0f && m_job.run > 0.0f))
         Recompute();
 }
 

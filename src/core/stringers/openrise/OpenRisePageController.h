@@ -34,7 +34,8 @@ protected:
     int* integerTarget(FieldId id) override;
 
 private:
-    // A refused field becomes 0, its edit empty and focused, and its message shows.
+    // A refused field keeps its text and the job its last valid value; the edit is
+    // focused, its message shows and the page is invalid until it reads.
     bool refuse(FieldId id, const char* message);
 
     float m_clearance = 0.0f;

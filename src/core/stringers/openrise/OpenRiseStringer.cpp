@@ -32,7 +32,8 @@ void depthPasses(const OpenRiseRun& run, Pass&& cut)
     float z = f(static_cast<double>(run.material.thickness) - run.g.dp);
     if (skin >= z)
         z = skin;
-    while (z >= skin) {
+    // Bounded by kMaxDepthPasses whatever the step.
+    for (int pass = 0; z >= skin && pass < kMaxDepthPasses; ++pass) {
         cut(z);
         if (z == skin)
             break;
@@ -76,10 +77,12 @@ void drillStep(const OpenRiseRun& run, int step, std::initializer_list<StairPoin
     const float width = run.material.width;
     const float secondBoard = f(static_cast<double>(run.fixture.u) - width);
     const float firstBoard = f(static_cast<double>(run.fixture.x) + width);
+    w.checkWords("work offsets", {{'X', secondBoard}});
     w.WriteText(cformat("G92.1 X%.3f\n", static_cast<double>(secondBoard)));
     w.g92X = secondBoard;
     w.xSign = -w.xSign;
     drill();
+    w.checkWords("work offsets", {{'X', firstBoard}});
     w.WriteText(cformat("G92.1 X%.3f\n", static_cast<double>(firstBoard)));
     w.g92X = firstBoard;
     w.xSign = -w.xSign;
@@ -94,13 +97,8 @@ void drills(const OpenRiseRun& run)
     if (w.headMode == kHeadBoth)
         w.headMode = kHeadZ;
     w.WriteText("G53ZW\n");
-    if (w.headMode == kHeadZ) {
-        w.WriteText(cformat("G53 U%4.3f\n", static_cast<double>(run.setup.homeU)));
-        w.WriteText("G55\n");
-    } else {
-        w.WriteText(cformat("G53 X%4.3f\n", static_cast<double>(run.setup.homeX)));
-        w.WriteText("G56\n");
-    }
+    WriteParkHead(w, run.setup);
+    w.WriteText(w.headMode == kHeadZ ? "G55\n" : "G56\n");
     w.WriteText("M5\n");
     const int n = run.job.rises;
     // The landing's hole sits on the unraised centre line.
