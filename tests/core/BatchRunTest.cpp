@@ -541,6 +541,11 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
 {
     BatchPageController page(shop.session, op);
     open(page);
+    // The operator's own job on the Box page, which the record only borrows the page from.
+    StairJob& own = shop.session.pages.box;
+    own.rises = 13;
+    own.riseHeight = 6.875f;
+    own.run = 11.5f;
     page.selectLine(2);
     page.edit();
     ASSERT_EQ(pagesShown, std::vector<int>{kBoxPage});
@@ -553,6 +558,11 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     box.buttonClicked(PageButton::ReturnStringer);
     EXPECT_EQ(pagesShown, (std::vector<int>{kBoxPage, kBatchPage}));
     EXPECT_FALSE(box.showsButton(PageButton::ReturnStringer));
+    // The page has the operator's own job back.
+    EXPECT_EQ(shop.session.pages.box.rises, 13);
+    EXPECT_EQ(shop.session.pages.box.riseHeight, 6.875f);
+    EXPECT_EQ(shop.session.pages.box.run, 11.5f);
+    EXPECT_FALSE(shop.session.pages.box.fromBatch);
 
     const BatchRecord& r = shop.session.batch.store.layout(0)[2];
     EXPECT_EQ(r.rise, 7.5f);

@@ -163,6 +163,14 @@ void WindowTest::aFieldThatDoesNotReadClearsTheFiguresAndHoldsRun()
     QVERIFY(!length->text().isEmpty());
     QVERIFY(!checkLine->text().isEmpty());
 
+    // Leaving the field may also say why in a box (a number beyond its range); it is
+    // closed, and the page still shows the field's state.
+    QStringList boxes;
+    ModalScript script([&boxes](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            boxes << box->text();
+        modal->close();
+    });
     for (const char* text : {"abc", "7 9/8", "99999"}) {
         rise->setText(text);
         emit rise->editingFinished();
