@@ -6,6 +6,7 @@
 // page command of 1000 rises about two generations (the file and the preview).
 // Run one benchmark at a time (--benchmark_filter) for its own peak_MB.
 
+#include "BenchShop.h"
 #include "CliOperator.h"
 #include "PageCommand.h"
 #include "Session.h"
@@ -31,27 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace torvelix;
 
-fs::path Scratch()
-{
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("torvelix-batch-bench-" + std::to_string(getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
-void OpenShop(Session& session)
-{
-    const fs::path dir = Scratch();
-    std::error_code ignored;
-    fs::copy_file(fs::path(TORVELIX_EXAMPLES_DIR) / "shop" / "setup.ini", dir / "setup.ini",
-                  fs::copy_options::overwrite_existing, ignored);
-    fs::copy_file(fs::path(TORVELIX_EXAMPLES_DIR) / "shop" / "stringer.ini", dir / "stringer.ini",
-                  fs::copy_options::overwrite_existing, ignored);
-    ReadSettings(session, dir);
-    session.recorder.setFile(dir / "sdraw.tmp");
-}
+using bench::OpenShop;
+using bench::Scratch;
 
 // Box records of every bottom code in turn and miter-rise records of every cut, 12 to
 // 16 rises, in layouts of 500; written line by line, so that making the file does not

@@ -1,6 +1,7 @@
 // A 20-rise box stringer in each cut type, written to a file and run for the preview:
 // each should take well under 1 ms.
 
+#include "BenchShop.h"
 #include "Session.h"
 #include "pages/PageJobs.h"
 #include "stringers/box/BoxStringer.h"
@@ -14,15 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Scratch()
-{
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("torvelix-box-bench-" + std::to_string(getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
+using torvelix::bench::Scratch;
 
 void FillShop(torvelix::Session& session, int cutType)
 {

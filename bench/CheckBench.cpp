@@ -2,6 +2,7 @@
 // stringers (about 125,000 lines) in under 50 ms, and a page's Recompute with its check
 // in under one frame (16 ms) for 100 rises.
 
+#include "BenchShop.h"
 #include "Session.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
@@ -23,28 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace torvelix;
 
-fs::path Scratch()
-{
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("torvelix-check-bench-" + std::to_string(getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
+using bench::Scratch;
 
 void OpenShop(Session& session)
 {
-    const fs::path dir = Scratch();
-    std::error_code ignored;
-    for (const char* name : {"setup.ini", "stringer.ini"})
-        fs::copy_file(fs::path(TORVELIX_EXAMPLES_DIR) / "shop" / name, dir / name, fs::copy_options::overwrite_existing,
-                      ignored);
-    ReadSettings(session, dir);
+    bench::OpenShop(session);
     // A table long enough for the 100-rise stringer: the pages' programs play clean, as
     // a shop's do (the joined layout of 500 still runs past it, and past 10,000 inches).
     session.setup.tableH = 2000.0f;
-    session.recorder.setFile(dir / "sdraw.tmp");
 }
 
 // A page that asks nothing.
