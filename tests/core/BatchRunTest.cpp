@@ -309,9 +309,19 @@ TEST_F(BatchPageFixture, RunWritesProgramJobListFinishedFlagsAndLabels)
     BatchPageController page(shop.session, op);
     open(page);
     ASSERT_EQ(page.lines().size(), 3u);
+    // The operator's own job on the Box page, which the run cuts its records through.
+    StairJob& own = shop.session.pages.box;
+    own.rises = 13;
+    own.riseHeight = 6.875f;
+    own.run = 11.5f;
+    own.topAllowance = 0.75f;
     page.selectLine(1);
     ASSERT_TRUE(page.run());
     EXPECT_TRUE(fs::exists(shop.dir / "stringer.tap"));
+    EXPECT_EQ(own.rises, 13);
+    EXPECT_EQ(own.riseHeight, 6.875f);
+    EXPECT_EQ(own.run, 11.5f);
+    EXPECT_EQ(own.topAllowance, 0.75f);
     EXPECT_EQ(shop.read(shop.dir / "jobs.tap"), "L203 \"" + (shop.dir / "stringer.tap").string() + "\" T3 C6 S1");
     for (const BatchRecord& r : shop.session.batch.store.layout(0))
         EXPECT_EQ(r.runFlag, kRunFlagFinished);
