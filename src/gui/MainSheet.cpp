@@ -134,6 +134,12 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
 
 CMainSheet::~CMainSheet()
 {
+    // The pages and their tabs outlive this destructor (the base class deletes them) and
+    // may still report a status or a page change while they go: nothing of theirs
+    // reaches this window then.
+    m_pages->disconnect(this);
+    for (int i = 0; i < m_pages->count(); ++i)
+        page(i)->disconnect(this);
     saveWindow();
     m_session.switchPage = nullptr;
 }

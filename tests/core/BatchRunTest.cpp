@@ -445,6 +445,27 @@ TEST_F(BatchPageFixture, RunWithoutAProgramChangesNothing)
     EXPECT_FALSE(fs::exists(shop.dir / "jobs.tap"));
 }
 
+// A layout that runs past the farthest number a program may hold is refused with that
+// number named (not as a file that could not be opened), and nothing is written or marked.
+TEST_F(BatchPageFixture, ALayoutBeyondTheWritersReachNamesTheNumber)
+{
+    for (Fixture& fixture : shop.session.stringer.fixtures)
+        fixture.y = 9990.0f;
+    BatchPageController page(shop.session, op);
+    open(page);
+    const std::string before = shop.read(shop.dir / "job.csv");
+    page.selectLine(0);
+    EXPECT_FALSE(page.run());
+    ASSERT_FALSE(op.messages.empty());
+    EXPECT_EQ(op.messages.back().rfind("The program was not written: the Y word of the ", 0), 0u) << op.messages.back();
+    EXPECT_NE(op.messages.back().find("not a number between -10000 and 10000."), std::string::npos);
+    EXPECT_FALSE(fs::exists(shop.dir / "stringer.tap"));
+    EXPECT_FALSE(fs::exists(shop.dir / "jobs.tap"));
+    for (const BatchRecord& r : shop.session.batch.store.layout(0))
+        EXPECT_EQ(r.runFlag, kRunFlagRun);
+    EXPECT_EQ(shop.read(shop.dir / "job.csv"), before);
+}
+
 TEST_F(BatchPageFixture, CheckBoxesFollowTheRunFlags)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace torvelix {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 TEST(InchText, ReadsDecimalsFractionsAndMixedNumbers)
 {
     struct Case {
-        const char* text;
+        std::string text;
         std::optional<double> inches;
     } cases[] = {
         {"7.375", 7.375},
@@ -60,8 +61,8 @@ TEST(InchText, ReadsDecimalsFractionsAndMixedNumbers)
         // a zero denominator and overflow
         {"1/0", std::nullopt},
         {"7 0/0", std::nullopt},
-        {std::string(400, '9').c_str(), std::nullopt},
-        {("1/" + std::string(400, '9')).c_str(), std::nullopt},
+        {std::string(400, '9'), std::nullopt},
+        {"1/" + std::string(400, '9'), std::nullopt},
     };
     for (const Case& c : cases) {
         std::optional<double> read = ParseInches(c.text);

@@ -376,8 +376,10 @@ private:
     // keeps the layout from being joined.
     void checkWritten(const fs::path& file)
     {
-        if (!m_session.writer.lastFileRunOk() && m_files.unwritten.empty())
+        if (!m_session.writer.lastFileRunOk() && m_files.unwritten.empty()) {
             m_files.unwritten = file;
+            m_files.unwrittenRefusal = m_session.writer.refusal();
+        }
     }
 
     std::string label(const BatchRecord& record) const
@@ -604,7 +606,10 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
         GenerateLayout(session, layout, fixture, session.startDirectory, printLabels ? &labels : nullptr);
     // A stringer missing from the program is not a program to cut.
     if (!files.unwritten.empty()) {
-        op.message(CannotWriteMessage(files.unwritten));
+        // A number the writer refused is named with its file; the file itself was fine.
+        op.message(files.unwrittenRefusal.empty()
+                       ? CannotWriteMessage(files.unwritten)
+                       : cformat("%s\n(%s)", files.unwrittenRefusal.c_str(), files.unwritten.string().c_str()));
         return result;
     }
     std::string program;

@@ -32,6 +32,9 @@ struct LayoutFiles {
     int stringers = 0; // stringers generated
     int boards = 0;    // boards they take (2 for a pair)
     std::filesystem::path unwritten; // the first file that could not be written whole
+    // Why, when the writer refused one of its numbers (empty: the file could not be
+    // written, a full disk or a folder that takes no file).
+    std::string unwrittenRefusal;
     // The text of each file written, by path: joined from here instead of being read
     // back from the files.
     std::map<std::string, std::string> texts;

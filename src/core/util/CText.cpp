@@ -136,7 +136,13 @@ bool startsWithNoCase(std::string_view text, std::string_view key)
 {
     if (text.size() < key.size())
         return false;
-    return upperCase(text.substr(0, key.size())) == upperCase(key);
+    // Compared in place: the settings readers try every key on every line.
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (upper(text[i]) != upper(key[i]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace torvelix

@@ -38,7 +38,8 @@ std::optional<double> fraction(std::string_view text, size_t pos, bool proper)
         return std::nullopt;
     const double top = digitsValue(numerator);
     const double bottom = digitsValue(denominator);
-    if (bottom == 0.0 || (proper && top >= bottom))
+    // A denominator too long for a double would make any fraction 0: not a length.
+    if (bottom == 0.0 || !std::isfinite(top) || !std::isfinite(bottom) || (proper && top >= bottom))
         return std::nullopt;
     return top / bottom;
 }
