@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace torvelix::fuzz {
@@ -94,6 +95,14 @@ void settingsText(std::string_view text, const char* file, Parse parse, Format f
     Settings settings;
     checkRead(parse(text, settings), text);
     const std::string written = format(settings);
+    // Most inputs give settings written before: a text that read back once reads back
+    // again, so it is read once (the set is emptied now and then to keep it small).
+    static std::unordered_set<std::string> readBack;
+    if (readBack.contains(written))
+        return;
+    if (readBack.size() >= 20000)
+        readBack.clear();
+    readBack.insert(written);
     Settings again;
     const SettingsRead reread = parse(written, again);
     check(reread.ok, std::string("the ") + file + " written reads back: " + reread.reason, written);

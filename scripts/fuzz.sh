@@ -50,6 +50,10 @@ seed() {
   return 0
 }
 
+# Shorter allocation stacks and a smaller quarantine: most of an input's time went to
+# recording where each small string was allocated, and to touching fresh pages.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5:quarantine_size_mb=16}
+
 found=0
 summary=()
 for target in "${present[@]}"; do

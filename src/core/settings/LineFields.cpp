@@ -4,6 +4,8 @@
 #include "util/CText.h"
 #include "util/TextFile.h"
 
+#include <algorithm>
+
 namespace torvelix {
 
 void TrimBlanks(std::string& line)
@@ -113,10 +115,12 @@ SettingsRead ReadKeyValueText(std::string_view text,
         return binary;
     SettingsRead result;
     ForEachTextLine(text, [&](int number, std::string_view raw) {
-        const std::string line = CleanSettingsLine(raw);
+        // The line up to its comment or line end, as CleanSettingsLine cuts it: whether it
+        // holds a key and whether it is blank is judged there, without a copy.
+        const std::string_view content = raw.substr(0, std::min(raw.find_first_of("\n\r["), raw.size()));
         const char* reason = "unknown setting";
-        if (line.find('=') == std::string::npos) {
-            if (line.find_first_not_of(' ') == std::string::npos)
+        if (content.find('=') == std::string_view::npos) {
+            if (content.find_first_not_of(" \t") == std::string_view::npos)
                 return true;
             reason = "not a setting line";
         } else {

@@ -73,7 +73,8 @@ bool applyLine(const SetupLine& line, MachineSetup& setup, std::string& refusal)
     const std::string originalValue = line.original.substr(equals + 1);
     const int integer = cStrtol(value.c_str(), 0);
     const float real = toFloat(cStrtod(value.c_str()));
-    auto is = [&text](std::string_view key) { return startsWithNoCase(text, key); };
+    // The line is upper-cased already, as the keys are.
+    auto is = [&text](std::string_view key) { return std::string_view(text).starts_with(key); };
 
     if (is("TABLE=")) {
         scanReals(value, "TABLE", "XYWHB",

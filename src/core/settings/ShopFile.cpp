@@ -37,7 +37,8 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
         TrimBlanks(kept);
         return kept;
     };
-    auto is = [&text](std::string_view key) { return startsWithNoCase(text, key); };
+    // The line is upper-cased already, as the keys are.
+    auto is = [&text](std::string_view key) { return std::string_view(text).starts_with(key); };
 
     if (is("RAPIDRATE=")) {
         takeInRange("RAPIDRATE", Limit::RapidRate, cStrtod(value.c_str()), shop.rapidRate, refusal);

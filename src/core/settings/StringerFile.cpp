@@ -120,7 +120,7 @@ bool applyLine(const std::string& line, StringerSettings& s, LineRefusal& refusa
 {
     const std::string value = line.substr(line.find('=') + 1);
     auto is = [&line, &refusal](std::string_view key) {
-        if (!startsWithNoCase(line, key))
+        if (!std::string_view(line).starts_with(key)) // both upper case
             return false;
         refusal.key = key.substr(0, key.find('='));
         return true;
