@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "CommandLine.h"
+#include "PageCommand.h"
 #include "Session.h"
 #include "batch/BatchJobFile.h"
 #include "settings/LineFields.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -161,9 +163,27 @@ void JobText(const std::uint8_t* data, std::size_t size)
     const JobFileResult read = ParseJobText(text, store);
     check(read.result >= 0 && read.result <= 2, "a job read gives 0, 1 or 2");
     check(read.result != 0 || read.detail.empty() || !read.message.empty(), "a bad line is said so");
-    // Every record kept writes a line that reads back as a record.
+    // Every record kept writes a line that reads back as a record, and a layout read
+    // from its kept lines gives the records it gives once unpacked.
     int records = 0;
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
+        if (store.recordCount(layout) == 0)
+            continue;
+        std::vector<std::string> kept;
+        std::vector<int> flags;
+        store.forEachRecord(layout, [&](const BatchRecord& record) {
+            kept.push_back(FormatJobLineWithLength(record, record.stringerLength) + record.sourceLine +
+                           record.topCutName + record.bottomCutName);
+            flags.push_back(store.runFlag(layout, static_cast<int>(flags.size())));
+            check(flags.back() == record.runFlag, "a kept record's Run Flag is its record's");
+        });
+        check(static_cast<int>(kept.size()) == store.recordCount(layout), "a layout counts the records it holds");
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const BatchRecord& record = store.layout(layout)[i];
+            check(kept[i] == FormatJobLineWithLength(record, record.stringerLength) + record.sourceLine +
+                                 record.topCutName + record.bottomCutName,
+                  "a kept record reads as the record it was", kept[i]);
+        }
         for (const BatchRecord& record : store.layout(layout)) {
             ++records;
             check(record.layout == layout + 1, "a record sits in its own layout");
@@ -240,12 +260,19 @@ void PageRun(const std::uint8_t* data, std::size_t size)
     static const PageShop shop;
     const std::string text(asText(data, size));
     std::vector<std::string> words = test::SplitArgs(text);
-    if (words.empty())
+    // The fuzzer chooses the page and the fields; where files go is the harness's, and
+    // what the run is (a page's Run, not the version or a help text).
+    if (words.empty() || !IsPageCommand(words[0]))
         return;
-    // The fuzzer chooses the page and the fields; where files go is the harness's.
     std::vector<std::string> args{"--dir", shop.dir.string(), words[0]};
+    // Words the command line takes wherever they stand (as an option's value too).
+    auto harnessWord = [](const std::string& word) {
+        static const std::set<std::string> words = {"-o",   "--preview", "--dxf",    "--pdf",
+                                                    "--dir", "--help",   "-h",       "--version"};
+        return words.count(word) != 0;
+    };
     for (std::size_t i = 1; i + 1 < words.size(); i += 2) {
-        if (words[i] == "-o" || words[i] == "--preview" || words[i] == "--dir")
+        if (harnessWord(words[i]) || harnessWord(words[i + 1]))
             continue;
         args.push_back(words[i]);
         args.push_back(words[i + 1]);

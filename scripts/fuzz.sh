@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, ASan and UBSan, in build-fuzz/) and runs each
-# for the given number of seconds, one after another:
+# for the given number of seconds, one after another (or TORVELIX_FUZZ_JOBS at once):
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      (default 60 seconds, every target)
 # Targets: setup stringer shop open_config box_config miterrise_config openrise_config job page
 # The corpus of each target starts from the example shop, the golden cases, fuzz/seeds and
@@ -54,35 +54,63 @@ seed() {
 # recording where each small string was allocated, and to touching fresh pages.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5:quarantine_size_mb=16}
 
-found=0
-summary=()
-for target in "${present[@]}"; do
-  corpus=$build/corpus/$target
-  findings=$build/findings/$target
-  log=$build/logs/$target.log
+# One target's run; its summary line goes to $build/logs/TARGET.summary.
+fuzz_one() {
+  local target=$1
+  local corpus=$build/corpus/$target
+  local findings=$build/findings/$target
+  local log=$build/logs/$target.log
   mkdir -p "$findings" "$(dirname "$log")"
   seed "$target" "$corpus"
   echo "fuzzing $target for $seconds s (log: $log)"
-  status=0
+  local status=0
   # The processor time the target had, beside the wall time: on a shared machine the
   # inputs per second of processor time say what the target itself can do.
   TIMEFORMAT='%U %S'
+  local fork=()
+  [ "$workers" -gt 1 ] && fork=(-fork="$workers")
   { time "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict="$top/fuzz/torvelix.dict" -artifact_prefix="$findings/" -print_final_stats=1 \
-    "$corpus" >"$log" 2>&1 || status=$?; } 2>"$log.time"
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+    "${fork[@]}" "$corpus" >"$log" 2>&1 || status=$?; } 2>"$log.time"
+  local runs rate cpu cpurate line
+  if [ "$workers" -gt 1 ]; then
+    # Forked workers: the parent's last status line counts the inputs of all of them.
+    runs=$(sed -n 's/^#\([0-9]*\): .*/\1/p' "$log" | tail -1)
+    rate=$(awk -v runs="${runs:-0}" -v s="$seconds" 'BEGIN { printf "%d", runs / s }')
+  else
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  fi
   cpu=$(awk '{print $1 + $2}' "$log.time")
   cpurate=$(awk -v runs="${runs:-0}" -v cpu="${cpu:-0}" 'BEGIN { if (cpu > 0) printf "%d", runs / cpu; else print "?" }')
-  line="$target: ${runs:-?} inputs in $seconds s, ${rate:-?} per second (${cpu:-?} s of processor time: $cpurate per processor second)"
+  line="$target: ${runs:-?} inputs in $seconds s, ${rate:-?} per second, $workers process(es) (${cpu:-?} s of processor time: $cpurate per processor second)"
   if [ "$status" -ne 0 ] || ls "$findings" | grep -q .; then
     line="$line, FINDING (see $findings and $log)"
-    found=1
   else
     line="$line, no finding"
   fi
-  summary+=("$line")
-  echo "$line"
+  echo "$line" | tee "$build/logs/$target.summary"
+}
+
+# TORVELIX_FUZZ_JOBS=N runs up to N targets at once (default 1: one after another), and
+# TORVELIX_FUZZ_WORKERS=M runs each target in M forked processes sharing its corpus
+# (default 1); N x M should not pass the machine's processors.
+jobs=${TORVELIX_FUZZ_JOBS:-1}
+workers=${TORVELIX_FUZZ_WORKERS:-1}
+for target in "${present[@]}"; do
+  rm -f "$build/logs/$target.summary"
+  if [ "$jobs" -gt 1 ]; then
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    fuzz_one "$target" &
+  else
+    fuzz_one "$target"
+  fi
 done
-printf '%s\n' "${summary[@]}"
+wait
+found=0
+for target in "${present[@]}"; do
+  summary=$build/logs/$target.summary
+  if [ -f "$summary" ]; then cat "$summary"; else echo "$target: did not finish"; found=1; fi
+  grep -q FINDING "$summary" 2>/dev/null && found=1
+done
 exit $found

@@ -122,6 +122,12 @@ std::string ClosestWord(std::string_view word, const std::vector<std::string>& k
     std::string best;
     std::size_t bestDistance = allowed + 1;
     for (const std::string& candidate : known) {
+        // No fewer edits than the lengths differ by: a word far longer or shorter than a
+        // candidate is not measured against it (a pasted line is not a typo).
+        const std::size_t lengthGap = word.size() > candidate.size() ? word.size() - candidate.size()
+                                                                      : candidate.size() - word.size();
+        if (lengthGap >= bestDistance)
+            continue;
         const std::size_t distance = editDistance(word, candidate);
         if (distance == 0)
             return {};
