@@ -4,7 +4,6 @@
 #include "CliOperator.h"
 #include "CommandLine.h"
 #include "DrawingExport.h"
-#include "ScratchFile.h"
 #include "Session.h"
 #include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
@@ -70,11 +69,11 @@ void PrintRecordVerdicts(Session& session, const fs::path& jobFile, std::ostream
     BatchStore store;
     ReadJobFile(jobFile, store);
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
-        for (const BatchRecord& record : store.layout(layout)) {
+        store.forEachRecord(layout, [&](const BatchRecord& record) {
             const JobVerdict verdict = RecordVerdict(session, record);
             out << cformat("Layout %d %s: %s\n", record.layout, record.job.c_str(),
                            verdict.text.empty() ? "no stair to check" : verdict.text.c_str());
-        }
+        });
     }
 }
 
@@ -89,8 +88,8 @@ int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args,
     Session session;
     if (!loadSettings(session, dir, err))
         return 1;
-    ScratchFile scratch;
-    session.recorder.setFile(scratch.path());
+    // The preview is the run's own (drawings, the check): nothing else reads it.
+    session.recorder.keepInMemory();
     const LengthsFileResult result = WriteLengthsFile(session, args[0]);
     if (!result.formatError.empty())
         err << result.formatError << "\n";
@@ -155,8 +154,8 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
         return 2;
     }
-    ScratchFile scratch;
-    session.recorder.setFile(scratch.path());
+    // The preview is the run's own (drawings, the check): nothing else reads it.
+    session.recorder.keepInMemory();
     session.startProgram = startDetached;
 
     CliOperator op(err, outputFile);

@@ -4,7 +4,6 @@
 #include "CliOperator.h"
 #include "CommandLine.h"
 #include "DrawingExport.h"
-#include "ScratchFile.h"
 #include "StairCommand.h"
 #include "Session.h"
 #include "pages/FieldChecks.h"
@@ -226,8 +225,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
         return 2;
     }
-    ScratchFile scratch;
-    session.recorder.setFile(scratch.path());
+    // The preview is the run's own (drawings, the check): nothing else reads it.
+    session.recorder.keepInMemory();
 
     CliOperator op(err, outputFile);
     op.setForce(force);

@@ -295,6 +295,10 @@ void CBatchPage::refreshList()
     const int count = static_cast<int>(lines.size());
     // The items are updated where they stand when the count is unchanged: this may run
     // inside the list's own check-box click, which must not lose its item.
+    // The texts are set again only when the list was built again (a file of 100,000
+    // records is not formatted on every click).
+    const bool newTexts = m_list->count() != count || m_shownListVersion != m_controller->listVersion();
+    m_shownListVersion = m_controller->listVersion();
     if (m_list->count() != count) {
         m_list->clear();
         for (int row = 0; row < count; ++row) {
@@ -309,12 +313,14 @@ void CBatchPage::refreshList()
         const BatchListLine& line = lines[static_cast<size_t>(row)];
         QListWidgetItem* item = m_list->item(row);
         // The code column after the record's fields; the verdict in words on the tooltip.
-        QString text = QString::fromStdString(line.text);
-        if (!line.code.empty())
-            text += "  " + QString::fromStdString(line.code);
-        if (item->text() != text) {
-            item->setText(text);
-            item->setToolTip(QString::fromStdString(line.verdict));
+        if (newTexts) {
+            QString text = QString::fromStdString(m_controller->lineText(row));
+            if (!line.code.empty())
+                text += "  " + QString::fromUtf8(line.code.data(), static_cast<qsizetype>(line.code.size()));
+            if (item->text() != text) {
+                item->setText(text);
+                item->setToolTip(QString::fromUtf8(line.verdict.data(), static_cast<qsizetype>(line.verdict.size())));
+            }
         }
         const QColor colour = colourOf(line.colour);
         if (item->foreground().color() != colour)

@@ -51,6 +51,7 @@ private:
     std::unique_ptr<BatchPageController> m_controller; // uses m_operator: declared after it
     QLineEdit* m_path;
     QListWidget* m_list;
+    int m_shownListVersion = -1; // the controller's list whose texts the items show
     QLabel* m_header;              // the column names and units over the list
     QScrollArea* m_headerScroll;   // follows the list's sideways scrolling
     QComboBox* m_fixture;

@@ -2,7 +2,6 @@
 // file writer's test seam) or when it is killed: the previous files as they were, or
 // the complete new ones, never part of one, and a failed run never reported as done.
 
-#include "ScratchFile.h"
 #include "support/CliRun.h"
 #include "support/Golden.h"
 #include "support/TempDir.h"
@@ -10,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
@@ -207,27 +208,34 @@ TEST(FileSafety, KilledRunLeavesThePreviousOrTheWholeNewProgram)
     EXPECT_EQ(old + replaced, trials);
 }
 
-TEST(FileSafety, ScratchFilesOfEndedRunsAreRemoved)
+// The command line keeps its preview in memory: a run, finished or killed in the middle,
+// leaves nothing in the temporary folder.
+TEST(FileSafety, CommandLineRunsLeaveNothingInTheTemporaryFolder)
 {
-    const fs::path folder = ScratchFile::folder();
-    ASSERT_FALSE(folder.empty());
-    // A run killed before it could remove its file: its process no longer lives.
-    pid_t gone = Spawn({"--help"});
-    int status = 0;
-    waitpid(gone, &status, 0);
-    const fs::path leftover = folder / ("preview-" + std::to_string(gone) + "-abcdef");
-    std::ofstream(leftover) << "records";
-    const fs::path mine = folder / ("preview-" + std::to_string(getpid()) + "-abcdef");
-    std::ofstream(mine) << "records";
-    {
-        ScratchFile scratch;
-        EXPECT_EQ(scratch.path().parent_path(), folder);
-        EXPECT_TRUE(fs::exists(scratch.path()));
-        EXPECT_FALSE(fs::exists(leftover));
-        EXPECT_TRUE(fs::exists(mine)); // a living run keeps its file
+    TempDir shop;
+    test::CopyShop(kOpenCase, shop);
+    TempDir temporary;
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ::setenv("TMPDIR", temporary.path().c_str(), 1);
+    std::vector<std::string> args = OpenArgs(shop, shop / "stringer.tap");
+    args.insert(args.end(), {"--preview", (shop / "stringer.svg").string()});
+    const CliRun run = Cli(args);
+    // A run killed at once, and one killed a little later.
+    for (const auto wait : {std::chrono::milliseconds(0), std::chrono::milliseconds(20)}) {
+        const pid_t pid = Spawn(OpenArgs(shop, shop / "killed.tap"));
+        std::this_thread::sleep_for(wait);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
     }
-    fs::remove(mine);
-    EXPECT_EQ(fs::status(folder).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    if (before)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(shop / "stringer.svg"));
+    EXPECT_EQ(FileNames(temporary), std::vector<std::string>{});
 }
 
 } // namespace

@@ -510,7 +510,7 @@ TEST_F(BatchPageFixture, ListLinesCountersAndInformation)
     EXPECT_EQ(page.layoutsInListText(), "2");
     EXPECT_EQ(page.layoutsRemainingText(), "2");
     // Every name whole, the stringer length last.
-    EXPECT_EQ(page.lines()[0].text, "001 LEFT-ONE     16.00   LH 02  7.50 10.00   NONE         CSFWN    25.00");
+    EXPECT_EQ(page.lineText(0), "001 LEFT-ONE     16.00   LH 02  7.50 10.00   NONE         CSFWN    25.00");
     EXPECT_EQ(page.lines()[1].colour, LineColour::Skip);
     EXPECT_EQ(page.lines()[4].layoutIndex, 1);
 
@@ -604,7 +604,7 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     EXPECT_EQ(page.selectedLine(), 2);
     // The rise column stands as far right as the widest job name pushes it.
     const size_t wider = static_cast<size_t>(FullListWidths(shop.session.batch.store).job - 12);
-    EXPECT_EQ(page.lines()[2].text.substr(31 + wider, 5), " 7.50");
+    EXPECT_EQ(page.lineText(2).substr(31 + wider, 5), " 7.50");
 
     // A stringer out for editing when another job file is opened cannot go back into
     // a record of the new file.

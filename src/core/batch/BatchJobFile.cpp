@@ -14,6 +14,7 @@
 #include <cctype>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace torvelix {
 
@@ -77,6 +78,19 @@ std::string LeadingNumber(std::string_view token, bool integer)
             i = mark;
     }
     return std::string(token.substr(start, i - start));
+}
+
+// Where a job line ends: at its first carriage return or line feed, or (withComment) at
+// a "[" before them. Compared by hand: find_first_of looks each character up in the set
+// with a call of its own, which was a sixth of reading a large file.
+std::size_t JobLineEnd(std::string_view line, bool withComment)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\r' || c == '\n' || (withComment && c == '['))
+            return i;
+    }
+    return std::string_view::npos;
 }
 
 int ReadInt(std::string_view token) { return cStrtol(LeadingNumber(token, true).c_str(), 10); }
@@ -148,7 +162,7 @@ public:
     {
         if (parse.header && !m_header) {
             // A second header (two files joined into one) is not written again.
-            m_header = std::string(line.substr(0, line.find_first_of("\r\n")));
+            m_header = std::string(line.substr(0, JobLineEnd(line, false)));
         }
         if (parse.header || parse.result != JobLineResult::Skip)
             m_content = true;
@@ -168,40 +182,146 @@ BatchStore::BatchStore() : m_layouts(kMaxBatchLayouts) {}
 void BatchStore::clear()
 {
     header.clear();
-    for (auto& records : m_layouts)
-        std::vector<BatchRecord>().swap(records);
+    for (Layout& layout : m_layouts)
+        if (!layout.records.empty() || !layout.kept.empty())
+            layout = Layout();
     m_layoutsInList = 0;
+}
+
+BatchStore::Layout* BatchStore::layoutAt(int layoutIndex) const
+{
+    if (layoutIndex < 0 || layoutIndex >= kMaxBatchLayouts)
+        return nullptr;
+    return &m_layouts[static_cast<std::size_t>(layoutIndex)];
 }
 
 bool BatchStore::add(const BatchRecord& record)
 {
-    if (record.layout < 1 || record.layout > kMaxBatchLayouts)
+    Layout* layout = layoutAt(record.layout - 1);
+    if (layout == nullptr || recordCount(record.layout - 1) >= kMaxLayoutRecords)
         return false;
-    auto& records = m_layouts[static_cast<std::size_t>(record.layout - 1)];
-    if (records.size() >= static_cast<std::size_t>(kMaxLayoutRecords))
-        return false;
-    if (records.empty())
+    if (recordCount(record.layout - 1) == 0)
         ++m_layoutsInList;
-    records.push_back(record);
+    unpack(*layout);
+    layout->records.push_back(record);
     return true;
 }
 
-int BatchStore::recordCount(int layoutIndex) const { return static_cast<int>(layout(layoutIndex).size()); }
+bool BatchStore::addRead(const BatchRecord& record, std::string_view line)
+{
+    Layout* layout = layoutAt(record.layout - 1);
+    if (layout == nullptr || recordCount(record.layout - 1) >= kMaxLayoutRecords)
+        return false;
+    if (!layout->records.empty())
+        return add(record); // the layout is held as records already
+    if (layout->kept.empty())
+        ++m_layoutsInList;
+    layout->kept.push_back({static_cast<std::uint32_t>(layout->lines.size()), record.runFlag});
+    layout->lines.append(line.substr(0, JobLineEnd(line, false)));
+    layout->lines.push_back('\n');
+    return true;
+}
+
+namespace {
+
+// Each kept line of a layout, in order.
+template <typename Visit>
+void forEachKeptLine(std::string_view lines, Visit visit)
+{
+    while (!lines.empty()) {
+        const std::size_t feed = lines.find('\n');
+        visit(lines.substr(0, feed));
+        lines.remove_prefix(feed + 1);
+    }
+}
+
+// A kept line read again gives the record it gave when the file was read (it was read
+// then as a record, so it reads as one now).
+BatchRecord keptRecord(std::string_view line);
+
+} // namespace
+
+void BatchStore::unpack(Layout& layout) const
+{
+    if (layout.kept.empty())
+        return;
+    layout.records.reserve(layout.kept.size());
+    forEachKeptLine(layout.lines, [&](std::string_view line) { layout.records.push_back(keptRecord(line)); });
+    std::string().swap(layout.lines);
+    std::vector<Layout::Kept>().swap(layout.kept);
+}
+
+int BatchStore::recordCount(int layoutIndex) const
+{
+    const Layout* layout = layoutAt(layoutIndex);
+    return layout == nullptr ? 0 : static_cast<int>(layout->records.size() + layout->kept.size());
+}
 
 const std::vector<BatchRecord>& BatchStore::layout(int layoutIndex) const
 {
-    if (layoutIndex < 0 || layoutIndex >= kMaxBatchLayouts)
+    Layout* layout = layoutAt(layoutIndex);
+    if (layout == nullptr) {
+        m_empty.clear();
         return m_empty;
-    return m_layouts[static_cast<std::size_t>(layoutIndex)];
+    }
+    unpack(*layout);
+    return layout->records;
 }
 
 std::vector<BatchRecord>& BatchStore::layout(int layoutIndex)
 {
-    if (layoutIndex < 0 || layoutIndex >= kMaxBatchLayouts) {
-        m_empty.clear();
-        return m_empty;
+    return const_cast<std::vector<BatchRecord>&>(std::as_const(*this).layout(layoutIndex));
+}
+
+void BatchStore::forEachRecord(int layoutIndex, const std::function<void(const BatchRecord&)>& visit) const
+{
+    const Layout* layout = layoutAt(layoutIndex);
+    if (layout == nullptr)
+        return;
+    for (const BatchRecord& record : layout->records)
+        visit(record);
+    forEachKeptLine(layout->lines, [&](std::string_view line) { visit(keptRecord(line)); });
+}
+
+void BatchStore::shrinkToFit()
+{
+    for (Layout& layout : m_layouts) {
+        layout.lines.shrink_to_fit();
+        layout.kept.shrink_to_fit();
     }
-    return m_layouts[static_cast<std::size_t>(layoutIndex)];
+}
+
+void BatchStore::refreshCutNames()
+{
+    for (Layout& layout : m_layouts)
+        for (BatchRecord& record : layout.records)
+            RefreshCutNames(record);
+}
+
+int BatchStore::runFlag(int layoutIndex, int recordIndex) const
+{
+    const Layout* layout = layoutAt(layoutIndex);
+    if (layout == nullptr || recordIndex < 0)
+        return kRunFlagSkip;
+    const std::size_t index = static_cast<std::size_t>(recordIndex);
+    if (index < layout->records.size())
+        return layout->records[index].runFlag;
+    return index < layout->kept.size() ? layout->kept[index].runFlag : kRunFlagSkip;
+}
+
+BatchRecord BatchStore::record(int layoutIndex, int recordIndex) const
+{
+    const Layout* layout = layoutAt(layoutIndex);
+    if (layout == nullptr || recordIndex < 0)
+        return {};
+    const std::size_t index = static_cast<std::size_t>(recordIndex);
+    if (index < layout->records.size())
+        return layout->records[index];
+    if (index >= layout->kept.size())
+        return {};
+    const std::string_view lines(layout->lines);
+    const std::size_t start = layout->kept[index].start;
+    return keptRecord(lines.substr(start, lines.find('\n', start) - start));
 }
 
 int BottomCutCode(std::string_view name)
@@ -244,12 +364,16 @@ std::string BottomCutName(int cutType, int code)
     return {};
 }
 
-JobLineParse ParseJobLine(std::string_view line, BatchRecord& record, bool firstLine)
+namespace {
+
+// checkWritten: whether the record's line written back must still fit a job line (a
+// line read once and kept has been held to that already).
+JobLineParse parseJobLine(std::string_view line, BatchRecord& record, bool firstLine, bool checkWritten)
 {
     // The line ends at the first carriage return, line feed or "[" (a comment).
-    const std::size_t end = line.find_first_of("\r\n[");
+    const std::size_t end = JobLineEnd(line, true);
     std::string text(line.substr(0, end));
-    const std::size_t lineEnd = line.find_first_of("\r\n");
+    const std::size_t lineEnd = JobLineEnd(line, false);
     const std::string_view whole = line.substr(0, lineEnd);
     if (whole.size() > kMaxJobLineLength)
         return {JobLineResult::FormatError, cformat("the line is longer than %zu characters", kMaxJobLineLength)};
@@ -339,15 +463,39 @@ JobLineParse ParseJobLine(std::string_view line, BatchRecord& record, bool first
     // becomes "0.000") and with a computed length: a record whose line would then be
     // longer than a job line can be is refused now, not saved into a file that no longer
     // reads.
-    const std::size_t written = std::max(FormatJobLineWithLength(r, r.stringerLength).size(),
-                                         FormatJobLineWithLength(r, kNoStringerLength).size());
-    if (written > kMaxJobLineLength + 1)
-        return {JobLineResult::FormatError,
-                cformat("written back with its numbers in full, the line would be longer than %zu characters",
-                        kMaxJobLineLength)};
+    if (checkWritten) {
+        // The two lines differ only in the length's own digits.
+        const std::size_t lengthDigits = cformat("%.3f", static_cast<double>(r.stringerLength)).size();
+        const std::size_t noLengthDigits = cformat("%.3f", static_cast<double>(kNoStringerLength)).size();
+        const std::size_t written =
+            FormatJobLineWithLength(r, r.stringerLength).size() - lengthDigits + std::max(lengthDigits, noLengthDigits);
+        if (written > kMaxJobLineLength + 1)
+            return {JobLineResult::FormatError,
+                    cformat("written back with its numbers in full, the line would be longer than %zu characters",
+                            kMaxJobLineLength)};
+    }
     record = std::move(r);
     return {JobLineResult::Filled, {}};
 }
+
+} // namespace
+
+JobLineParse ParseJobLine(std::string_view line, BatchRecord& record, bool firstLine)
+{
+    return parseJobLine(line, record, firstLine, true);
+}
+
+namespace {
+
+BatchRecord keptRecord(std::string_view line)
+{
+    BatchRecord record;
+    parseJobLine(line, record, false, false);
+    RefreshCutNames(record);
+    return record;
+}
+
+} // namespace
 
 std::string RecordRangeProblem(const BatchRecord& r)
 {
@@ -413,7 +561,7 @@ JobFileResult ParseJobText(std::string_view text, BatchStore& store)
             }
         }
         std::string problem = parse.problem;
-        if (parse.result == JobLineResult::Filled && !store.add(record))
+        if (parse.result == JobLineResult::Filled && !store.addRead(record, line))
             problem = cformat("layout %d already holds %d records", record.layout, kMaxLayoutRecords);
         if (!problem.empty() || parse.result == JobLineResult::FormatError) {
             bad = true;
@@ -426,6 +574,7 @@ JobFileResult ParseJobText(std::string_view text, BatchStore& store)
         return true;
     });
     store.header = header.text();
+    store.shrinkToFit();
     if (bad)
         return out;
     out.result = missingLength ? 2 : 1;
@@ -539,20 +688,31 @@ bool SaveJobFile(Session& session, const BatchStore& store)
     // the file's lengths were computed with. So every length is computed afresh, as it
     // always was, but measure-only and once per distinct stringer (StringerLengths):
     // within one save nothing else changes, and the saved text is the same.
+    // The lines go to the file as they are made (a file of 100,000 records is not held
+    // twice); it replaces the old one only when every line was written.
     StringerLengths lengths;
-    std::string content;
+    AtomicFile file;
+    bool written = file.open(store.path);
+    std::string line;
+    auto put = [&](std::string_view text) {
+        line.clear();
+        AppendWithCrLf(line, text);
+        written = written && file.write(line);
+    };
     if (!store.header.empty())
-        AppendWithCrLf(content, store.header + "\n");
-    for (int index = 0; index < kMaxBatchLayouts; ++index)
-        for (const BatchRecord& record : store.layout(index)) {
+        put(store.header + "\n");
+    for (int index = 0; index < kMaxBatchLayouts && written; ++index)
+        store.forEachRecord(index, [&](const BatchRecord& record) {
+            if (!written)
+                return;
             if (record.cutType == kBatchBox || record.cutType == kBatchMiterRise)
-                AppendWithCrLf(content, FormatJobLineWithLength(record, lengths(session, record)));
+                put(FormatJobLineWithLength(record, lengths(session, record)));
             else if (!record.sourceLine.empty())
-                AppendWithCrLf(content, record.sourceLine + "\n");
-        }
+                put(record.sourceLine + "\n");
+        });
     // The computation leaves nothing on the preview.
     BeginPreview(session);
-    return WriteFileAtomically(store.path, content);
+    return written && file.commit();
 }
 
 std::filesystem::path LengthsFilePath(const std::filesystem::path& jobFile)

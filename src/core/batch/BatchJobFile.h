@@ -62,6 +62,10 @@ struct BatchRecord {
 
 // The records of one job file by layout. Only the layouts that hold records take
 // memory: a file of a few stringers costs a few records, not the whole 500 x 500 table.
+// A record read from a file is kept as its line (about a fifth of the record's size)
+// until its layout is asked for; a layout asked for is held as records from then on,
+// so that what a caller changes stays. forEachRecord and runFlag read a layout without
+// that, for the passes over the whole file (the list, the save).
 class BatchStore {
 public:
     BatchStore();
@@ -71,13 +75,26 @@ public:
     // The record as the next one of its layout. False (nothing stored) when its layout
     // is outside 1..500 or that layout already holds 500 records.
     bool add(const BatchRecord& record);
+    // The same for a record ParseJobLine read from line, kept as the line.
+    bool addRead(const BatchRecord& record, std::string_view line);
 
     // By layout index (layout number - 1), 0..499; an index outside is an empty layout.
     int recordCount(int layoutIndex) const;
     const std::vector<BatchRecord>& layout(int layoutIndex) const;
     std::vector<BatchRecord>& layout(int layoutIndex);
+    // Each record of the layout, in order, as layout() would give it.
+    void forEachRecord(int layoutIndex, const std::function<void(const BatchRecord&)>& visit) const;
+    // The Run Flag of one record (kRunFlagSkip for a record that is not there).
+    int runFlag(int layoutIndex, int recordIndex) const;
+    // One record as layout() would give it (an empty record for one that is not there).
+    BatchRecord record(int layoutIndex, int recordIndex) const;
     // How many layouts hold records.
     int layoutsInList() const { return m_layoutsInList; }
+    // Every record's cut names from its codes, as RefreshCutNames gives them (a record
+    // kept as its line is given them whenever it is read from it).
+    void refreshCutNames();
+    // Gives back what the kept lines reserved beyond their size (after a read).
+    void shrinkToFit();
 
     std::filesystem::path path; // the open job file
     // The job file's header line as it was read (no line end), written back as the
@@ -85,8 +102,23 @@ public:
     std::string header;
 
 private:
-    std::vector<std::vector<BatchRecord>> m_layouts;
-    std::vector<BatchRecord> m_empty;
+    struct Layout {
+        std::vector<BatchRecord> records; // the records asked for, and those added
+        // The lines of the records not yet asked for, each ending in a line feed, with
+        // where each starts and its Run Flag; records is empty while lines are kept.
+        struct Kept {
+            std::uint32_t start; // a layout's lines are at most 500 x 256 characters
+            int runFlag;
+        };
+        std::string lines;
+        std::vector<Kept> kept;
+    };
+    Layout* layoutAt(int layoutIndex) const;
+    void unpack(Layout& layout) const;
+
+    // Unpacking a layout changes how it is held, not what it holds: const readers do it.
+    mutable std::vector<Layout> m_layouts;
+    mutable std::vector<BatchRecord> m_empty;
     int m_layoutsInList = 0;
 };
 

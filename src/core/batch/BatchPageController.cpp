@@ -42,11 +42,11 @@ BatchListWidths FullListWidths(const BatchStore& store)
         width = std::max(width, static_cast<int>(std::min<size_t>(text.size(), 200)));
     };
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout)
-        for (const BatchRecord& r : store.layout(layout)) {
+        store.forEachRecord(layout, [&](const BatchRecord& r) {
             widest(widths.job, r.job);
             widest(widths.top, r.topCutName);
             widest(widths.bottom, r.bottomCutName);
-        }
+        });
     return widths;
 }
 
@@ -220,6 +220,14 @@ BatchRecord* BatchPageController::recordOf(int line)
                                                               : nullptr;
 }
 
+std::string BatchPageController::lineText(int line) const
+{
+    if (line < 0 || static_cast<size_t>(line) >= m_lines.size())
+        return {};
+    const BatchListLine& l = m_lines[static_cast<size_t>(line)];
+    return FormatListLine(m_session.batch.store.record(l.layoutIndex, l.recordIndex), m_widths);
+}
+
 const BatchRecord* BatchPageController::recordOf(int line) const
 {
     return const_cast<BatchPageController*>(this)->recordOf(line);
@@ -230,24 +238,29 @@ void BatchPageController::buildList()
     m_lines.clear();
     // Every layout that holds records, in layout order: a file whose layout numbers have
     // gaps is listed whole.
+    m_verdicts.clear();
+    ++m_listVersion;
     BatchStore& store = m_session.batch.store;
-    for (int layout = 0; layout < kMaxBatchLayouts; ++layout)
-        for (BatchRecord& record : store.layout(layout))
-            RefreshCutNames(record);
+    store.refreshCutNames();
     // Every name whole: the list scrolls sideways rather than cutting a job's name.
-    const BatchListWidths widths = FullListWidths(store);
-    m_header = FormatListHeader(widths);
+    m_widths = FullListWidths(store);
+    m_header = FormatListHeader(m_widths);
+    int records = 0;
+    for (int layout = 0; layout < kMaxBatchLayouts; ++layout)
+        records += store.recordCount(layout);
+    m_lines.reserve(static_cast<size_t>(records));
+    // The layouts are read without being unpacked: a file of 100,000 records stays as
+    // its lines, and the list's lines share the few verdict texts there are.
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
-        std::vector<BatchRecord>& records = store.layout(layout);
-        for (size_t index = 0; index < records.size(); ++index) {
-            RefreshCutNames(records[index]);
-            const JobVerdict verdict = RecordVerdict(m_session, records[index]);
+        int index = 0;
+        store.forEachRecord(layout, [&](const BatchRecord& record) {
+            const JobVerdict verdict = RecordVerdict(m_session, record);
             const char* code = verdict.state == JobVerdict::State::Meets   ? "meets"
                                : verdict.state == JobVerdict::State::Fails ? "FAILS"
                                                                            : "";
-            m_lines.push_back({FormatListLine(records[index], widths), LineColour::Skip, LineCheck::Unchecked, layout,
-                               static_cast<int>(index), code, verdict.text});
-        }
+            const std::string& text = *m_verdicts.insert(verdict.text).first;
+            m_lines.push_back({LineColour::Skip, LineCheck::Unchecked, layout, index++, code, text});
+        });
     }
     if (m_session.batch.selectedLine >= static_cast<int>(m_lines.size()))
         m_session.batch.selectedLine = -1;
@@ -259,8 +272,7 @@ void BatchPageController::updateChecks()
 {
     for (size_t line = 0; line < m_lines.size(); ++line) {
         BatchListLine& l = m_lines[line];
-        const BatchRecord* record = recordOf(static_cast<int>(line));
-        const int flag = record ? record->runFlag : kRunFlagSkip;
+        const int flag = m_session.batch.store.runFlag(l.layoutIndex, l.recordIndex);
         l.colour = flag == kRunFlagSkip ? LineColour::Skip : flag == kRunFlagRun ? LineColour::Run : LineColour::Finished;
         if (l.layoutIndex != m_session.batch.selectedLayout)
             l.check = LineCheck::Unchecked;
@@ -277,9 +289,12 @@ void BatchPageController::updateCounters()
     m_layoutsInList = cformat("%d", store.layoutsInList());
     int remaining = 0;
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
-        const auto& records = store.layout(layout);
-        if (std::any_of(records.begin(), records.end(), [](const BatchRecord& r) { return r.runFlag == kRunFlagRun; }))
-            ++remaining;
+        const int records = store.recordCount(layout);
+        for (int record = 0; record < records; ++record)
+            if (store.runFlag(layout, record) == kRunFlagRun) {
+                ++remaining;
+                break;
+            }
     }
     m_layoutsRemaining = cformat("%d", remaining);
 }

@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvelix {
@@ -22,16 +24,17 @@ struct Session;
 enum class LineColour { Skip, Run, Finished }; // grey, red, blue
 enum class LineCheck { Unchecked, Checked, Indeterminate };
 
+// One line of the list; its text is the page's lineText (made when asked for: a file of
+// 100,000 records is not held as its list's text too).
 struct BatchListLine {
-    std::string text;
     LineColour colour = LineColour::Skip;
     LineCheck check = LineCheck::Unchecked;
     int layoutIndex = 0;
     int recordIndex = 0;
     // The record under the shop's code profile: the list's code column ("meets",
     // "FAILS", or empty when there is nothing to judge) and the verdict in words.
-    std::string code;
-    std::string verdict;
+    std::string_view code;    // a text of the program's own
+    std::string_view verdict; // the page's: valid until its list is built again
 };
 
 // The widths of the list's text columns. The defaults cut the job to 12 characters, the
@@ -94,6 +97,10 @@ public:
 
     // --- what the window shows ---------------------------------------------------------
     const std::vector<BatchListLine>& lines() const { return m_lines; }
+    // The text of a line of lines(): its record's fields in the list's columns.
+    std::string lineText(int line) const;
+    // Counts the builds of the list: the lines' texts change only with it.
+    int listVersion() const { return m_listVersion; }
     // The column names and units over the lines.
     const std::vector<std::string>& headerLines() const { return m_header; }
     int selectedLine() const;
@@ -121,6 +128,9 @@ private:
     Session& m_session;
     Operator& m_operator;
     std::vector<BatchListLine> m_lines;
+    BatchListWidths m_widths;         // the columns of the lines' texts
+    int m_listVersion = 0;
+    std::set<std::string> m_verdicts; // the texts the lines' verdicts name
     std::vector<std::string> m_header;
     std::string m_pathText;
     std::string m_layoutsInList;

@@ -37,9 +37,16 @@ PreviewRecorder::~PreviewRecorder()
     close();
 }
 
+void PreviewRecorder::keepInMemory()
+{
+    setFile({});
+    m_memoryOnly = true;
+}
+
 void PreviewRecorder::setFile(std::filesystem::path file)
 {
     close();
+    m_memoryOnly = false;
     m_path = std::move(file);
     m_records.clear();
     m_open = false;
@@ -60,6 +67,8 @@ bool PreviewRecorder::reset()
     m_frames.clear();
     m_arcs.clear();
     m_holes.clear();
+    if (m_memoryOnly)
+        return m_open = true;
     std::FILE* file = std::fopen(m_path.c_str(), "wb");
     m_open = file != nullptr;
     if (file)
@@ -69,7 +78,7 @@ bool PreviewRecorder::reset()
 
 void PreviewRecorder::flush()
 {
-    if (!m_open || m_written >= m_records.size())
+    if (!m_open || m_memoryOnly || m_written >= m_records.size())
         return;
     std::vector<unsigned char> bytes((m_records.size() - m_written) * kPreviewRecordSize);
     for (size_t i = m_written; i < m_records.size(); ++i)

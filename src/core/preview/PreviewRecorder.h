@@ -100,6 +100,9 @@ public:
     const std::filesystem::path& file() const { return m_path; }
     // Closes the current file and records into another from the next reset on.
     void setFile(std::filesystem::path file);
+    // Closes the current file and records in memory only from the next reset on, for
+    // a run whose preview nothing outside it reads (the command line).
+    void keepInMemory();
 
     // Empties the records and the file (created when missing). When the file cannot be
     // created, appends and reads do nothing until the next reset.
@@ -132,7 +135,8 @@ public:
 private:
     std::filesystem::path m_path;
     std::vector<PreviewRecord> m_records;
-    bool m_open = false;     // the last reset created the file
+    bool m_open = false;     // the last reset created the file (or records in memory)
+    bool m_memoryOnly = false;
     size_t m_written = 0;    // records already in the file
     size_t m_next = 0;       // the record a plain read gives
     bool m_reposition = true;
