@@ -1,7 +1,8 @@
 // The batch page's heavy work, at the job file's full scale: a lengths file of 250,000
 // records (500 layouts of 500) under 2 s wall and 100 MB at its peak, of 10,000 under
 // 0.1 s; a run of one 500-stringer layout (generated, joined, the job file saved) under
-// 0.5 s wall and 50 MB, whether the job file holds 500 records or 100,000; the joined
+// 0.5 s wall and 50 MB, whether the job file holds 500 records or 100,000 (stringers of
+// one rise: 500 stairs of 12 rises lie beyond what a program may reach); the joined
 // program no more than 3 times what writing its lines with snprintf + fwrite costs; a
 // page command of 1000 rises about two generations (the file and the preview).
 // Run one benchmark at a time (--benchmark_filter) for its own peak_MB.
@@ -35,22 +36,36 @@ using namespace torvelix;
 using bench::OpenShop;
 using bench::Scratch;
 
-// Box records of every bottom code in turn and miter-rise records of every cut, 12 to
-// 16 rises, in layouts of 500; written line by line, so that making the file does not
+// How the records of a benchmark's job file are made.
+enum class Stringers {
+    // Box records of every bottom code in turn and miter-rise records of every cut, 12
+    // to 16 rises, alternately: stairs as a shop makes them.
+    Stairs,
+    // Box pairs of one rise with every top and bottom code, and every fifth a miter
+    // rise of one rise: 500 of them laid along the table end within the 10,000 inches a
+    // program may reach (500 stairs of 12 rises would run 80,000 inches and are refused).
+    OneRise,
+};
+
+// Layouts of perLayout records, written line by line so that making the file does not
 // raise the benchmark's peak memory.
-void WriteJobFile(const fs::path& path, int layouts, int perLayout)
+void WriteJobFile(const fs::path& path, int layouts, int perLayout, Stringers stringers = Stringers::Stairs)
 {
     static const char* boxBottoms[] = {"CSFWN", "STD/OPEN", "OPEN/STD", "WINDER", "STD", "CSFWN/WINDER"};
+    static const char* boxTops[] = {"POINTS", "WINDER", "FLUSH"};
     static const char* miterBottoms[] = {"STD", "BN", "NONE", "LONGCUT"};
     static const char* miterTops[] = {"REG", "NONE", "WRAP", "CUT"};
     std::ofstream out(path, std::ios::binary);
     out << "Job,Layout,Route,...\n";
     for (int layout = 1; layout <= layouts; ++layout)
         for (int i = 0; i < perLayout; ++i) {
-            const int rises = 12 + i % 5;
-            if (i % 2 == 0)
-                out << "J" << i << "," << layout << ",R,0,16,PAIR,7.375,10.25," << rises << ",POINTS,"
-                    << boxBottoms[i % 6] << ",*,2.5,*,*,*,1,C,L,S,X,*,N,M\n";
+            const bool oneRise = stringers == Stringers::OneRise;
+            const int rises = oneRise ? 1 : 12 + i % 5;
+            const bool box = oneRise ? i % 5 != 4 : i % 2 == 0;
+            if (box)
+                out << "J" << i << "," << layout << ",R,0,16,PAIR,7.375,10.25," << rises << ","
+                    << (oneRise ? boxTops[i % 3] : "POINTS") << "," << boxBottoms[i % 6]
+                    << ",*,2.5,*,*,*,1,C,L,S,X,*,N,M\n";
             else
                 out << "M" << i << "," << layout << ",R,1,16,RH,7.25,10.5," << rises << "," << miterTops[i % 4]
                     << "," << miterBottoms[i % 4] << ",3.5,*,*,*,*,1,C,L,S,X,*,N,M\n";
@@ -110,7 +125,7 @@ BENCHMARK(BM_LengthsFile2000DistinctRecords)->Unit(benchmark::kMillisecond)->Use
 void ReadLayouts(Session& session, BatchStore& store, int layouts, const char* name)
 {
     const fs::path job = Scratch() / name;
-    WriteJobFile(job, layouts, 500);
+    WriteJobFile(job, layouts, 500, Stringers::OneRise);
     WriteLengthsFile(session, job);
     ReadJobFile(LengthsFilePath(job), store);
 }
@@ -125,7 +140,7 @@ void LayoutRun(benchmark::State& state, int layouts, const char* name)
     session.setup.autorunPath.clear(); // the program goes to its own file: no job list
     session.setup.printLabels = 0;
     const fs::path job = Scratch() / name;
-    WriteJobFile(job, layouts, 500);
+    WriteJobFile(job, layouts, 500, Stringers::OneRise);
     WriteLengthsFile(session, job);
     std::ostringstream err;
     CliOperator op(err, Scratch() / "stringer.tap");

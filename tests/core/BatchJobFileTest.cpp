@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <sstream>
 
 namespace torvelix {
 namespace {
@@ -289,6 +291,85 @@ TEST(BatchRead, ReadsLayoutsAndReportsMissingLengths)
 
     EXPECT_EQ(ReadJobFile(dir / "missing.csv", store).result, 0);
     EXPECT_EQ(ReadJobFile(dir / "missing.csv", store).message, "");
+}
+
+// What a layout says, record by record: its line as written back, the line it was read
+// from, its cut names and its Run Flag.
+std::vector<std::string> Described(const std::vector<BatchRecord>& records)
+{
+    std::vector<std::string> lines;
+    for (const BatchRecord& r : records)
+        lines.push_back(FormatJobLineWithLength(r, r.stringerLength) + "|" + r.sourceLine + "|" + r.topCutName + "|" +
+                        r.bottomCutName + "|" + std::to_string(r.runFlag));
+    return lines;
+}
+
+// A layout read from its kept lines (forEachRecord, record, runFlag) gives what the same
+// layout gives once asked for as records, before and after a record is changed.
+TEST(BatchRead, LayoutsKeptAsLinesReadAsTheirRecords)
+{
+    const std::string text = "Job,Layout\r\n"
+                             "A1,2,R,0,12,RH,7.5,10,14,NONE,OPEN,*,*,100,*,*,*,C,L,S,X,*,N,M [a comment]\r\n"
+                             "B1,1,R,1,12,LH,7.25,10.5,5,REG,STD,*,*,101,*,*,0,C,L,S,X,*,N,M\n"
+                             "A2,2,R,0,12,PAIR,7.375,10.25,12,ODD,THING,*,2.5,102,*,*,2,C,L,S,X,0.5,N,M\r\n"
+                             "Z9,2,R,2,12,RH,7.5,10,14,REG,STD,*,*,*,*,*,*,C,L,S,X,*,N,M\n"
+                             "A3,7,R,0,12,PAIR,7.5,10,14,POINTS,std/open,*,*,103,*,*,1,C,L,S,X,*,N,M";
+    BatchStore kept;
+    BatchStore asked;
+    ASSERT_EQ(ParseJobText(text, kept).result, 2); // the cut type 2 record has no length
+    ASSERT_EQ(ParseJobText(text, asked).result, 2);
+    for (int layout : {0, 1, 6})
+        asked.layout(layout); // held as records from now on
+    // What the lines say, read one by one, their cut names following their codes as the
+    // list shows them.
+    std::map<int, std::vector<BatchRecord>> expected;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        BatchRecord record;
+        if (ParseJobLine(line, record).result != JobLineResult::Filled)
+            continue;
+        RefreshCutNames(record);
+        expected[record.layout - 1].push_back(record);
+    }
+    ASSERT_EQ(expected.size(), 3u);
+    auto viaLines = [](const BatchStore& store, int layout) {
+        std::vector<BatchRecord> records;
+        store.forEachRecord(layout, [&](const BatchRecord& r) { records.push_back(r); });
+        for (int i = 0; i < store.recordCount(layout); ++i) {
+            EXPECT_EQ(Described({store.record(layout, i)}), Described({records[static_cast<size_t>(i)]}));
+            EXPECT_EQ(store.runFlag(layout, i), records[static_cast<size_t>(i)].runFlag);
+        }
+        return Described(records);
+    };
+    for (int layout : {0, 1, 6}) {
+        SCOPED_TRACE(layout);
+        EXPECT_EQ(kept.recordCount(layout), static_cast<int>(expected[layout].size()));
+        EXPECT_EQ(viaLines(kept, layout), Described(expected[layout]));
+        EXPECT_EQ(viaLines(asked, layout), Described(expected[layout]));
+        EXPECT_EQ(Described(asked.layout(layout)), Described(expected[layout]));
+    }
+    EXPECT_EQ(kept.recordCount(1), 3);
+    EXPECT_EQ(kept.layoutsInList(), 3);
+    EXPECT_EQ(kept.record(1, 1).topCutName, "ODD");         // a name that matched nothing
+    EXPECT_EQ(kept.record(6, 0).bottomCutName, "STD/OPEN");  // named from its code
+    EXPECT_EQ(kept.record(1, 2).sourceLine.rfind("Z9,2,R,2,", 0), 0u);
+    EXPECT_EQ(kept.record(1, 3).job, "*");                   // not there: an empty record
+    EXPECT_EQ(kept.runFlag(1, 3), kRunFlagSkip);
+    EXPECT_EQ(kept.runFlag(9, 0), kRunFlagSkip);
+
+    // A change made through layout() stays, and the other readers see it.
+    kept.layout(1)[0].runFlag = kRunFlagFinished;
+    kept.layout(1)[0].steps = 9;
+    EXPECT_EQ(kept.runFlag(1, 0), kRunFlagFinished);
+    EXPECT_EQ(kept.record(1, 0).steps, 9);
+    EXPECT_EQ(viaLines(kept, 1), Described(kept.layout(1)));
+    // A record added to a layout kept as lines comes after its records.
+    BatchRecord added = kept.record(6, 0);
+    added.job = "A4";
+    ASSERT_TRUE(kept.add(added));
+    ASSERT_EQ(kept.recordCount(6), 2);
+    EXPECT_EQ(kept.record(6, 0).job, "A3");
+    EXPECT_EQ(kept.record(6, 1).job, "A4");
 }
 
 TEST(BatchRead, BadFilesNameTheLineAndKeepTheRecordsBefore)

@@ -465,8 +465,13 @@ JobLineParse parseJobLine(std::string_view line, BatchRecord& record, bool first
     // reads.
     if (checkWritten) {
         // The two lines differ only in the length's own digits.
-        const std::size_t lengthDigits = cformat("%.3f", static_cast<double>(r.stringerLength)).size();
-        const std::size_t noLengthDigits = cformat("%.3f", static_cast<double>(kNoStringerLength)).size();
+        auto digits = [](float value) {
+            std::string text;
+            appendFixed3(text, static_cast<double>(value));
+            return text.size();
+        };
+        const std::size_t lengthDigits = digits(r.stringerLength);
+        const std::size_t noLengthDigits = digits(kNoStringerLength);
         const std::size_t written =
             FormatJobLineWithLength(r, r.stringerLength).size() - lengthDigits + std::max(lengthDigits, noLengthDigits);
         if (written > kMaxJobLineLength + 1)
@@ -609,15 +614,51 @@ std::string FormatJobLineWithLength(const BatchRecord& r, float stringerLength)
         top = r.topCutName;
     if (r.bottomCut == 0 && IsUnmatchedName(r.cutType, r.bottomCutName, false))
         bottom = r.bottomCutName;
-    const std::string space = r.additionalSpace != 0.0f ? cformat("%.3f", static_cast<double>(r.additionalSpace)) : "*";
-    return cformat("%s,%d,%s,%d,%.3f,%s,%.3f,%.3f,%d,%s,%s,%.3f,%.3f,%.3f,%.3f,%.3f,%d,%s,%s,%s,%s,%s,%s,%s\n",
-                   TextField(r.job), r.layout, TextField(r.route), r.cutType, static_cast<double>(r.boardLength),
-                   typeName, static_cast<double>(r.rise), static_cast<double>(r.run), r.steps, top.c_str(),
-                   bottom.c_str(), static_cast<double>(r.topCutLength), static_cast<double>(r.bottomCutLength),
-                   static_cast<double>(stringerLength), static_cast<double>(r.topAllowance),
-                   static_cast<double>(r.bottomAllowance), r.runFlag, TextField(r.customer), TextField(r.lot),
-                   TextField(r.subDiv), TextField(r.location), space.c_str(), TextField(r.notes1),
-                   TextField(r.notes2));
+    // The fields as "%s,%d,%s,%d,%.3f,..." would print them, put together piece by piece:
+    // a lengths file writes 250,000 of these lines, and printf's %.3f was most of it.
+    std::string line;
+    line.reserve(128);
+    auto text = [&line](const char* field) {
+        line += field;
+        line += ',';
+    };
+    auto whole = [&line](int value) {
+        line += std::to_string(value);
+        line += ',';
+    };
+    auto real = [&line](float value) {
+        appendFixed3(line, static_cast<double>(value));
+        line += ',';
+    };
+    text(TextField(r.job));
+    whole(r.layout);
+    text(TextField(r.route));
+    whole(r.cutType);
+    real(r.boardLength);
+    text(typeName);
+    real(r.rise);
+    real(r.run);
+    whole(r.steps);
+    text(top.c_str());
+    text(bottom.c_str());
+    real(r.topCutLength);
+    real(r.bottomCutLength);
+    real(stringerLength);
+    real(r.topAllowance);
+    real(r.bottomAllowance);
+    whole(r.runFlag);
+    text(TextField(r.customer));
+    text(TextField(r.lot));
+    text(TextField(r.subDiv));
+    text(TextField(r.location));
+    if (r.additionalSpace != 0.0f)
+        real(r.additionalSpace);
+    else
+        text("*");
+    text(TextField(r.notes1));
+    line += TextField(r.notes2);
+    line += '\n';
+    return line;
 }
 
 float ComputeStringerLength(Session& session, const BatchRecord& record)
