@@ -4,7 +4,7 @@
 // 0.5 s wall and 50 MB, whether the job file holds 500 records or 100,000 (stringers of
 // one rise: 500 stairs of 12 rises lie beyond what a program may reach); the joined
 // program no more than 3 times what writing its lines with snprintf + fwrite costs; a
-// page command of 1000 rises about two generations (the file and the preview).
+// page command of 100 rises about two generations (the file and the preview).
 // Run one benchmark at a time (--benchmark_filter) for its own peak_MB.
 
 #include "BenchShop.h"
@@ -14,6 +14,7 @@
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
 #include "batch/BatchPageController.h"
+#include "pages/PageCheck.h"
 #include "util/CText.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxStringer.h"
@@ -222,50 +223,79 @@ void BM_Layout500JoinAgainstSnprintfFwrite(benchmark::State& state)
 }
 BENCHMARK(BM_Layout500JoinAgainstSnprintfFwrite)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A box page command of 1000 rises against one generation of the same stringer (for the
-// preview): about 2 when the command generates once for the file and once for the
-// preview (counter generations).
-void BM_PageCommandBox1000Rises(benchmark::State& state)
+// A box page command's cost per rise against the cost per rise of what one Run must do:
+// generate the program once (in memory), check it, and generate once for the preview.
+// About 1 (counter runs) when the command generates once for the file and once for the
+// preview (writing the file adds a little); each further generation for the preview would
+// add about a quarter. Per rise, as the difference between 100 rises (the most a page
+// takes) and 1, so that reading the shop and starting the command drop out.
+void BM_PageCommandBox100Rises(benchmark::State& state)
 {
     const fs::path dir = Scratch();
     Session shop;
     OpenShop(shop);
-    const std::vector<std::string> options = {"--rises", "1000", "--rise", "7.5", "--run", "10", "--material", "0",
-                                              "--fixture", "0", "-o", (dir / "page.tap").string()};
     using Clock = std::chrono::steady_clock;
-    double commandSeconds = 0;
-    double generationSeconds = 0;
-    for (auto _ : state) {
+    const auto command = [&dir](int rises) {
+        const std::vector<std::string> options = {"--rises", std::to_string(rises), "--rise", "7.5", "--run", "10",
+                                                  "--material", "0", "--fixture", "0", "-o",
+                                                  (dir / "page.tap").string()};
         std::ostringstream out;
         std::ostringstream err;
-        auto start = Clock::now();
-        // 1000 rises run off the table: the check says so, and the program is written
-        // all the same (--force).
-        if (RunPageCommand(dir, "box", options, out, err, /*force*/ true) != 0) {
-            state.SkipWithError(err.str().c_str());
-            break;
-        }
-        commandSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-
-        state.PauseTiming();
+        const auto start = Clock::now();
+        // 100 rises run off the table: the check says so, and the program is written all
+        // the same (--force).
+        const int status = RunPageCommand(dir, "box", options, out, err, /*force*/ true);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return std::make_pair(status == 0 ? seconds : -1.0, err.str());
+    };
+    const auto parts = [](int rises) {
         Session session;
         OpenShop(session);
         StairJob& job = session.pages.box;
-        job.rises = 1000;
+        job.rises = rises;
         job.riseHeight = 7.5f;
         job.run = 10.0f;
         job.material = 0;
         job.fixture = 0;
-        state.ResumeTiming();
-        start = Clock::now();
+        const auto start = Clock::now();
+        const std::optional<std::string> program = GenerateIntoMemory([&](const fs::path& file) {
+            if (GenerateBoxOutline(session, job, file, true, true) == 0.0f)
+                return false;
+            GenerateBoxCutoffs(session, job, file, true, true, false, kBothCutoffs);
+            return session.writer.lastFileRunOk();
+        });
+        if (program)
+            CheckSessionProgram(session, *program);
         GenerateBoxOutline(session, job, std::nullopt, true, true);
         GenerateBoxCutoffs(session, job, std::nullopt, true, true, false, kBothCutoffs);
-        generationSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return program ? seconds : -1.0;
+    };
+    double commandSeconds = 0;
+    double partsSeconds = 0;
+    for (auto _ : state) {
+        const auto [many, manyErr] = command(100);
+        const auto [one, oneErr] = command(1);
+        if (many < 0 || one < 0) {
+            state.SkipWithError((manyErr + oneErr).c_str());
+            break;
+        }
+        commandSeconds += many - one;
+        state.PauseTiming();
+        const double partsMany = parts(100);
+        const double partsOne = parts(1);
+        state.ResumeTiming();
+        if (partsMany < 0 || partsOne < 0) {
+            state.SkipWithError("the program could not be generated in memory");
+            break;
+        }
+        partsSeconds += partsMany - partsOne;
     }
-    state.counters["command_ms"] = commandSeconds * 1000 / static_cast<double>(state.iterations());
-    state.counters["generation_ms"] = generationSeconds * 1000 / static_cast<double>(state.iterations());
-    state.counters["generations"] = generationSeconds > 0 ? commandSeconds / generationSeconds : 0;
+    const double per = 1000.0 / static_cast<double>(state.iterations());
+    state.counters["command_ms"] = commandSeconds * per;
+    state.counters["parts_ms"] = partsSeconds * per;
+    state.counters["runs"] = partsSeconds > 0 ? commandSeconds / partsSeconds : 0;
 }
-BENCHMARK(BM_PageCommandBox1000Rises)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageCommandBox100Rises)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
