@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <sstream>
@@ -150,6 +152,44 @@ TEST(BatchParse, TableOfLines)
     }
     EXPECT_EQ(Parsed(cases[6].line).notes2, "M");
     EXPECT_EQ(Parsed(cases[7].line).rise, 7.5f);
+}
+
+// A field's number is the one the C library reads from its leading decimal part, to the
+// last bit: signs, bare points, exponents, and values beyond a float's or an int's range.
+TEST(BatchParse, NumbersReadAsTheCLibraryReadsThem)
+{
+    const struct {
+        const char* field;
+        const char* number; // the leading part strtod reads
+    } reals[] = {
+        {"+7.5", "7.5"},        {"-0", "-0"},           {"7.", "7."},
+        {".5", ".5"},           {"1e3", "1e3"},         {"1e+3x", "1e+3"},
+        {"2e", "2"},            {"2e-", "2"},           {"0.1", "0.1"},
+        {"1e400", "1e400"},     {"-1e400", "-1e400"},   {"1e-400", "1e-400"},
+        {"3.4028236e38", "3.4028236e38"},               {"7.37499999999999999999", "7.37499999999999999999"},
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"1.00000005960464477539062500001", "1.00000005960464477539062500001"},
+    };
+    for (const auto& c : reals) {
+        const std::string line = std::string("A1,1,R,0,12,RH,7.5,10,14,NONE,OPEN,*,*,") + c.field +
+                                 ",*,*,*,C,L,S,X,*,N,M";
+        const float expected = toFloat(std::strtod(c.number, nullptr));
+        const float read = Parsed(line).stringerLength;
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << c.field << " read as " << read;
+    }
+    const struct {
+        const char* field;
+        int layout; // 0: refused as outside the layouts
+    } layouts[] = {{"+3", 3}, {"007", 7}, {"12.9", 12}, {"-0", 0}, {"99999999999", 0}, {"-99999999999", 0}};
+    for (const auto& c : layouts) {
+        const std::string line = std::string("A1,") + c.field + ",R,0,12,RH,7.5,10,14,NONE,OPEN,*,*,*,*,*,*,C,L,S,X,*,N,M";
+        BatchRecord record;
+        const JobLineParse parse = ParseJobLine(line, record);
+        if (c.layout == 0)
+            EXPECT_EQ(parse.result, JobLineResult::FormatError) << c.field;
+        else
+            EXPECT_EQ(record.layout, c.layout) << c.field;
+    }
 }
 
 TEST(BatchParse, SkippedLines)

@@ -75,7 +75,13 @@ TEST(CFormat, FastThreeDecimalsEqualPrintf)
         values.push_back(value);
         values.push_back(static_cast<float>(value));
         values.push_back(std::round(value * 2000.0) / 2000.0); // exact halves of the last digit
+        // floats of every size, from below a thousandth to beyond 10^15
+        const int exponent = static_cast<int>(state % 120) - 70;
+        values.push_back(static_cast<float>(std::ldexp(spread + 0.5, exponent)));
+        values.push_back(-static_cast<float>(std::ldexp(spread + 0.5, exponent)));
     }
+    for (float edge : {9.99999e14f, 1e15f, 1.0000001e15f, 1.0e-45f, 3.4028235e38f, 0.0625f, -0.0625f, 0.0005f})
+        values.push_back(edge);
     for (double value : values) {
         std::string fast;
         appendFixed3(fast, value);

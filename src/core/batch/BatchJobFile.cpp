@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cctype>
 #include <optional>
@@ -49,7 +50,7 @@ int MatchWhole(const std::array<const char*, N>& names, std::string_view token)
 // The leading part of a token that forms a decimal number (sign, digits, a point,
 // digits, an exponent), so "inf", "nan" and hexadecimal read as 0, as a decimal
 // reading gives them.
-std::string LeadingNumber(std::string_view token, bool integer)
+std::string_view LeadingNumber(std::string_view token, bool integer)
 {
     std::size_t i = 0;
     while (i < token.size() && (token[i] == ' ' || token[i] == '\t'))
@@ -77,7 +78,7 @@ std::string LeadingNumber(std::string_view token, bool integer)
         if (!digits())
             i = mark;
     }
-    return std::string(token.substr(start, i - start));
+    return token.substr(start, i - start);
 }
 
 // Where a job line ends: at its first carriage return or line feed, or (withComment) at
@@ -93,8 +94,30 @@ std::size_t JobLineEnd(std::string_view line, bool withComment)
     return std::string_view::npos;
 }
 
-int ReadInt(std::string_view token) { return cStrtol(LeadingNumber(token, true).c_str(), 10); }
-float ReadNumber(std::string_view token) { return toFloat(cStrtod(LeadingNumber(token, false).c_str())); }
+// The number a field starts with, as strtol and strtod read it: from_chars gives the same
+// value (both round correctly) without a copy or the locale; a number out of its type's
+// range goes to strtol or strtod, which saturate as the reader always has.
+int ReadInt(std::string_view token)
+{
+    const std::string_view number = LeadingNumber(token, true);
+    const std::string_view digits = number.substr(!number.empty() && number[0] == '+' ? 1 : 0);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc() && end == digits.data() + digits.size())
+        return value;
+    return cStrtol(std::string(number).c_str(), 10);
+}
+
+float ReadNumber(std::string_view token)
+{
+    const std::string_view number = LeadingNumber(token, false);
+    const std::string_view digits = number.substr(!number.empty() && number[0] == '+' ? 1 : 0);
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc() && end == digits.data() + digits.size())
+        return toFloat(value);
+    return toFloat(cStrtod(std::string(number).c_str()));
+}
 
 // A field with the blanks around it taken off.
 std::string_view TrimmedField(std::string_view field)
@@ -385,21 +408,22 @@ JobLineParse parseJobLine(std::string_view line, BatchRecord& record, bool first
     if (IsHeaderLine(text, firstLine))
         return {JobLineResult::Skip, {}, true};
 
-    // Consecutive commas are one separator: no field is empty.
-    std::vector<std::string_view> tokens;
+    // Consecutive commas are one separator: no field is empty. Fields after the 24th are
+    // passed over.
+    std::array<std::string_view, kFieldCount> tokens;
+    std::size_t fields = 0;
     std::string_view rest(text);
-    while (!rest.empty()) {
+    while (!rest.empty() && fields < tokens.size()) {
         const std::size_t comma = rest.find(',');
         const std::string_view token = rest.substr(0, comma);
         if (!token.empty())
-            tokens.push_back(token);
+            tokens[fields++] = token;
         if (comma == std::string_view::npos)
             break;
         rest.remove_prefix(comma + 1);
     }
-    if (tokens.size() < static_cast<std::size_t>(kFieldCount))
-        return {JobLineResult::FormatError, cformat("%zu of the %d fields", tokens.size(), kFieldCount)};
-    // Fields after the 24th are passed over.
+    if (fields < tokens.size())
+        return {JobLineResult::FormatError, cformat("%zu of the %d fields", fields, kFieldCount)};
 
     BatchRecord r;
     r.sourceLine = std::string(whole);

@@ -34,19 +34,22 @@ std::string FormatListLine(const BatchRecord& r, const BatchListWidths& widths)
     return line;
 }
 
+void BatchListWidths::hold(const BatchRecord& record)
+{
+    auto widest = [](int& width, const std::string& text) {
+        width = std::max(width, static_cast<int>(std::min<size_t>(text.size(), 200)));
+    };
+    widest(job, record.job);
+    widest(top, record.topCutName);
+    widest(bottom, record.bottomCutName);
+}
+
 BatchListWidths FullListWidths(const BatchStore& store)
 {
     BatchListWidths widths;
     widths.length = true;
-    auto widest = [](int& width, const std::string& text) {
-        width = std::max(width, static_cast<int>(std::min<size_t>(text.size(), 200)));
-    };
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout)
-        store.forEachRecord(layout, [&](const BatchRecord& r) {
-            widest(widths.job, r.job);
-            widest(widths.top, r.topCutName);
-            widest(widths.bottom, r.bottomCutName);
-        });
+        store.forEachRecord(layout, [&](const BatchRecord& record) { widths.hold(record); });
     return widths;
 }
 
@@ -242,9 +245,11 @@ void BatchPageController::buildList()
     ++m_listVersion;
     BatchStore& store = m_session.batch.store;
     store.refreshCutNames();
-    // Every name whole: the list scrolls sideways rather than cutting a job's name.
-    m_widths = FullListWidths(store);
-    m_header = FormatListHeader(m_widths);
+    // Every name whole: the list scrolls sideways rather than cutting a job's name. The
+    // widths are taken in the same pass as the verdicts: a layout kept as its lines is
+    // read once.
+    m_widths = BatchListWidths{};
+    m_widths.length = true;
     int records = 0;
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout)
         records += store.recordCount(layout);
@@ -254,6 +259,7 @@ void BatchPageController::buildList()
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
         int index = 0;
         store.forEachRecord(layout, [&](const BatchRecord& record) {
+            m_widths.hold(record);
             const JobVerdict verdict = RecordVerdict(m_session, record);
             const char* code = verdict.state == JobVerdict::State::Meets   ? "meets"
                                : verdict.state == JobVerdict::State::Fails ? "FAILS"
@@ -262,6 +268,7 @@ void BatchPageController::buildList()
             m_lines.push_back({LineColour::Skip, LineCheck::Unchecked, layout, index++, code, text});
         });
     }
+    m_header = FormatListHeader(m_widths);
     if (m_session.batch.selectedLine >= static_cast<int>(m_lines.size()))
         m_session.batch.selectedLine = -1;
     updateChecks();

@@ -45,6 +45,9 @@ struct BatchListWidths {
     int top = 6;
     int bottom = 13;
     bool length = false;
+
+    // Wide enough for the record's job and cut names whole (up to 200 characters).
+    void hold(const BatchRecord& record);
 };
 // Widths that hold every record's job and cut names whole, with the length column.
 BatchListWidths FullListWidths(const BatchStore& store);

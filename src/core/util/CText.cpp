@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,25 @@ std::string cformat(const char* format, ...)
 
 void appendFixed3(std::string& text, double value)
 {
+    // A float's value times 1000 is exact in a double (24 bits of mantissa times the 7
+    // of 125): rounding that to a whole number, ties to even as printf rounds, gives the
+    // three decimals exactly. Most numbers written are floats; the rest take to_chars.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e15 && static_cast<double>(static_cast<float>(value)) == value) {
+        const auto thousandths = static_cast<std::uint64_t>(std::nearbyint(magnitude * 1000.0));
+        char digits[24];
+        char* end = digits;
+        if (std::signbit(value))
+            *end++ = '-';
+        end = std::to_chars(end, digits + sizeof digits, thousandths / 1000).ptr;
+        const auto fraction = static_cast<unsigned>(thousandths % 1000);
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + fraction / 100);
+        *end++ = static_cast<char>('0' + fraction / 10 % 10);
+        *end++ = static_cast<char>('0' + fraction % 10);
+        text.append(digits, end);
+        return;
+    }
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
     if (result.ec == std::errc())
