@@ -96,27 +96,28 @@ std::size_t JobLineEnd(std::string_view line, bool withComment)
 
 // The number a field starts with, as strtol and strtod read it: from_chars gives the same
 // value (both round correctly) without a copy or the locale; a number out of its type's
-// range goes to strtol or strtod, which saturate as the reader always has.
+// range, or one from_chars stops short of, goes to strtol or strtod, which saturate as the
+// reader always has.
+template <typename Number>
+bool FromCharsWhole(std::string_view number, Number& value)
+{
+    const std::string_view digits = number.substr(!number.empty() && number[0] == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size();
+}
+
 int ReadInt(std::string_view token)
 {
     const std::string_view number = LeadingNumber(token, true);
-    const std::string_view digits = number.substr(!number.empty() && number[0] == '+' ? 1 : 0);
     int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error == std::errc() && end == digits.data() + digits.size())
-        return value;
-    return cStrtol(std::string(number).c_str(), 10);
+    return FromCharsWhole(number, value) ? value : cStrtol(std::string(number).c_str(), 10);
 }
 
 float ReadNumber(std::string_view token)
 {
     const std::string_view number = LeadingNumber(token, false);
-    const std::string_view digits = number.substr(!number.empty() && number[0] == '+' ? 1 : 0);
     double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error == std::errc() && end == digits.data() + digits.size())
-        return toFloat(value);
-    return toFloat(cStrtod(std::string(number).c_str()));
+    return toFloat(FromCharsWhole(number, value) ? value : cStrtod(std::string(number).c_str()));
 }
 
 // A field with the blanks around it taken off.
