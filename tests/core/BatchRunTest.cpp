@@ -566,6 +566,22 @@ TEST_F(BatchPageFixture, JobFileWithoutLengthsOffersTheLengthsFile)
         << lengths;
 }
 
+// The line under the preview speaks of the program the preview shows: a page's check does
+// not stay under the batch page's empty preview.
+TEST_F(BatchPageFixture, AnotherPagesCheckIsNotShownOnTheBatchPage)
+{
+    CBoxPageController box(shop.session, op);
+    box.activate();
+    ASSERT_TRUE(shop.session.check.has_value());
+    BatchPageController page(shop.session, op);
+    page.activate();
+    EXPECT_FALSE(shop.session.check.has_value());
+    // A layout selected is drawn with the check of its own program, none until it runs.
+    open(page);
+    page.selectLine(0);
+    EXPECT_FALSE(shop.session.check.has_value());
+}
+
 // Edit sends a record to the Box page; Return Stringer brings the page's values back
 // into the same record, and the batch page selects its line again.
 TEST_F(BatchPageFixture, EditAndReturnStringer)

@@ -323,6 +323,8 @@ void BatchPageController::activate()
     const int remembered = batch.selectedLine;
     batch.selectedLine = -1;
     m_session.writer.maxY = 0.0f;
+    // The preview starts empty, so no check of another page's program stands under it.
+    m_session.check.reset();
     BeginPreview(m_session);
     ShowPreview(m_session);
     buildList();
