@@ -1,14 +1,15 @@
 #include "BatchPage.h"
 #include "BoxPage.h"
-#include "LabelPrinting.h"
 #include "InfoDlg.h"
+#include "LabelPrinting.h"
 #include "MainSheet.h"
-#include "pages/StairJob.h"
 #include "Session.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchPageController.h"
+#include "pages/StairJob.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
+#include "support/ExampleShop.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
@@ -38,6 +39,7 @@
 
 namespace torvelix {
 
+using test::ReadExampleShop;
 using test::TempDir;
 
 class BatchPageTest : public QObject {
@@ -72,14 +74,13 @@ const QColor kBlue(0, 0, 255);
 
 void openShop(const TempDir& dir, Session& session)
 {
-    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
-    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
-    QVERIFY(ReadSettings(session, dir.path()).ok);
+    QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kBatchPage;
 }
 
 using test::ModalScript;
 using test::child;
+using test::chooseFile;
 
 // Browse, with the open dialog answered with file; questions are answered with answer
 // and every message box text is collected.
@@ -91,14 +92,11 @@ Browsed browse(QWidget* page, const std::filesystem::path& file, QMessageBox::St
 {
     Browsed seen;
     ModalScript script([&](QWidget* modal) {
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        if (auto* files = qobject_cast<QFileDialog*>(modal))
             seen.filters = files->nameFilters();
-            files->selectFile(QString::fromStdString(file.string()));
-            // A focused name field keeps its text through selectFile: the name is typed.
-            if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
-                name->setText(QString::fromStdString(file.filename().string()));
-            static_cast<QDialog*>(files)->accept(); // the dialog checks the chosen file
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (chooseFile(modal, file))
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen.boxes << box->text();
             QAbstractButton* button = box->button(answer);
             (button ? button : box->button(QMessageBox::Ok))->click();
@@ -454,12 +452,9 @@ void BatchPageTest::theBoxPageKeepsItsOwnJob()
     const std::filesystem::path program = dir / "layout1.tap";
     {
         ModalScript script([&](QWidget* modal) {
-            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-                files->selectFile(QString::fromStdString(program.string()));
-                if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
-                    name->setText(QString::fromStdString(program.filename().string()));
-                static_cast<QDialog*>(files)->accept();
-            } else if (auto* messageBox = qobject_cast<QMessageBox*>(modal)) {
+            if (chooseFile(modal, program))
+                return;
+            if (auto* messageBox = qobject_cast<QMessageBox*>(modal)) {
                 QAbstractButton* yes = messageBox->button(QMessageBox::Yes);
                 (yes ? yes : messageBox->button(QMessageBox::Ok))->click();
             } else {
@@ -489,12 +484,9 @@ void BatchPageTest::labelsWithoutAPrinterAreSaidAndSavedAsPdf()
     const std::filesystem::path pdf = loaded.dir / "labels.pdf";
     QStringList boxes;
     ModalScript script([&](QWidget* modal) {
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            files->selectFile(QString::fromStdString(pdf.string()));
-            if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
-                name->setText(QString::fromStdString(pdf.filename().string()));
-            static_cast<QDialog*>(files)->accept();
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (chooseFile(modal, pdf))
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             boxes << box->text();
             box->button(QMessageBox::Ok)->click();
         } else {

@@ -1,6 +1,7 @@
 #include "BoxConfigDlg.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
+#include "support/ExampleShop.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 
@@ -15,6 +16,7 @@
 
 namespace torvelix {
 
+using test::ReadExampleShop;
 using test::TempDir;
 
 class BoxConfigDlgTest : public QObject {
@@ -31,9 +33,7 @@ namespace {
 
 void openShop(TempDir& dir, Session& session)
 {
-    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
-    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
-    QVERIFY(ReadSettings(session, dir.path()).ok);
+    QVERIFY(ReadExampleShop(dir, session));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
+#include "support/ExampleShop.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
@@ -15,6 +16,7 @@
 
 namespace torvelix {
 
+using test::ReadExampleShop;
 using test::TempDir;
 
 class MiterRisePageTest : public QObject {
@@ -27,9 +29,7 @@ private slots:
 private:
     void openShop(TempDir& dir, Session& session)
     {
-        std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
-        std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
-        QVERIFY(ReadSettings(session, dir.path()).ok);
+        QVERIFY(ReadExampleShop(dir, session));
         session.setup.lastPage = kMiterRisePage;
     }
 };

@@ -4,6 +4,7 @@
 #include "Session.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
+#include "support/ExampleShop.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 
@@ -20,6 +21,7 @@
 
 namespace torvelix {
 
+using test::ReadExampleShop;
 using test::TempDir;
 
 class OpenRisePageTest : public QObject {
@@ -33,9 +35,7 @@ private slots:
 private:
     void openShop(TempDir& dir, Session& session)
     {
-        std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
-        std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
-        QVERIFY(ReadSettings(session, dir.path()).ok);
+        QVERIFY(ReadExampleShop(dir, session));
         session.setup.lastPage = kOpenRisePage;
     }
 };

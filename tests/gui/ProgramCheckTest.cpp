@@ -5,6 +5,7 @@
 #include "Session.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
+#include "support/ExampleShop.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
@@ -20,6 +21,7 @@
 
 namespace torvelix {
 
+using test::ReadExampleShop;
 using test::TempDir;
 
 class ProgramCheckTest : public QObject {
@@ -33,9 +35,7 @@ void ProgramCheckTest::anOffTableStringerShowsItsErrorAndMarkerAndNoWritesNothin
 {
     TempDir dir;
     Session session;
-    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
-    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
-    QVERIFY(ReadSettings(session, dir.path()).ok);
+    QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kOpenPage;
     // A Run would write the controller's program and job list here.
     session.setup.autorunPath = dir.path().string();

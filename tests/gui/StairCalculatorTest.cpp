@@ -7,6 +7,7 @@
 #include "StairCalculatorDlg.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
+#include "support/ExampleShop.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
@@ -42,9 +43,7 @@ private:
 
         OpenShop()
         {
-            std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
-            std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
-            if (!ReadSettings(session, dir.path()).ok)
+            if (!test::ReadExampleShop(dir, session))
                 qFatal("the example shop does not read");
             session.setup.lastPage = kOpenPage;
             session.shop.codeProfile = "irc";

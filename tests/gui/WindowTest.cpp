@@ -8,13 +8,13 @@
 #include "SetupDlg.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
+#include "support/ExampleShop.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,12 +28,15 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <memory>
 
 namespace torvelix {
 
 using test::ModalScript;
+using test::ReadExampleShop;
 using test::TempDir;
 using test::child;
+using test::chooseFile;
 
 // The main window as an operator meets it: what it keeps, what it says, what it refuses.
 class WindowTest : public QObject {
@@ -57,11 +60,23 @@ namespace {
 
 void openShop(TempDir& dir, Session& session)
 {
-    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/setup.ini", dir / "setup.ini");
-    std::filesystem::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", dir / "stringer.ini");
-    QVERIFY(ReadSettings(session, dir.path()).ok);
+    QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kBoxPage;
 }
+
+// The example shop in a folder of its own, read as the window reads it at start, and the
+// window on it, not yet shown (some tests size it first).
+struct ExampleWindow {
+    TempDir dir;
+    Session session;
+    std::unique_ptr<CMainSheet> sheet;
+
+    ExampleWindow()
+    {
+        openShop(dir, session);
+        sheet = std::make_unique<CMainSheet>(session);
+    }
+};
 
 } // namespace
 
@@ -73,10 +88,8 @@ void WindowTest::initTestCase()
 
 void WindowTest::escLeavesTheWindowOpen()
 {
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     // From the window and from a field of a page alike.
@@ -94,10 +107,8 @@ void WindowTest::escLeavesTheWindowOpen()
 
 void WindowTest::thePreviewTakesTheSpaceTheWindowGains()
 {
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
     sheet.resize(1000, 700);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
@@ -119,10 +130,8 @@ void WindowTest::thePreviewTakesTheSpaceTheWindowGains()
 // status line and Close off the bottom.
 void WindowTest::theWindowFitsA1024By768Screen()
 {
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     for (int page = 0; page < sheet.pages()->count(); ++page) {
@@ -145,10 +154,8 @@ void WindowTest::theWindowFitsA1024By768Screen()
 // the last rise that read. Mending the field brings everything back.
 void WindowTest::aFieldThatDoesNotReadClearsTheFiguresAndHoldsRun()
 {
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     auto* page = sheet.findChild<CBoxPage*>("boxPage");
@@ -185,9 +192,9 @@ void WindowTest::aFieldThatDoesNotReadClearsTheFiguresAndHoldsRun()
     }
 
     // Closing now saves the last rise that read, never a 0 made from the text.
-    SaveSettings(session);
+    SaveSettings(window.session);
     Session reread;
-    QVERIFY(ReadSettings(reread, dir.path()).ok);
+    QVERIFY(ReadSettings(reread, window.dir.path()).ok);
     QCOMPARE(reread.pages.box.riseHeight, lastGood);
 
     rise->setText("7 1/4");
@@ -202,26 +209,18 @@ void WindowTest::aFieldThatDoesNotReadClearsTheFiguresAndHoldsRun()
 
 void WindowTest::runSaysWhatItWroteUntilTheNextAction()
 {
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     auto* page = sheet.findChild<CBoxPage*>("boxPage");
-    const std::filesystem::path program = dir / "stringer.tap";
+    const std::filesystem::path program = window.dir / "stringer.tap";
     bool runWasUnderWay = false;
     {
         ModalScript script([&](QWidget* modal) {
             runWasUnderWay = sheet.runInProgress();
-            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-                files->selectFile(QString::fromStdString(program.string()));
-                if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
-                    name->setText(QString::fromStdString(program.filename().string()));
-                static_cast<QDialog*>(files)->accept();
-            } else {
+            if (!chooseFile(modal, program))
                 modal->close();
-            }
         });
         child<QPushButton>(page, "runButton")->click();
     }
@@ -249,15 +248,13 @@ void WindowTest::runSaysWhatItWroteUntilTheNextAction()
 
 void WindowTest::cancelInAConfigurationDialogChangesNothing()
 {
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     auto* page = sheet.findChild<CBoxPage*>("boxPage");
-    const BoxConstruction before = session.stringer.box;
-    const float routeRadius = session.stringer.bits.boxRouteRadius;
+    const BoxConstruction before = window.session.stringer.box;
+    const float routeRadius = window.session.stringer.bits.boxRouteRadius;
     for (const bool ok : {false, true}) {
         bool seen = false;
         ModalScript script([&](QWidget* modal) {
@@ -275,22 +272,20 @@ void WindowTest::cancelInAConfigurationDialogChangesNothing()
         child<QPushButton>(page, "configurationButton")->click();
         QVERIFY(seen);
         if (!ok) {
-            QCOMPARE(session.stringer.box.useShortRiseCorrection, before.useShortRiseCorrection);
-            QCOMPARE(session.stringer.bits.boxRouteRadius, routeRadius);
+            QCOMPARE(window.session.stringer.box.useShortRiseCorrection, before.useShortRiseCorrection);
+            QCOMPARE(window.session.stringer.bits.boxRouteRadius, routeRadius);
         } else {
             // OK keeps what the dialog took.
-            QCOMPARE(session.stringer.box.useShortRiseCorrection, before.useShortRiseCorrection == 0 ? 1 : 0);
-            QCOMPARE(session.stringer.bits.boxRouteRadius, 0.375f);
+            QCOMPARE(window.session.stringer.box.useShortRiseCorrection, before.useShortRiseCorrection == 0 ? 1 : 0);
+            QCOMPARE(window.session.stringer.bits.boxRouteRadius, 0.375f);
         }
     }
 }
 
 void WindowTest::readOnlyFieldsAreSkippedByTab()
 {
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     auto* page = sheet.findChild<CBoxPage*>("boxPage");
@@ -310,10 +305,8 @@ void WindowTest::readOnlyFieldsAreSkippedByTab()
 
 void WindowTest::figuresCarryTheirUnits()
 {
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     auto* page = sheet.findChild<CBoxPage*>("boxPage");
@@ -364,17 +357,15 @@ void WindowTest::setupFitsTheScreenWithOkInView()
 
 void WindowTest::previewZoomsAboutTheCursorAndFits()
 {
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
     sheet.resize(1100, 760);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     CPreviewCanvas* canvas = sheet.preview()->canvas();
     const PreviewGeometry& geometry = canvas->geometry();
     // The table fills the panel at first: the panel's shape, the table centred in it.
-    const PreviewView table = TableView(session.setup);
+    const PreviewView table = TableView(window.session.setup);
     QVERIFY(geometry.view().left <= table.left + 1e-6 && geometry.view().right >= table.right - 1e-6);
     QVERIFY(geometry.view().bottom <= table.bottom + 1e-6 && geometry.view().top >= table.top - 1e-6);
 
