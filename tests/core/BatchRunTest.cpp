@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -619,7 +620,11 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     page.activate();
     EXPECT_EQ(page.selectedLine(), 2);
     // The rise column stands as far right as the widest job name pushes it.
-    const size_t wider = static_cast<size_t>(FullListWidths(shop.session.batch.store).job - 12);
+    size_t widestJob = 12;
+    for (int layout = 0; layout < kMaxBatchLayouts; ++layout)
+        for (const BatchRecord& record : shop.session.batch.store.layout(layout))
+            widestJob = std::max(widestJob, record.job.size());
+    const size_t wider = widestJob - 12;
     EXPECT_EQ(page.lineText(2).substr(31 + wider, 5), " 7.50");
 
     // A stringer out for editing when another job file is opened cannot go back into

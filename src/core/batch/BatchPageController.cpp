@@ -44,15 +44,6 @@ void BatchListWidths::hold(const BatchRecord& record)
     widest(bottom, record.bottomCutName);
 }
 
-BatchListWidths FullListWidths(const BatchStore& store)
-{
-    BatchListWidths widths;
-    widths.length = true;
-    for (int layout = 0; layout < kMaxBatchLayouts; ++layout)
-        store.forEachRecord(layout, [&](const BatchRecord& record) { widths.hold(record); });
-    return widths;
-}
-
 std::vector<std::string> FormatListHeader(const BatchListWidths& widths)
 {
     // Each name stands over its column as the line's numbers stand: left for the job,
@@ -248,8 +239,7 @@ void BatchPageController::buildList()
     // Every name whole: the list scrolls sideways rather than cutting a job's name. The
     // widths are taken in the same pass as the verdicts: a layout kept as its lines is
     // read once.
-    m_widths = BatchListWidths{};
-    m_widths.length = true;
+    m_widths = BatchListWidths{.length = true};
     int records = 0;
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout)
         records += store.recordCount(layout);

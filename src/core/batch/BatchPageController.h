@@ -49,8 +49,6 @@ struct BatchListWidths {
     // Wide enough for the record's job and cut names whole (up to 200 characters).
     void hold(const BatchRecord& record);
 };
-// Widths that hold every record's job and cut names whole, with the length column.
-BatchListWidths FullListWidths(const BatchStore& store);
 
 // The list line of a record: "%3s %-12s %5s %4s %2s %5s %5s %6s %13s" with the default
 // widths; " %8.2f" of the stringer length added when the widths have the length column.
