@@ -106,6 +106,11 @@ TEST(InchOptions, FractionsMakeTheSameProgramAsDecimals)
         ASSERT_FALSE(decimals.empty()) << page;
         EXPECT_EQ(program(page, {"--rise", "7 3/8", "--run", "10 1/4", "--top-allowance", "1/2"}), decimals) << page;
         EXPECT_EQ(program(page, {"--rise", "7-3/8", "--run", "10-1/4", "--top-allowance", "4/8"}), decimals) << page;
+        // Fractions no tape marks: the same program as their decimals, not as the nearest
+        // sixteenth's.
+        const std::string fine = program(page, {"--rise", "7.15625", "--run", "10.13", "--top-allowance", "0.109375"});
+        ASSERT_FALSE(fine.empty()) << page;
+        EXPECT_EQ(program(page, {"--rise", "7 5/32", "--run", "10 13/100", "--top-allowance", "7/64"}), fine) << page;
     }
 }
 

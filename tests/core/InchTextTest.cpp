@@ -33,6 +33,16 @@ TEST(InchText, ReadsDecimalsFractionsAndMixedNumbers)
         {"0", 0.0},
         {"0/4", 0.0},
         {"00012.500", 12.5},
+        // fractions a tape does not mark: read exactly, not to the nearest sixteenth
+        {"1/3", 0.33333333333333331},
+        {"7 1/3", 7.333333333333333},
+        {"5/32", 0.15625},
+        {"7 5/32", 7.15625},
+        {"7/64", 0.109375},
+        {"10-7/64", 10.109375},
+        {"13/100", 0.13},
+        {"2 13/100", 2.13},
+        {"-1 2/3", -1.6666666666666667},
         // rubbish
         {"", std::nullopt},
         {"   ", std::nullopt},

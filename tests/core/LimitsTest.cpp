@@ -166,6 +166,11 @@ TEST_F(RangedPage, LengthFieldsReadFractions)
         {FieldId::RoughCut, "10 1/4", 10.25f, ""},
         {FieldId::TopAllowance, "3/8", 0.375f, ""},
         {FieldId::TopExtra, "1 1/2", 1.5f, ""},
+        // fractions finer than sixteenths read as they are
+        {FieldId::RiseHeight, "7 5/32", 7.15625f, ""},
+        {FieldId::RoughCut, "10 7/64", 10.109375f, ""},
+        {FieldId::TopAllowance, "13/100", 0.13f, ""},
+        {FieldId::TopExtra, "1 1/3", 1.33333333f, ""},
         {FieldId::RiseHeight, "7 3/0", 0.0f, "Rise Height: type inches as 7.375 or 7 3/8."},
         {FieldId::RiseHeight, "seven", 0.0f, "Rise Height: type inches as 7.375 or 7 3/8."},
         {FieldId::TopAllowance, "-1/2", 0.0f, "Top Allowance must be a positive number."},
