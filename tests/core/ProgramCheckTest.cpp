@@ -5,6 +5,7 @@
 #include "settings/SettingsLifecycle.h"
 #include "support/Golden.h"
 #include "support/TempDir.h"
+#include "util/CText.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,63 @@ TEST(ProgramCheck, EachFaultGivesOneFindingOnItsLine)
         EXPECT_EQ(f.head, c.head) << c.name;
         EXPECT_EQ(f.message, c.message) << c.name;
         EXPECT_EQ(result.errors, c.severity == CheckSeverity::Error ? 1 : 0) << c.name;
+    }
+}
+
+// Each edge of the table (X or U from 0 to 60, Y from 0 to 192), for each head: a head
+// may go to the edge and stand up to 0.001 beyond it (a program's three-decimal rounding);
+// 0.002 beyond it leaves the table. The work offsets are 0, so the table position is the
+// number on the line.
+TEST(ProgramCheck, TableEdgesHoldUpToTheProgramsRounding)
+{
+    struct Edge {
+        const char* name;
+        char head;     // 'Z' moves X, 'W' moves U
+        char axis;     // the word that reaches the edge: X/U across, Y along
+        double edge;   // where the table ends
+        double beyond; // +1 beyond the upper edge, -1 beyond the lower
+        const char* range;
+    } edges[] = {
+        {"Z head, low X", 'Z', 'X', 0.0, -1.0, "0.000 to 60.000"},
+        {"Z head, high X", 'Z', 'X', 60.0, +1.0, "0.000 to 60.000"},
+        {"Z head, low Y", 'Z', 'Y', 0.0, -1.0, "0.000 to 192.000"},
+        {"Z head, high Y", 'Z', 'Y', 192.0, +1.0, "0.000 to 192.000"},
+        {"W head, low U", 'W', 'U', 0.0, -1.0, "0.000 to 60.000"},
+        {"W head, high U", 'W', 'U', 60.0, +1.0, "0.000 to 60.000"},
+        {"W head, low Y", 'W', 'Y', 0.0, -1.0, "0.000 to 192.000"},
+        {"W head, high Y", 'W', 'Y', 192.0, +1.0, "0.000 to 192.000"},
+    };
+    struct Step {
+        double past; // how far beyond the edge, negative: inside
+        bool leaves;
+    } steps[] = {{-0.0005, false}, {0.0, false}, {0.0005, false}, {0.001, false}, {0.002, true}};
+    const CheckShop shop = SmallShop();
+    for (const Edge& e : edges) {
+        for (const Step& s : steps) {
+            const double at = e.edge + e.beyond * s.past;
+            const char* across = e.head == 'Z' ? "X" : "U";
+            const std::string move = e.axis == 'Y' ? cformat("G0 %s30.000 Y%.4f \n", across, at)
+                                                   : cformat("G0 %s%.4f Y96.000 \n", across, at);
+            const std::string program = "[Open Stringer]\n"
+                                        "G92.1 X0.000 Y0.000 Z0.000 W0.000 U0.000\n" // 2
+                                        "G90\nG53ZW\nG54\nT11\nF250\n"               // 3-7
+                                        + move                                         // 8
+                                        + "M5\nG53ZW\nG92\nG0 X0.000 U60.500\n";
+            const std::string name = cformat("%s, %+.4f beyond: %s", e.name, s.past, move.c_str());
+            const CheckResult result = CheckProgram(program, shop);
+            if (!s.leaves) {
+                EXPECT_EQ(FormatFindings(result, 20), "") << name;
+                continue;
+            }
+            ASSERT_EQ(result.findings.size(), 1u) << name << FormatFindings(result, 20);
+            const CheckFinding& f = result.findings.front();
+            EXPECT_EQ(f.line, 8) << name;
+            EXPECT_EQ(f.head, e.head == 'Z' ? CheckHead::Z : CheckHead::W) << name;
+            const std::string where = cformat("%c %.3f", e.axis, at);
+            EXPECT_EQ(f.message, cformat("The %c head leaves the table: %s on the table, which runs from %s.", e.head,
+                                         where.c_str(), e.range))
+                << name;
+        }
     }
 }
 
