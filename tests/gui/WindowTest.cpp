@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -384,12 +385,41 @@ void WindowTest::previewZoomsAboutTheCursorAndFits()
     QCOMPARE(canvas->coordinateText(at),
              QString::fromStdString(cformat("X %.3f in, Y %.3f in", before.x, before.y)));
 
-    // A drag moves the drawing with the cursor.
-    QTest::mousePress(canvas, Qt::LeftButton, {}, at.toPoint());
-    QTest::mouseMove(canvas, (at + QPointF(40, 0)).toPoint());
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, (at + QPointF(40, 0)).toPoint());
-    const TablePoint dragged = canvas->tablePointAt(at + QPointF(40, 0));
-    QVERIFY(std::abs(dragged.x - canvas->tablePointAt(at).x - 40 / geometry.scale()) < 0.05);
+    // A second notch, out and at another point, keeps the point under that cursor.
+    const QPointF elsewhere(canvas->width() * 0.7, canvas->height() * 0.25);
+    const TablePoint underElsewhere = canvas->tablePointAt(elsewhere);
+    const double zoomedIn = geometry.scale();
+    QWheelEvent wheelOut(elsewhere, canvas->mapToGlobal(elsewhere), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheelOut);
+    QVERIFY(std::abs(geometry.scale() - zoomedIn / 1.25) < 1e-9 * zoomedIn);
+    const TablePoint outAt = canvas->tablePointAt(elsewhere);
+    QVERIFY2(std::abs(outAt.x - underElsewhere.x) < 1e-6 && std::abs(outAt.y - underElsewhere.y) < 1e-6,
+             qPrintable(QString("X %1 Y %2 under the cursor, was X %3 Y %4")
+                            .arg(outAt.x).arg(outAt.y).arg(underElsewhere.x).arg(underElsewhere.y)));
+
+    // A drag moves the drawing with the cursor: the table point grabbed is under the
+    // cursor where it lets go, and the point now under the grab's pixel is another.
+    const QPoint grab = at.toPoint();
+    const QPoint drop = grab + QPoint(40, 25);
+    const TablePoint grabbed = canvas->tablePointAt(grab);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(canvas, grab + QPoint(15, 10));
+    QTest::mouseMove(canvas, drop);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, drop);
+    QCOMPARE(canvas->fit(), CPreviewCanvas::Fit::Free);
+    const TablePoint dropped = canvas->tablePointAt(drop);
+    QVERIFY2(std::abs(dropped.x - grabbed.x) < 1e-6 && std::abs(dropped.y - grabbed.y) < 1e-6,
+             qPrintable(QString("X %1 Y %2 under the cursor after the drag, X %3 Y %4 grabbed")
+                            .arg(dropped.x).arg(dropped.y).arg(grabbed.x).arg(grabbed.y)));
+    const TablePoint left = canvas->tablePointAt(grab);
+    // The drawing moved 40 pixels across and 25 down: that much table lies between.
+    QVERIFY(std::abs(std::hypot(left.x - grabbed.x, left.y - grabbed.y) - std::hypot(40.0, 25.0) / geometry.scale())
+            < 1e-6);
+    // Moving without a button held pans nothing.
+    QTest::mouseMove(canvas, grab);
+    const TablePoint still = canvas->tablePointAt(drop);
+    QVERIFY(std::abs(still.x - grabbed.x) < 1e-6 && std::abs(still.y - grabbed.y) < 1e-6);
 
     // Fit Stringer shows the stringer larger than the table view did; Fit Table goes back.
     child<QPushButton>(sheet.preview(), "fitStringerButton")->click();
