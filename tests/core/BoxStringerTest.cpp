@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace torvelix {
@@ -276,6 +277,66 @@ TEST(BoxStringer, DrillHolesFollowTheNumberOfRises)
         session.stringer.materials[0].drill = 1;
         EXPECT_EQ(Generate(session, BoxJob(c.type, c.rises, kBoxBottomReg, kBoxTopReg), dir).find("[Drills]"),
                   std::string::npos);
+    }
+}
+
+// The depths a section's passes cut down to ("G1 Z0.749" alone on its line, or W for the
+// W head), section by section: "[Bottom Cutoff]" -> {"0.749", "0.000"}.
+std::map<std::string, std::vector<std::string>> CutoffPlunges(const std::string& program)
+{
+    std::map<std::string, std::vector<std::string>> plunges;
+    std::string section;
+    std::istringstream in(program);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind('[', 0) == 0) {
+            section = line;
+            continue;
+        }
+        const bool plunge = (line.rfind("G1 Z", 0) == 0 || line.rfind("G1 W", 0) == 0)
+            && line.find_first_of("XUY", 3) == std::string::npos;
+        if (plunge && section.find("Cutoff") != std::string::npos)
+            plunges[section].push_back(line.substr(4, line.find(' ', 4) - 4));
+    }
+    return plunges;
+}
+
+// Both cut-offs of every cut type cut in the material's passes, each pass dp = (T - skin)
+// / passes + 0.0005 deeper, the first at T - dp (or the skin, if that lies above it),
+// the last on the skin, never below it.
+TEST(BoxStringer, CutoffDepthPassesEndOnTheSkin)
+{
+    struct Case {
+        float thickness;
+        float skin;
+        int passes;
+        std::vector<std::string> depths; // the plunges of each cut-off, in order
+    } cases[] = {
+        {1.5f, 0.0f, 2, {"0.749", "0.000"}},          // dp 0.7505: 1.5 - 0.7505 = 0.7495
+        {1.5f, 0.125f, 2, {"0.812", "0.125"}},        // dp 0.688: 1.5 - 0.688 = 0.812
+        {1.5f, 0.0f, 0, {"0.000"}},                   // no passes given: one
+        {1.5f, 0.0f, 3, {"0.999", "0.499", "0.000"}}, // dp 0.5005: 0.9995, 0.499, then 0
+        {1.0f, 0.6f, 1, {"0.600"}},                   // dp 0.4005: 1 - 0.4005 lies below the skin
+    };
+    for (const int cutType : {kCutStep, kCutContinuous, kCutContinuousCentre}) {
+        for (const Case& c : cases) {
+            const std::string name = cformat("cut type %d, thickness %.3f, skin %.3f, %d passes", cutType,
+                                             static_cast<double>(c.thickness), static_cast<double>(c.skin), c.passes);
+            TempDir dir;
+            Session session;
+            FillBoxShop(session, dir.path());
+            session.stringer.boxPage.cutType = cutType;
+            Material& m = session.stringer.materials[0];
+            m.thickness = c.thickness;
+            m.skin = c.skin;
+            m.cutoffPasses = c.passes;
+            const auto plunges = CutoffPlunges(Generate(session, BoxJob(2, 3, kBoxBottomReg, kBoxTopReg), dir));
+            const std::map<std::string, std::vector<std::string>> expected{{"[Bottom Cutoff]", c.depths},
+                                                                             {"[Top Cutoff]", c.depths}};
+            EXPECT_EQ(plunges, expected) << name;
+            EXPECT_GE(m.cutoffPasses, 1) << name; // raised passes stay in the material
+        }
     }
 }
 
