@@ -18,6 +18,8 @@
 #include <set>
 #include <sstream>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace torvelix {
 namespace {
@@ -206,17 +208,22 @@ TEST(DrawingCommand, DxfOfEveryGoldenJobReadsBackAsTheBoardAndItsCuts)
     EXPECT_GT(boxArcs, 0u);
 }
 
-// What pdftotext reads in a PDF file; empty when poppler-utils is not installed.
-std::string PdfText(const fs::path& pdf)
+bool PdfToTextInstalled() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
+
+// What pdftotext reads in a PDF file, or nothing when it cannot read it (a file missing,
+// empty or not a PDF makes pdftotext fail).
+std::optional<std::string> PdfText(const fs::path& pdf)
 {
     const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
     std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        ::pclose(pipe);
-    }
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    if (::pclose(pipe) != 0)
+        return std::nullopt;
     return text;
 }
 
@@ -261,9 +268,16 @@ TEST(DrawingCommand, BatchLayoutDrawsEachStringerCutWithItsLabel)
     std::smatch line;
     ASSERT_TRUE(std::regex_search(run.out, line, std::regex("Check: OK — ([^,\\n]+)")))
         << run.out;
-    const std::string text = PdfText(shop / "layout.pdf");
-    if (text.empty())
+    // The sheet is written whether or not it can be read here; only reading it needs
+    // poppler-utils.
+    ASSERT_TRUE(fs::exists(shop / "layout.pdf"));
+    ASSERT_GT(fs::file_size(shop / "layout.pdf"), 0u);
+    if (!PdfToTextInstalled())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::optional<std::string> read = PdfText(shop / "layout.pdf");
+    ASSERT_TRUE(read) << "pdftotext cannot read the sheet";
+    const std::string& text = *read;
+    ASSERT_FALSE(text.empty()) << "the sheet has no text";
     EXPECT_TRUE(std::regex_search(text, std::regex("Check +OK")));
     EXPECT_NE(text.find("Run time"), std::string::npos) << text;
     EXPECT_NE(text.find(line[1].str()), std::string::npos) << "run time " << line[1] << " not on the sheet:\n" << text;
