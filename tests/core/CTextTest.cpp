@@ -4,6 +4,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace torvelix {
@@ -31,11 +34,27 @@ TEST(CFormat, WritesNumbersAsCDoes)
 
 TEST(CFormat, IgnoresTheProcessLocale)
 {
+    // scripts/install-deps.sh generates de_DE.UTF-8.
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma installed";
+    struct BackToC {
+        ~BackToC() { std::setlocale(LC_ALL, "C"); }
+    } backToC;
+    // The locale is in force: the C library itself writes and reads a decimal comma.
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    char local[32];
+    std::snprintf(local, sizeof local, "%.3f", 1.5);
+    ASSERT_STREQ(local, "1,500");
+    EXPECT_EQ(std::strtod("1,25", nullptr), 1.25);
+
     EXPECT_EQ(cformat("%.3f", 1.5), "1.500");
+    EXPECT_EQ(cformat("X%.3f Y%.3f", -7.375, 10.25), "X-7.375 Y10.250");
+    std::string fast;
+    appendFixed3(fast, 1.5);
+    EXPECT_EQ(fast, "1.500");
     EXPECT_DOUBLE_EQ(cStrtod("1.5"), 1.5);
-    std::setlocale(LC_ALL, "C");
+    EXPECT_DOUBLE_EQ(cAtof("7.375"), 7.375);
+    EXPECT_DOUBLE_EQ(cStrtod("1,5"), 1.0); // a comma ends a number, as in the C locale
 }
 
 TEST(CParse, ReadsAsTheCLibraryReads)
