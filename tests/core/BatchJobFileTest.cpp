@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -446,19 +448,71 @@ TEST(BatchRead, BadFilesNameTheLineAndKeepTheRecordsBefore)
     }
 }
 
+// Random bytes, and good lines with a few bytes changed: the reading never crashes, and
+// what it says agrees with what it kept. A refusal names a line of the file and keeps
+// only the records before it; a read says 1 when every record kept has a length and 2
+// when one lacks it; every record kept is one whose values may stand.
 TEST(BatchRead, RandomBytesNeverCrash)
 {
     TempDir dir;
     std::mt19937 random(11);
-    for (int round = 0; round < 50; ++round) {
-        std::string content(static_cast<std::size_t>(random() % 2000), '\0');
-        for (char& c : content)
-            c = "0123456789,*.-\r\n[\tA/xPAIRSTD\0\xff"[random() % 31];
+    const char alphabet[] = "0123456789,*.-\r\n[\tA/xPAIRSTD\0\xff";
+    const std::string seeds[] = {std::string(kExample) + "\r\n",
+                                 "A1,1,R,0,12,PAIR,7.5,10,14,POINTS,CSFWN,0,0,180.5,0,0,1,C,L,S,X,*,N,M\r\n",
+                                 "B2,1,L,1,12,RH,7,11,8,CUT,BN,4.5,1.75,96,0.5,0.25,1,C,L,S,X,*,N,M\r\n"};
+    int refusals = 0, withLengths = 0, lacking = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string content;
+        if (round % 2 == 0) {
+            content.resize(static_cast<std::size_t>(random() % 2000));
+            for (char& c : content)
+                c = alphabet[random() % (sizeof alphabet - 1)];
+        } else {
+            for (int line = 0; line < 1 + static_cast<int>(random() % 6); ++line)
+                content += seeds[random() % std::size(seeds)];
+            for (int change = 0; change < static_cast<int>(random() % 3); ++change)
+                content[random() % content.size()] = alphabet[random() % (sizeof alphabet - 1)];
+        }
+        const std::string name = cformat("round %d: \"%s\"", round, content.substr(0, 200).c_str());
         dir.write("r.csv", content);
         BatchStore store;
         const JobFileResult read = ReadJobFile(dir / "r.csv", store);
-        EXPECT_TRUE(read.result >= 0 && read.result <= 2);
+        int kept = 0, keptWithoutLength = 0;
+        for (int layout = 0; layout < 500; ++layout)
+            store.forEachRecord(layout, [&](const BatchRecord& r) {
+                ++kept;
+                keptWithoutLength += r.stringerLength == kNoStringerLength;
+                EXPECT_EQ(RecordRangeProblem(r), "") << name;
+            });
+        const int lines = 1 + static_cast<int>(std::count(content.begin(), content.end(), '\n'));
+        switch (read.result) {
+        case 0: {
+            ++refusals;
+            EXPECT_EQ(read.message, "Incorrect File Format.") << name;
+            int line = 0;
+            ASSERT_EQ(std::sscanf(read.detail.c_str(), "Line %d:", &line), 1) << name << "\n" << read.detail;
+            EXPECT_TRUE(line >= 1 && line <= lines) << name << "\n" << read.detail;
+            EXPECT_LT(kept, line) << name; // only records of the lines before it
+            break;
+        }
+        case 1:
+            ++withLengths;
+            EXPECT_EQ(read.message, "") << name;
+            EXPECT_EQ(keptWithoutLength, 0) << name;
+            break;
+        case 2:
+            ++lacking;
+            EXPECT_EQ(read.message, "") << name;
+            EXPECT_GT(keptWithoutLength, 0) << name;
+            break;
+        default:
+            ADD_FAILURE() << name << ": the reading says " << read.result;
+        }
     }
+    // The rounds reach every outcome.
+    EXPECT_GT(refusals, 0);
+    EXPECT_GT(withLengths, 0);
+    EXPECT_GT(lacking, 0);
 }
 
 // ------------------------------------------------------------------------ writing
@@ -584,17 +638,21 @@ TEST(BatchLoad, RecordsIntoThePagesJobs)
     TempDir dir;
     Session session;
     FillBatchShop(session, dir.path());
+    // A single cut X is 100 + i(X), a two-part cut X/Y 200 + 10 i(X) + i(Y), the parts
+    // counted CSFWN 0, STD 1, WINDER 2, OPEN 3, NONE 4; the page's list holds REG 0,
+    // CSFWN 1, STD 2, WINDER 3, OPEN 4, NONE 5, and a two-part cut selects its first part.
     struct BottomCase {
         const char* name;
         int selection;
+        int code;
     };
-    for (const BottomCase c : {BottomCase{"CSFWN", 1}, {"NONE", 5}, {"OPEN", 4}, {"STD/OPEN", 2}, {"NONE/CSFWN", 5},
-                               {"WINDER/STD", 3}, {"BOGUS", 0}}) {
+    for (const BottomCase c : {BottomCase{"CSFWN", 1, 100}, {"NONE", 5, 104}, {"OPEN", 4, 103}, {"STD/OPEN", 2, 213},
+                               {"NONE/CSFWN", 5, 240}, {"WINDER/STD", 3, 221}, {"BOGUS", 0, 0}}) {
         BatchRecord r = Parsed(cformat("A,2,R,0,12,LH,7.25,10.5,9,FLUSH,%s,3,1.75,*,0.5,0.25,1,C,L,S,X,2,N,M", c.name));
         LoadRecordIntoPage(session, r);
         const StairJob& job = session.pages.box;
         EXPECT_EQ(job.bottomCut, c.selection) << c.name;
-        EXPECT_EQ(job.bottomCode, BottomCutCode(c.name));
+        EXPECT_EQ(job.bottomCode, c.code) << c.name;
         EXPECT_EQ(job.stringerType, 1);
         EXPECT_EQ(job.rises, 9);
         EXPECT_EQ(job.riseHeight, 7.25f);
