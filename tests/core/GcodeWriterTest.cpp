@@ -86,16 +86,18 @@ TEST(GcodeWriterTransform, StepsAndBaseMoveAlongThePitch)
 {
     GcodeWriter writer;
     writer.SetPitch(7.5f, 10.0f);
-    EXPECT_FLOAT_EQ(writer.angle(), static_cast<float>(std::atan2(7.5, 10.0)));
-    EXPECT_FLOAT_EQ(writer.rot(), static_cast<float>(1.570795 - writer.angle()));
+    // atan(7.5 / 10) = atan(0.75) = 0.6435011 rad (36.87 deg); the turn is 1.570795 less
+    // that, 0.9272939.
+    EXPECT_FLOAT_EQ(writer.angle(), 0.6435011f);
+    EXPECT_FLOAT_EQ(writer.rot(), 0.9272939f);
 
     // SetBase puts the chosen point at work Y = 1 + extra.
     writer.SetBase({0.25f, -3.0f}, 2.0f);
     writer.SetStep(1);
     EXPECT_NEAR(writer.RotatedY(0.25f, -3.0f), 3.0, 1e-5);
 
-    // Each step moves one pitch length along Y and keeps X.
-    const double pitch = std::hypot(7.5, 10.0);
+    // Each step moves one pitch length along Y (the 3-4-5 triangle's 12.5) and keeps X.
+    const double pitch = 12.5;
     writer.SetStep(1);
     const double y1 = writer.RotatedY(0.25f, 4.0f);
     writer.SetStep(5);
@@ -230,12 +232,20 @@ TEST(GcodeWriterArc, ChordsStayWithinTwoThousandthsAndFeedsFrameTheArc)
     ASSERT_GT(points.size(), 3u);
     EXPECT_NEAR(points.back().first, 0.0, 1e-3);
     EXPECT_NEAR(points.back().second, 1.0, 1e-3);
+    // A chord spanning the angle a stands 1 - cos(a / 2) off the unit circle at its middle.
+    // The angles are read from the three-decimal ends (each within 0.0005 in X and Y, so
+    // within 0.0007 rad on the unit circle): a chord's distance is known to within
+    // sin(a / 2) / 2 * 0.0014, under 0.00005 for chords of some 0.13 rad (0.002 off the
+    // circle). 0.003 off it would take chords of 0.155 rad.
     for (size_t i = 1; i < points.size(); ++i) {
-        const double mx = (points[i - 1].first + points[i].first) / 2;
-        const double my = (points[i - 1].second + points[i].second) / 2;
-        EXPECT_LE(1.0 - std::hypot(mx, my), 0.002 + 1e-3) << "chord " << i;
+        const double a = std::atan2(points[i].second, points[i].first)
+            - std::atan2(points[i - 1].second, points[i - 1].first);
+        EXPECT_GT(a, 0.0) << "chord " << i;
+        EXPECT_LE(1.0 - std::cos(a / 2.0), 0.002 + 0.00005) << "chord " << i << " spans " << a << " rad";
         EXPECT_NEAR(std::hypot(points[i].first, points[i].second), 1.0, 1e-3);
     }
+    // Chords as long as 0.002 allows: 2 acos(0.998) = 0.1265 rad, 13 of them a quarter turn.
+    EXPECT_EQ(points.size() - 1, 13u);
 }
 
 TEST(GcodeWriterMiter, FirstDepthFeedAfterTheFlagCarriesTheVerticalFeed)

@@ -124,8 +124,15 @@ void DrawingExportTest::svgIsWellFormedAndSizedToTheStringer()
     QVERIFY2(width > drawing.length && width < drawing.length * 1.15, qPrintable(viewBox));
     QVERIFY2(height > drawing.width && height < drawing.width + 0.6 * drawing.length, qPrintable(viewBox));
 
+    // The board is as long as the program needs, by hand: pitch sine 0.584044 and cosine
+    // 0.811722 (7.375 on 10.25); the board measures 11.25 / 0.811722 = 13.8594 along a
+    // riser; the bottom cut's point (0.25, 13.8594 - 7.375 - 0.5) lies 5.9844 * 0.584044 -
+    // 0.25 * 0.811722 = 3.2922 along the board, put at 1; the top cut's point
+    // (-13.8594 / 0.719512 - 0.2 / 0.584044, 13.8594) moved 11 steps by (-10.25, 7.375) is
+    // (-132.3547, 94.9844), 162.9103 along: 1 + 162.9103 - 3.2922 = 160.618.
+    QCOMPARE(QString::fromStdString(cformat("%.3f", drawing.length)), QString("160.618"));
     for (const std::string& expected :
-         {cformat("material length %.3f", drawing.length), std::string("width 11.250"), std::string("rise 7.375"),
+         {std::string("material length 160.618"), std::string("width 11.250"), std::string("rise 7.375"),
           std::string("run 10.250"), std::string("Pitch: 35.74 deg"), std::string("Total rise: 88.500"),
           std::string("Total run: 112.750"), std::string("Shop: North Shop"), std::string("ROUTE"),
           std::string("STAIR")})

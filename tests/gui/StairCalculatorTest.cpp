@@ -102,6 +102,14 @@ void StairCalculatorTest::useFillsThePageAndRecomputes()
     // Recomputed as if typed: the material length is the new stringer's.
     QVERIFY(length->text() != lengthBefore);
     QCOMPARE(length->text(), QString::asprintf("%.3f", shop.session.writer.maxY));
+    // By hand, the example shop's open stringer (REG ends, 0.25 bit, 11.25 board): the
+    // pitch's sine is 0.6 and cosine 0.8; the board measures 11.25 / 0.8 = 14.0625 along a
+    // riser. The bottom cut's point (0.25, 14.0625 - 7.5 - 0.5) = (0.25, 6.0625) is put at
+    // Y 1; it lies 6.0625 * 0.6 - 0.25 * 0.8 = 3.4375 along the board. The top cut's
+    // point (-14.0625 / 0.75 - 0.2 / 0.6, 14.0625), moved 13 steps by (-10, 7.5) each, is
+    // (-149.0833, 111.5625), 111.5625 * 0.6 + 149.0833 * 0.8 = 186.2042 along. No pin is
+    // in the way: 1 + 186.2042 - 3.4375 = 183.767.
+    QCOMPARE(length->text(), QString("183.767"));
     QCOMPARE(child<QLabel>(page, "stairVerdict")->text(), QString("Meets US residential"));
 }
 
