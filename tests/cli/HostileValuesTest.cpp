@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,43 @@ struct HostileCase {
     std::vector<std::string> options;
     std::string message; // the line printed on stderr
 };
+
+// How a case reads in a failure: the command it runs.
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.page;
+    for (const std::string& option : c.options)
+        *os << ' ' << (option == kNines ? std::to_string(option.size()) + " nines" : option);
+}
+
+// A word of a test's name: letters and digits kept, a minus sign spelled, a run of
+// anything else one underscore; 39 nines read "39nines".
+std::string NameWord(const std::string& text)
+{
+    if (text.size() > 12 && text.find_first_not_of('9') == std::string::npos)
+        return std::to_string(text.size()) + "nines";
+    std::string word;
+    for (const char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            word += c;
+        else if (c == '-' && word.empty())
+            word += "minus";
+        else if (!word.empty() && word.back() != '_')
+            word += '_';
+    }
+    while (!word.empty() && word.back() == '_')
+        word.pop_back();
+    return word;
+}
+
+// "open_rise_1e308", "box_bottom_cut_OPEN_offset_amount_1e30": the same each build.
+std::string HostileCaseName(const testing::TestParamInfo<HostileCase>& info)
+{
+    std::string name = info.param.page;
+    for (const std::string& option : info.param.options)
+        name += "_" + NameWord(option.rfind("--", 0) == 0 ? option.substr(2) : option);
+    return name;
+}
 
 class HostileOption : public testing::TestWithParam<HostileCase> {};
 
@@ -86,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"box", {"--bottom-cut", "OPEN", "--offset-amount", "1e30"},
                     "Offset Amount must be between -24 and 24 inches."},
         HostileCase{"miterrise", {"--top-cut", "CUT", "--top-width", "480"},
-                    "Fixed Length for top run must be between 0 and 48 inches."}));
+                    "Fixed Length for top run must be between 0 and 48 inches."}),
+    HostileCaseName);
 
 // Lengths given as a stair shop writes them make the same program as their decimals.
 TEST(InchOptions, FractionsMakeTheSameProgramAsDecimals)
@@ -117,10 +157,13 @@ TEST(InchOptions, FractionsMakeTheSameProgramAsDecimals)
 // A settings value beyond its range is not used: the command names the file, the line
 // and the range, writes nothing and leaves the file as it was.
 struct HostileSetting {
+    const char* name;    // the test's name
     const char* file;
     const char* line;    // replaces the line that starts with the same key
     const char* message; // on stderr
 };
+
+void PrintTo(const HostileSetting& c, std::ostream* os) { *os << c.file << ": " << c.line; }
 
 class HostileSettingsValue : public testing::TestWithParam<HostileSetting> {};
 
@@ -151,18 +194,19 @@ TEST_P(HostileSettingsValue, NamedWithItsLineAndNotUsed)
 INSTANTIATE_TEST_SUITE_P(
     SettingsFiles, HostileSettingsValue,
     testing::Values(
-        HostileSetting{"stringer.ini", "clearance=inf",
+        HostileSetting{"clearance_inf", "stringer.ini", "clearance=inf",
                        "stringer.ini, line 33: clearance=inf: CLEARANCE must be between -12 and 24 inches; "
                        "the value is not used."},
-        HostileSetting{"stringer.ini", "boxconfig=t0 g0.063 j0.125 p0.500 s0.750 r999 o0.500 n1.125 w7.000 m0",
+        HostileSetting{"boxconfig_r999", "stringer.ini", "boxconfig=t0 g0.063 j0.125 p0.500 s0.750 r999 o0.500 n1.125 w7.000 m0",
                        "BOXCONFIG R must be between 0 and 12 inches"},
-        HostileSetting{"stringer.ini", "fixture=n\"LEFT SIDE\"  x2.000 u14.000 y99999 z0.000 w0.000 l1 r1",
+        HostileSetting{"fixture_y99999", "stringer.ini", "fixture=n\"LEFT SIDE\"  x2.000 u14.000 y99999 z0.000 w0.000 l1 r1",
                        "FIXTURE Y must be between -1000 and 1000 inches"},
-        HostileSetting{"setup.ini", "HOMEAXISSETTINGS=X99999 U75.000",
+        HostileSetting{"homeaxis_x99999", "setup.ini", "HOMEAXISSETTINGS=X99999 U75.000",
                        "setup.ini, line 5: HOMEAXISSETTINGS=X99999 U75.000: HOMEAXISSETTINGS X must be between "
                        "-1000 and 1000 inches; the value is not used."},
-        HostileSetting{"setup.ini", "ENDAXISSETTINGS=X0.000 Y-20000 U60.500",
-                       "ENDAXISSETTINGS Y must be between -1000 and 1000 inches"}));
+        HostileSetting{"endaxis_y_minus20000", "setup.ini", "ENDAXISSETTINGS=X0.000 Y-20000 U60.500",
+                       "ENDAXISSETTINGS Y must be between -1000 and 1000 inches"}),
+    [](const testing::TestParamInfo<HostileSetting>& info) { return std::string(info.param.name); });
 
 // A job file record beyond its range is refused with its line and job; the rest of the
 // file is read and gets its lengths. The record that once kept the pin search going
