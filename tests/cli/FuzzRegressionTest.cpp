@@ -2,12 +2,17 @@
 // target's body and checks again: a mended crash, hang or wrong program stays mended.
 
 #include "FuzzTargets.h"
+#include "Session.h"
+#include "batch/BatchJobFile.h"
+#include "settings/SettingsLifecycle.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 namespace torvelix {
 namespace {
@@ -32,11 +37,21 @@ const std::map<std::string, Body>& Targets()
     return targets;
 }
 
+// Runs the file through its target's body in a child process: a check that fails there
+// aborts the child with the check's message, and this test names the file and the
+// message and goes on with the next file.
 void RunFile(Body body, const fs::path& file)
 {
     SCOPED_TRACE(file.string());
+    ASSERT_TRUE(fs::is_regular_file(file));
     const std::string bytes = test::TempDir::ReadWhole(file);
-    body(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EXIT(
+        {
+            body(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << file << " fails its fuzz target's checks";
 }
 
 TEST(FuzzRegression, KeptInputsPassTheirTargetsChecks)
@@ -72,6 +87,23 @@ TEST(FuzzRegression, ExampleShopAndGoldenFilesPassTheReadersChecks)
             if (fs::exists(golden.path() / "job.csv"))
                 RunFile(fuzz::JobText, golden.path() / "job.csv");
         }
+    // And they are shops a run reads whole: every setting read, none refused.
+    std::vector<fs::path> shops{shop};
+    for (const auto& kind : fs::directory_iterator(TORVELIX_GOLDEN_DIR))
+        for (const auto& golden : fs::directory_iterator(kind.path()))
+            shops.push_back(golden.path());
+    for (const fs::path& dir : shops) {
+        Session session;
+        const SettingsLoad load = ReadSettings(session, dir);
+        EXPECT_TRUE(load.ok) << dir << ": " << load.message << " " << load.detail;
+        EXPECT_TRUE(load.refused.empty()) << dir << ": " << (load.refused.empty() ? "" : load.refused.front());
+        if (fs::exists(dir / "job.csv")) {
+            BatchStore store;
+            const JobFileResult read = ReadJobFile(dir / "job.csv", store);
+            EXPECT_NE(read.result, 0) << dir << ": " << read.detail;
+            EXPECT_TRUE(read.refused.empty()) << dir;
+        }
+    }
 }
 
 TEST(FuzzRegression, ProgramCheckFindsWhatItLooksFor)
