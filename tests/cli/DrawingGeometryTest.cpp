@@ -66,6 +66,7 @@ class DxfEntities : public DL_CreationAdapter {
 public:
     std::vector<std::pair<std::string, Line>> lines;
     std::vector<std::pair<std::string, Point>> holes;
+    int arcs = 0;
     std::vector<std::string> listing; // one entity a line, for the goldens
 
     void addLine(const DL_LineData& d) override
@@ -75,6 +76,7 @@ public:
     }
     void addArc(const DL_ArcData& d) override
     {
+        ++arcs;
         list(cformat("ARC %s centre %.4f %.4f radius %.4f from %.3f to %.3f deg", layer().c_str(), d.cx, d.cy,
                      d.radius, d.angle1, d.angle2));
     }
@@ -168,8 +170,6 @@ ProgramPaths ReadProgram(const std::string& program, double xSign)
 
 // One golden job run with its drawings asked for.
 struct DrawnJob {
-    std::string kind;
-    std::vector<std::string> words;
     std::string program;
     DxfEntities dxf;
     std::string svg;
@@ -188,8 +188,6 @@ std::unique_ptr<DrawnJob> Draw(const fs::path& shop, const std::string& kind, co
     if (run.status != 0)
         return nullptr;
     auto job = std::make_unique<DrawnJob>();
-    job->kind = kind;
-    job->words = words;
     job->program = out.read("p.tap");
     ReadDxf(out / "d.dxf", job->dxf);
     job->svg = out.read("d.svg");
@@ -294,6 +292,15 @@ TEST(DrawingGeometry, CutsHolesAndOpenStepsLieOnTheProgramsOwnMoves)
         const std::vector<Line> drawnCuts = job->dxf.on({"ROUTE", "CUTOFF", "MITER"});
         const std::optional<Point> shift = ProgramToDrawing(drawnCuts, program.cuts);
         ASSERT_TRUE(shift) << "the cut lines drawn are not the program's moves";
+        // And every move the program cuts is drawn (where arcs are drawn, their chords
+        // are not).
+        if (job->dxf.arcs == 0)
+            for (const Line& cut : program.cuts) {
+                const Line drawn{cut.a + *shift, cut.b + *shift};
+                EXPECT_TRUE(LiesOnOne(drawn, drawnCuts, 0.002))
+                    << cformat("the program cuts from %.3f, %.3f to %.3f, %.3f (along, across): not drawn", cut.a.x,
+                               cut.a.y, cut.b.x, cut.b.y);
+            }
 
         std::vector<Point> holes;
         for (const auto& [layer, at] : job->dxf.holes) {
