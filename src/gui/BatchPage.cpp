@@ -235,7 +235,8 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
         emit runStarted();
         bool written = false;
         handle([this, &written] { written = m_controller->run(); });
-        if (written)
+        // What was written, or what kept the Run from writing anything.
+        if (written || !m_controller->runStatus().empty())
             emit statusChanged(QString::fromStdString(m_controller->runStatus()));
         emit runFinished();
     });
@@ -317,9 +318,15 @@ void CBatchPage::refreshList()
             QString text = QString::fromStdString(m_controller->lineText(row));
             if (!line.code.empty())
                 text += "  " + QString::fromUtf8(line.code.data(), static_cast<qsizetype>(line.code.size()));
-            if (item->text() != text) {
+            QString tip = QString::fromUtf8(line.verdict.data(), static_cast<qsizetype>(line.verdict.size()));
+            // A stringer its Run would refuse for its length says so on its line.
+            if (line.shortLength) {
+                text += "  SHORT LENGTH";
+                tip = QString::fromStdString(m_controller->lengthProblem(row)) + (tip.isEmpty() ? "" : "\n") + tip;
+            }
+            if (item->text() != text || item->toolTip() != tip) {
                 item->setText(text);
-                item->setToolTip(QString::fromUtf8(line.verdict.data(), static_cast<qsizetype>(line.verdict.size())));
+                item->setToolTip(tip);
             }
         }
         const QColor colour = colourOf(line.colour);
