@@ -8,6 +8,7 @@
 #include "ReadOnlyField.h"
 #include "Session.h"
 #include "batch/BatchDrawing.h"
+#include "batch/BatchGenerate.h"
 #include "batch/BatchPageController.h"
 
 #include <QComboBox>
@@ -195,6 +196,23 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
         [this, &session]() -> std::vector<DrawingSheet> {
             if (session.batch.selectedLayout < 0) {
                 QMessageBox::information(this, tr("Drawing"), tr("Select a stringer of the layout to draw first."));
+                return {};
+            }
+            // A layout whose stringers would be drawn over each other is not drawn, as
+            // it is not cut (a layout cut before is drawn whole: Finished counts as Run).
+            std::vector<BatchRecord> records = session.batch.store.layout(session.batch.selectedLayout);
+            for (BatchRecord& record : records)
+                if (record.runFlag == kRunFlagFinished)
+                    record.runFlag = kRunFlagRun;
+            const std::vector<ShortStringerLength> shortLengths =
+                ShortStringerLengths(session, records, m_controller->fixture());
+            if (!shortLengths.empty()) {
+                QString text;
+                for (const ShortStringerLength& s : shortLengths)
+                    text += (text.isEmpty() ? "" : "\n")
+                            + QString::fromStdString(
+                                ShortLengthMessage(records[static_cast<size_t>(s.recordIndex)], s));
+                QMessageBox::warning(this, tr("Drawing"), text);
                 return {};
             }
             const std::filesystem::path program = m_operator->lastSavedFile();

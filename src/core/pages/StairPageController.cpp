@@ -498,8 +498,14 @@ void StairPageController::returnStringer()
         return;
     // The record keeps the length of the program the page's values give.
     Recompute();
-    if (m_session.batch.returnStringer)
-        m_session.batch.returnStringer(m_operator, m_job, m_session.writer.maxY);
+    // The page then holds the operator's own job again: its fields show it, so that
+    // leaving the page reads back the own job, not the record's values. The length just
+    // handed back stays in view until the page is shown again.
+    if (m_session.batch.returnStringer && m_session.batch.returnStringer(m_operator, m_job, m_session.writer.maxY)) {
+        const std::string length = m_fields.text(FieldId::MaterialLength);
+        FillControls();
+        m_fields.setText(FieldId::MaterialLength, length);
+    }
 }
 
 void StairPageController::reportUnwritable(const fs::path& file)
