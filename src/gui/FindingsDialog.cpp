@@ -39,7 +39,7 @@ FindingsDialog::FindingsDialog(std::function<void(const std::optional<CheckMove>
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_list->setObjectName("findingsList");
     m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
+    m_list->setWordWrap(true); // a long sentence wraps in its column
     m_list->setAlternatingRowColors(true);
     m_list->setHeaderLabels({tr("Kind"), tr("Line"), tr("Head"), tr("Finding"), tr("Program line")});
     m_list->header()->setStretchLastSection(true);
@@ -104,7 +104,7 @@ void FindingsDialog::showCheck(const std::optional<CheckResult>& check)
         }
     for (int column = 0; column < 3; ++column)
         m_list->resizeColumnToContents(column);
-    m_list->setColumnWidth(3, std::max(m_list->columnWidth(3), 440));
+    m_list->setColumnWidth(3, 480);
 }
 
 } // namespace torvelix

@@ -121,17 +121,17 @@ void CPreviewWnd::ShowCall::operator()() const
 
 void CPreviewWnd::showCheck()
 {
-    // The check of the program the page's Run would write; without one, why the batch
-    // layout shown makes no program; else nothing.
-    const std::optional<CheckResult>& check = ShownCheck(m_session);
-    const bool bad = check ? !check->ok() : !m_session.checkNote.empty();
-    m_checkStatus->setText(check                             ? QString::fromStdString(CheckStatusLine(*check))
-                           : !m_session.checkNote.empty() ? QString::fromStdString(m_session.checkNote)
-                                                            : QString());
+    // The check of the program the page's Run would write. On the batch page, a layout
+    // that makes no program says why instead, also right after a Run wrote it (its
+    // stringers are Finished now: another Run would write nothing).
+    const std::string& note = m_session.checkNote;
+    static const std::optional<CheckResult> none;
+    const std::optional<CheckResult>& check = note.empty() ? ShownCheck(m_session) : none;
+    m_checkStatus->setText(check ? QString::fromStdString(CheckStatusLine(*check)) : QString::fromStdString(note));
     // Underlined as a link while there are findings to list.
     const bool findings = check && !check->findings.empty();
-    m_checkStatus->setStyleSheet(QString(bad ? "color: #b00000;" : "")
-                                 + (findings ? "text-decoration: underline;" : ""));
+    const char* colour = check ? (check->ok() ? "" : "color: #b00000;") : "color: #8a5a00;";
+    m_checkStatus->setStyleSheet(QString(colour) + (findings ? "text-decoration: underline;" : ""));
     QString tip;
     if (check) {
         tip = check->summary.empty() ? QString() : QString::fromStdString(check->summary) + "\n";
@@ -145,7 +145,7 @@ void CPreviewWnd::showCheck()
 
 void CPreviewWnd::showFindings()
 {
-    if (!ShownCheck(m_session))
+    if (!ShownCheck(m_session) || !m_session.checkNote.empty())
         return;
     if (!m_findings) {
         m_findings = new FindingsDialog([this](const std::optional<CheckMove>& move) { m_canvas->markMove(move); },

@@ -179,7 +179,10 @@ void BatchRunsTest::aShortStringerLengthIsRefusedWithItsRecordNamed()
         QVERIFY2(window.list()->item(1)->text().endsWith("SHORT LENGTH"), qPrintable(window.list()->item(1)->text()));
         QVERIFY(!window.list()->item(0)->text().contains("SHORT LENGTH"));
         QVERIFY(window.list()->item(1)->toolTip().startsWith(refusal));
-        QVERIFY2(window.checkLine().startsWith(refusal), qPrintable(window.checkLine()));
+        QCOMPARE(window.checkLine(), QString::fromUtf8("Layout 1, stringer 2 (MAPLE-12-MAIN): Stringer Length %1 in, "
+                                                       "this shop computes 34.313 in \xE2\x80\x94 create the lengths "
+                                                       "again.")
+                                         .arg(recorded));
 
         bool saveDialogShown = false;
         const QStringList boxes = window.run(window.dir / "stringer.tap", &saveDialogShown);

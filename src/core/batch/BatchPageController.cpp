@@ -339,7 +339,16 @@ void BatchPageController::previewSelectedLayout()
                 }
         }
         ++m_listVersion;
-        m_session.checkNote = LayoutRunRefusal(m_session, records, layout, fixture());
+        // Under the preview in short: the first such stringer, both lengths and what to
+        // do (the list's tooltips and the Run say it in full).
+        const ShortStringerLength& first = shortLengths.front();
+        const BatchRecord& record = records[static_cast<size_t>(first.recordIndex)];
+        m_session.checkNote = cformat("Layout %d, stringer %d (%s): Stringer Length %.3f in, this shop computes %.3f "
+                                      "in \u2014 create the lengths again.",
+                                      record.layout, first.recordIndex + 1, record.job.c_str(),
+                                      static_cast<double>(first.recorded), static_cast<double>(first.computed));
+        if (shortLengths.size() > 1)
+            m_session.checkNote += cformat(" (%zu stringers are short.)", shortLengths.size());
         ShowPreview(m_session);
         return;
     }
