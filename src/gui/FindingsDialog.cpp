@@ -39,9 +39,10 @@ FindingsDialog::FindingsDialog(std::function<void(const std::optional<CheckMove>
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_list->setObjectName("findingsList");
     m_list->setRootIsDecorated(false);
-    m_list->setWordWrap(true); // a long sentence wraps in its column
+    m_list->setUniformRowHeights(true);
     m_list->setAlternatingRowColors(true);
-    m_list->setHeaderLabels({tr("Kind"), tr("Line"), tr("Head"), tr("Finding"), tr("Program line")});
+    // The position column tells the program's word from the table position it comes to.
+    m_list->setHeaderLabels({tr("Kind"), tr("Line"), tr("Head"), tr("Position"), tr("Finding"), tr("Program line")});
     m_list->header()->setStretchLastSection(true);
     m_list->header()->setSectionResizeMode(QHeaderView::Interactive);
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -67,7 +68,7 @@ FindingsDialog::FindingsDialog(std::function<void(const std::optional<CheckMove>
     layout->addWidget(m_summary);
     layout->addWidget(m_list, 1);
     layout->addWidget(buttons);
-    resize(860, 420);
+    resize(960, 420);
 }
 
 void FindingsDialog::showCheck(const std::optional<CheckResult>& check)
@@ -89,22 +90,21 @@ void FindingsDialog::showCheck(const std::optional<CheckResult>& check)
         for (const CheckFinding& finding : check->findings) {
             if (finding.severity != severity)
                 continue;
-            QString sentence = QString::fromStdString(finding.message);
-            if (!finding.numbers.empty())
-                sentence += QString::fromUtf8(" \xE2\x80\x94 ") + QString::fromStdString(finding.numbers);
-            auto* item = new QTreeWidgetItem(
-                {severity == CheckSeverity::Error ? tr("error") : tr("warning"), QString::number(finding.line),
-                 headText(finding.head), sentence, QString::fromStdString(finding.text).trimmed()});
+            const QString sentence = QString::fromStdString(finding.message);
+            auto* item = new QTreeWidgetItem({severity == CheckSeverity::Error ? tr("error") : tr("warning"),
+                                              QString::number(finding.line), headText(finding.head),
+                                              QString::fromStdString(finding.numbers), sentence,
+                                              QString::fromStdString(finding.text).trimmed()});
             item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-            item->setToolTip(3, sentence);
+            item->setToolTip(4, sentence);
             if (severity == CheckSeverity::Error)
                 item->setForeground(0, QColor(0xb0, 0, 0));
             m_list->addTopLevelItem(item);
             m_moves.push_back(finding.move);
         }
-    for (int column = 0; column < 3; ++column)
+    for (int column = 0; column < 4; ++column)
         m_list->resizeColumnToContents(column);
-    m_list->setColumnWidth(3, 480);
+    m_list->setColumnWidth(4, 420);
 }
 
 } // namespace torvelix

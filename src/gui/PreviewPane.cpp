@@ -127,7 +127,13 @@ void CPreviewWnd::showCheck()
     const std::string& note = m_session.checkNote;
     static const std::optional<CheckResult> none;
     const std::optional<CheckResult>& check = note.empty() ? ShownCheck(m_session) : none;
-    m_checkStatus->setText(check ? QString::fromStdString(CheckStatusLine(*check)) : QString::fromStdString(note));
+    QString text = check ? QString::fromStdString(CheckStatusLine(*check)) : QString::fromStdString(note);
+    // A stringer longer than the table: the board first, then the first line it gives.
+    if (check && !check->summary.empty() && check->firstError())
+        text = QString::fromUtf8("Check: %1 \xE2\x80\x94 %2 First: %3")
+                   .arg(QString::fromStdString(CheckVerdict(*check, false)), QString::fromStdString(check->summary),
+                        QString::fromStdString(FormatFinding(*check->firstError())));
+    m_checkStatus->setText(text);
     // Underlined as a link while there are findings to list.
     const bool findings = check && !check->findings.empty();
     const char* colour = check ? (check->ok() ? "" : "color: #b00000;") : "color: #8a5a00;";

@@ -262,8 +262,8 @@ void BatchRunsTest::theFindingsListShowsAWarning()
     const QTreeWidgetItem* warning = list->topLevelItem(0);
     QCOMPARE(warning->text(0), QString("warning"));
     QVERIFY(warning->text(1).toInt() > 0);
-    QVERIFY2(warning->text(3).startsWith("A feed move before any feed rate"), qPrintable(warning->text(3)));
-    QVERIFY(!warning->text(4).isEmpty());
+    QVERIFY2(warning->text(4).startsWith("A feed move before any feed rate"), qPrintable(warning->text(4)));
+    QVERIFY(!warning->text(5).isEmpty());
     dialog->close();
     QTRY_VERIFY(!window.sheet->findChild<FindingsDialog*>("findingsDialog"));
     // F8 opens it as well.
@@ -336,6 +336,12 @@ void BatchRunsTest::theTooLongMessageBeginsWithTheBoard()
     auto* dialog = window.sheet->findChild<FindingsDialog*>("findingsDialog");
     QVERIFY(dialog);
     QVERIFY(dialog->list()->topLevelItemCount() > 10);
+    // The work offset of the fixture (its Y 2.000) parts the program's word from the table.
+    const QRegularExpressionMatch position =
+        QRegularExpression("^program Y (\\d+\\.\\d{3}), on the table (\\d+\\.\\d{3})$")
+            .match(dialog->list()->topLevelItem(0)->text(3));
+    QVERIFY2(position.hasMatch(), qPrintable(dialog->list()->topLevelItem(0)->text(3)));
+    QVERIFY(std::abs(position.captured(2).toDouble() - position.captured(1).toDouble() - 2.0) < 0.0005);
     QTreeWidgetItem* far = dialog->list()->topLevelItem(dialog->list()->topLevelItemCount() - 1);
     dialog->list()->setCurrentItem(far);
     pane->canvas()->repaint();
