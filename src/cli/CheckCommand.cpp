@@ -22,6 +22,9 @@ constexpr size_t kListedFindings = 10;
 void PrintCheckLine(std::ostream& out, const CheckResult& result)
 {
     out << CheckStatusLine(result) << "\n";
+    // A stringer too long for the table: said in the board's terms before the lines.
+    if (!result.summary.empty())
+        out << result.summary << "\n";
     if (!result.ok())
         out << FormatFindings(result, kListedFindings);
 }

@@ -52,6 +52,9 @@ struct BatchSession {
     std::optional<StairJob> boxOwnJob;
     std::optional<StairJob> miterOwnJob;
     float miterOwnTopCutWidth = 0.0f;
+    // The Miter Rise page's start Y on each fixture as the operator left them (an edited
+    // record starts on the fixture's own Y).
+    std::vector<float> miterOwnFixtureY;
     // Given by the batch page: takes a page's job back into the batch record it was
     // loaded from (Return Stringer) with the length of the page's last program. Empty
     // until the batch page exists.
@@ -65,6 +68,9 @@ struct BatchSession {
         std::optional<CheckResult> check;
     };
     LastRun lastRun;
+    // The check of the program the selected layout's Run would write, shown under its
+    // preview (the session's check is a page's, or the program a Run wrote).
+    std::optional<CheckResult> layoutCheck;
 };
 
 struct Session {
@@ -96,6 +102,9 @@ struct Session {
     // The check of the program the page's Run would write, by its last Recompute or Run
     // (none: the page's fields make no program).
     std::optional<CheckResult> check;
+    // Shown under the preview where there is no check: why the batch layout shown makes
+    // no program ("Layout 2: every stringer is Finished ...").
+    std::string checkNote;
 
     // What the window does for the pages: show another page of the sheet, and start a
     // program without waiting for it (the label program). Empty without a window.
@@ -127,5 +136,12 @@ std::vector<std::string> SaveSettings(Session& session);
 void BeginPreview(Session& session);
 // Ends a preview: the window draws every record written since BeginPreview.
 void ShowPreview(Session& session);
+
+// The check the preview shows: the page's (or that of the program a Run wrote), else the
+// selected batch layout's.
+inline const std::optional<CheckResult>& ShownCheck(const Session& session)
+{
+    return session.check ? session.check : session.batch.layoutCheck;
+}
 
 } // namespace torvelix

@@ -8,6 +8,7 @@
 #include "ReadOnlyField.h"
 #include "Session.h"
 #include "batch/BatchDrawing.h"
+#include "batch/BatchGenerate.h"
 #include "batch/BatchPageController.h"
 
 #include <QComboBox>
@@ -197,6 +198,23 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
                 QMessageBox::information(this, tr("Drawing"), tr("Select a stringer of the layout to draw first."));
                 return {};
             }
+            // A layout whose stringers would be drawn over each other is not drawn, as
+            // it is not cut (a layout cut before is drawn whole: Finished counts as Run).
+            std::vector<BatchRecord> records = session.batch.store.layout(session.batch.selectedLayout);
+            for (BatchRecord& record : records)
+                if (record.runFlag == kRunFlagFinished)
+                    record.runFlag = kRunFlagRun;
+            const std::vector<ShortStringerLength> shortLengths =
+                ShortStringerLengths(session, records, m_controller->fixture());
+            if (!shortLengths.empty()) {
+                QString text;
+                for (const ShortStringerLength& s : shortLengths)
+                    text += (text.isEmpty() ? "" : "\n")
+                            + QString::fromStdString(
+                                ShortLengthMessage(records[static_cast<size_t>(s.recordIndex)], s));
+                QMessageBox::warning(this, tr("Drawing"), text);
+                return {};
+            }
             const std::filesystem::path program = m_operator->lastSavedFile();
             DrawingSheet sheet =
                 LayoutDrawingSheet(session, session.batch.selectedLayout, m_controller->fixture(), program.string());
@@ -235,7 +253,8 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
         emit runStarted();
         bool written = false;
         handle([this, &written] { written = m_controller->run(); });
-        if (written)
+        // What was written, or what kept the Run from writing anything.
+        if (written || !m_controller->runStatus().empty())
             emit statusChanged(QString::fromStdString(m_controller->runStatus()));
         emit runFinished();
     });
@@ -317,9 +336,15 @@ void CBatchPage::refreshList()
             QString text = QString::fromStdString(m_controller->lineText(row));
             if (!line.code.empty())
                 text += "  " + QString::fromUtf8(line.code.data(), static_cast<qsizetype>(line.code.size()));
-            if (item->text() != text) {
+            QString tip = QString::fromUtf8(line.verdict.data(), static_cast<qsizetype>(line.verdict.size()));
+            // A stringer its Run would refuse for its length says so on its line.
+            if (line.shortLength) {
+                text += "  SHORT LENGTH";
+                tip = QString::fromStdString(m_controller->lengthProblem(row)) + (tip.isEmpty() ? "" : "\n") + tip;
+            }
+            if (item->text() != text || item->toolTip() != tip) {
                 item->setText(text);
-                item->setToolTip(QString::fromUtf8(line.verdict.data(), static_cast<qsizetype>(line.verdict.size())));
+                item->setToolTip(tip);
             }
         }
         const QColor colour = colourOf(line.colour);

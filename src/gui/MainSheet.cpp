@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -75,13 +76,23 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     m_status = new QStatusBar(this);
     m_status->setObjectName("statusBar");
     m_status->setSizeGripEnabled(false);
+    m_runWarnings = new QLabel(this);
+    m_runWarnings->setObjectName("runWarnings");
+    m_runWarnings->setStyleSheet("color: #8a5a00;");
+    m_runWarnings->hide();
+    m_status->addPermanentWidget(m_runWarnings);
     for (int i = 0; i < m_pages->count(); ++i) {
         SheetPage* sheetPage = page(i);
+        // A Run's line, and after a tab the warnings of its check, shown beside it until
+        // the next action.
         connect(sheetPage, &SheetPage::statusChanged, this, [this](const QString& text) {
+            const qsizetype tab = text.indexOf('\t');
+            m_runWarnings->setText(tab < 0 ? QString() : text.mid(tab + 1));
+            m_runWarnings->setVisible(tab >= 0);
             if (text.isEmpty())
                 m_status->clearMessage();
             else
-                m_status->showMessage(text);
+                m_status->showMessage(tab < 0 ? text : text.left(tab));
         });
         connect(sheetPage, &SheetPage::runStarted, this, [this] { ++m_runs; });
         connect(sheetPage, &SheetPage::runFinished, this, [this] { m_runs = std::max(0, m_runs - 1); });

@@ -6,6 +6,7 @@ class QTabWidget;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
+class QLabel;
 class QStatusBar;
 
 namespace torvelix {
@@ -51,6 +52,7 @@ private:
     QPushButton* m_close;
     QSplitter* m_splitter;
     QStatusBar* m_status;
+    QLabel* m_runWarnings; // the last Run's check warnings, named
     int m_current = 0;
     int m_runs = 0; // Runs under way (a Run shows its save dialog and messages modally)
 };

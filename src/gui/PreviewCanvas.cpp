@@ -52,7 +52,14 @@ void CPreviewCanvas::beginDrawing()
     const QSize size = contentsRect().size();
     m_image = QImage(size, QImage::Format_RGB32);
     m_geometry.begin(m_session.setup, size.width(), size.height());
+    m_chosenMove.reset(); // a new drawing: the finding chosen was the last program's
     applyView();
+    update();
+}
+
+void CPreviewCanvas::markMove(const std::optional<CheckMove>& move)
+{
+    m_chosenMove = move;
     update();
 }
 
@@ -222,9 +229,10 @@ void CPreviewCanvas::drawPending()
 void CPreviewCanvas::drawCheckMarker(QPainter& painter)
 {
     m_marker.reset();
-    const std::optional<CheckResult>& check = m_session.check;
+    const std::optional<CheckResult>& check = ShownCheck(m_session);
     const CheckFinding* bad = check ? check->firstError() : nullptr;
-    if (!bad || !bad->move.present || m_image.isNull())
+    const CheckMove* move = m_chosenMove ? &*m_chosenMove : bad ? &bad->move : nullptr;
+    if (!move || !move->present || m_image.isNull())
         return;
     // The same mapping as the moves: table inches to pixels of the image.
     const QPoint origin = contentsRect().topLeft();
@@ -233,8 +241,8 @@ void CPreviewCanvas::drawCheckMarker(QPainter& painter)
         auto clamp = [](double v) { return std::clamp(v, -100000.0, 100000.0); };
         return QPointF(clamp(origin.x() + m_geometry.pixelX(x)), clamp(origin.y() + m_geometry.pixelY(y)));
     };
-    const QPointF from = at(bad->move.fromX, bad->move.fromY);
-    const QPointF to = at(bad->move.toX, bad->move.toY);
+    const QPointF from = at(move->fromX, move->fromY);
+    const QPointF to = at(move->toX, move->toY);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(markerColour(), 3));
     painter.drawLine(from, to);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/ProgramCheck.h"
 #include "preview/PreviewGeometry.h"
 
 #include <QFrame>
@@ -50,6 +51,9 @@ public:
     // Where the last paint drew the marker of the program check's first bad move (the
     // end of the move, in widget pixels); none when it drew no marker.
     std::optional<QPoint> markerPoint() const { return m_marker; }
+    // Marks move (a finding the operator chose) in place of the first bad move; none:
+    // the first bad move again.
+    void markMove(const std::optional<CheckMove>& move);
     // The marker's own colour, unlike any pen of the drawing.
     static QColor markerColour() { return QColor(255, 128, 0); }
 
@@ -80,6 +84,7 @@ private:
     bool m_dragging = false;
     QPointF m_dragFrom;
     std::optional<QPoint> m_marker;
+    std::optional<CheckMove> m_chosenMove;
 };
 
 } // namespace torvelix

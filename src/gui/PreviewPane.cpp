@@ -1,5 +1,6 @@
 #include "PreviewPane.h"
 
+#include "FindingsDialog.h"
 #include "PreviewCanvas.h"
 #include "Session.h"
 #include "check/CheckReport.h"
@@ -8,8 +9,12 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace torvelix {
@@ -75,8 +80,17 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     layout->addLayout(legend);
     m_checkStatus->setObjectName("checkStatus");
     m_checkStatus->setWordWrap(true);
-    m_checkStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The check line is a link to the full list of findings: a click, or F8 anywhere in
+    // the window (Enter or Space once it has the focus).
+    m_checkStatus->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_checkStatus->setCursor(Qt::PointingHandCursor);
+    m_checkStatus->setFocusPolicy(Qt::TabFocus);
+    m_checkStatus->installEventFilter(this);
     layout->addWidget(m_checkStatus);
+    auto* findings = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    findings->setObjectName("findingsShortcut");
+    findings->setContext(Qt::WindowShortcut);
+    connect(findings, &QShortcut::activated, this, &CPreviewWnd::showFindings);
 
     session.previewListener.begin = BeginCall{this};
     session.previewListener.show = ShowCall{this};
@@ -107,11 +121,67 @@ void CPreviewWnd::ShowCall::operator()() const
 
 void CPreviewWnd::showCheck()
 {
-    // The check of the program the page's Run would write; nothing when there is none.
-    const std::optional<CheckResult>& check = m_session.check;
-    m_checkStatus->setText(check ? QString::fromStdString(CheckStatusLine(*check)) : QString());
-    m_checkStatus->setStyleSheet(check && !check->ok() ? "color: #b00000;" : QString());
-    m_checkStatus->setToolTip(check && !check->ok() ? QString::fromStdString(FormatFindings(*check, 10)) : QString());
+    // The check of the program the page's Run would write. On the batch page, a layout
+    // that makes no program says why instead, also right after a Run wrote it (its
+    // stringers are Finished now: another Run would write nothing).
+    const std::string& note = m_session.checkNote;
+    static const std::optional<CheckResult> none;
+    const std::optional<CheckResult>& check = note.empty() ? ShownCheck(m_session) : none;
+    QString text = check ? QString::fromStdString(CheckStatusLine(*check)) : QString::fromStdString(note);
+    // A stringer longer than the table: the board first, then the first line it gives.
+    if (check && !check->summary.empty() && check->firstError())
+        text = QString::fromUtf8("Check: %1 \xE2\x80\x94 %2 First: %3")
+                   .arg(QString::fromStdString(CheckVerdict(*check, false)), QString::fromStdString(check->summary),
+                        QString::fromStdString(FormatFinding(*check->firstError())));
+    m_checkStatus->setText(text);
+    // Underlined as a link while there are findings to list.
+    const bool findings = check && !check->findings.empty();
+    const char* colour = check ? (check->ok() ? "" : "color: #b00000;") : "color: #8a5a00;";
+    m_checkStatus->setStyleSheet(QString(colour) + (findings ? "text-decoration: underline;" : ""));
+    QString tip;
+    if (check) {
+        tip = check->summary.empty() ? QString() : QString::fromStdString(check->summary) + "\n";
+        tip += check->findings.empty() ? QString() : QString::fromStdString(FormatFindings(*check, 10));
+        tip += tr("Click, or press F8, for every finding.");
+    }
+    m_checkStatus->setToolTip(tip);
+    if (m_findings)
+        m_findings->showCheck(check);
+}
+
+void CPreviewWnd::showFindings()
+{
+    if (!ShownCheck(m_session) || !m_session.checkNote.empty())
+        return;
+    if (!m_findings) {
+        m_findings = new FindingsDialog([this](const std::optional<CheckMove>& move) { m_canvas->markMove(move); },
+                                        window());
+        m_findings->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_findings, &QObject::destroyed, this, [this] { m_findings = nullptr; });
+    }
+    m_findings->showCheck(ShownCheck(m_session));
+    m_findings->show();
+    m_findings->raise();
+    m_findings->activateWindow();
+}
+
+bool CPreviewWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_checkStatus) {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            showFindings();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                showFindings();
+                return true;
+            }
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace torvelix

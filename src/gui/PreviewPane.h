@@ -8,6 +8,7 @@ namespace torvelix {
 
 struct Session;
 class CPreviewCanvas;
+class FindingsDialog;
 
 // The preview pane beside the pages: a raised frame filled by the drawing canvas. While
 // it exists, the session's BeginPreview and ShowPreview draw into its canvas.
@@ -20,6 +21,13 @@ public:
     CPreviewCanvas* canvas() const { return m_canvas; }
     // The program check's line under the drawing ("Check: OK — ..." or the first error).
     QLabel* checkStatus() const { return m_checkStatus; }
+    // Every finding of the check in a list (the check line clicked, or F8); the list
+    // follows the check while it is open.
+    void showFindings();
+    class FindingsDialog* findingsDialog() const { return m_findings; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the session calls; named types so that the destructor can tell its own
@@ -38,6 +46,7 @@ private:
     Session& m_session;
     CPreviewCanvas* m_canvas;
     QLabel* m_checkStatus;
+    FindingsDialog* m_findings = nullptr; // while open
 };
 
 } // namespace torvelix

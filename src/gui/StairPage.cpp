@@ -377,8 +377,11 @@ void StairPage::onRun()
         const StairJob& job = m_controller->job();
         const double length = cAtof(m_controller->materialLengthText().c_str());
         const std::optional<CheckResult>& check = m_session.check;
-        emit statusChanged(QString::fromStdString(PageRunStatus(m_session.pages.lastProgram, job.rises, length,
-                                                                check ? CheckVerdict(*check, false) : std::string())));
+        const std::string line = PageRunStatus(m_session.pages.lastProgram, job.rises, length,
+                                               check ? CheckVerdict(*check, false) : std::string());
+        emit statusChanged(QString::fromStdString(WithWarningsNamed(line, check ? &*check : nullptr)));
+    } else if (m_controller->refusedByCheck() && m_session.check) {
+        emit statusChanged(QString::fromStdString(NothingWrittenStatus(*m_session.check)));
     }
     emit runFinished();
 }

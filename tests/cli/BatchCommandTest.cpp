@@ -111,6 +111,65 @@ TEST(BatchCommand, ExampleJobFileHasItsLengths)
     EXPECT_EQ(shop.read("jobs_Lengths.csv"), shop.read("jobs.csv"));
 }
 
+// A layout that would cut nothing, or cut its stringers over each other, is refused
+// before anything is written, with the operator's words and exit status 1.
+TEST(BatchCommand, RefusesLayoutsThatCutNothingOrOverEachOther)
+{
+    TempDir shop;
+    for (const char* name : {"setup.ini", "stringer.ini", "jobs.csv"})
+        fs::copy_file(fs::path(TORVELIX_EXAMPLES_DIR) / "shop" / name, shop / name);
+    const std::string dir = shop.path().string();
+    const std::string job = (shop / "jobs.csv").string();
+    const std::string out = (shop / "p.tap").string();
+
+    // Run twice: the second finds layout 2 Finished and leaves the program as it was.
+    CliRun run = Cli({"--dir", dir, "batch", job, "--layout", "2", "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string program = shop.read("p.tap");
+    const std::string saved = shop.read("jobs.csv");
+    run = Cli({"--dir", dir, "batch", job, "--layout", "2", "-o", out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Layout 2: every stringer is Finished \xE2\x80\x94 clear their marks to cut them again.\n");
+    EXPECT_EQ(shop.read("p.tap"), program);
+    EXPECT_EQ(shop.read("jobs.csv"), saved);
+
+    // Layout 1's second record with no length (0.000), or one computed before a change
+    // (30.000): the example file's own 34.313 is what this shop computes for it, and the
+    // stringer takes that less the fixture's Y 2.000 of board. 32.313 is just enough.
+    struct Case {
+        const char* length;
+        const char* refusal; // empty: the layout runs
+    };
+    const Case cases[] = {
+        {"0.000", "Layout 1, stringer 2 (MAPLE-12-MAIN): its Stringer Length is 0.000 in, but this shop computes "
+                  "34.313 in for it"},
+        {"30.000", "Layout 1, stringer 2 (MAPLE-12-MAIN): its Stringer Length is 30.000 in, but this shop computes "
+                   "34.313 in for it"},
+        {"32.313", ""},
+        {"40.000", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::string text = TempDir::ReadWhole(fs::path(TORVELIX_EXAMPLES_DIR) / "shop" / "jobs.csv");
+        const std::string recorded = ",34.313,";
+        text.replace(text.find(recorded), recorded.size(), std::string(",") + c.length + ",");
+        shop.write("short.csv", text);
+        fs::remove(shop / "q.tap");
+        run = Cli({"--dir", dir, "batch", (shop / "short.csv").string(), "--layout", "1", "-o",
+                   (shop / "q.tap").string()});
+        if (*c.refusal) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err.rfind(c.refusal, 0), 0u) << run.err;
+            EXPECT_NE(run.err.find("Create the lengths again"), std::string::npos) << run.err;
+            EXPECT_FALSE(fs::exists(shop / "q.tap"));
+            EXPECT_EQ(shop.read("short.csv"), text); // still Run, nothing saved
+        } else {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(fs::exists(shop / "q.tap"));
+        }
+    }
+}
+
 TEST(BatchCommand, UsageErrors)
 {
     const std::vector<std::vector<std::string>> cases = {

@@ -19,6 +19,24 @@ const fs::path kShop = TORVELIX_EXAMPLES_DIR "/shop";
 const std::vector<std::string> kTooLong = {"open",   "--type", "RIGHT", "--fixture", "1",    "--rises",
                                            "30",     "--rise", "7.5",   "--run",     "10"};
 
+// The too-long job's check says first what is wrong with the board: the table of this
+// shop holds 190.000 in above the fixture's Y 2.000.
+TEST(CheckCommand, ATooLongStringerIsSaidInBoardTerms)
+{
+    TempDir shop;
+    test::CopyShop(kShop, shop);
+    std::vector<std::string> args = {"--dir", shop.path().string()};
+    args.insert(args.end(), kTooLong.begin(), kTooLong.end());
+    args.insert(args.end(), {"-o", (shop / "p.tap").string()});
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.status, 1);
+    const std::string length = run.out.substr(26, run.out.find('\n') - 26); // "Material Length Required: "
+    const size_t board = run.out.find("\nThis stringer needs " + length
+                                      + " in of board; the table holds 190.000 in above the fixture (Y 2.000 to "
+                                        "192.000).\nerror: line ");
+    EXPECT_NE(board, std::string::npos) << run.out;
+}
+
 TEST(CheckCommand, APageJobOffTheTableWritesNothingUnlessForced)
 {
     TempDir shop;

@@ -635,5 +635,49 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     EXPECT_FALSE(box.showsButton(PageButton::ReturnStringer));
 }
 
+// What a layout with no stringer to run says: Finished stringers can be cleared to cut
+// them again; stringers left out by hand (Skip) are to be marked. A kind this program
+// does not cut (Cut Type 2) is no stringer to run either.
+TEST(BatchRefusal, ALayoutWithNothingToRunSaysWhy)
+{
+    BatchRecord other = Box(100);
+    other.cutType = 2;
+    const struct {
+        std::vector<BatchRecord> layout;
+        const char* message;
+    } cases[] = {
+        {{Box(100, 0, 2, 30.0f, kRunFlagFinished), Miter(0, 2, 0, 5)},
+         "Layout 3: every stringer is Finished \xE2\x80\x94 clear their marks to cut them again."},
+        {{Box(100, 0, 2, 30.0f, kRunFlagSkip), Box(100, 0, 2, 30.0f, kRunFlagFinished)},
+         "Layout 3: no stringer is marked to run \xE2\x80\x94 check the stringers to cut."},
+        {{other}, "Layout 3: no stringer is marked to run \xE2\x80\x94 check the stringers to cut."},
+        {{Box(100, 0, 2, 30.0f, kRunFlagSkip), Miter()}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NothingToRunMessage(c.layout, 2), c.message);
+}
+
+// Drawing a layout on the preview leaves both pages' start Y on every fixture where the
+// operator left them (the Miter Rise page keeps a shifted start), and its Run does too.
+TEST(BatchRefusal, PreviewAndRunLeaveThePagesStartY)
+{
+    BatchShop shop;
+    shop.session.setup.autorunPath.clear();
+    PageJobs& pages = shop.session.pages;
+    FixtureYPosition(pages.miterFixtureY, shop.session.stringer, 0) = 40.0f;
+    const std::vector<float> box = pages.boxFixtureY;
+    const std::vector<float> miter = pages.miterFixtureY;
+    const std::vector<BatchRecord> layout = {Box(100), Miter(), Box(104, 1)};
+    PreviewLayout(shop.session, layout, 0);
+    EXPECT_EQ(pages.boxFixtureY, box);
+    EXPECT_EQ(pages.miterFixtureY, miter);
+    RecordingOperator op;
+    op.saveAnswers.push_back(shop.dir / "layout.tap");
+    const LayoutRunResult run = RunLayoutProgram(shop.session, op, layout, 0, 0);
+    EXPECT_TRUE(run.produced) << (op.messages.empty() ? "" : op.messages.front());
+    EXPECT_EQ(pages.boxFixtureY, box);
+    EXPECT_EQ(pages.miterFixtureY, miter);
+}
+
 } // namespace
 } // namespace torvelix

@@ -440,6 +440,29 @@ void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int
     ShowPreview(session);
 }
 
+std::optional<CheckResult> CheckLayoutProgram(Session& session, const std::vector<BatchRecord>& layout, int fixture)
+{
+    // The program files go to a scratch folder of their own, never beside the shop's
+    // programs, and the folder goes with them.
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "torvelix-layout-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return std::nullopt;
+    const fs::path scratch = pattern;
+    std::optional<CheckResult> check;
+    {
+        const PageJobsKept kept(session);
+        const float maxY = session.writer.maxY;
+        const LayoutFiles files = GenerateLayout(session, layout, fixture, scratch, nullptr);
+        session.writer.maxY = maxY;
+        std::string program;
+        if (files.unwritten.empty() && files.stringers > 0 && JoinLayoutText(session, layout, files, program).empty())
+            check = CheckProgram(program, SessionCheckShop(session));
+    }
+    fs::remove_all(scratch, error);
+    return check;
+}
+
 std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRecord>& layout,
                               const LayoutFiles& files, const fs::path& output)
 {
@@ -579,11 +602,88 @@ std::string refusal(const Session& session, const std::vector<BatchRecord>& layo
 
 } // namespace
 
-LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vector<BatchRecord>& layout, int fixture)
+std::string NothingToRunMessage(const std::vector<BatchRecord>& layout, int layoutIndex)
+{
+    auto cuts = [](const BatchRecord& r) { return r.cutType == kBatchBox || r.cutType == kBatchMiterRise; };
+    bool anyFinished = false;
+    for (const BatchRecord& record : layout) {
+        if (record.runFlag == kRunFlagRun && cuts(record))
+            return {};
+        anyFinished = anyFinished || (record.runFlag >= kRunFlagFinished && cuts(record));
+    }
+    const int number = layoutIndex + 1;
+    // Every stringer already cut, or some left out by hand: the operator is told which.
+    const bool allFinished = anyFinished && std::all_of(layout.begin(), layout.end(), [&](const BatchRecord& r) {
+                                 return !cuts(r) || r.runFlag >= kRunFlagFinished;
+                             });
+    if (allFinished)
+        return cformat("Layout %d: every stringer is Finished \u2014 clear their marks to cut them again.", number);
+    return cformat("Layout %d: no stringer is marked to run \u2014 check the stringers to cut.", number);
+}
+
+std::vector<ShortStringerLength> ShortStringerLengths(Session& session, const std::vector<BatchRecord>& layout,
+                                                      int fixture)
+{
+    std::vector<ShortStringerLength> found;
+    const std::vector<Fixture>& fixtures = session.stringer.fixtures;
+    if (fixture < 0 || static_cast<size_t>(fixture) >= fixtures.size())
+        return found;
+    // A length is computed as a lengths file writes it: the largest table Y of the
+    // stringer cut from the fixture's own Y, so it counts that Y too. The board the
+    // stringer takes along the table is that less the fixture's Y, and the next
+    // stringer starts the recorded length further on: a recorded length shorter than
+    // the board puts the next stringer over this one. Lengths are written to 0.001.
+    const double start = fixtures[static_cast<size_t>(fixture)].y;
+    PageJobs& pages = session.pages;
+    const int boxFixture = pages.box.fixture;
+    const int miterFixture = pages.miterRise.fixture;
+    pages.box.fixture = pages.miterRise.fixture = fixture;
+    StringerLengths lengths;
+    for (size_t index = 0; index < layout.size(); ++index) {
+        const BatchRecord& record = layout[index];
+        if (record.runFlag != kRunFlagRun || (record.cutType != kBatchBox && record.cutType != kBatchMiterRise))
+            continue;
+        const float computed = lengths(session, record);
+        if (static_cast<double>(record.stringerLength) + 0.0005 < static_cast<double>(computed) - start)
+            found.push_back({static_cast<int>(index), record.stringerLength, computed});
+    }
+    pages.box.fixture = boxFixture;
+    pages.miterRise.fixture = miterFixture;
+    return found;
+}
+
+std::string ShortLengthMessage(const BatchRecord& record, const ShortStringerLength& shortLength)
+{
+    return cformat("Layout %d, stringer %d (%s): its Stringer Length is %.3f in, but this shop computes %.3f in for "
+                   "it, so the next stringer would be cut over it. Create the lengths again (a lengths file of "
+                   "the job file, torvelix-cli lengths) and cut from that file.",
+                   record.layout, shortLength.recordIndex + 1, record.job.c_str(),
+                   static_cast<double>(shortLength.recorded), static_cast<double>(shortLength.computed));
+}
+
+std::string LayoutRunRefusal(Session& session, const std::vector<BatchRecord>& layout, int layoutIndex, int fixture)
+{
+    if (std::string nothing = NothingToRunMessage(layout, layoutIndex); !nothing.empty())
+        return nothing;
+    if (std::string refused = refusal(session, layout, fixture); !refused.empty())
+        return refused;
+    const std::vector<ShortStringerLength> found = ShortStringerLengths(session, layout, fixture);
+    std::string text;
+    for (const ShortStringerLength& shortLength : found)
+        text += (text.empty() ? "" : "\n") + ShortLengthMessage(layout[static_cast<size_t>(shortLength.recordIndex)],
+                                                                 shortLength);
+    return text;
+}
+
+LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vector<BatchRecord>& layout,
+                                 int layoutIndex, int fixture)
 {
     LayoutRunResult result;
-    if (const std::string refused = refusal(session, layout, fixture); !refused.empty()) {
+    // Nothing is generated, written or marked for a layout that would cut nothing or cut
+    // its stringers over each other.
+    if (const std::string refused = LayoutRunRefusal(session, layout, layoutIndex, fixture); !refused.empty()) {
         op.message(refused);
+        result.refusal = refused;
         return result;
     }
     const bool printLabels = session.setup.printLabels != 0;

@@ -5,6 +5,7 @@
 // The same walk without files draws the layout on the preview.
 
 #include "batch/BatchJobFile.h"
+#include "check/ProgramCheck.h"
 
 #include <array>
 #include <filesystem>
@@ -65,6 +66,35 @@ std::string JoinLayoutText(const Session& session, const std::vector<BatchRecord
 // One label of output.pnt (33 lines, "\n" line ends), dated day/month/year.
 std::string FormatLabel(const BatchRecord& record, int day, int month, int year);
 
+// Why the layout has nothing to cut: "Layout 2: every stringer is Finished — clear their
+// marks to cut them again." (or none is marked Run); empty when a stringer is to run.
+std::string NothingToRunMessage(const std::vector<BatchRecord>& layout, int layoutIndex);
+
+// A stringer to run whose recorded Stringer Length is shorter than the board it needs
+// on the fixture: the next stringer would be placed over it.
+struct ShortStringerLength {
+    int recordIndex = 0;
+    float recorded = 0.0f; // the file's Stringer Length
+    float computed = 0.0f; // the length the shop computes now, as a lengths file writes it
+};
+// The layout's stringers to run (box and miter rise) that are short on fixture.
+std::vector<ShortStringerLength> ShortStringerLengths(Session& session, const std::vector<BatchRecord>& layout,
+                                                      int fixture);
+// "Layout 1, stringer 2 (MAPLE-12-MAIN): its Stringer Length is 0.000 in, but this shop
+// computes 34.313 in for it ... Create the lengths again ..."
+std::string ShortLengthMessage(const BatchRecord& record, const ShortStringerLength& shortLength);
+
+// Why the layout cannot be cut as the job file gives it (nothing to run, or a stringer
+// length too short), checked before anything is generated or written; empty when it can.
+std::string LayoutRunRefusal(Session& session, const std::vector<BatchRecord>& layout, int layoutIndex,
+                             int fixture);
+
+// The program the layout's Run would write, generated into a scratch folder (removed
+// again) and checked on the shop's machine; nothing when the layout writes no program.
+// The pages' jobs and places along the table stay as they were.
+std::optional<CheckResult> CheckLayoutProgram(Session& session, const std::vector<BatchRecord>& layout,
+                                              int fixture);
+
 // A batch run of one layout, as the batch page's Run and the command line do it.
 struct LayoutRunResult {
     bool produced = false;          // the output program was written
@@ -72,12 +102,13 @@ struct LayoutRunResult {
     int boards = 0;
     int stringers = 0;
     bool refusedByCheck = false; // the check found errors and the operator said No
+    std::string refusal;         // why the layout was not generated (told the operator too)
 };
 // Generates and joins the layout into the program (the save dialog or the controller's
 // stringer.tap), writing output.pnt and starting the label program when labels are
 // printed. Tells the operator what went wrong; produced is false then, and nothing of
 // the after-steps may follow.
 LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vector<BatchRecord>& layout,
-                                 int fixture);
+                                 int layoutIndex, int fixture);
 
 } // namespace torvelix

@@ -887,6 +887,8 @@ PageJobsKept::PageJobsKept(Session& session)
     , m_box(session.pages.box)
     , m_miterRise(session.pages.miterRise)
     , m_topCutWidth(session.stringer.topCutWidth)
+    , m_boxFixtureY(session.pages.boxFixtureY)
+    , m_miterFixtureY(session.pages.miterFixtureY)
 {
 }
 
@@ -898,6 +900,8 @@ PageJobsKept::~PageJobsKept()
     pages.box = m_box;
     pages.miterRise = m_miterRise;
     m_session.stringer.topCutWidth = m_topCutWidth;
+    pages.boxFixtureY = m_boxFixtureY;
+    pages.miterFixtureY = m_miterFixtureY;
 }
 
 } // namespace torvelix

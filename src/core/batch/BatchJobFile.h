@@ -224,8 +224,8 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
 void LoadRecordIntoPage(Session& session, const BatchRecord& record);
 
 // The Box and Miter Rise pages' own jobs (and the Fixed Top Width a miter rise record
-// sets) while the batch cuts its records through them: taken when made, put back when
-// gone. The fixture stays as the batch page chose it, which the pages share with it.
+// sets, and their start Y on each fixture) while the batch cuts its records through
+// them: taken when made, put back when gone. The fixture stays as the batch page chose it, which the pages share with it.
 class PageJobsKept {
 public:
     explicit PageJobsKept(Session& session);
@@ -238,6 +238,10 @@ private:
     StairJob m_box;
     StairJob m_miterRise;
     float m_topCutWidth;
+    // The pages' start Y on each fixture: a layout generated through the pages moves
+    // them along the table, and the pages' own jobs start where the operator left them.
+    std::vector<float> m_boxFixtureY;
+    std::vector<float> m_miterFixtureY;
 };
 
 } // namespace torvelix

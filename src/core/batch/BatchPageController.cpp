@@ -116,8 +116,10 @@ void GiveBackOwnJob(Session& session, bool box)
     own->fixture = job.fixture; // the fixture is the one the batch page and the pages share
     job = *own;
     own.reset();
-    if (!box)
+    if (!box) {
         session.stringer.topCutWidth = batch.miterOwnTopCutWidth;
+        session.pages.miterFixtureY = batch.miterOwnFixtureY;
+    }
 }
 
 bool ReturnStringerToBatch(Session& session, Operator& op, StairJob& job, float stringerLength)
@@ -230,6 +232,7 @@ const BatchRecord* BatchPageController::recordOf(int line) const
 void BatchPageController::buildList()
 {
     m_lines.clear();
+    m_lengthProblems.clear();
     // Every layout that holds records, in layout order: a file whose layout numbers have
     // gaps is listed whole.
     m_verdicts.clear();
@@ -299,12 +302,67 @@ void BatchPageController::updateCounters()
 void BatchPageController::previewSelectedLayout()
 {
     BeginPreview(m_session);
+    // Only the selected layout's program is checked: nothing else stands under it.
+    m_session.check.reset();
+    m_session.batch.layoutCheck.reset();
+    m_session.checkNote.clear();
+    if (!m_lengthProblems.empty()) {
+        for (const auto& [line, problem] : m_lengthProblems)
+            m_lines[static_cast<size_t>(line)].shortLength = false;
+        m_lengthProblems.clear();
+        ++m_listVersion;
+    }
     const int layout = m_session.batch.selectedLayout;
     if (layout < 0) {
         ShowPreview(m_session);
         return;
     }
-    PreviewLayout(m_session, m_session.batch.store.layout(layout), fixture());
+    const std::vector<BatchRecord>& records = m_session.batch.store.layout(layout);
+    // A layout its Run would refuse is not drawn as if it were cut: the line under the
+    // preview says why, as the Run would.
+    if (std::string nothing = NothingToRunMessage(records, layout); !nothing.empty()) {
+        m_session.checkNote = std::move(nothing);
+        ShowPreview(m_session);
+        return;
+    }
+    const std::vector<ShortStringerLength> shortLengths = ShortStringerLengths(m_session, records, fixture());
+    if (!shortLengths.empty()) {
+        for (size_t line = 0; line < m_lines.size(); ++line) {
+            BatchListLine& l = m_lines[line];
+            if (l.layoutIndex != layout)
+                continue;
+            for (const ShortStringerLength& s : shortLengths)
+                if (s.recordIndex == l.recordIndex) {
+                    l.shortLength = true;
+                    m_lengthProblems[static_cast<int>(line)] =
+                        ShortLengthMessage(records[static_cast<size_t>(s.recordIndex)], s);
+                }
+        }
+        ++m_listVersion;
+        // Under the preview in short: the first such stringer, both lengths and what to
+        // do (the list's tooltips and the Run say it in full).
+        const ShortStringerLength& first = shortLengths.front();
+        const BatchRecord& record = records[static_cast<size_t>(first.recordIndex)];
+        m_session.checkNote = cformat("Layout %d, stringer %d (%s): Stringer Length %.3f in, this shop computes %.3f "
+                                      "in \u2014 create the lengths again.",
+                                      record.layout, first.recordIndex + 1, record.job.c_str(),
+                                      static_cast<double>(first.recorded), static_cast<double>(first.computed));
+        if (shortLengths.size() > 1)
+            m_session.checkNote += cformat(" (%zu stringers are short.)", shortLengths.size());
+        ShowPreview(m_session);
+        return;
+    }
+    // The check of the program this layout's Run would write, under its drawing.
+    std::optional<CheckResult> check = CheckLayoutProgram(m_session, records, fixture());
+    PreviewLayout(m_session, records, fixture());
+    m_session.batch.layoutCheck = std::move(check);
+    ShowPreview(m_session);
+}
+
+std::string BatchPageController::lengthProblem(int line) const
+{
+    const auto found = m_lengthProblems.find(line);
+    return found == m_lengthProblems.end() ? std::string() : found->second;
 }
 
 void BatchPageController::activate()
@@ -334,6 +392,9 @@ void BatchPageController::activate()
 
 void BatchPageController::leave()
 {
+    // The line under the preview is the batch page's: a page shows its own check.
+    m_session.checkNote.clear();
+    m_session.batch.layoutCheck.reset();
     // The Box and Miter Rise pages keep the fixture chosen here.
     m_session.pages.miterRise.fixture = m_session.pages.box.fixture;
 }
@@ -374,6 +435,11 @@ int BatchPageController::openJobFile(const fs::path& file)
     batch.selectedLine = -1;
     batch.selectedLayout = -1;
     m_lines.clear();
+    m_lengthProblems.clear();
+    // Nothing is selected in a file just opened: no check stands under its preview.
+    m_session.check.reset();
+    m_session.batch.layoutCheck.reset();
+    m_session.checkNote.clear();
     // A stringer still out for editing belongs to the old file: it cannot go back into
     // a record of the new one, and its page gets the operator's own job back.
     m_session.pages.box.fromBatch = false;
@@ -451,8 +517,10 @@ void BatchPageController::edit()
     std::optional<StairJob>& own = box ? batch.boxOwnJob : batch.miterOwnJob;
     if (!own) {
         own = job;
-        if (!box)
+        if (!box) {
             batch.miterOwnTopCutWidth = m_session.stringer.topCutWidth;
+            batch.miterOwnFixtureY = m_session.pages.miterFixtureY;
+        }
     }
     LoadRecordIntoPage(m_session, *record);
     job.fromBatch = true;
@@ -503,14 +571,21 @@ bool BatchPageController::run()
     if (batch.selectedLine < 0 || batch.selectedLayout < 0)
         return false;
     std::vector<BatchRecord>& layout = batch.store.layout(batch.selectedLayout);
-    const LayoutRunResult result = RunLayoutProgram(m_session, m_operator, layout, fixture());
+    const LayoutRunResult result = RunLayoutProgram(m_session, m_operator, layout, batch.selectedLayout, fixture());
     // A run that wrote no program marks nothing Finished and saves nothing: the layout
     // can be run again as it is.
-    if (!result.produced)
+    if (!result.produced) {
+        if (result.refusedByCheck && m_session.check)
+            m_runStatus = NothingWrittenStatus(*m_session.check);
+        else if (!result.refusal.empty())
+            m_runStatus = "Nothing written: " + result.refusal.substr(0, result.refusal.find('\n'));
         return false;
+    }
     const int layoutNumber = layout.empty() ? batch.selectedLayout + 1 : layout.front().layout;
-    m_runStatus = BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
-                                 m_session.check ? CheckVerdict(*m_session.check, false) : std::string());
+    m_runStatus = WithWarningsNamed(BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
+                                                   m_session.check ? CheckVerdict(*m_session.check, false)
+                                                                   : std::string()),
+                                    m_session.check ? &*m_session.check : nullptr);
     // The job list names the controller's program; a program chosen in the save dialog
     // is not the controller's. C counts the boards the one program cuts.
     // A program the controller is not told of is not cut: nothing is marked Finished.

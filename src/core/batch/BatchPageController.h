@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ struct BatchListLine {
     // "FAILS", or empty when there is nothing to judge) and the verdict in words.
     std::string_view code;    // a text of the program's own
     std::string_view verdict; // the page's: valid until its list is built again
+    // The record's Stringer Length is shorter than the board it needs (the selected
+    // layout's lines, marked when it is previewed): lengthProblem says why.
+    bool shortLength = false;
 };
 
 // The widths of the list's text columns. The defaults cut the job to 12 characters, the
@@ -112,8 +116,12 @@ public:
     int fixture() const;
     // The Stringer Information lines of the selected line; empty when none is selected.
     std::vector<std::string> information() const;
-    // What the last Run wrote, for the window's status line ("" before a Run wrote one).
+    // What the last Run wrote, for the window's status line ("" before a Run wrote one),
+    // its check's warnings named after a tab; after a Run that wrote nothing, what
+    // stopped it.
     const std::string& runStatus() const { return m_runStatus; }
+    // Why a line's record is marked short (empty for a line that is not).
+    std::string lengthProblem(int line) const;
 
 private:
     // Lists file's stringers in place of the old file's. Returns ReadJobFile's result
@@ -137,6 +145,7 @@ private:
     std::string m_layoutsInList;
     std::string m_layoutsRemaining;
     std::string m_runStatus;
+    std::map<int, std::string> m_lengthProblems; // by line: the selected layout's short lengths
 };
 
 } // namespace torvelix

@@ -2,7 +2,9 @@
 
 #include "util/CText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace torvelix {
 
@@ -113,6 +115,50 @@ std::string CheckVerdict(const CheckResult& result, bool withWarnings)
     return verdict;
 }
 
+std::string WarningSummary(const CheckFinding& finding)
+{
+    std::string text = finding.message.substr(0, finding.message.find_first_of(":."));
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
+std::string CheckRunVerdict(const CheckResult& result)
+{
+    const std::string warnings = CheckWarningsNamed(result);
+    return CheckVerdict(result, false) + (warnings.empty() ? "" : ", " + warnings);
+}
+
+std::string WithWarningsNamed(const std::string& line, const CheckResult* check)
+{
+    const std::string warnings = check ? CheckWarningsNamed(*check) : std::string();
+    return warnings.empty() ? line : line + "\t" + warnings;
+}
+
+std::string CheckWarningsNamed(const CheckResult& result)
+{
+    if (result.warnings == 0)
+        return {};
+    // Each kind of warning once (a warning of each head is two of the same kind).
+    std::vector<std::string> kinds;
+    for (const CheckFinding& finding : result.findings) {
+        if (finding.severity != CheckSeverity::Warning)
+            continue;
+        const std::string summary = WarningSummary(finding);
+        if (std::find(kinds.begin(), kinds.end(), summary) == kinds.end())
+            kinds.push_back(summary);
+    }
+    std::string named = plural(result.warnings, "warning", "warnings");
+    for (size_t i = 0; i < kinds.size(); ++i)
+        named += (i == 0 ? ": " : "; ") + kinds[i];
+    return named;
+}
+
+std::string NothingWrittenStatus(const CheckResult& result)
+{
+    return cformat("Nothing written: the program check found %s.", plural(result.errors, "error", "errors").c_str());
+}
+
 std::string FormatFindings(const CheckResult& result, size_t limit)
 {
     std::string text;
@@ -136,14 +182,16 @@ std::string FormatFindings(const CheckResult& result, size_t limit)
 
 std::string CheckRunQuestion(const CheckResult& result)
 {
-    std::string text = cformat("The program check found %s:\n\n", plural(result.errors, "error", "errors").c_str());
+    // The cause in the board's terms first, then the lines it gives.
+    std::string text = cformat("The program check found %s", plural(result.errors, "error", "errors").c_str());
+    text += result.summary.empty() ? ":\n\n" : ". " + result.summary + "\n\n";
     int listed = 0;
     for (const CheckFinding& finding : result.findings) {
         if (finding.severity != CheckSeverity::Error)
             continue;
         if (listed == 10)
             break;
-        text += FormatFinding(finding) + "\n";
+        text += FormatFinding(finding) + (finding.numbers.empty() ? "" : " \xE2\x80\x94 " + finding.numbers) + "\n";
         ++listed;
     }
     if (result.errors > listed)

@@ -20,6 +20,25 @@ std::string CheckStatusLine(const CheckResult& result);
 // the status bar after a Run and the drawing sheet show it.
 std::string CheckVerdict(const CheckResult& result, bool withWarnings);
 
+// The verdict a Run's status line gives, naming the warnings: "OK", "OK, 1 warning: a
+// feed move before any feed rate", "2 errors, 2 warnings: ...; ...".
+std::string CheckRunVerdict(const CheckResult& result);
+// The warnings alone, named: "1 warning: a feed move before any feed rate"; empty
+// without warnings.
+std::string CheckWarningsNamed(const CheckResult& result);
+
+// A Run's status line for the window: the line with the check's verdict, then, after a
+// tab, its warnings named (the window shows them beside the line).
+std::string WithWarningsNamed(const std::string& line, const CheckResult* check);
+
+// A warning in a few words: its sentence up to its first colon or full stop, in lower
+// case ("a feed move before any feed rate").
+std::string WarningSummary(const CheckFinding& finding);
+
+// The status line after a Run the operator stopped at the check's errors: "Nothing
+// written: the program check found 116 errors."
+std::string NothingWrittenStatus(const CheckResult& result);
+
 // "line 88, Z head: The Z head leaves ... (G1 X61.250 Y12.000)".
 std::string FormatFinding(const CheckFinding& finding);
 

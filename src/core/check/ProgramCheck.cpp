@@ -150,7 +150,7 @@ private:
         if (m_result.findings.size() >= kMaxKeptFindings)
             return;
         m_result.findings.push_back({severity, line > 0 ? line : m_lineNumber, head,
-                                     std::string(line > 0 ? text : m_text), std::move(message), move});
+                                     std::string(line > 0 ? text : m_text), std::move(message), move, {}});
     }
     // One error a line: the first thing that goes wrong on it. message is the sentence,
     // or what makes it: a sentence is only formatted for a finding that is kept.
@@ -523,6 +523,7 @@ private:
             const bool offY = target.setY && (y < m_shop.minY - t || y > m_shop.maxY + t);
             if (!offX && !offY)
                 continue;
+            const size_t kept = m_result.findings.size();
             error(head == 0 ? CheckHead::Z : CheckHead::W,
                   [&] {
                       const std::string where =
@@ -533,6 +534,16 @@ private:
                                      where.c_str(), range.c_str());
                   },
                   moveOf(head, target));
+            if (m_result.findings.size() > kept && m_work) {
+                // The program's own word beside the table position it comes to, where the
+                // work offset parts them.
+                const char* letter = offY ? "Y" : head == 0 ? "X" : "U";
+                const double table = offY ? y : x;
+                const double word = table - (offY ? m_offset.y : head == 0 ? m_offset.x : m_offset.u);
+                if (cformat("%.3f", word) != cformat("%.3f", table))
+                    m_result.findings.back().numbers =
+                        cformat("program %s %.3f, on the table %.3f", letter, word, table);
+            }
         }
         if (target.setY && (!m_result.figures.anyTableY || target.y > m_result.figures.maxTableY)) {
             m_result.figures.maxTableY = target.y;

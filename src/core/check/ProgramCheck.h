@@ -69,6 +69,9 @@ struct CheckFinding {
     std::string text;      // the line as it stands in the program
     std::string message;   // one sentence for the operator
     CheckMove move;        // the move of the head that went wrong, when it is one
+    // Where the program's word and the table position differ (a work offset), both:
+    // "program Y 193.799, on the table 195.799"; empty otherwise.
+    std::string numbers;
 };
 
 struct HeadFigures {
@@ -96,6 +99,9 @@ struct CheckResult {
     int errors = 0;
     int warnings = 0;
     CheckFigures figures;
+    // A sentence said before the findings, in the board's terms, where one cause explains
+    // them (a stringer longer than the table holds); empty otherwise.
+    std::string summary;
 
     bool ok() const { return errors == 0; }
     // The first error, or nullptr.

@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "check/CheckReport.h"
 #include "pages/Operator.h"
+#include "util/CText.h"
 
 #include <cstdio>
 #include <fstream>
@@ -41,6 +42,18 @@ const CheckResult& CheckSessionProgram(Session& session, std::string_view progra
 {
     session.check = CheckProgram(program, SessionCheckShop(session));
     return *session.check;
+}
+
+std::string BoardTooLongSentence(const Session& session, const CheckResult& result, double boardLength,
+                                 double startY)
+{
+    const CheckShop shop = SessionCheckShop(session);
+    const double holds = shop.maxY - startY;
+    if (result.ok() || !result.figures.anyTableY || !(result.figures.maxTableY > shop.maxY + kTableTolerance)
+        || !(boardLength > holds + kTableTolerance))
+        return {};
+    return cformat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture (Y %.3f to %.3f).",
+                   boardLength, holds, startY, shop.maxY);
 }
 
 bool ConfirmCheckedProgram(Operator& op, const CheckResult& result)

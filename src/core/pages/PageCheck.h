@@ -26,6 +26,13 @@ std::optional<std::string> GenerateIntoMemory(const std::function<bool(const std
 // Checks program on the session's shop and keeps the result in the session.
 const CheckResult& CheckSessionProgram(Session& session, std::string_view program);
 
+// When the program leaves the table at its far end because the stringer is longer than
+// the table holds from where it starts (startY, table coordinates): "This stringer needs
+// 385.959 in of board; the table holds 190.000 in above the fixture (Y 2.000 to
+// 192.000)." Empty otherwise.
+std::string BoardTooLongSentence(const Session& session, const CheckResult& result, double boardLength,
+                                 double startY);
+
 // Before a Run writes a program the check found errors in: the question listing them
 // (default No). True when there are none or the operator wants it written anyway.
 bool ConfirmCheckedProgram(Operator& op, const CheckResult& result);

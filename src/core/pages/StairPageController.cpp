@@ -297,10 +297,23 @@ void StairPageController::Recompute()
 void StairPageController::checkProgram()
 {
     m_checkedProgram = GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); });
-    if (m_checkedProgram)
-        CheckSessionProgram(m_session, *m_checkedProgram);
-    else
+    if (!m_checkedProgram) {
         m_session.check.reset();
+        return;
+    }
+    CheckSessionProgram(m_session, *m_checkedProgram);
+    CheckResult& check = *m_session.check;
+    // The board the stringer needs against the table it starts on: where the stringer
+    // starts (a shifted start on the Box and Miter Rise pages) to the table's far end.
+    const std::vector<Fixture>& fixtures = m_session.stringer.fixtures;
+    if (m_job.fixture >= 0 && static_cast<size_t>(m_job.fixture) < fixtures.size()) {
+        double start = fixtures[static_cast<size_t>(m_job.fixture)].y;
+        if (m_pageIndex == kBoxPage || m_pageIndex == kMiterRisePage)
+            start = FixtureYPosition(m_pageIndex == kBoxPage ? m_session.pages.boxFixtureY
+                                                             : m_session.pages.miterFixtureY,
+                                     m_session.stringer, m_job.fixture);
+        check.summary = BoardTooLongSentence(m_session, check, m_session.writer.maxY, start);
+    }
 }
 
 bool StairPageController::writeCheckedProgram(const fs::path& file)
@@ -315,7 +328,8 @@ bool StairPageController::writeCheckedProgram(const fs::path& file)
 bool StairPageController::confirmCheck()
 {
     checkProgram();
-    return !m_session.check || ConfirmCheckedProgram(m_operator, *m_session.check);
+    m_refusedByCheck = m_session.check && !ConfirmCheckedProgram(m_operator, *m_session.check);
+    return !m_refusedByCheck;
 }
 
 void StairPageController::showMaterialLength()
@@ -362,6 +376,20 @@ void StairPageController::activate()
     ShowPreview(m_session);
     ReadLengths();
     m_session.setup.lastPage = m_pageIndex;
+}
+
+void StairPageController::followShownJob()
+{
+    std::optional<std::pair<int, int>> shown;
+    if (m_job.fromBatch)
+        shown = std::pair{m_job.batchLayout, m_job.batchRecord};
+    if (shown == m_shownRecord)
+        return;
+    std::string& distance = m_fields[FieldId::ShiftDistance].text;
+    if (!m_shownRecord)
+        m_ownShiftDistance = distance;
+    distance = shown ? "0" : m_ownShiftDistance;
+    m_shownRecord = shown;
 }
 
 bool StairPageController::leave()
@@ -470,8 +498,14 @@ void StairPageController::returnStringer()
         return;
     // The record keeps the length of the program the page's values give.
     Recompute();
-    if (m_session.batch.returnStringer)
-        m_session.batch.returnStringer(m_operator, m_job, m_session.writer.maxY);
+    // The page then holds the operator's own job again: its fields show it, so that
+    // leaving the page reads back the own job, not the record's values. The length just
+    // handed back stays in view until the page is shown again.
+    if (m_session.batch.returnStringer && m_session.batch.returnStringer(m_operator, m_job, m_session.writer.maxY)) {
+        const std::string length = m_fields.text(FieldId::MaterialLength);
+        FillControls();
+        m_fields.setText(FieldId::MaterialLength, length);
+    }
 }
 
 void StairPageController::reportUnwritable(const fs::path& file)

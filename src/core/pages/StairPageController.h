@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace torvelix {
@@ -90,6 +91,9 @@ public:
     // while every field reads. While a field is invalid the material length and the
     // preview are cleared and Run is refused; the job keeps the field's last valid value.
     const std::optional<FieldProblem>& invalidField() const { return m_invalid; }
+
+    // Whether the last Run stopped at the check's errors (the operator answered No).
+    bool refusedByCheck() const { return m_refusedByCheck; }
 
     // The name the page's messages give the field ("Rise Height").
     std::string fieldLabel(FieldId id) const;
@@ -172,6 +176,11 @@ protected:
     // generators are not run again for it); without one, the generators write it. False
     // when it could not be written.
     bool writeCheckedProgram(const std::filesystem::path& file);
+    // On activation of a page with a shift distance (Box, Miter Rise): the distance
+    // belongs to the job shown. A batch record sent here for editing starts with none of
+    // its own (the recompute offers its length), and the operator's own job gets back the
+    // distance it had when a record took its place.
+    void followShownJob();
 
     Session& m_session;
     Operator& m_operator;
@@ -182,6 +191,10 @@ private:
     int m_pageIndex;
     bool m_previewHeld = false;
     std::optional<std::string> m_checkedProgram; // the text the last check read
+    bool m_refusedByCheck = false;
+    // The batch record the page showed last (layout, record); none: the operator's job.
+    std::optional<std::pair<int, int>> m_shownRecord;
+    std::string m_ownShiftDistance; // the operator's job's distance while a record is shown
 
     std::optional<FieldProblem> m_invalid;
 };

@@ -201,6 +201,7 @@ void CBoxPageController::activate()
     const StringerSettings& settings = m_session.stringer;
     for (size_t i = 0; i < settings.fixtures.size() && !settings.fixtures[i].name.empty(); ++i)
         FixtureYPosition(m_session.pages.boxFixtureY, settings, static_cast<int>(i)) = settings.fixtures[i].y;
+    followShownJob();
     StairPageController::activate();
 }
 

@@ -208,6 +208,7 @@ void CMiterRisePageController::activate()
 {
     // The recompute clears the preview itself.
     m_session.writer.maxY = 0.0f;
+    followShownJob();
     FillControls();
     ReadLengths();
     m_session.setup.lastPage = kMiterRisePage;
