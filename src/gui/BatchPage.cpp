@@ -4,6 +4,7 @@
 #include "DrawingActions.h"
 #include "InfoDlg.h"
 #include "LabelPrinting.h"
+#include "PlanLayoutsDlg.h"
 #include "QtOperator.h"
 #include "ReadOnlyField.h"
 #include "Session.h"
@@ -181,6 +182,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     QPushButton* printLabels = button("Print Labels", "printLabelsButton", this);
     QPushButton* labelsPdf = button("Save Labels as PDF...", "saveLabelsPdfButton", this);
     QPushButton* setup = button("Setup", "setupButton", this);
+    QPushButton* plan = button("Plan Layouts...", "planLayoutsButton", this);
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(label("Path:", "pathLabel", m_path, this));
@@ -188,7 +190,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     pathRow->addWidget(browse);
 
     auto* actions = new QHBoxLayout;
-    for (QPushButton* action : {run, edit, info, printLabels, labelsPdf})
+    for (QPushButton* action : {run, edit, info, printLabels, labelsPdf, plan})
         actions->addWidget(action);
     // The drawing of the selected line's layout: each of its stringers with its label.
     actions->addWidget(new DrawingActions(
@@ -239,6 +241,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
             emit statusChanged(QString::fromStdString(m_controller->runStatus()));
         emit runFinished();
     });
+    connect(plan, &QPushButton::clicked, this, &CBatchPage::planLayouts);
     connect(edit, &QPushButton::clicked, this, [this] { handle([this] { m_controller->edit(); }); });
     connect(info, &QPushButton::clicked, this, &CBatchPage::showInformation);
     connect(printLabels, &QPushButton::clicked, this, [this] { handle([this] { m_controller->printLabels(); }); });
@@ -256,6 +259,23 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
 }
 
 CBatchPage::~CBatchPage() { m_session.labelOutput = {}; }
+
+void CBatchPage::planLayouts()
+{
+    if (m_session.batch.store.path.empty() || m_session.batch.store.layoutsInList() == 0) {
+        QMessageBox::information(this, tr("Plan Layouts"), tr("Browse for a job file with stringer lengths first."));
+        return;
+    }
+    PlanLayoutsDlg dialog(m_session, m_session.batch.store, m_controller->fixture(), this);
+    // The plan's checks drew on the preview: the selected layout is drawn again.
+    const int line = m_controller->selectedLine();
+    if (line >= 0)
+        handle([this, line] { m_controller->selectLine(line); });
+    if (dialog.exec() != QDialog::Accepted || dialog.written().empty())
+        return;
+    const std::filesystem::path written = dialog.written();
+    handle([this, written] { m_controller->openFile(written); });
+}
 
 template <typename Event>
 void CBatchPage::handle(Event event)
