@@ -190,7 +190,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     pathRow->addWidget(browse);
 
     auto* actions = new QHBoxLayout;
-    for (QPushButton* action : {run, edit, info, printLabels, labelsPdf, plan})
+    for (QPushButton* action : {run, edit, info, printLabels, labelsPdf})
         actions->addWidget(action);
     // The drawing of the selected line's layout: each of its stringers with its label.
     actions->addWidget(new DrawingActions(
@@ -217,6 +217,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     fields->addWidget(setup, 0, 2);
     fields->addWidget(label("Layouts in List:", "layoutsInListLabel", m_layoutsInList, this), 1, 0);
     fields->addWidget(m_layoutsInList, 1, 1);
+    fields->addWidget(plan, 1, 2);
     fields->addWidget(label("Layouts Remaining:", "layoutsRemainingLabel", m_layoutsRemaining, this), 2, 0);
     fields->addWidget(m_layoutsRemaining, 2, 1);
     fields->setColumnStretch(3, 1);

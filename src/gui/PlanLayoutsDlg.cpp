@@ -92,7 +92,7 @@ PlanLayoutsDlg::PlanLayoutsDlg(Session& session, const BatchStore& store, int fi
     layout->addWidget(m_totals, 1);
     layout->addWidget(buttons);
     fill();
-    resize(760, 560);
+    resize(960, 560);
 }
 
 std::filesystem::path PlanLayoutsDlg::plannedPath() const { return PlannedFilePath(m_store.path); }
@@ -128,7 +128,7 @@ void PlanLayoutsDlg::fill()
         m_summary->setText(tr("No plan."));
     }
 
-    const QStringList heads{tr("Layout"), tr("Board"), tr("Material"), tr("Stringers"), tr("Length"), tr("Waste")};
+    const QStringList heads{tr("Layout"), tr("Board"), tr("Material"), tr("Length"), tr("Waste"), tr("Stringers")};
     m_layouts->setColumnCount(static_cast<int>(heads.size()));
     m_layouts->setHorizontalHeaderLabels(heads);
     m_layouts->setRowCount(static_cast<int>(plan.layouts.size()));
@@ -142,9 +142,10 @@ void PlanLayoutsDlg::fill()
         m_layouts->setItem(row, 0, cell(QString::number(layout.layout) + (layout.kept ? tr(" (Finished, kept)") : QString())));
         m_layouts->setItem(row, 1, cell(tr("%1 x %2 ft").arg(layout.boards).arg(layout.feet)));
         m_layouts->setItem(row, 2, cell(text(layout.material)));
-        m_layouts->setItem(row, 3, cell(jobs.join(QStringLiteral(", "))));
-        m_layouts->setItem(row, 4, cell(text(FeetInchesSixteenths(layout.length)), true));
-        m_layouts->setItem(row, 5, cell(QStringLiteral("%1%").arg(layout.wastePercent(), 0, 'f', 1), true));
+        m_layouts->setItem(row, 3, cell(text(FeetInchesSixteenths(layout.length)), true));
+        m_layouts->setItem(row, 4, cell(QStringLiteral("%1%").arg(layout.wastePercent(), 0, 'f', 1), true));
+        // The stringers last: the column that stretches, and the longest.
+        m_layouts->setItem(row, 5, cell(jobs.join(QStringLiteral(", "))));
     }
     m_layouts->resizeColumnsToContents();
     m_layouts->horizontalHeader()->setStretchLastSection(true);

@@ -53,7 +53,7 @@ void PlanLayoutsDlgTest::showsThePlanAndWritesThePlannedFile()
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("1"));
     QCOMPARE(table->item(0, 1)->text(), QStringLiteral("2 x 12 ft"));
-    QVERIFY(table->item(0, 3)->text().contains(QStringLiteral("MAPLE-12-BSMT PAIR 8\u2032 0 11/16\u2033")));
+    QVERIFY(table->item(0, 5)->text().contains(QStringLiteral("MAPLE-12-BSMT PAIR 8\u2032 0 11/16\u2033")));
     QCOMPARE(table->item(1, 1)->text(), QStringLiteral("2 x 16 ft"));
     auto* totals = test::child<QTableWidget>(&dialog, "planTotals");
     QCOMPARE(totals->rowCount(), 2);
