@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -47,6 +48,9 @@ std::vector<float> readBoards(const std::string& text)
     return feet;
 }
 
+// Lengths as the job file writes them, to the thousandth (not a float's last digits).
+double thousandths(double value) { return std::round(value * 1000.0) / 1000.0; }
+
 nlohmann::json planJson(const BoardPlan& plan, const fs::path& written)
 {
     nlohmann::json layouts = nlohmann::json::array();
@@ -56,16 +60,16 @@ nlohmann::json planJson(const BoardPlan& plan, const fs::path& written)
             stringers.push_back({{"job", record.job},
                                  {"customer", record.customer},
                                  {"type", StringerTypeName(record.stringerType)},
-                                 {"length", record.stringerLength},
+                                 {"length", thousandths(record.stringerLength)},
                                  {"lengthText", FeetInchesSixteenths(record.stringerLength)},
-                                 {"space", record.additionalSpace}});
+                                 {"space", thousandths(record.additionalSpace)}});
         layouts.push_back({{"layout", layout.layout},
                            {"kept", layout.kept},
                            {"material", layout.material},
                            {"boardFeet", layout.feet},
                            {"boards", layout.boards},
-                           {"length", layout.length},
-                           {"waste", layout.waste},
+                           {"length", thousandths(layout.length)},
+                           {"waste", thousandths(layout.waste)},
                            {"wastePercent", layout.wastePercent()},
                            {"stringers", stringers}});
     }
