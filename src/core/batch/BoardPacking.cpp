@@ -1,5 +1,7 @@
 #include "batch/BoardPacking.h"
 
+#include "batch/BoardBound.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,6 +60,19 @@ public:
         }
         if (!std::isfinite(m_ratio))
             m_ratio = 0.0;
+        // Every packing costs a whole number of steps (boards of whole feet cost whole
+        // feet; prices of whole cents whole cents): a bound rounds up to the next step.
+        long long step = 0;
+        for (const BoardChoice& choice : choices) {
+            const double thousandths = choice.cost * 1000.0;
+            const long long whole = std::llround(thousandths);
+            if (std::abs(thousandths - static_cast<double>(whole)) > 1e-6 || whole <= 0) {
+                step = 0;
+                break;
+            }
+            step = std::gcd(step, whole);
+        }
+        m_step = static_cast<double>(step) / 1000.0;
         const size_t n = m_w.size();
         m_remaining.assign(n + 1, 0.0);
         for (size_t i = n; i-- > 0;)
@@ -73,7 +88,20 @@ public:
             if (c >= 0)
                 single = std::max(single, factor(m_pair[i]) * m_choices[static_cast<size_t>(c)].cost);
         }
-        return std::max(single, m_ratio * m_remaining[0]);
+        return roundUp(std::max({single, m_ratio * m_remaining[0], m_lpBound}));
+    }
+
+    // The layouts' linear relaxation as a bound at every step of the search.
+    void relax() { m_lpBound = std::max(0.0, LayoutLpBound(m_w, m_pair, m_choices) - 1e-6); }
+    // The same for a large group, its stringers rounded down to the whole inch
+    // (fewer kinds of stringer to price; a packing of the stringers is one of the rounded
+    // ones, so the bound holds).
+    void relaxRounded()
+    {
+        std::vector<double> rounded;
+        for (double w : m_w)
+            rounded.push_back(std::floor(w + 1e-9));
+        m_lpBound = std::max(0.0, LayoutLpBound(rounded, m_pair, m_choices) - 1e-6);
     }
 
     // First-fit decreasing, pairs and single stringers each on boards of their own, and
@@ -139,6 +167,10 @@ public:
 
 private:
     static double factor(char pair) { return pair ? 2.0 : 1.0; }
+    double roundUp(double cost) const
+    {
+        return m_step > 0.0 ? std::ceil(cost / m_step - 1e-9) * m_step : cost;
+    }
     double costOf(double load) const
     {
         const int c = cheapestHolding(m_choices, load);
@@ -155,7 +187,7 @@ private:
             m_aborted = true;
             return;
         }
-        const double lower = std::max(cost, m_ratio * (boardLoad + m_remaining[i]));
+        const double lower = roundUp(std::max({cost, m_ratio * (boardLoad + m_remaining[i]), m_lpBound}));
         if (!better(lower, boards, m_bestCost, m_bestBoards))
             return;
         if (i == m_w.size()) {
@@ -213,6 +245,8 @@ private:
     const std::vector<BoardChoice>& m_choices;
     double m_maxCapacity = 0.0;
     double m_ratio = std::numeric_limits<double>::infinity(); // least cost per inch of capacity
+    double m_step = 0.0; // every cost is a whole number of these (0: no such step)
+    double m_lpBound = 0.0; // the relaxation's bound, a little under it for rounding
     std::vector<double> m_remaining; // from item i on, the lengths counted once per board
 
     double m_bestCost = std::numeric_limits<double>::infinity();
@@ -276,6 +310,10 @@ PackResult PackBoards(const std::vector<PackItem>& items, const std::vector<std:
         }
         GroupPacking packing(lengths, pairs, stock);
         packing.firstFit();
+        if (members.size() <= kMaxSearchedItems)
+            packing.relax();
+        else
+            packing.relaxRounded();
         const bool exact = members.size() <= kMaxSearchedItems && packing.search(limits.searchNodes);
         result.optimal = result.optimal && exact;
         // An ended search proves its packing the cheapest: that is the bound.

@@ -35,8 +35,10 @@ struct PackResult {
     double feet = 0.0;        // feet of board pulled (a pair layout's two boards both count)
     int boards = 0;
     double bound = 0.0;       // no packing costs less: the cost itself when optimal, else lengthBound
-    // The lengths counted once per board at the least cost per inch any board offers
-    // (or the dearest single stringer's board, when that is more).
+    // What the search did not need to prove: the larger of the lengths counted once per
+    // board at the least cost per inch any board offers, the dearest single stringer's
+    // board, and the layouts' linear relaxation (solved with GLPK; for a large group with
+    // its stringers rounded down to the inch). Rounded up to the step every cost is made of.
     double lengthBound = 0.0;
     bool optimal = false;     // the search ended: no packing is cheaper, or as cheap with fewer boards
     std::vector<int> refused; // items longer than every board choice of their group
