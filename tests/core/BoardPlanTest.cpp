@@ -417,6 +417,24 @@ TEST(BoardPlan, ALayoutThatWouldLeaveTheTableIsNeverOffered)
     EXPECT_FALSE(plan.offered());
 }
 
+TEST(BoardPlan, AStringerTheBatchCannotCutIsNeverOffered)
+{
+    // A bottom cut that names no cut keeps the code 0: the batch generates nothing for it,
+    // and a plan that leaves it off its board unnoticed is not offered.
+    TempDir dir;
+    Session session;
+    ASSERT_TRUE(test::ReadExampleShop(dir, session));
+    dir.write("job.csv", "ODD-1,1,EAST,0,16.000,LH,7.375,10.250,8,POINTS,SWOOP,0.000,0.000,96.684,0.000,0.000,1,"
+                         "C,L,S,X,*,*,*\n");
+    BatchStore store;
+    ASSERT_NE(ReadJobFile(dir / "job.csv", store).result, 0);
+    ASSERT_EQ(store.recordCount(0), 1);
+    const BoardPlan plan = PlanJobBoards(session, store, BoardPlanOptions{});
+    ASSERT_EQ(plan.faults.size(), 1u);
+    EXPECT_EQ(plan.faults[0], "Layout 1: 1 of its 1 stringers make no program.");
+    EXPECT_FALSE(plan.offered());
+}
+
 TEST(CutList, CsvListsEachStringerAndTheWaste)
 {
     TempDir dir;

@@ -100,6 +100,13 @@ std::vector<std::string> checkLayouts(Session& session, const std::vector<PlanLa
                                          files.unwrittenRefusal.c_str()));
                 continue;
             }
+            // A stringer the batch cannot generate (a bottom cut it does not cut) would be
+            // left off the board unnoticed.
+            if (files.stringers < static_cast<int>(records.size())) {
+                faults.push_back(cformat("Layout %d: %d of its %zu stringers make no program.", layout.layout,
+                                         static_cast<int>(records.size()) - files.stringers, records.size()));
+                continue;
+            }
             std::string program;
             if (const std::string problem = JoinLayoutText(session, records, files, program); !problem.empty()) {
                 faults.push_back(cformat("Layout %d: %s", layout.layout, problem.c_str()));
