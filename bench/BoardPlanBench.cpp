@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <random>
 
 namespace torvelix {
@@ -51,6 +53,45 @@ void planBoards(benchmark::State& state)
     state.counters["optimal"] = result.optimal ? 1 : 0;
 }
 BENCHMARK(planBoards)->Arg(40)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Twenty harder jobs of 40 stringers: lengths anywhere from 30 to 185 in, so that few
+// layouts fill a board well; each job is timed, and how many the planner proved best.
+void planUnevenBoards(benchmark::State& state)
+{
+    std::vector<Job> jobs;
+    for (unsigned seed = 0; seed < 20; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> length(30.0, 185.0);
+        Job job;
+        std::vector<BoardChoice> boards;
+        for (double feet : {10.0, 12.0, 14.0, 16.0, 18.0, 20.0})
+            boards.push_back({feet, std::min(12.0 * feet, 190.0), feet});
+        job.choices.push_back(boards);
+        for (int i = 0; i < static_cast<int>(state.range(0)); ++i)
+            job.items.push_back({0, std::round(length(random) * 1000.0) / 1000.0, random() % 3 == 0});
+        jobs.push_back(job);
+    }
+    int proved = 0;
+    double gap = 0.0;
+    double slowest = 0.0;
+    for (auto _ : state) {
+        proved = 0;
+        gap = 0.0;
+        for (const Job& job : jobs) {
+            const auto start = std::chrono::steady_clock::now();
+            const PackResult result = PackBoards(job.items, job.choices);
+            slowest = std::max(slowest,
+                               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            proved += result.optimal ? 1 : 0;
+            gap = std::max(gap, 100.0 * (result.cost - result.bound) / result.bound);
+        }
+    }
+    state.counters["jobs"] = static_cast<double>(jobs.size());
+    state.counters["proved"] = proved;
+    state.counters["worstGapPercent"] = gap;
+    state.counters["slowestJobSeconds"] = slowest;
+}
+BENCHMARK(planUnevenBoards)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace torvelix

@@ -185,7 +185,7 @@ TEST(BoardPacking, RandomJobsAreSoundAndSmallOnesMatchAnExhaustiveSearch)
 {
     std::mt19937 random(32);
     for (int round = 0; round < 300; ++round) {
-        const int count = 1 + round % 8;
+        const int count = 1 + round % 9;
         const RandomJob job = randomJob(random, count);
         const PackResult result = PackBoards(job.items, job.choices);
         const std::string what = "round " + std::to_string(round);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -209,6 +210,150 @@ double LayoutLpBound(const std::vector<double>& lengths, const std::vector<char>
         addColumn(bestCount, bestCost);
     }
     return bound;
+}
+
+} // namespace torvelix
+
+namespace torvelix {
+
+namespace {
+
+// Beyond this many layouts the program is left to the search alone.
+constexpr std::size_t kMaxListedLayouts = 60000;
+
+} // namespace
+
+std::optional<LayoutSolution> SolveLayoutsExactly(const std::vector<double>& lengths, const std::vector<char>& pairs,
+                                                  const std::vector<BoardChoice>& choices, int timeLimitMs)
+{
+    if (lengths.empty() || choices.empty())
+        return std::nullopt;
+    std::map<std::pair<double, bool>, int> typeOf;
+    std::vector<Type> types;
+    std::vector<int> typeOfItem;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const auto key = std::make_pair(lengths[i], pairs[i] != 0);
+        auto [at, added] = typeOf.emplace(key, static_cast<int>(types.size()));
+        if (added)
+            types.push_back({lengths[i], pairs[i] != 0, 0});
+        ++types[static_cast<size_t>(at->second)].demand;
+        typeOfItem.push_back(at->second);
+    }
+    double maxCapacity = 0.0;
+    double step = 0.0; // the least cost: ties on cost are broken by boards below it
+    for (const BoardChoice& choice : choices) {
+        maxCapacity = std::max(maxCapacity, choice.capacity);
+        if (choice.cost > 0.0 && (step == 0.0 || choice.cost < step))
+            step = choice.cost;
+    }
+    auto cheapest = [&](double length) {
+        double cost = -1.0;
+        for (const BoardChoice& choice : choices)
+            if (choice.capacity + 1e-6 >= length && (cost < 0.0 || choice.cost < cost))
+                cost = choice.cost;
+        return cost;
+    };
+
+    // Every layout: how many of each type, within the longest board.
+    std::vector<std::vector<int>> layouts;
+    std::vector<double> costs;
+    std::vector<int> boards;
+    std::vector<int> count(types.size(), 0);
+    bool tooMany = false;
+    std::function<void(size_t, double, bool, bool)> list = [&](size_t t, double length, bool pair, bool any) {
+        if (tooMany)
+            return;
+        if (t == types.size()) {
+            if (!any)
+                return;
+            const double cost = cheapest(length);
+            if (cost < 0.0)
+                return;
+            layouts.push_back(count);
+            costs.push_back((pair ? 2.0 : 1.0) * cost);
+            boards.push_back(pair ? 2 : 1);
+            tooMany = layouts.size() > kMaxListedLayouts;
+            return;
+        }
+        for (int c = 0; c <= types[t].demand; ++c) {
+            const double l = length + c * types[t].length;
+            if (l > maxCapacity + 1e-6)
+                break;
+            count[t] = c;
+            list(t + 1, l, pair || (c > 0 && types[t].pair), any || c > 0);
+        }
+        count[t] = 0;
+    };
+    list(0, 0.0, false, false);
+    if (tooMany || layouts.empty())
+        return std::nullopt;
+
+    // Cover each type's demand at the least cost, then on the fewest boards: a board
+    // weighs less than the least cost over the most boards a plan can take.
+    const double boardWeight = step / (2.0 * static_cast<double>(lengths.size()) + 2.0);
+    const std::unique_ptr<glp_prob, ProblemDeleter> ip(glp_create_prob());
+    glp_set_obj_dir(ip.get(), GLP_MIN);
+    glp_add_rows(ip.get(), static_cast<int>(types.size()));
+    for (size_t t = 0; t < types.size(); ++t)
+        glp_set_row_bnds(ip.get(), static_cast<int>(t) + 1, GLP_LO, types[t].demand, 0.0);
+    glp_add_cols(ip.get(), static_cast<int>(layouts.size()));
+    for (size_t p = 0; p < layouts.size(); ++p) {
+        const int column = static_cast<int>(p) + 1;
+        glp_set_col_kind(ip.get(), column, GLP_IV);
+        glp_set_col_bnds(ip.get(), column, GLP_LO, 0.0, 0.0);
+        glp_set_obj_coef(ip.get(), column, costs[p] + boardWeight * boards[p]);
+        std::vector<int> index{0};
+        std::vector<double> value{0.0};
+        for (size_t t = 0; t < types.size(); ++t)
+            if (layouts[p][t] > 0) {
+                index.push_back(static_cast<int>(t) + 1);
+                value.push_back(layouts[p][t]);
+            }
+        glp_set_mat_col(ip.get(), column, static_cast<int>(index.size()) - 1, index.data(), value.data());
+    }
+    glp_iocp parameters;
+    glp_init_iocp(&parameters);
+    parameters.msg_lev = GLP_MSG_OFF;
+    parameters.presolve = GLP_ON;
+    parameters.tm_lim = timeLimitMs;
+    const int failed = glp_intopt(ip.get(), &parameters);
+    const int status = glp_mip_status(ip.get());
+    if ((failed != 0 && failed != GLP_ETMLIM) || (status != GLP_OPT && status != GLP_FEAS))
+        return std::nullopt;
+
+    // Each stringer into the first chosen layout that still wants its type (a layout
+    // that covers more than the demand simply holds fewer stringers).
+    LayoutSolution solution;
+    solution.optimal = failed == 0 && status == GLP_OPT;
+    solution.binOf.assign(lengths.size(), -1);
+    std::vector<std::vector<int>> room; // per chosen layout, per type
+    for (size_t p = 0; p < layouts.size(); ++p) {
+        const long uses = std::lround(glp_mip_col_val(ip.get(), static_cast<int>(p) + 1));
+        for (long u = 0; u < uses; ++u)
+            room.push_back(layouts[p]);
+    }
+    std::vector<int> used(room.size(), 0);
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const size_t t = static_cast<size_t>(typeOfItem[i]);
+        for (size_t r = 0; r < room.size(); ++r)
+            if (room[r][t] > 0) {
+                --room[r][t];
+                solution.binOf[i] = static_cast<int>(r);
+                used[r] = 1;
+                break;
+            }
+        if (solution.binOf[i] < 0)
+            return std::nullopt;
+    }
+    // Layouts left empty are dropped; the rest numbered from 0.
+    std::vector<int> number(room.size(), -1);
+    int next = 0;
+    for (int& bin : solution.binOf) {
+        if (number[static_cast<size_t>(bin)] < 0)
+            number[static_cast<size_t>(bin)] = next++;
+        bin = number[static_cast<size_t>(bin)];
+    }
+    return solution;
 }
 
 } // namespace torvelix

@@ -153,6 +153,35 @@ public:
         return !m_aborted;
     }
 
+    // Takes a packing found elsewhere (the integer program's) when it is no worse.
+    void offer(const std::vector<int>& binOf)
+    {
+        std::vector<double> load;
+        std::vector<char> pairBin;
+        for (size_t i = 0; i < binOf.size(); ++i) {
+            const size_t bin = static_cast<size_t>(binOf[i]);
+            if (bin >= load.size()) {
+                load.resize(bin + 1, 0.0);
+                pairBin.resize(bin + 1, 0);
+            }
+            load[bin] += m_w[i];
+            pairBin[bin] |= m_pair[i];
+        }
+        double cost = 0.0;
+        int boards = 0;
+        for (size_t j = 0; j < load.size(); ++j) {
+            if (load[j] > m_maxCapacity + kFitTolerance)
+                return;
+            cost += factor(pairBin[j]) * costOf(load[j]);
+            boards += static_cast<int>(factor(pairBin[j]));
+        }
+        if (!better(m_bestCost, m_bestBoards, cost, boards)) {
+            m_bestCost = cost;
+            m_bestBoards = boards;
+            m_bestBinOf = binOf;
+        }
+    }
+
     double cost() const { return m_bestCost; }
     const std::vector<int>& binOf() const { return m_bestBinOf; }
     // The loads of the best packing's bins.
@@ -314,7 +343,18 @@ PackResult PackBoards(const std::vector<PackItem>& items, const std::vector<std:
             packing.relax();
         else
             packing.relaxRounded();
-        const bool exact = members.size() <= kMaxSearchedItems && packing.search(limits.searchNodes);
+        bool exact = members.size() <= kMaxSearchedItems && packing.search(limits.searchNodes);
+        // What the search could not prove, the integer program over every layout may.
+        if (!exact && members.size() <= kMaxSearchedItems && limits.solverMilliseconds > 0) {
+            // The time is shared among the groups by their stringers.
+            const int share = std::max(
+                50, static_cast<int>(static_cast<double>(limits.solverMilliseconds) * static_cast<double>(members.size())
+                                     / static_cast<double>(items.size())));
+            if (const auto solved = SolveLayoutsExactly(lengths, pairs, stock, share)) {
+                packing.offer(solved->binOf);
+                exact = solved->optimal;
+            }
+        }
         result.optimal = result.optimal && exact;
         // An ended search proves its packing the cheapest: that is the bound.
         result.lengthBound += packing.bound();

@@ -48,6 +48,10 @@ struct PackLimits {
     // The exact search visits at most this many arrangements per group; beyond, the best
     // one found stands (at least as good as first-fit decreasing) with its bound.
     std::size_t searchNodes = 2000000;
+    // Where the search ends unproved, an integer program over every layout the stringers
+    // can make (GLPK) gets this long in all (shared among the groups by their stringers)
+    // to prove a packing the best; 0: not tried.
+    int solverMilliseconds = 700;
 };
 
 // Packs the items. choices[g] are the boards group g may use. Goal: the lowest cost,
