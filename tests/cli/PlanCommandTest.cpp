@@ -46,6 +46,23 @@ TEST(PlanCommand, WritesThePlannedFileAndItsLists)
               std::string::npos);
 }
 
+TEST(PlanCommand, TheBatchRunsEveryPlannedLayout)
+{
+    TempDir dir;
+    exampleShop(dir);
+    ASSERT_EQ(Cli({"--dir", dir.path().string(), "plan", (dir / "jobs.csv").string()}).status, 0);
+    for (int layout : {1, 2}) {
+        const fs::path program = dir / ("layout" + std::to_string(layout) + ".tap");
+        const test::CliRun run = Cli({"--dir", dir.path().string(), "batch", (dir / "jobs_Planned.csv").string(),
+                                      "--layout", std::to_string(layout), "-o", program.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        // The load line carries the planned board.
+        EXPECT_NE(dir.read(program.filename().string()).find(layout == 1 ? "[Load 12.000 Foot Material]"
+                                                                          : "[Load 16.000 Foot Material]"),
+                  std::string::npos);
+    }
+}
+
 TEST(PlanCommand, BoardsGivenOnTheLineAndJson)
 {
     TempDir dir;
