@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libsodium-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
           libdxflib-dev poppler-utils)
+# The board planner's bound (GLPK's simplex).
+packages+=(libglpk-dev)
 # The stair command's --json output.
 packages+=(nlohmann-json3-dev)
 # Packaging checks: desktop entry, AppStream file, the .deb.

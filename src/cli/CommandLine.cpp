@@ -4,6 +4,7 @@
 #include "CheckCommand.h"
 #include "CliHelp.h"
 #include "PageCommand.h"
+#include "PlanCommand.h"
 #include "StairCommand.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "       torvelix-cli [--dir DIR] lengths JOBFILE\n"
     "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
+    "       torvelix-cli [--dir DIR] plan JOBFILE [--boards 10,12,14,16] [--fixture N] [-o PLANNED.csv]\n"
+    "                    [--pull-list FILE.csv] [--cut-list FILE.csv] [--pdf FILE.pdf] [--json]\n"
     "       torvelix-cli [--dir DIR] check FILE.tap [--json]\n"
     "       torvelix-cli [--dir DIR] stair --total-rise X [--total-run X] [--rises N] [--rise X]\n"
     "                    [--tread X] [--profile NAME] [--json]\n";
@@ -142,6 +145,12 @@ int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std
     const std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
     if (command == "check") {
         const int status = RunCheckCommand(dir, rest, out, err);
+        if (status == 2)
+            err << CommandUsage(command);
+        return status;
+    }
+    if (command == "plan") {
+        const int status = RunPlanCommand(dir, rest, out, err);
         if (status == 2)
             err << CommandUsage(command);
         return status;

@@ -4,6 +4,7 @@
 #include "DrawingActions.h"
 #include "InfoDlg.h"
 #include "LabelPrinting.h"
+#include "PlanLayoutsDlg.h"
 #include "QtOperator.h"
 #include "ReadOnlyField.h"
 #include "Session.h"
@@ -182,6 +183,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     QPushButton* printLabels = button("Print Labels", "printLabelsButton", this);
     QPushButton* labelsPdf = button("Save Labels as PDF...", "saveLabelsPdfButton", this);
     QPushButton* setup = button("Setup", "setupButton", this);
+    QPushButton* plan = button("Plan Layouts...", "planLayoutsButton", this);
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(label("Path:", "pathLabel", m_path, this));
@@ -233,6 +235,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     fields->addWidget(setup, 0, 2);
     fields->addWidget(label("Layouts in List:", "layoutsInListLabel", m_layoutsInList, this), 1, 0);
     fields->addWidget(m_layoutsInList, 1, 1);
+    fields->addWidget(plan, 1, 2);
     fields->addWidget(label("Layouts Remaining:", "layoutsRemainingLabel", m_layoutsRemaining, this), 2, 0);
     fields->addWidget(m_layoutsRemaining, 2, 1);
     fields->setColumnStretch(3, 1);
@@ -258,6 +261,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
             emit statusChanged(QString::fromStdString(m_controller->runStatus()));
         emit runFinished();
     });
+    connect(plan, &QPushButton::clicked, this, &CBatchPage::planLayouts);
     connect(edit, &QPushButton::clicked, this, [this] { handle([this] { m_controller->edit(); }); });
     connect(info, &QPushButton::clicked, this, &CBatchPage::showInformation);
     connect(printLabels, &QPushButton::clicked, this, [this] { handle([this] { m_controller->printLabels(); }); });
@@ -275,6 +279,23 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
 }
 
 CBatchPage::~CBatchPage() { m_session.labelOutput = {}; }
+
+void CBatchPage::planLayouts()
+{
+    if (m_session.batch.store.path.empty() || m_session.batch.store.layoutsInList() == 0) {
+        QMessageBox::information(this, tr("Plan Layouts"), tr("Browse for a job file with stringer lengths first."));
+        return;
+    }
+    PlanLayoutsDlg dialog(m_session, m_session.batch.store, m_controller->fixture(), this);
+    // The plan's checks drew on the preview: the selected layout is drawn again.
+    const int line = m_controller->selectedLine();
+    if (line >= 0)
+        handle([this, line] { m_controller->selectLine(line); });
+    if (dialog.exec() != QDialog::Accepted || dialog.written().empty())
+        return;
+    const std::filesystem::path written = dialog.written();
+    handle([this, written] { m_controller->openFile(written); });
+}
 
 template <typename Event>
 void CBatchPage::handle(Event event)

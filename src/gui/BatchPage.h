@@ -44,6 +44,7 @@ private:
     void refreshHeader();
     void onItemChanged(QListWidgetItem* item);
     void showInformation();
+    void planLayouts();
     void showProgress(int done, int total);
     void closeProgress();
 

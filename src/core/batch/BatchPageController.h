@@ -99,6 +99,8 @@ public:
     void saveLabelsAsPdf();
     // True when the Setup dialog ran (the fixture list may have changed).
     bool setup();
+    // Lists file as Browse would list it (a planned job file just written).
+    int openFile(const std::filesystem::path& file) { return openJobFile(file); }
 
     // --- what the window shows ---------------------------------------------------------
     const std::vector<BatchListLine>& lines() const { return m_lines; }

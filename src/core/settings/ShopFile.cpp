@@ -5,6 +5,8 @@
 #include "util/Limits.h"
 #include "util/TextFile.h"
 
+#include <algorithm>
+
 
 namespace torvelix {
 
@@ -22,6 +24,66 @@ void takeInRange(std::string_view key, Limit limit, double value, float& target,
         refusal += "; ";
     refusal += OutOfRangeMessage(key, limit);
     refusal.pop_back(); // the full stop
+}
+
+// A BOARDSTOCK value: N"material" (none: every material without a line of its own),
+// L and the lengths in feet separated by commas, P the price per foot. A length beyond
+// 1..60 ft or a price beyond 0..10000 is named in refusal and the line left out.
+void applyBoardStock(std::string_view value, ShopSettings& shop, std::string& refusal)
+{
+    BoardStock stock;
+    std::string problem;
+    size_t at = 0;
+    auto number = [&]() {
+        const size_t start = at;
+        while (at < value.size() && std::string_view("0123456789+-.").find(value[at]) != std::string_view::npos)
+            ++at;
+        return cStrtod(std::string(value.substr(start, at - start)).c_str());
+    };
+    while (at < value.size()) {
+        const char letter = value[at++];
+        if (letter == ' ')
+            continue;
+        if (letter == 'N' && at < value.size() && value[at] == '"') {
+            const size_t end = value.find('"', at + 1);
+            stock.material = std::string(value.substr(at + 1, end == std::string_view::npos ? end : end - at - 1));
+            TrimBlanks(stock.material);
+            at = end == std::string_view::npos ? value.size() : end + 1;
+        } else if (letter == 'L') {
+            do {
+                const double feet = number();
+                if (feet >= 1.0 && feet <= 60.0)
+                    stock.feet.push_back(toFloat(feet));
+                else if (problem.empty())
+                    problem = "BOARDSTOCK lengths must be between 1 and 60 feet";
+            } while (at < value.size() && value[at] == ',' && ++at);
+        } else if (letter == 'P') {
+            const double price = number();
+            if (price >= 0.0 && price <= 10000.0)
+                stock.pricePerFoot = toFloat(price);
+            else if (problem.empty())
+                problem = "BOARDSTOCK P must be between 0 and 10000 per foot";
+        } else {
+            break; // the rest is not one of the line's letters
+        }
+    }
+    if (problem.empty() && stock.feet.empty())
+        problem = "BOARDSTOCK needs L and the lengths in feet";
+    if (!problem.empty()) {
+        if (!refusal.empty())
+            refusal += "; ";
+        refusal += problem;
+        return;
+    }
+    std::sort(stock.feet.begin(), stock.feet.end());
+    stock.feet.erase(std::unique(stock.feet.begin(), stock.feet.end()), stock.feet.end());
+    // A second line for the same material takes the first one's place.
+    for (BoardStock& kept : shop.boardStock)
+        if (kept.material == stock.material) {
+            kept = stock;
+            return;
+        }
+    shop.boardStock.push_back(stock);
 }
 
 // Applies one KEY=value line; false when the key is not one of shop.ini's.
@@ -57,6 +119,8 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
             takeInRange("LABELSIZE W", Limit::LabelSize, cStrtod(slots[0]->c_str()), shop.labelWidth, refusal);
         if (slots[1])
             takeInRange("LABELSIZE H", Limit::LabelSize, cStrtod(slots[1]->c_str()), shop.labelHeight, refusal);
+    } else if (is("BOARDSTOCK=")) {
+        applyBoardStock(value, shop, refusal);
     } else if (is("LABELPRINTER=")) {
         // A printer's name keeps its case: the print system matches it exactly.
         shop.labelPrinter = name();
@@ -104,6 +168,25 @@ std::string FormatShopFile(const ShopSettings& s)
     text += cformat("LABELSIZE=W%.3f H%.3f\n", s.labelWidth, s.labelHeight);
     text += "[LABELPRINTER: the printer labels go to; empty asks the first time]\n";
     text += cformat("LABELPRINTER=%s\n", s.labelPrinter.c_str());
+    text += "[BOARDSTOCK: board lengths on the rack for planning layouts, N the material (none: every other),"
+            " L the lengths in feet, P the price per foot (none: fewest feet)]\n";
+    auto feetList = [](const std::vector<float>& feet) {
+        std::string list;
+        for (float f : feet)
+            list += (list.empty() ? "" : ",") + cformat("%g", static_cast<double>(f));
+        return list;
+    };
+    if (s.boardStock.empty())
+        text += "BOARDSTOCK=L" + feetList(kDefaultBoardFeet) + "\n";
+    for (const BoardStock& stock : s.boardStock) {
+        text += "BOARDSTOCK=";
+        if (!stock.material.empty())
+            text += cformat("N\"%s\" ", stock.material.c_str());
+        text += "L" + feetList(stock.feet);
+        if (stock.pricePerFoot > 0.0f)
+            text += cformat(" P%.3f", static_cast<double>(stock.pricePerFoot));
+        text += "\n";
+    }
     return text;
 }
 

@@ -4,8 +4,19 @@
 // shop builds to, and how its labels print. Kept in shop.ini beside setup.ini.
 
 #include <string>
+#include <vector>
 
 namespace torvelix {
+
+// The board lengths the shop keeps on its rack for one material (a BOARDSTOCK line).
+struct BoardStock {
+    std::string material;      // the material's name, upper case; empty: every material without a line of its own
+    std::vector<float> feet;   // the lengths stocked, in feet
+    float pricePerFoot = 0.0f; // what a foot of it costs; 0: no price (boards are planned by their feet)
+};
+
+// The lengths a shop stocks when shop.ini names none.
+inline const std::vector<float> kDefaultBoardFeet = {10.0f, 12.0f, 14.0f, 16.0f, 18.0f, 20.0f};
 
 struct ShopSettings {
     float rapidRate = 600.0f;        // inches per minute of a G0 move, both heads
@@ -14,6 +25,7 @@ struct ShopSettings {
     float labelWidth = 4.0f;         // inches, one printed label
     float labelHeight = 2.0f;        // inches
     std::string labelPrinter;        // printer remembered for labels; empty: ask the first time
+    std::vector<BoardStock> boardStock; // the board planner's stock; none: kDefaultBoardFeet for every material
 };
 
 } // namespace torvelix
