@@ -5,6 +5,7 @@
 #include "StairPage.h"
 #include "pages/JobVerdict.h"
 #include "util/CText.h"
+#include "util/InchText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,9 +66,12 @@ void StairAdvice::openCalculator()
     // The profile the stair was worked out under judges the page's jobs from now on.
     m_session.chosenProfile = dialog.profileName();
     const StairFigures& stair = *dialog.chosen();
+    // Entered as the page shows them (three decimals, or a fraction where they are not
+    // exact): the page's totals are those typed in the calculator, and stay so when the
+    // page fills its fields again.
     m_page.enterFields({{FieldId::Rises, cformat("%d", stair.rises)},
-                        {FieldId::RiseHeight, cformat("%.4f", stair.rise)},
-                        {FieldId::RoughCut, cformat("%.4f", stair.run)}});
+                        {FieldId::RiseHeight, ExactInchText(toFloat(stair.rise))},
+                        {FieldId::RoughCut, ExactInchText(toFloat(stair.run))}});
 }
 
 } // namespace torvelix

@@ -176,7 +176,7 @@ void StairPageController::FillControls()
             if (const int* value = integerTarget(spec.id))
                 m_fields.setText(spec.id, cformat("%d", *value));
         } else if (const float* value = realTarget(spec.id)) {
-            m_fields.setText(spec.id, cformat("%.3f", static_cast<double>(*value)));
+            m_fields.setText(spec.id, ExactInchText(*value));
         }
     }
     m_fields.setText(FieldId::MaterialLength, "");
