@@ -37,7 +37,11 @@ StairAdvice::StairAdvice(Session& session, StairPage& page)
 void StairAdvice::refresh()
 {
     const StairPageController& controller = m_page.controller();
-    const JobVerdict verdict = PageJobVerdict(m_session, controller.pageIndex(), controller.job());
+    // While a field does not read, the job keeps its last valid values: a verdict of
+    // them would judge a stair the fields no longer describe.
+    const JobVerdict verdict = controller.invalidField()
+                                   ? JobVerdict{}
+                                   : PageJobVerdict(m_session, controller.pageIndex(), controller.job());
     const QString text = QString::fromStdString(verdict.text);
     if (m_verdict->text() != text)
         m_verdict->setText(text);

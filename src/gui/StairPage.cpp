@@ -22,9 +22,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace torvelix {
 
@@ -94,6 +96,8 @@ constexpr FigureSpec kFigures[] = {
     {"pitchLengthFigure", "Length Along Pitch:"},
     {"runTimeFigure", "Run Time:"},
 };
+// How long typing pauses before the page recomputes from the fields as typed.
+constexpr int kTypingPauseMs = 350;
 constexpr const char* kNoFigure = "\u2014"; // a dash: no figure for the fields as they stand
 
 } // namespace
@@ -111,6 +115,13 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
                       const char* currentJobTitle, const std::vector<PageButton>& pageButtons)
 {
     m_controller = std::move(controller);
+    // The figures follow the fields as they are typed: a short pause in typing
+    // recomputes, as leaving the field would, without a message box or a focus move.
+    m_typingPause = new QTimer(this);
+    m_typingPause->setObjectName("typingPause");
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(kTypingPauseMs);
+    connect(m_typingPause, &QTimer::timeout, this, &StairPage::onTypingPaused);
     auto* grid = new QGridLayout;
     auto* jobBox = new QGroupBox(currentJobTitle, this);
     auto* jobGrid = new QGridLayout(jobBox);
@@ -154,8 +165,14 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
                 if (spec.kind == PageRow::Kind::Digits)
                     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
                 connect(edit, &QLineEdit::editingFinished, this, [this, id = spec.id] {
+                    m_typingPause->stop();
+                    m_typedEdit = nullptr;
                     if (!m_pushing)
                         handle([this, id] { m_controller->editLeft(id); });
+                });
+                connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+                    m_typedEdit = edit;
+                    m_typingPause->start();
                 });
             }
         }
@@ -192,6 +209,12 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     }
     figures->setColumnStretch(1, 1);
     figures->setColumnStretch(3, 1);
+    // Why the length stayed when a field changed (the fixture pins set it).
+    m_lengthNote = new QLabel(figuresBox);
+    m_lengthNote->setObjectName("lengthNote");
+    m_lengthNote->setWordWrap(true);
+    m_lengthNote->hide();
+    figures->addWidget(m_lengthNote, (figure + 1) / 2, 0, 1, 4);
     m_fieldMessage = new QLabel(this);
     m_fieldMessage->setObjectName("fieldMessage");
     m_fieldMessage->setWordWrap(true);
@@ -296,13 +319,13 @@ void StairPage::pullFields()
         fields[id].selection = combo->currentIndex();
 }
 
-void StairPage::pushFields()
+void StairPage::pushFields(QLineEdit* keepTyped)
 {
     m_pushing = true;
     PageFields& fields = m_controller->fields();
     for (const auto& [id, edit] : m_edits) {
         const QString text = QString::fromStdString(fields.text(id));
-        if (edit->text() != text)
+        if (edit->text() != text && edit != keepTyped)
             edit->setText(text);
     }
     for (const auto& [id, label] : m_labels) {
@@ -344,6 +367,10 @@ void StairPage::showFigures()
     const std::optional<CheckResult>& check = m_session.check;
     show("runTimeFigure", check ? FormatRunTime(check->figures.runSeconds) : std::string());
 
+    const QString note = QString::fromStdString(controller.lengthNote());
+    m_lengthNote->setText(note);
+    m_lengthNote->setVisible(!note.isEmpty());
+
     // A field that does not read: its message under the figures (no box on every
     // keystroke), the field tinted, and no Run until it reads.
     const std::optional<FieldProblem>& invalid = controller.invalidField();
@@ -366,6 +393,25 @@ void StairPage::handle(Event event)
     pullFields();
     event();
     pushFields();
+}
+
+void StairPage::onTypingPaused()
+{
+    QLineEdit* typed = std::exchange(m_typedEdit, nullptr);
+    if (!typed || m_pushing || !typed->isVisible())
+        return;
+    const auto found = std::find_if(m_edits.begin(), m_edits.end(), [typed](const auto& entry) { return entry.second == typed; });
+    if (found == m_edits.end())
+        return;
+    const FieldId id = found->first;
+    // As leaving the field does, but the operator is still in it: no box, no focus
+    // move, and the text typed stays as it is while the rest of the page follows.
+    emit statusChanged(QString());
+    pullFields();
+    m_operator->setQuiet(true);
+    m_controller->editLeft(id);
+    m_operator->setQuiet(false);
+    pushFields(typed);
 }
 
 void StairPage::onRun()

@@ -19,6 +19,7 @@ class QLabel;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace torvelix {
@@ -72,7 +73,10 @@ private:
     std::string drawingName() const;
     // The controls' texts and selections into the controller's fields, and back.
     void pullFields();
-    void pushFields();
+    // keepTyped: the edit the operator is typing in keeps its text and cursor.
+    void pushFields(QLineEdit* keepTyped = nullptr);
+    // A pause in typing: the page recomputes from the field as it stands, quietly.
+    void onTypingPaused();
     // Runs one page event with the controls read before and shown after.
     template <typename Event>
     void handle(Event event);
@@ -89,10 +93,13 @@ private:
     std::map<FieldId, QLabel*> m_units;
     std::map<const char*, QLabel*> m_figures;
     QLabel* m_fieldMessage = nullptr;
+    QLabel* m_lengthNote = nullptr;
     QPushButton* m_run = nullptr;
     std::optional<FieldId> m_markedField; // the field tinted as not reading
     QVBoxLayout* m_statusArea = nullptr;
     bool m_pushing = false;
+    QTimer* m_typingPause = nullptr;
+    QLineEdit* m_typedEdit = nullptr; // the edit typed in since the last recompute
     StairAdvice* m_advice = nullptr;
 };
 

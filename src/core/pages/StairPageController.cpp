@@ -56,6 +56,7 @@ float* StairPageController::realTarget(FieldId id)
 void StairPageController::markInvalid(FieldId id, std::string message)
 {
     m_invalid = FieldProblem{id, std::move(message)};
+    m_lengthNote.clear();
     // No figure and no drawing of a job that is not the one the fields show.
     m_fields.setText(FieldId::MaterialLength, "");
     m_session.check.reset();
@@ -294,6 +295,25 @@ void StairPageController::Recompute()
     showMaterialLength();
 }
 
+void StairPageController::noteUnchangedLength()
+{
+    std::string inputs;
+    for (const PageFieldSpec& spec : validationOrder())
+        inputs += m_fields.text(spec.id) + '\x1f' + std::to_string(m_fields.selection(spec.id)) + '\x1e';
+    if (inputs == m_lastInputs)
+        return; // nothing changed: the note stands as it was
+    const std::string& length = materialLengthText();
+    // The stringer is slid up its pitch until its reference points clear the pins by
+    // the safe distance: over a range of rises and runs a pin then fixes where its top
+    // lands, and so the board it needs.
+    const bool pinsSetIt = !m_lastLength.empty() && length == m_lastLength && m_session.writer.pinSlide > 0.0;
+    m_lengthNote = pinsSetIt ? "Length unchanged: the stringer slides up the table to clear a fixture pin, and the "
+                               "pin's clearance sets its length."
+                             : std::string();
+    m_lastInputs = std::move(inputs);
+    m_lastLength = length;
+}
+
 void StairPageController::checkProgram()
 {
     m_checkedProgram = GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); });
@@ -322,6 +342,7 @@ void StairPageController::showMaterialLength()
 {
     m_fields.setText(FieldId::MaterialLength,
                      cformat("%.3f", static_cast<double>(m_session.writer.maxY)));
+    noteUnchangedLength();
 }
 
 bool StairPageController::generateFramed(const std::optional<fs::path>& file)

@@ -91,6 +91,10 @@ public:
     // preview are cleared and Run is refused; the job keeps the field's last valid value.
     const std::optional<FieldProblem>& invalidField() const { return m_invalid; }
 
+    // Why the material length stayed as it was although a field changed ("" when it
+    // changed, or nothing did): the fixture pins set it.
+    const std::string& lengthNote() const { return m_lengthNote; }
+
     // The name the page's messages give the field ("Rise Height").
     std::string fieldLabel(FieldId id) const;
 
@@ -184,6 +188,11 @@ private:
     std::optional<std::string> m_checkedProgram; // the text the last check read
 
     std::optional<FieldProblem> m_invalid;
+    // The last recompute's fields and length, for the note on a length that stayed.
+    std::string m_lengthNote;
+    std::string m_lastInputs;
+    std::string m_lastLength;
+    void noteUnchangedLength();
 };
 
 } // namespace torvelix
