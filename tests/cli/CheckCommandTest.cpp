@@ -51,6 +51,21 @@ TEST(CheckCommand, APageJobOffTheTableWritesNothingUnlessForced)
     EXPECT_NE(run.out.find("Largest table Y: "), std::string::npos);
 }
 
+// The example shop's own job on each page is a good one: it meets the shop's code
+// profile (the stair line gives no warning) and its program checks clean.
+TEST(CheckCommand, TheExampleShopsJobsMeetTheirProfileAndCheckClean)
+{
+    TempDir shop;
+    for (const char* name : {"setup.ini", "stringer.ini", "shop.ini", "profiles.ini"})
+        fs::copy_file(kShop / name, shop / name);
+    for (const char* page : {"box", "open", "miterrise", "openrise"}) {
+        const CliRun run = Cli({"--dir", shop.path().string(), page, "-o", (shop / "p.tap").string()});
+        EXPECT_EQ(run.status, 0) << page << ": " << run.err;
+        EXPECT_NE(run.out.find("\nCheck: OK \xE2\x80\x94 "), std::string::npos) << page << ": " << run.out;
+        EXPECT_EQ(run.err.find("warning: "), std::string::npos) << page << ": " << run.err;
+    }
+}
+
 TEST(CheckCommand, ChecksAnyProgramFileWithExitStatus)
 {
     TempDir shop;
