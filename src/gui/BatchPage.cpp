@@ -285,6 +285,14 @@ void CBatchPage::refresh()
     m_path->setText(QString::fromStdString(m_controller->pathText()));
     m_layoutsInList->setText(QString::fromStdString(m_controller->layoutsInListText()));
     m_layoutsRemaining->setText(QString::fromStdString(m_controller->layoutsRemainingText()));
+    // Label actions have nothing to do while Setup leaves labels off: they say so instead.
+    const bool labels = m_session.setup.printLabels != 0;
+    for (const char* name : {"printLabelsButton", "saveLabelsPdfButton"}) {
+        if (auto* action = findChild<QPushButton*>(name)) {
+            action->setEnabled(labels);
+            action->setToolTip(labels ? QString() : tr("Labels are off: turn on Print Labels in Setup, then run the layout."));
+        }
+    }
 }
 
 void CBatchPage::refreshList()

@@ -474,6 +474,7 @@ void BatchPageTest::labelsWithoutAPrinterAreSaidAndSavedAsPdf()
     Session& session = loaded.session;
     session.setup.printLabels = 1;
     session.setup.controllerPath = loaded.dir.path().string();
+    loaded.page->activatePage(); // as after Setup: the label actions follow the setting
     std::string labels;
     for (int layout = 0; layout < 2; ++layout)
         for (const BatchRecord& record : session.batch.store.layout(layout))
