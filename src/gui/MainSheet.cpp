@@ -110,15 +110,10 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName("sheetSplitter");
     m_splitter->setChildrenCollapsible(false);
-    // The form scrolls when the screen is shorter than the tallest page (1024x768), so
-    // the preview, the status line and Close stay in view.
-    m_formScroll = new QScrollArea(this);
-    m_formScroll->setObjectName("formScroll");
-    m_formScroll->setFrameShape(QFrame::NoFrame);
-    m_formScroll->setWidgetResizable(true);
-    m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_formScroll->setWidget(m_pages);
-    m_splitter->addWidget(m_formScroll);
+    // Each stringer page scrolls its own form when the screen is shorter than the page
+    // (1024x768), under tabs that stay in view; the preview, the status line and Close
+    // stay in view too.
+    m_splitter->addWidget(m_pages);
     m_splitter->addWidget(m_preview);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -160,7 +155,7 @@ void CMainSheet::restoreWindow()
     }
     if (!m_splitter->restoreState(settings.value("sheet/splitter").toByteArray()))
     {
-        const int form = m_pages->sizeHint().width() + m_formScroll->verticalScrollBar()->sizeHint().width();
+        const int form = m_pages->sizeHint().width();
         m_splitter->setSizes({form, width() - form});
     }
 }

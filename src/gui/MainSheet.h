@@ -4,7 +4,6 @@
 
 class QTabWidget;
 class QPushButton;
-class QScrollArea;
 class QSplitter;
 class QStatusBar;
 
@@ -46,7 +45,6 @@ private:
 
     Session& m_session;
     QTabWidget* m_pages;
-    QScrollArea* m_formScroll = nullptr;
     CPreviewWnd* m_preview;
     QPushButton* m_close;
     QSplitter* m_splitter;

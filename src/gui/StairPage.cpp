@@ -22,6 +22,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -230,7 +232,20 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     buttons->addWidget(run);
     buttons->addWidget(configuration);
     buttons->addWidget(setup);
-    auto* layout = new QVBoxLayout(this);
+    // The form scrolls as a whole inside the page, under the page tabs, and never
+    // sideways: the page is never narrower than its form with the scroll bar beside it.
+    m_form = new QWidget;
+    m_form->setObjectName("pageForm");
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName("pageScroll");
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_scroll);
+    auto* layout = new QVBoxLayout(m_form);
     layout->addLayout(grid);
     layout->addWidget(figuresBox);
     layout->addWidget(m_fieldMessage);
@@ -266,6 +281,24 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     m_advice = new StairAdvice(m_session, *this);
     layout->addWidget(m_advice);
     layout->addStretch();
+    m_scroll->setWidget(m_form);
+    keepFormWidth();
+}
+
+void StairPage::keepFormWidth()
+{
+    // Lists that gained longer names, or fields shown again, widen the form.
+    const int least = m_form->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width();
+    if (m_scroll->minimumWidth() != least)
+        m_scroll->setMinimumWidth(least);
+}
+
+QSize StairPage::sizeHint() const
+{
+    // The form as it would like to be, beside its scroll bar; as tall as the scroll
+    // area offers (the sheet gives the page what the window has).
+    const QSize form = m_form ? m_form->sizeHint() : QSize();
+    return QSize(form.width() + m_scroll->verticalScrollBar()->sizeHint().width(), SheetPage::sizeHint().height());
 }
 
 std::string StairPage::programFileName() const
@@ -332,6 +365,8 @@ void StairPage::pushFields(QLineEdit* keepTyped)
         const FieldState& state = fields[id];
         label->setVisible(state.visible);
         fieldWidget(id)->setVisible(state.visible);
+        if (auto unit = m_units.find(id); unit != m_units.end())
+            unit->second->setVisible(state.visible);
         fieldWidget(id)->setEnabled(state.enabled);
     }
     for (const auto& [button, widget] : m_buttons)
@@ -345,6 +380,7 @@ void StairPage::pushFields(QLineEdit* keepTyped)
     showFigures();
     if (m_advice)
         m_advice->refresh();
+    keepFormWidth();
 }
 
 void StairPage::showFigures()

@@ -19,6 +19,7 @@ class QLabel;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 
@@ -44,6 +45,7 @@ public:
 
     void activatePage() override;
     bool leavePage() override;
+    QSize sizeHint() const override;
 
     StairPageController& controller() { return *m_controller; }
     QWidget* fieldWidget(FieldId id) const;
@@ -82,6 +84,8 @@ private:
     void handle(Event event);
     // The stair figures and the field message from the controller's state.
     void showFigures();
+    // The page is never narrower than its form and the scroll bar beside it.
+    void keepFormWidth();
     void onRun();
 
     std::unique_ptr<QtOperator> m_operator;
@@ -97,6 +101,8 @@ private:
     QPushButton* m_run = nullptr;
     std::optional<FieldId> m_markedField; // the field tinted as not reading
     QVBoxLayout* m_statusArea = nullptr;
+    QWidget* m_form = nullptr;       // everything the page shows, in m_scroll
+    QScrollArea* m_scroll = nullptr;
     bool m_pushing = false;
     QTimer* m_typingPause = nullptr;
     QLineEdit* m_typedEdit = nullptr; // the edit typed in since the last recompute
