@@ -1,4 +1,10 @@
+#include "Session.h"
+#include "stringers/box/BoxConfig.h"
+#include "stringers/miterrise/MiterRiseConfig.h"
+#include "stringers/openrise/OpenRiseConfig.h"
 #include "support/CliRun.h"
+#include "support/ExampleShop.h"
+#include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +70,26 @@ TEST(CheckCommand, TheExampleShopsJobsMeetTheirProfileAndCheckClean)
         EXPECT_NE(run.out.find("\nCheck: OK \xE2\x80\x94 "), std::string::npos) << page << ": " << run.out;
         EXPECT_EQ(run.err.find("warning: "), std::string::npos) << page << ": " << run.err;
     }
+}
+
+// The example shop's 3/8 cut-off bit (tool 2) is the same number in every dialog that
+// shows it: Box (the cutoff line, a diameter), Miter Rise (a diameter) and Open Rise
+// (the openriseroute line, a radius).
+TEST(ExampleShop, TheCutoffBitReadsAlikeInEveryDialog)
+{
+    TempDir dir;
+    Session session;
+    ASSERT_TRUE(test::ReadExampleShop(dir, session));
+    test::RecordingOperator op;
+    CBoxConfigController box(session, op);
+    box.open();
+    COpenRiseConfigController openRise(session, op);
+    openRise.open();
+    CMiterRiseConfigController miter(session, op);
+    miter.open();
+    EXPECT_EQ(box.text(BoxField::CutoffDiameter), "0.375");
+    EXPECT_EQ(openRise.cutoffDiameterText, "0.375");
+    EXPECT_EQ(miter.cutoffDiameterText, "0.375");
 }
 
 TEST(CheckCommand, ChecksAnyProgramFileWithExitStatus)
