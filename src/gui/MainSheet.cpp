@@ -105,6 +105,7 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     m_close->setObjectName("closeButton");
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    addShortcuts();
 
     // The form keeps its width; the preview takes what the window gains.
     m_splitter = new QSplitter(Qt::Horizontal, this);
@@ -190,6 +191,35 @@ void CMainSheet::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+void CMainSheet::addShortcuts()
+{
+    // The same keys on every page, held by the shown page's buttons only: keys held by
+    // the hidden pages' buttons too would be ambiguous and press none.
+    struct Key {
+        const char* button;
+        QKeySequence keys;
+        const char* what;
+    };
+    const Key keys[] = {
+        {"runButton", QKeySequence(Qt::CTRL | Qt::Key_R), "Write the program"},
+        {"configurationButton", QKeySequence(Qt::CTRL | Qt::Key_K), "The page's bits and construction"},
+        {"setupButton", QKeySequence(Qt::CTRL | Qt::Key_Comma), "The machine, materials and fixtures"},
+    };
+    for (int i = 0; i < m_pages->count(); ++i) {
+        for (const Key& key : keys) {
+            if (auto* button = page(i)->findChild<QPushButton*>(key.button)) {
+                button->setShortcut(i == m_current ? key.keys : QKeySequence());
+                if (button->toolTip().isEmpty())
+                    button->setToolTip(QString("%1 (%2)").arg(key.what, key.keys.toString(QKeySequence::NativeText)));
+            }
+        }
+    }
+    if (m_close->shortcut().isEmpty()) {
+        m_close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        m_close->setToolTip(QString("End the program (%1)").arg(m_close->shortcut().toString(QKeySequence::NativeText)));
+    }
+}
+
 SheetPage* CMainSheet::page(int index) const
 {
     return static_cast<SheetPage*>(m_pages->widget(index));
@@ -220,6 +250,7 @@ void CMainSheet::onPageChanged(int index)
     }
     m_current = index;
     page(index)->activatePage();
+    addShortcuts();
 }
 
 } // namespace torvelix

@@ -39,6 +39,9 @@ protected:
 
 private:
     void restoreWindow();
+    // Run (Ctrl+R), Configuration (Ctrl+K) and Setup (Ctrl+,) on the shown page, and
+    // Close (Ctrl+Q).
+    void addShortcuts();
     void saveWindow() const;
     void onPageChanged(int index);
     class SheetPage* page(int index) const;

@@ -86,6 +86,31 @@ const char* unitOf(FieldId id)
     }
 }
 
+// What a field is for, where its label does not say it; nullptr where it does.
+const char* tooltipOf(FieldId id)
+{
+    switch (id) {
+    case FieldId::StringerType:
+        return "BOTH cuts a left and a right stringer in one program; LEFT or RIGHT cuts one.";
+    case FieldId::Fixture: return "Where the board lies on the table (the fixture positions in Setup).";
+    case FieldId::RiseHeight: return "One rise, floor to floor divided by the rises: inches as 7.375 or 7 3/8.";
+    case FieldId::RoughCut: return "The run: how far each step goes in, riser face to riser face (inches).";
+    case FieldId::MaterialLength:
+        return "The board the program needs: the farthest up the table it cuts, from the fixture's start.";
+    case FieldId::StringersToCut:
+        return "How many stringers the controller's job list (jobs.tap) asks it to cut from this program; "
+               "empty or 0 lists the program without a count.";
+    case FieldId::ConfigurationFile: return "The configuration file last loaded or saved under Configuration.";
+    case FieldId::ShiftDistance:
+        return "Shift Stringer moves the next stringer this far up the same board; after a Run it holds the "
+               "length just cut.";
+    case FieldId::Clearance:
+        return "Worked out from the job: the distance, square to the board, from either end of a tread "
+               "housing to a board edge.";
+    default: return nullptr;
+    }
+}
+
 // The stair figures beside the material length: object name and caption.
 struct FigureSpec {
     const char* name;
@@ -137,6 +162,7 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
         QWidget* owner = inJob ? static_cast<QWidget*>(jobBox) : this;
         auto* label = new QLabel(spec.label, owner);
         label->setObjectName(QString(objectNameOf(spec.id)) + "Label");
+        const char* tip = tooltipOf(spec.id);
         m_labels[spec.id] = label;
         target->addWidget(label, at, 0);
         if (spec.kind == PageRow::Kind::List) {
@@ -144,6 +170,10 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
             combo->setObjectName(objectNameOf(spec.id));
             label->setBuddy(combo);
             m_lists[spec.id] = combo;
+            if (tip) {
+                combo->setToolTip(tip);
+                label->setToolTip(tip);
+            }
             target->addWidget(combo, at, 1);
             connect(combo, &QComboBox::currentIndexChanged, this, [this, id = spec.id](int) {
                 if (!m_pushing)
@@ -154,6 +184,10 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
             edit->setObjectName(objectNameOf(spec.id));
             label->setBuddy(edit);
             m_edits[spec.id] = edit;
+            if (tip) {
+                edit->setToolTip(tip);
+                label->setToolTip(tip);
+            }
             target->addWidget(edit, at, 1);
             if (const char* unit = unitOf(spec.id)) {
                 auto* unitLabel = new QLabel(unit, owner);

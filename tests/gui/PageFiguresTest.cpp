@@ -162,6 +162,11 @@ void PageFiguresTest::useEntersTheCalculatorsStairExactly()
         // 105 1/2 in under IRC's 7 3/4 in riser: 14 rises of 211/28 in.
         QCOMPARE(table->item(0, 1)->text(), QString("14"));
         QCOMPARE(table->item(0, 2)->text(), QString("7.536"));
+        // Every verdict in its column whole.
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString verdict = table->item(row, 9)->text();
+            QVERIFY2(table->columnWidth(9) >= table->fontMetrics().horizontalAdvance(verdict), qPrintable(verdict));
+        }
         answered = true;
         QTest::mouseClick(child<QPushButton>(dialog, "useButton"), Qt::LeftButton);
     });

@@ -65,6 +65,7 @@ private slots:
     void exportAndPrintSayWhatTheyWroteAndWhere();
     void labelActionsAreOffWhileLabelsAre();
     void theFormStaysWholeAtANarrowSplitter();
+    void keysRunConfigureSetupAndClose();
 };
 
 namespace {
@@ -569,6 +570,65 @@ void WindowTest::theFormStaysWholeAtANarrowSplitter()
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     checkFormsWhole(sheet);
+}
+
+// Ctrl+K opens the shown page's configuration, Ctrl+, Setup, Ctrl+R runs the page and
+// Ctrl+Q closes the window; each button's tooltip names its keys, and a field whose
+// meaning its label does not give says it in a tooltip.
+void WindowTest::keysRunConfigureSetupAndClose()
+{
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QStringList opened;
+    ModalScript script([&](QWidget* modal) {
+        opened << modal->objectName();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
+        } else {
+            modal->close();
+        }
+    });
+    struct Case {
+        int page;
+        QKeySequence keys;
+        const char* dialog;
+    } cases[] = {
+        {kBoxPage, QKeySequence(Qt::CTRL | Qt::Key_K), "boxConfigDialog"},
+        {kOpenRisePage, QKeySequence(Qt::CTRL | Qt::Key_K), "openRiseConfigDialog"},
+        {kOpenPage, QKeySequence(Qt::CTRL | Qt::Key_Comma), "setupDialog"},
+    };
+    for (const Case& c : cases) {
+        sheet.pages()->setCurrentIndex(c.page);
+        opened.clear();
+        sheet.activateWindow(); // the window again after the last dialog closed
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QTest::keySequence(&sheet, c.keys);
+        QTRY_COMPARE(opened, QStringList{c.dialog});
+    }
+    QVERIFY(child<QPushButton>(sheet.pages()->currentWidget(), "setupButton")->toolTip().contains("Ctrl+,"));
+    QVERIFY(child<QPushButton>(&sheet, "closeButton")->toolTip().contains("Ctrl+Q"));
+    QVERIFY(!child<QLineEdit>(sheet.pages()->currentWidget(), "stringersToCut")->toolTip().isEmpty());
+
+    // Ctrl+R runs the Open page (the example shop writes beside its settings).
+    sheet.pages()->setCurrentIndex(kOpenPage);
+    QVERIFY(child<QPushButton>(sheet.pages()->currentWidget(), "runButton")->toolTip().contains("Ctrl+R"));
+    std::filesystem::remove(window.dir / "stringer.tap");
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QTest::keySequence(&sheet, QKeySequence(Qt::CTRL | Qt::Key_R));
+    QTRY_VERIFY(std::filesystem::exists(window.dir / "stringer.tap"));
+    QVERIFY(sheet.isVisible() || window.session.setup.runAction != 0);
+    if (!sheet.isVisible())
+        sheet.show();
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QTest::keySequence(&sheet, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QTRY_VERIFY(!sheet.isVisible());
 }
 
 } // namespace torvelix
