@@ -380,6 +380,7 @@ void CSetupDlg::addField(QGridLayout* grid, int row, SetupField id, const char* 
     if (const char* unit = unitOf(id)) {
         auto* unitLabel = new QLabel(unit, owner);
         unitLabel->setObjectName(QString(objectNameOf(id)) + "Unit");
+        m_units[id] = unitLabel;
         grid->addWidget(unitLabel, row, 2);
     }
 }
@@ -438,8 +439,8 @@ void CSetupDlg::pushFields()
         label->setVisible(state.visible);
         fieldWidget(id)->setVisible(state.visible);
         // A hidden field's unit goes with it (no lone "in" row).
-        if (auto* unit = findChild<QLabel*>(QString(objectNameOf(id)) + "Unit"))
-            unit->setVisible(state.visible);
+        if (auto unit = m_units.find(id); unit != m_units.end())
+            unit->second->setVisible(state.visible);
     }
     for (const auto& [id, check] : m_checks)
         check->setChecked(m_controller->checked(id));
