@@ -242,7 +242,12 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     connect(edit, &QPushButton::clicked, this, [this] { handle([this] { m_controller->edit(); }); });
     connect(info, &QPushButton::clicked, this, &CBatchPage::showInformation);
     connect(printLabels, &QPushButton::clicked, this, [this] { handle([this] { m_controller->printLabels(); }); });
-    connect(labelsPdf, &QPushButton::clicked, this, [this] { handle([this] { m_controller->saveLabelsAsPdf(); }); });
+    connect(labelsPdf, &QPushButton::clicked, this, [this] {
+        std::optional<std::filesystem::path> pdf;
+        handle([this, &pdf] { pdf = m_controller->saveLabelsAsPdf(); });
+        if (pdf) // where the labels went, in the status line
+            emit statusChanged(tr("Saved the labels to %1").arg(QString::fromStdString(pdf->string())));
+    });
     // After Setup the fixture list shows what the dialog left (the sheet has already
     // made its preview pane again for the new table).
     connect(setup, &QPushButton::clicked, this, [this] { handle([this] { m_controller->setup(); }); });

@@ -560,7 +560,7 @@ bool BatchPageController::run()
 
 void BatchPageController::printLabels() { ReprintLabels(m_session, m_operator); }
 
-void BatchPageController::saveLabelsAsPdf() { SaveLabelsAsPdf(m_session, m_operator); }
+std::optional<fs::path> BatchPageController::saveLabelsAsPdf() { return SaveLabelsAsPdf(m_session, m_operator); }
 
 bool BatchPageController::setup()
 {
