@@ -111,6 +111,17 @@ void PageFiguresTest::typingUpdatesTheFiguresWithoutLeavingTheField()
     QVERIFY(!length->text().isEmpty());
     QVERIFY(rise->hasFocus());
     QCOMPARE(rise->text(), QString("7 3/4"));
+
+    // Number of Rises emptied (reads as 0, no stringer): nothing of the last one stays.
+    auto* checkLine = shop.sheet->findChild<QLabel*>("checkStatus");
+    QVERIFY(!checkLine->text().isEmpty());
+    rises->setFocus();
+    rises->selectAll();
+    QTest::keyClick(rises, Qt::Key_Delete);
+    QTRY_COMPARE(length->text(), QString());
+    QCOMPARE(totalRise->text(), QString("\u2014"));
+    QCOMPARE(checkLine->text(), QString());
+    QVERIFY(rises->hasFocus());
     QVERIFY(!boxOpened);
 }
 

@@ -263,6 +263,19 @@ void StairPageController::ReadLengths()
         return; // nothing is computed from text that does not read
     if (read.outOfRange || (m_job.rises > 0 && m_job.riseHeight > 0.0f && m_job.run > 0.0f))
         Recompute();
+    else
+        clearFigures();
+}
+
+void StairPageController::clearFigures()
+{
+    // Rises, rise or run at 0 (an emptied field): no stringer is computed, and nothing
+    // of the last one stands for the fields as they are now.
+    m_fields.setText(FieldId::MaterialLength, "");
+    m_lengthNote.clear();
+    m_session.check.reset();
+    BeginPreview(m_session);
+    ShowPreview(m_session);
 }
 
 namespace {

@@ -132,6 +132,9 @@ protected:
         bool unreadable = false;
     };
     QuietLengths readLengthsQuietly();
+    // No stringer for the fields as they stand (rises, rise or run at 0): the material
+    // length, the check and the drawing of the last one go.
+    void clearFigures();
 
     // The invalid state: set for a field (the material length and the preview cleared),
     // or cleared once that field reads again.
