@@ -4,13 +4,21 @@
 #include "drawing/DrawingDxf.h"
 #include "drawing/DrawingSvg.h"
 
+#include "SheetPage.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolBar>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace torvelix {
 
@@ -72,6 +80,19 @@ void DrawingActions::exportDrawing()
     const QString problem = ExportDrawingFile(sheets, path);
     if (!problem.isEmpty())
         QMessageBox::warning(this, tr("Export Drawing"), problem);
+    else
+        tell(tr("Exported the drawing to %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+}
+
+void DrawingActions::tell(const QString& text)
+{
+    // The page this row stands on says it in the window's status line.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* page = qobject_cast<SheetPage*>(up)) {
+            emit page->statusChanged(text);
+            return;
+        }
+    }
 }
 
 void DrawingActions::print()
@@ -87,7 +108,29 @@ void DrawingActions::print()
     preview.setObjectName("drawingPrintPreview");
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&sheets](QPrinter* target) { PrintDrawingSheets(*target, sheets); });
-    preview.exec();
+    FitPrintPreview(preview);
+    // The dialog is accepted once its print dialog was, and the sheets printed.
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    const QString count = sheets.size() == 1 ? tr("the drawing") : tr("%1 drawing sheets").arg(sheets.size());
+    if (!printer.outputFileName().isEmpty())
+        tell(tr("Printed %1 to %2").arg(count, QDir::toNativeSeparators(printer.outputFileName())));
+    else
+        tell(tr("Printed %1 on %2").arg(count, printer.printerName()));
+}
+
+void FitPrintPreview(QDialog& preview)
+{
+    // The preview's toolbar puts what does not fit (its Print button last) behind an
+    // arrow: the dialog opens wide enough for the whole toolbar and tall enough for a
+    // page, within the screen.
+    preview.ensurePolished();
+    QSize size(900, 700);
+    if (const QToolBar* tools = preview.findChild<QToolBar*>())
+        size.setWidth(std::max(size.width(), tools->sizeHint().width() + 40));
+    if (const QScreen* screen = preview.screen() ? preview.screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(20, 60));
+    preview.resize(size);
 }
 
 } // namespace torvelix

@@ -4,7 +4,6 @@
 
 class QTabWidget;
 class QPushButton;
-class QScrollArea;
 class QSplitter;
 class QLabel;
 class QStatusBar;
@@ -41,13 +40,15 @@ protected:
 
 private:
     void restoreWindow();
+    // Run (Ctrl+R), Configuration (Ctrl+K) and Setup (Ctrl+,) on the shown page, and
+    // Close (Ctrl+Q).
+    void addShortcuts();
     void saveWindow() const;
     void onPageChanged(int index);
     class SheetPage* page(int index) const;
 
     Session& m_session;
     QTabWidget* m_pages;
-    QScrollArea* m_formScroll = nullptr;
     CPreviewWnd* m_preview;
     QPushButton* m_close;
     QSplitter* m_splitter;

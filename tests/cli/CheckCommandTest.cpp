@@ -1,4 +1,10 @@
+#include "Session.h"
+#include "stringers/box/BoxConfig.h"
+#include "stringers/miterrise/MiterRiseConfig.h"
+#include "stringers/openrise/OpenRiseConfig.h"
 #include "support/CliRun.h"
+#include "support/ExampleShop.h"
+#include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +73,41 @@ TEST(CheckCommand, APageJobOffTheTableWritesNothingUnlessForced)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("error: line "), std::string::npos);
     EXPECT_NE(run.out.find("Largest table Y: "), std::string::npos);
+}
+
+// The example shop's own job on each page is a good one: it meets the shop's code
+// profile (the stair line gives no warning) and its program checks clean.
+TEST(CheckCommand, TheExampleShopsJobsMeetTheirProfileAndCheckClean)
+{
+    TempDir shop;
+    for (const char* name : {"setup.ini", "stringer.ini", "shop.ini", "profiles.ini"})
+        fs::copy_file(kShop / name, shop / name);
+    for (const char* page : {"box", "open", "miterrise", "openrise"}) {
+        const CliRun run = Cli({"--dir", shop.path().string(), page, "-o", (shop / "p.tap").string()});
+        EXPECT_EQ(run.status, 0) << page << ": " << run.err;
+        EXPECT_NE(run.out.find("\nCheck: OK \xE2\x80\x94 "), std::string::npos) << page << ": " << run.out;
+        EXPECT_EQ(run.err.find("warning: "), std::string::npos) << page << ": " << run.err;
+    }
+}
+
+// The example shop's 3/8 cut-off bit (tool 2) is the same number in every dialog that
+// shows it: Box (the cutoff line, a diameter), Miter Rise (a diameter) and Open Rise
+// (the openriseroute line, a radius).
+TEST(ExampleShop, TheCutoffBitReadsAlikeInEveryDialog)
+{
+    TempDir dir;
+    Session session;
+    ASSERT_TRUE(test::ReadExampleShop(dir, session));
+    test::RecordingOperator op;
+    CBoxConfigController box(session, op);
+    box.open();
+    COpenRiseConfigController openRise(session, op);
+    openRise.open();
+    CMiterRiseConfigController miter(session, op);
+    miter.open();
+    EXPECT_EQ(box.text(BoxField::CutoffDiameter), "0.375");
+    EXPECT_EQ(openRise.cutoffDiameterText, "0.375");
+    EXPECT_EQ(miter.cutoffDiameterText, "0.375");
 }
 
 TEST(CheckCommand, ChecksAnyProgramFileWithExitStatus)

@@ -532,6 +532,27 @@ TEST_F(BatchPageFixture, ListLinesCountersAndInformation)
     EXPECT_EQ(page.lines()[4].check, LineCheck::Checked);
 }
 
+// The list shows a rise and run as the file holds them: 7.375 (7 3/8) is not 7.38.
+TEST(BatchListLine, LengthsAsTheFileHoldsThem)
+{
+    struct Case {
+        float rise;
+        float run;
+        const char* shown; // the rise and run columns
+    } cases[] = {
+        {7.5f, 10.0f, " 7.50 10.00"},
+        {7.375f, 10.25f, "7.375 10.25"},
+        {7.1875f, 10.5f, "7 3/16 10.50"},
+    };
+    for (const Case& c : cases) {
+        BatchRecord r = Box(100);
+        r.rise = c.rise;
+        r.run = c.run;
+        const std::string line = FormatListLine(r);
+        EXPECT_NE(line.find(c.shown), std::string::npos) << line;
+    }
+}
+
 TEST_F(BatchPageFixture, FixtureChoiceResetsTheOtherPositions)
 {
     BatchPageController page(shop.session, op);

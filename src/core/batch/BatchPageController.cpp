@@ -9,6 +9,7 @@
 #include "pages/StairPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"
+#include "util/InchText.h"
 
 #include <algorithm>
 
@@ -16,13 +17,29 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A length as the file holds it: two decimals where they are exact (7.50), else three
+// or a fraction where one is exact (7.375 or 7 15/28): never a rounded 7.38 for 7 3/8.
+std::string listNumber(float value)
+{
+    const std::string two = cformat("%2.2f", static_cast<double>(value));
+    if (toFloat(cStrtod(two.c_str())) == value)
+        return two;
+    const std::string exact = ExactInchText(value);
+    const std::optional<double> read = ParseInches(exact);
+    return read && toFloat(*read) == value ? exact : two;
+}
+
+} // namespace
+
 std::string FormatListLine(const BatchRecord& r, const BatchListWidths& widths)
 {
     const std::string layout = cformat("%03d", r.layout);
-    const std::string board = cformat("%2.2f", static_cast<double>(r.boardLength));
+    const std::string board = listNumber(r.boardLength);
     const std::string steps = cformat("%02d", r.steps);
-    const std::string rise = cformat("%2.2f", static_cast<double>(r.rise));
-    const std::string run = cformat("%2.2f", static_cast<double>(r.run));
+    const std::string rise = listNumber(r.rise);
+    const std::string run = listNumber(r.run);
     auto cut = [](const std::string& text, int width) { return text.substr(0, static_cast<size_t>(width)); };
     std::string line = cformat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", layout.c_str(), widths.job,
                                cut(r.job, widths.job).c_str(), board.c_str(),
@@ -618,7 +635,7 @@ bool BatchPageController::run()
 
 void BatchPageController::printLabels() { ReprintLabels(m_session, m_operator); }
 
-void BatchPageController::saveLabelsAsPdf() { SaveLabelsAsPdf(m_session, m_operator); }
+std::optional<fs::path> BatchPageController::saveLabelsAsPdf() { return SaveLabelsAsPdf(m_session, m_operator); }
 
 bool BatchPageController::setup()
 {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -96,7 +97,8 @@ public:
     bool run();
     void printLabels();
     // "Save Labels as PDF...": the last run's labels into a PDF.
-    void saveLabelsAsPdf();
+    // The PDF written, if one was.
+    std::optional<std::filesystem::path> saveLabelsAsPdf();
     // True when the Setup dialog ran (the fixture list may have changed).
     bool setup();
     // Lists file as Browse would list it (a planned job file just written).

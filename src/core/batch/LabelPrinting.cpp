@@ -103,22 +103,25 @@ void ReprintLabels(Session& session, Operator& op)
         PrintLabelFile(session, op, 1);
 }
 
-void SaveLabelsAsPdf(Session& session, Operator& op)
+std::optional<fs::path> SaveLabelsAsPdf(Session& session, Operator& op)
 {
     const std::optional<std::vector<Label>> labels = LabelsOfLastRun(session, op);
     if (!labels || !session.labelOutput.writePdf)
-        return;
+        return std::nullopt;
     FileDialog dialog;
     dialog.folder = session.setup.controllerPath;
     dialog.fileName = "labels.pdf";
     dialog.filters = {{"PDF files (*.pdf)", "*.pdf"}};
     std::optional<fs::path> pdf = op.chooseSaveFile(dialog);
     if (!pdf)
-        return;
+        return std::nullopt;
     if (!pdf->has_extension())
         *pdf += ".pdf";
-    if (!session.labelOutput.writePdf(*labels, *pdf))
+    if (!session.labelOutput.writePdf(*labels, *pdf)) {
         op.message(CannotWriteMessage(*pdf));
+        return std::nullopt;
+    }
+    return pdf;
 }
 
 } // namespace torvelix

@@ -233,6 +233,7 @@ double GcodeWriter::RotatedY(float x, float y) const
 
 void GcodeWriter::SetBase(StairPoint point, float extra)
 {
+    pinSlide = 0.0;
     m_offX = m_offY = m_baseX = m_baseY = 0.0f;
     // Slide the stair along its pitch line until the point lands at work Y = 1 + extra.
     const double d = 1.0 - RotatedY(point.x, point.y) + extra;

@@ -158,6 +158,9 @@ public:
     float g92U = 0.0f;
     float g92Y = 0.0f;
     float maxY = 0.0f;
+    // How far the last placement slid the stringer up its pitch line to keep its
+    // reference points clear of the fixture pins (inches; 0: the pins moved nothing).
+    double pinSlide = 0.0;
     float curX = kAbsent;
     float curY = kAbsent;
     // Box and open rise: feed moves while set are cut-off moves in the preview.

@@ -56,6 +56,7 @@ float* StairPageController::realTarget(FieldId id)
 void StairPageController::markInvalid(FieldId id, std::string message)
 {
     m_invalid = FieldProblem{id, std::move(message)};
+    m_lengthNote.clear();
     // No figure and no drawing of a job that is not the one the fields show.
     m_fields.setText(FieldId::MaterialLength, "");
     m_session.check.reset();
@@ -176,7 +177,7 @@ void StairPageController::FillControls()
             if (const int* value = integerTarget(spec.id))
                 m_fields.setText(spec.id, cformat("%d", *value));
         } else if (const float* value = realTarget(spec.id)) {
-            m_fields.setText(spec.id, cformat("%.3f", static_cast<double>(*value)));
+            m_fields.setText(spec.id, ExactInchText(*value));
         }
     }
     m_fields.setText(FieldId::MaterialLength, "");
@@ -262,6 +263,19 @@ void StairPageController::ReadLengths()
         return; // nothing is computed from text that does not read
     if (read.outOfRange || (m_job.rises > 0 && m_job.riseHeight > 0.0f && m_job.run > 0.0f))
         Recompute();
+    else
+        clearFigures();
+}
+
+void StairPageController::clearFigures()
+{
+    // Rises, rise or run at 0 (an emptied field): no stringer is computed, and nothing
+    // of the last one stands for the fields as they are now.
+    m_fields.setText(FieldId::MaterialLength, "");
+    m_lengthNote.clear();
+    m_session.check.reset();
+    BeginPreview(m_session);
+    ShowPreview(m_session);
 }
 
 namespace {
@@ -292,6 +306,25 @@ void StairPageController::Recompute()
     if (!generateFramed(std::nullopt) && previewRefused())
         return;
     showMaterialLength();
+}
+
+void StairPageController::noteUnchangedLength()
+{
+    std::string inputs;
+    for (const PageFieldSpec& spec : validationOrder())
+        inputs += m_fields.text(spec.id) + '\x1f' + std::to_string(m_fields.selection(spec.id)) + '\x1e';
+    if (inputs == m_lastInputs)
+        return; // nothing changed: the note stands as it was
+    const std::string& length = materialLengthText();
+    // The stringer is slid up its pitch until its reference points clear the pins by
+    // the safe distance: over a range of rises and runs a pin then fixes where its top
+    // lands, and so the board it needs.
+    const bool pinsSetIt = !m_lastLength.empty() && length == m_lastLength && m_session.writer.pinSlide > 0.0;
+    m_lengthNote = pinsSetIt ? "Length unchanged: the stringer slides up the table to clear a fixture pin, and the "
+                               "pin's clearance sets its length."
+                             : std::string();
+    m_lastInputs = std::move(inputs);
+    m_lastLength = length;
 }
 
 void StairPageController::checkProgram()
@@ -336,6 +369,7 @@ void StairPageController::showMaterialLength()
 {
     m_fields.setText(FieldId::MaterialLength,
                      cformat("%.3f", static_cast<double>(m_session.writer.maxY)));
+    noteUnchangedLength();
 }
 
 bool StairPageController::generateFramed(const std::optional<fs::path>& file)

@@ -94,6 +94,9 @@ public:
 
     // Whether the last Run stopped at the check's errors (the operator answered No).
     bool refusedByCheck() const { return m_refusedByCheck; }
+    // Why the material length stayed as it was although a field changed ("" when it
+    // changed, or nothing did): the fixture pins set it.
+    const std::string& lengthNote() const { return m_lengthNote; }
 
     // The name the page's messages give the field ("Rise Height").
     std::string fieldLabel(FieldId id) const;
@@ -132,6 +135,9 @@ protected:
         bool unreadable = false;
     };
     QuietLengths readLengthsQuietly();
+    // No stringer for the fields as they stand (rises, rise or run at 0): the material
+    // length, the check and the drawing of the last one go.
+    void clearFigures();
 
     // The invalid state: set for a field (the material length and the preview cleared),
     // or cleared once that field reads again.
@@ -197,6 +203,11 @@ private:
     std::string m_ownShiftDistance; // the operator's job's distance while a record is shown
 
     std::optional<FieldProblem> m_invalid;
+    // The last recompute's fields and length, for the note on a length that stayed.
+    std::string m_lengthNote;
+    std::string m_lastInputs;
+    std::string m_lastLength;
+    void noteUnchangedLength();
 };
 
 } // namespace torvelix
