@@ -431,7 +431,8 @@ TEST_F(BatchPageFixture, RunWithoutAProgramChangesNothing)
     op.saveAnswers = {std::nullopt, shop.dir / "missing" / "p.tap"};
     EXPECT_FALSE(page.run());
     EXPECT_FALSE(page.run());
-    EXPECT_EQ(op.messages.back(), "Can't open output file.");
+    EXPECT_EQ(op.messages.back(), "Can't open output file.\n" + (shop.dir / "missing" / "p.tap").string() +
+                                      ": No such file or directory\nNothing of this run was put in place.");
     // Labels that cannot be written stop the run before anything is cut.
     shop.session.setup.printLabels = 1;
     shop.session.setup.controllerPath = (shop.dir / "missing").string();

@@ -9,6 +9,9 @@
 #include "pages/StairPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"
+#include "util/FileCommit.h"
+
+#include <cerrno>
 
 #include <algorithm>
 
@@ -500,34 +503,74 @@ bool BatchPageController::run()
 {
     BatchSession& batch = m_session.batch;
     m_runStatus.clear();
+    if (m_session.readOnly) {
+        m_operator.message(kReadOnlyRunMessage);
+        return false;
+    }
     if (batch.selectedLine < 0 || batch.selectedLayout < 0)
         return false;
     std::vector<BatchRecord>& layout = batch.store.layout(batch.selectedLayout);
-    const LayoutRunResult result = RunLayoutProgram(m_session, m_operator, layout, fixture());
+    // Everything the run writes is written aside first and put in place together: the
+    // program files, the program, the labels, the job list and the job file.
+    FileCommit commit(m_session.startDirectory);
+    const LayoutRunResult result = RunLayoutProgram(m_session, m_operator, layout, fixture(), commit);
     // A run that wrote no program marks nothing Finished and saves nothing: the layout
     // can be run again as it is.
     if (!result.produced)
         return false;
-    const int layoutNumber = layout.empty() ? batch.selectedLayout + 1 : layout.front().layout;
-    m_runStatus = BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
-                                 m_session.check ? CheckVerdict(*m_session.check, false) : std::string());
+    auto refuse = [&](const std::string& message) {
+        commit.rollback();
+        m_operator.message(message);
+        return false;
+    };
     // The job list names the controller's program; a program chosen in the save dialog
     // is not the controller's. C counts the boards the one program cuts.
     // A program the controller is not told of is not cut: nothing is marked Finished.
-    if (!m_session.setup.autorunPath.empty() && !WriteJobList(m_session, result.boards)) {
-        m_operator.message(kJobListFailedMessage);
-        return false;
+    if (!m_session.setup.autorunPath.empty()) {
+        const std::optional<std::string> list = JobListText(m_session, result.boards);
+        if (!list)
+            return refuse(JobListPathMessage(m_session));
+        if (!commit.stage(JobListPath(m_session), *list))
+            return refuse(BatchFileMessage(m_session, commit.problem()));
     }
-    batch.lastRun = {batch.selectedLayout, layout, m_session.check};
+    const std::vector<BatchRecord> before = layout;
     for (BatchRecord& record : layout)
         record.runFlag = kRunFlagFinished;
-    // Saved before the layout is drawn again: the save computes every length and
-    // leaves an empty preview.
-    bool saved = true;
-    if (!batch.store.path.empty() && !SaveJobFile(m_session, batch.store)) {
-        m_operator.message(CannotWriteMessage(batch.store.path));
-        saved = false;
+    auto restoreFlags = [&] { layout = before; };
+    // The job file is saved only over the file that was read: one another program saved
+    // meanwhile is read again, and the operator asked.
+    std::string jobText;
+    if (!batch.store.path.empty()) {
+        std::error_code error;
+        if (!fs::is_regular_file(batch.store.path, error)) {
+            restoreFlags();
+            return refuse(CannotWriteMessage(batch.store.path) + "\n" + FileProblemText(batch.store.path, ENOENT));
+        }
+        if (!JobFileUnchanged(batch.store)) {
+            restoreFlags();
+            commit.rollback();
+            return jobFileChanged();
+        }
+        // Saved before the layout is drawn again: the save computes every length and
+        // leaves an empty preview.
+        jobText = JobFileText(m_session, batch.store);
+        if (!commit.stage(batch.store.path, jobText)) {
+            restoreFlags();
+            return refuse(BatchFileMessage(m_session, commit.problem()));
+        }
     }
+    if (!commit.commit()) {
+        restoreFlags();
+        return refuse(BatchFileMessage(m_session, commit.problem()));
+    }
+    if (!batch.store.path.empty())
+        batch.store.identity = IdentityOf(batch.store.path, jobText);
+    batch.lastRun = {batch.selectedLayout, before, m_session.check};
+    const int layoutNumber = layout.empty() ? batch.selectedLayout + 1 : layout.front().layout;
+    m_runStatus = BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
+                                 m_session.check ? CheckVerdict(*m_session.check, false) : std::string());
+    if (result.labelCopies > 0)
+        PrintLabelFile(m_session, m_operator, result.labelCopies);
     // The layout drawn again keeps the check of the program just written.
     const std::optional<CheckResult> check = m_session.check;
     selectLine(batch.selectedLine);
@@ -537,8 +580,27 @@ bool BatchPageController::run()
         m_operator.minimiseWindow();
     else
         m_operator.closeApplication();
-    // The program is written, but a job file that still says Run is a failed run.
-    return saved;
+    return true;
+}
+
+bool BatchPageController::jobFileChanged()
+{
+    BatchSession& batch = m_session.batch;
+    const fs::path path = batch.store.path;
+    const int layoutIndex = batch.selectedLayout;
+    m_operator.message(cformat(kJobFileChangedMessage, path.string().c_str()));
+    // The file as it is now takes the old one's place in the list; the operator says
+    // whether to run the layout from it.
+    if (openJobFile(path) != 1)
+        return false;
+    for (size_t line = 0; line < m_lines.size(); ++line)
+        if (m_lines[line].layoutIndex == layoutIndex) {
+            selectLine(static_cast<int>(line));
+            if (m_operator.askYesNo(cformat("The job file has been read again.\nRun layout %d of it now?", layoutIndex + 1)))
+                return run();
+            return false;
+        }
+    return false;
 }
 
 void BatchPageController::printLabels() { ReprintLabels(m_session, m_operator); }

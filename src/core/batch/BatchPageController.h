@@ -119,6 +119,9 @@ private:
     // Lists file's stringers in place of the old file's. Returns ReadJobFile's result
     // (1 listed, 2 without lengths, 0 not read; its message shown).
     int openJobFile(const std::filesystem::path& file);
+    // The job file changed since it was read: read again, and the layout run from it when
+    // the operator says so. True when that run wrote everything.
+    bool jobFileChanged();
     void buildList();
     void updateChecks();
     void updateCounters();

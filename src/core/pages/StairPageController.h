@@ -8,6 +8,7 @@
 #include "pages/StairJob.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace torvelix {
 
 struct Session;
+class FileCommit;
 
 // The Setup dialog, behind the password when one is set ("Incorrect Password." for a
 // wrong one). True when the dialog ran.
@@ -45,7 +47,7 @@ enum PageIndex : int { kBoxPage = 0, kOpenPage = 1, kMiterRisePage = 2, kOpenRis
 class StairPageController {
 public:
     StairPageController(Session& session, Operator& op, StairJob& job, int pageIndex);
-    virtual ~StairPageController() = default;
+    virtual ~StairPageController();
     StairPageController(const StairPageController&) = delete;
     StairPageController& operator=(const StairPageController&) = delete;
 
@@ -182,6 +184,9 @@ private:
     int m_pageIndex;
     bool m_previewHeld = false;
     std::optional<std::string> m_checkedProgram; // the text the last check read
+    // The Run's files from the choice of the program file to the job list: the program
+    // and jobs.tap take their places together, or neither does.
+    std::unique_ptr<FileCommit> m_runCommit;
 
     std::optional<FieldProblem> m_invalid;
 };

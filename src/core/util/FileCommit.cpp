@@ -66,10 +66,12 @@ bool copyAside(const fs::path& from, const fs::path& to, int& error)
     return false;
 }
 
+// A file (or a link) whose old content a commit keeps; a folder in a file's place is not
+// one: putting the file there fails, with the folder untouched.
 bool regularFileAt(const fs::path& path)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    return ::lstat(path.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode));
 }
 
 } // namespace
@@ -250,8 +252,11 @@ void FileCommit::restore()
                 ::unlink(entry->backup.c_str());
             continue;
         }
-        if (entry->hadOld && entry->backedUp)
+        if (entry->hadOld && entry->backedUp) {
+            // A rename between two links of one file does nothing: the copy then goes.
             ::rename(entry->backup.c_str(), entry->target.c_str());
+            ::unlink(entry->backup.c_str());
+        }
         else if (!entry->hadOld)
             ::unlink(entry->target.c_str());
     }
@@ -279,6 +284,31 @@ void FileCommit::finish()
             ::unlink(entry.backup.c_str());
     m_entries.clear();
     m_prepared = false;
+}
+
+int WriteProblemOf(const fs::path& target)
+{
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return EISDIR;
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (::stat(folder.c_str(), &info) != 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    std::string trial = (folder / ".torvelix-trial.XXXXXX").string();
+    const int fd = ::mkostemp(trial.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const std::string block(4096, ' ');
+    int error = 0;
+    if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
+        error = errno;
+    ::close(fd);
+    ::unlink(trial.c_str());
+    return error;
 }
 
 void RecoverInterruptedCommit(const fs::path& folder)
@@ -314,8 +344,10 @@ void RecoverInterruptedCommit(const fs::path& folder)
             if (fields[0] == "1") {
                 // The old copy, when it was made, goes back; without it the target was
                 // never touched.
-                if (!backup.empty() && regularFileAt(backup))
+                if (!backup.empty() && regularFileAt(backup)) {
                     ::rename(backup.c_str(), target.c_str());
+                    ::unlink(backup.c_str());
+                }
             } else {
                 ::unlink(target.c_str());
             }

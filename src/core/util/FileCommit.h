@@ -85,6 +85,11 @@ private:
     CommitProblem m_problem;
 };
 
+// Why a file cannot be written at target, found by trying as a writer would (a folder
+// in its place, a missing or refused folder, a full disk): an errno, 0 when a trial
+// file can be written there.
+int WriteProblemOf(const std::filesystem::path& target);
+
 // A commit that a killed run left half done (its journal in folder): every file it had
 // replaced gets its old content back, its files written aside are removed.
 void RecoverInterruptedCommit(const std::filesystem::path& folder);
