@@ -4,6 +4,7 @@
 #include "CliOperator.h"
 #include "CommandLine.h"
 #include "DrawingExport.h"
+#include "ShopAccess.h"
 #include "StairCommand.h"
 #include "Session.h"
 #include "pages/FieldChecks.h"
@@ -207,6 +208,11 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
             jobOptions.emplace_back(options[i], options[i + 1]);
     }
 
+    // Without -o the Run writes the controller's program and job list: the shop's one
+    // writer at a time.
+    ShopLock lock;
+    if (!outputFile && !TakeShop(dir, lock, err))
+        return 1;
     Session session;
     const SettingsLoad load = ReadSettings(session, dir);
     if (!load.ok) {

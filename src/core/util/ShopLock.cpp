@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kLockName = ".torvelix.lock";
+// Not hidden: the operator who finds the shop refused sees what holds it.
+constexpr const char* kLockName = "torvelix.lock";
 
 std::string hostName()
 {

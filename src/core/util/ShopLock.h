@@ -1,5 +1,5 @@
 #pragma once
-// One writer per shop folder: a lock on the file .torvelix.lock in the folder, held by
+// One writer per shop folder: a lock on the file torvelix.lock in the folder, held by
 // the window for its lifetime and by each command-line command that writes into the
 // shop for its run. The lock is the kernel's (an open-file-description fcntl lock, so
 // it ends with the process however it ends: a killed holder's lock is simply free); the
