@@ -212,6 +212,8 @@ BatchRecord* BatchPageController::recordOf(int line)
     if (line < 0 || static_cast<size_t>(line) >= m_lines.size())
         return nullptr;
     const BatchListLine& l = m_lines[static_cast<size_t>(line)];
+    if (l.refused)
+        return nullptr;
     std::vector<BatchRecord>& layout = m_session.batch.store.layout(l.layoutIndex);
     return static_cast<size_t>(l.recordIndex) < layout.size() ? &layout[static_cast<size_t>(l.recordIndex)]
                                                               : nullptr;
@@ -222,6 +224,11 @@ std::string BatchPageController::lineText(int line) const
     if (line < 0 || static_cast<size_t>(line) >= m_lines.size())
         return {};
     const BatchListLine& l = m_lines[static_cast<size_t>(line)];
+    if (l.refused) {
+        const BatchStore::RefusedLine& refused = m_session.batch.store.refusedLines.at(static_cast<size_t>(l.recordIndex));
+        return cformat("--- line %d, refused (%s): %s", refused.lineNumber, refused.reason.c_str(),
+                       refused.shown.c_str());
+    }
     return FormatListLine(m_session.batch.store.record(l.layoutIndex, l.recordIndex), m_widths);
 }
 
@@ -261,6 +268,11 @@ void BatchPageController::buildList()
             m_lines.push_back({LineColour::Skip, LineCheck::Unchecked, layout, index++, code, text});
         });
     }
+    // The records refused at read follow, so the operator sees that the file holds them.
+    for (int index = 0; index < static_cast<int>(store.refusedLines.size()); ++index) {
+        const std::string& reason = *m_verdicts.insert(store.refusedLines[static_cast<size_t>(index)].reason).first;
+        m_lines.push_back({LineColour::Skip, LineCheck::Unchecked, -1, index, "", reason, true});
+    }
     m_header = FormatListHeader(m_widths);
     if (m_session.batch.selectedLine >= static_cast<int>(m_lines.size()))
         m_session.batch.selectedLine = -1;
@@ -272,6 +284,8 @@ void BatchPageController::updateChecks()
 {
     for (size_t line = 0; line < m_lines.size(); ++line) {
         BatchListLine& l = m_lines[line];
+        if (l.refused)
+            continue; // grey and unchecked, whatever is selected
         const int flag = m_session.batch.store.runFlag(l.layoutIndex, l.recordIndex);
         l.colour = flag == kRunFlagSkip ? LineColour::Skip : flag == kRunFlagRun ? LineColour::Run : LineColour::Finished;
         if (l.layoutIndex != m_session.batch.selectedLayout)
@@ -356,6 +370,11 @@ void BatchPageController::browse()
         return;
     if (!m_operator.askYesNo("This file does not contain stringer lengths.\nWould you like to calculate lengths now?"))
         return;
+    if (m_session.readOnly) {
+        m_operator.message("This shop is open read-only (it is open in another window): the lengths file is not "
+                           "written here.");
+        return;
+    }
     const LengthsFileResult lengths = WriteLengthsFile(m_session, *chosen, progress);
     if (!lengths.formatError.empty())
         m_operator.message(lengths.formatError);

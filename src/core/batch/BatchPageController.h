@@ -35,6 +35,9 @@ struct BatchListLine {
     // "FAILS", or empty when there is nothing to judge) and the verdict in words.
     std::string_view code;    // a text of the program's own
     std::string_view verdict; // the page's: valid until its list is built again
+    // A record refused when the file was read (kept in the file as it stands): listed
+    // after the layouts, grey, with its reason as its verdict; it has no record.
+    bool refused = false;
 };
 
 // The widths of the list's text columns. The defaults cut the job to 12 characters, the
