@@ -208,11 +208,6 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
             jobOptions.emplace_back(options[i], options[i + 1]);
     }
 
-    // Without -o the Run writes the controller's program and job list: the shop's one
-    // writer at a time.
-    ShopLock lock;
-    if (!outputFile && !TakeShop(dir, lock, err))
-        return 1;
     Session session;
     const SettingsLoad load = ReadSettings(session, dir);
     if (!load.ok) {
@@ -284,6 +279,11 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     // recomputes once with every option entered, as the window has done before its Run.
     if (drawings.any())
         page.ReadLengths();
+    // Without -o the Run writes the controller's program and job list: the shop's one
+    // writer at a time.
+    ShopLock lock;
+    if (!outputFile && !TakeShop(dir, lock, err))
+        return 1;
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));

@@ -470,22 +470,22 @@ std::optional<fs::path> StairPageController::chooseOutput()
         return std::nullopt;
     }
     std::optional<fs::path> output = ChooseProgramFile(m_session, m_operator);
-    if (!output)
+    // A program chosen in the save dialog is the Run's one file, put in place whole by
+    // its writer: there is nothing to put in place with it.
+    if (!output || m_session.setup.autorunPath.empty())
         return output;
     // The job list is written aside before the program: a list that cannot be written,
     // or cannot name the program, stops the Run before anything is replaced.
     auto commit = std::make_unique<FileCommit>(m_session.startDirectory);
     commit->guard(*output);
-    if (!m_session.setup.autorunPath.empty()) {
-        const std::optional<std::string> list = JobListText(m_session, m_job.stringersPerProgram);
-        if (!list) {
-            m_operator.message(JobListPathMessage(m_session));
-            return std::nullopt;
-        }
-        if (!commit->stage(JobListPath(m_session), *list)) {
-            m_operator.message(std::string(kJobListFailedMessage) + "\n" + FileProblemText(commit->problem()));
-            return std::nullopt;
-        }
+    const std::optional<std::string> list = JobListText(m_session, m_job.stringersPerProgram);
+    if (!list) {
+        m_operator.message(JobListPathMessage(m_session));
+        return std::nullopt;
+    }
+    if (!commit->stage(JobListPath(m_session), *list)) {
+        m_operator.message(std::string(kJobListFailedMessage) + "\n" + FileProblemText(commit->problem()));
+        return std::nullopt;
     }
     if (!commit->prepare()) {
         m_operator.message(CannotWriteMessage(commit->problem().file) + "\n" + FileProblemText(commit->problem()));

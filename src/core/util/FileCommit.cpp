@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kJournalName = ".torvelix-commit";
 constexpr const char* kJournalHead = "TORVELIX COMMIT\n";
+constexpr const char* kDoneSuffix = ".done";
 
 struct CommitFault {
     std::mutex mutex;
@@ -277,11 +278,14 @@ void FileCommit::rollback()
 
 void FileCommit::finish()
 {
-    // The journal gone is the commit done; the old copies follow it.
-    ::unlink(m_journal.c_str());
+    // The journal renamed "done" is the commit done; the old copies follow it, then the
+    // journal. A run killed in between leaves the old copies to the next one to remove.
+    const fs::path done = m_journal.string() + kDoneSuffix;
+    ::rename(m_journal.c_str(), done.c_str());
     for (Entry& entry : m_entries)
         if (entry.backedUp)
             ::unlink(entry.backup.c_str());
+    ::unlink(done.c_str());
     m_entries.clear();
     m_prepared = false;
 }
@@ -311,46 +315,66 @@ int WriteProblemOf(const fs::path& target)
     return error;
 }
 
+namespace {
+
+// The entries of a journal: had an old file, target, file written aside, old copy.
+std::vector<std::array<std::string, 4>> journalEntries(const fs::path& journal)
+{
+    std::vector<std::array<std::string, 4>> entries;
+    const TextFileRead read = ReadTextFile(journal, kMaxSettingsFileBytes);
+    if (!read.ok())
+        return entries;
+    std::string_view text = read.text;
+    if (text.rfind(kJournalHead, 0) != 0)
+        return entries;
+    text.remove_prefix(std::strlen(kJournalHead));
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos)
+            break; // a journal cut short was never complete: nothing was put in place
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        std::vector<std::string> fields;
+        while (true) {
+            const std::size_t tab = line.find('\t');
+            fields.emplace_back(line.substr(0, tab));
+            if (tab == std::string_view::npos)
+                break;
+            line.remove_prefix(tab + 1);
+        }
+        if (fields.size() == 4)
+            entries.push_back({fields[0], fields[1], fields[2], fields[3]});
+    }
+    return entries;
+}
+
+} // namespace
+
 void RecoverInterruptedCommit(const fs::path& folder)
 {
     const fs::path journal = (folder.empty() ? fs::path(".") : folder) / kJournalName;
-    const TextFileRead read = ReadTextFile(journal, kMaxSettingsFileBytes);
-    if (!read.ok())
-        return;
-    std::string_view text = read.text;
-    if (text.rfind(kJournalHead, 0) == 0) {
-        text.remove_prefix(std::strlen(kJournalHead));
-        while (!text.empty()) {
-            const std::size_t end = text.find('\n');
-            if (end == std::string_view::npos)
-                break; // a journal cut short was never complete: nothing was put in place
-            std::string_view line = text.substr(0, end);
-            text.remove_prefix(end + 1);
-            std::vector<std::string> fields;
-            while (true) {
-                const std::size_t tab = line.find('\t');
-                fields.emplace_back(line.substr(0, tab));
-                if (tab == std::string_view::npos)
-                    break;
-                line.remove_prefix(tab + 1);
+    const fs::path done = journal.string() + kDoneSuffix;
+    // A commit that was done: only its old copies are left to remove.
+    for (const auto& [hadOld, target, temp, backup] : journalEntries(done)) {
+        if (!temp.empty())
+            ::unlink(temp.c_str());
+        if (!backup.empty())
+            ::unlink(backup.c_str());
+    }
+    ::unlink(done.c_str());
+    // A commit that was not: every file it had replaced gets its old content back.
+    for (const auto& [hadOld, target, temp, backup] : journalEntries(journal)) {
+        if (!temp.empty())
+            ::unlink(temp.c_str());
+        if (hadOld == "1") {
+            // The old copy, when it was made, goes back; without it the target was
+            // never touched.
+            if (!backup.empty() && regularFileAt(backup)) {
+                ::rename(backup.c_str(), target.c_str());
+                ::unlink(backup.c_str());
             }
-            if (fields.size() != 4)
-                continue;
-            const std::string& target = fields[1];
-            const std::string& temp = fields[2];
-            const std::string& backup = fields[3];
-            if (!temp.empty())
-                ::unlink(temp.c_str());
-            if (fields[0] == "1") {
-                // The old copy, when it was made, goes back; without it the target was
-                // never touched.
-                if (!backup.empty() && regularFileAt(backup)) {
-                    ::rename(backup.c_str(), target.c_str());
-                    ::unlink(backup.c_str());
-                }
-            } else {
-                ::unlink(target.c_str());
-            }
+        } else {
+            ::unlink(target.c_str());
         }
     }
     ::unlink(journal.c_str());

@@ -130,8 +130,17 @@ bool ShopLock::acquire(const fs::path& folder, double waitSeconds)
     while (true) {
         if (tryOnce())
             return true;
-        if (m_error != 0 || std::chrono::steady_clock::now() >= deadline)
+        if (m_error != 0)
             return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            // The holder names itself just after it took the lock: a moment later the
+            // file says who it is.
+            for (int tries = 0; !m_holder && tries < 10; ++tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                m_holder = ReadShopLockHolder(m_file.parent_path());
+            }
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -141,6 +150,12 @@ bool ShopLock::tryOnce()
     m_error = 0;
     m_holder.reset();
     const int fd = ::open(m_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        // A shop folder this user may not write to (an installed example, a read-only
+        // share): the lock cannot be taken, and nothing of the shop can be written by
+        // this user either. Refused only while a writer who could holds it.
+        return freeWithoutLockFile();
+    }
     if (fd < 0) {
         m_error = errno;
         return false;
@@ -161,20 +176,37 @@ bool ShopLock::tryOnce()
     // that process's lock with it. The file now names this process.
     const std::string text = cformat("pid=%ld\nhost=%s\nsince=%lld\n", static_cast<long>(::getpid()),
                                      hostName().c_str(), static_cast<long long>(std::time(nullptr)));
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+    // Written over the old name, then cut to length: a reader never finds it empty.
+    if (::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())
+        || ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) {
         // The lock holds without the name: others are still kept out.
     }
     m_fd = fd;
     return true;
 }
 
+bool ShopLock::freeWithoutLockFile()
+{
+    const int fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return true; // no lock file: no one holds the shop
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    if (!held)
+        return true;
+    m_holder = ReadShopLockHolder(m_file.parent_path());
+    return false;
+}
+
 void ShopLock::release()
 {
     if (m_fd < 0)
         return;
-    // The name goes with the lock: a file naming no one is what a free shop shows.
-    if (::ftruncate(m_fd, 0) != 0) {
-    }
+    // The name stays: one who found the lock held reads who held it, also when it is
+    // let go meanwhile. A free lock is what the kernel says, not the file.
     ::close(m_fd);
     m_fd = -1;
 }

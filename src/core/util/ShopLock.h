@@ -28,8 +28,9 @@ public:
     ShopLock(const ShopLock&) = delete;
     ShopLock& operator=(const ShopLock&) = delete;
 
-    // Takes the lock of folder, trying again for up to waitSeconds. True when held;
-    // otherwise holder() names who has it, or error() why the lock file could not be used.
+    // Takes the lock of folder, trying again for up to waitSeconds. True when held (or,
+    // in a folder this user cannot write to, when no one holds it); otherwise holder()
+    // names who has it, or error() why the lock file could not be used.
     bool acquire(const std::filesystem::path& folder, double waitSeconds = 0.0);
     void release();
     bool held() const { return m_fd >= 0; }
@@ -42,6 +43,7 @@ public:
 
 private:
     bool tryOnce();
+    bool freeWithoutLockFile();
 
     int m_fd = -1;
     int m_error = 0;
