@@ -152,6 +152,75 @@ TEST(JobFileLines, KeptThroughARunAnEditAndALengthsRun)
     ExpectKept(shop.read("job_Lengths.csv"), "a lengths run");
 }
 
+// A job file another program saved after the window read it is not written over: the
+// run writes nothing, says so, reads the file again and asks; run then, it keeps both.
+TEST(JobFileLines, AFileChangedSinceItWasReadIsReadAgainNotOverwritten)
+{
+    TempDir shop;
+    CopySettings(kBatchCase, shop);
+    const std::string two = "TWO,2,R,0,12,PAIR,7.5,10,2,POINTS,STD,*,*,30,*,*,1,C,L,S,X,*,N,M\r\n";
+    shop.write("job.csv", kRecord + two);
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        shop.write("job.csv", kRecord + two);
+        Session session;
+        ASSERT_TRUE(ReadSettings(session, shop.path()).ok);
+        session.setup.autorunPath.clear();
+        test::RecordingOperator op;
+        BatchPageController page(session, op);
+        op.openAnswers.push_back(shop / "job.csv");
+        page.browse();
+        page.selectLine(0);
+        // Meanwhile the command line runs layout 2.
+        const CliRun other = Cli({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "2",
+                                  "-o", (shop / "other.tap").string()});
+        ASSERT_EQ(other.status, 0) << other.err;
+        const std::string theirs = shop.read("job.csv");
+        shop.write("out.tap", "old program");
+        op.messages.clear();
+        op.yesNoAnswers = {yes};
+        op.saveAnswers = {shop / "out.tap", shop / "out.tap"};
+        EXPECT_EQ(page.run(), yes);
+        ASSERT_GE(op.messages.size(), 2u);
+        EXPECT_EQ(op.messages[0], cformat(kJobFileChangedMessage, (shop / "job.csv").string().c_str()));
+        EXPECT_EQ(op.messages[1], "The job file has been read again.\nRun layout 1 of it now?");
+        const std::vector<std::string> lines = Lines(shop.read("job.csv"));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[1].find(",2,C,L,S,X,"), std::string::npos); // the other run's mark stays
+        if (yes) {
+            EXPECT_NE(lines[0].find(",2,C,L,S,X,"), std::string::npos);
+            EXPECT_NE(shop.read("out.tap"), "old program");
+        } else {
+            EXPECT_EQ(shop.read("job.csv"), theirs);
+            EXPECT_EQ(shop.read("out.tap"), "old program");
+        }
+    }
+}
+
+// A batch run removes the program files that earlier runs left (names it writes itself),
+// and only those.
+TEST(JobFileLines, ABatchRunRemovesTheProgramFilesOfEarlierRuns)
+{
+    TempDir shop;
+    CopySettings(kBatchCase, shop);
+    shop.write("job.csv", kRecord);
+    const std::vector<std::string> earlier = {"str7.tap", "acut5.tap", "bcutb3.tap", "tcut12.tap", "mcut0.tap"};
+    const std::vector<std::string> others = {"str.tap", "stringer.tap", "acut5.tap.txt", "notes.tap", "str7a.tap"};
+    for (const std::string& name : earlier)
+        shop.write(name, "earlier");
+    for (const std::string& name : others)
+        shop.write(name, "keep");
+    const CliRun run = Cli({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1", "-o",
+                            (shop / "out.tap").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& name : earlier)
+        EXPECT_FALSE(fs::exists(shop / name)) << name;
+    for (const std::string& name : others)
+        EXPECT_EQ(shop.read(name), "keep") << name;
+    EXPECT_TRUE(fs::exists(shop / "str0.tap"));
+    EXPECT_TRUE(fs::exists(shop / "acut0.tap"));
+}
+
 // --------------------------------------------------------------------- two writers
 
 struct Spawned {
