@@ -455,7 +455,7 @@ TEST(ShopWriters, KilledBatchRunsLeaveTheirFilesAllOldOrAllNew)
         newRuns += renewed == static_cast<int>(names.size());
         for (const auto& entry : fs::directory_iterator(shop.path())) {
             const std::string name = entry.path().filename().string();
-            EXPECT_TRUE(name.find(".old-") == std::string::npos && name.rfind(".torvelix-commit", 0) != 0) << name;
+            EXPECT_NE(name.front(), '.') << "left by the killed run: " << name;
         }
     }
     EXPECT_GT(oldRuns, 0);

@@ -2,7 +2,9 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -378,6 +380,25 @@ void RecoverInterruptedCommit(const fs::path& folder)
         }
     }
     ::unlink(journal.c_str());
+    // Whoever recovers holds the shop's lock: no other run writes into the folder, so a
+    // file written aside there (".NAME.XXXXXX") or an old copy (".NAME.old-PID-N") is
+    // what a killed run left.
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(journal.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code ignored;
+        if (name.size() < 9 || name[0] != '.' || !entry.is_regular_file(ignored))
+            continue;
+        const std::size_t old = name.rfind(".old-");
+        const bool oldCopy = old != std::string::npos && old > 1 &&
+                             name.find_first_not_of("0123456789-", old + 5) == std::string::npos;
+        const std::string suffix = name.substr(name.size() - 7);
+        const bool aside = suffix[0] == '.' && name.size() > 8 &&
+                           std::all_of(suffix.begin() + 1, suffix.end(),
+                                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+        if (oldCopy || aside)
+            fs::remove(entry.path(), ignored);
+    }
 }
 
 FileIdentity IdentityOf(const fs::path& path, std::string_view text)

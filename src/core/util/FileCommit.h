@@ -91,7 +91,9 @@ private:
 int WriteProblemOf(const std::filesystem::path& target);
 
 // A commit that a killed run left half done (its journal in folder): every file it had
-// replaced gets its old content back, its files written aside are removed.
+// replaced gets its old content back, its files written aside are removed, and so is
+// every file a killed run left written aside in folder. Only for a holder of the
+// folder's shop lock.
 void RecoverInterruptedCommit(const std::filesystem::path& folder);
 
 // For tests: while set, putting a file in place whose target the hook names fails with
