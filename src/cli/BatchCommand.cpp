@@ -4,6 +4,7 @@
 #include "CliOperator.h"
 #include "CommandLine.h"
 #include "DrawingExport.h"
+#include "ShopAccess.h"
 #include "Session.h"
 #include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
@@ -85,6 +86,10 @@ int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args,
         err << "torvelix-cli: lengths takes one job file\n";
         return 2;
     }
+    // A lengths file written into the shop folder is written by the shop's one writer.
+    ShopLock lock;
+    if (InShopFolder(dir, LengthsFilePath(args[0])) && !TakeShop(dir, lock, err))
+        return 1;
     Session session;
     if (!loadSettings(session, dir, err))
         return 1;
@@ -144,6 +149,12 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return 2;
     }
 
+    // A batch run writes its program files into the shop folder and saves the job file:
+    // the lock is taken before the job file is read, so a run waiting for another reads
+    // what that one saved.
+    ShopLock lock;
+    if (!TakeShop(dir, lock, err))
+        return 1;
     Session session;
     if (!loadSettings(session, dir, err))
         return 1;

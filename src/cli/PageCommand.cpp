@@ -4,6 +4,7 @@
 #include "CliOperator.h"
 #include "CommandLine.h"
 #include "DrawingExport.h"
+#include "ShopAccess.h"
 #include "StairCommand.h"
 #include "Session.h"
 #include "pages/FieldChecks.h"
@@ -278,6 +279,11 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     // recomputes once with every option entered, as the window has done before its Run.
     if (drawings.any())
         page.ReadLengths();
+    // Without -o the Run writes the controller's program and job list: the shop's one
+    // writer at a time.
+    ShopLock lock;
+    if (!outputFile && !TakeShop(dir, lock, err))
+        return 1;
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));

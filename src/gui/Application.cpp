@@ -4,11 +4,14 @@
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopFile.h"
+#include "util/FileCommit.h"
+#include "util/ShopLock.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -88,9 +91,36 @@ void ShowMessageBox(const QString& text, const QString& detail)
     box.exec();
 }
 
-int RunApplication(Session& session, const std::filesystem::path& startDirectory,
-                   const MessageSink& message)
+ShopLockedAnswer AskShopLocked(const QString& text)
 {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Shop in use"), text);
+    box.setObjectName("shopLockedBox");
+    box.setInformativeText(QStringLiteral("Read-only: you can look at the shop's jobs, but not run them, and "
+                                          "nothing is saved when you close the window."));
+    QPushButton* readOnly = box.addButton(QStringLiteral("Open Read-Only"), QMessageBox::AcceptRole);
+    readOnly->setObjectName("openReadOnlyButton");
+    QPushButton* quit = box.addButton(QStringLiteral("Quit"), QMessageBox::RejectRole);
+    quit->setObjectName("quitButton");
+    box.setDefaultButton(quit);
+    box.exec();
+    return box.clickedButton() == readOnly ? ShopLockedAnswer::ReadOnly : ShopLockedAnswer::Quit;
+}
+
+int RunApplication(Session& session, const std::filesystem::path& startDirectory,
+                   const MessageSink& message, const ShopLockedQuestion& askLocked)
+{
+    // One writer per shop: the window holds the shop's lock as long as it is open. A
+    // second window on the same shop may look at it, read-only, or not open.
+    ShopLock lock;
+    if (!lock.acquire(startDirectory)) {
+        const std::string text = lock.error() != 0 ? ShopBusyMessage(startDirectory, lock)
+                                                   : ShopOpenElsewhereMessage(lock.holder());
+        if (askLocked(QString::fromStdString(text)) == ShopLockedAnswer::Quit)
+            return 0;
+        session.readOnly = true;
+    } else {
+        RecoverInterruptedCommit(startDirectory);
+    }
     SettingsLoad load = ReadSettings(session, startDirectory);
     // The label program runs on its own; one that cannot be started is not reported.
     session.startProgram = [](const std::filesystem::path& program, const std::vector<std::string>& arguments) {
@@ -102,7 +132,7 @@ int RunApplication(Session& session, const std::filesystem::path& startDirectory
     if (load.ok) {
         // A shop without shop.ini gets one with its defaults and their comments, so the
         // operator finds the settings to change.
-        if (!ShopFileExists(startDirectory))
+        if (!ShopFileExists(startDirectory) && !session.readOnly)
             WriteShopFile(startDirectory, session.shop);
         // Values beyond their ranges were not used; their files are kept from the exit save.
         if (!load.refused.empty()) {
@@ -114,9 +144,13 @@ int RunApplication(Session& session, const std::filesystem::path& startDirectory
         CMainSheet sheet(session);
         sheet.exec();
     } else {
-        GuardUnreadableSettings(session, load);
+        if (!session.readOnly)
+            GuardUnreadableSettings(session, load);
         message(QString::fromStdString(load.message), QString::fromStdString(load.detail));
     }
+    // A read-only window saves nothing: the shop belongs to the window that holds it.
+    if (session.readOnly)
+        return 0;
     // Once: a save that failed is not tried again behind the operator's back.
     const std::vector<std::string> failures = SaveSettings(session);
     for (const std::string& failure : failures) {

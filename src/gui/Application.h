@@ -24,8 +24,17 @@ void ShowMessageBox(const QString& text, const QString& detail);
 // The exit step is attempted once; each file it could not write is reported on stderr
 // and, unless the application is being terminated, in a message. Returns the process
 // exit status: 1 when the exit step could not write a settings file, else 0.
+// What the operator chose when another window holds the shop.
+enum class ShopLockedAnswer { ReadOnly, Quit };
+using ShopLockedQuestion = std::function<ShopLockedAnswer(const QString& text)>;
+// The question with its two buttons, "Open Read-Only" and "Quit".
+ShopLockedAnswer AskShopLocked(const QString& text);
+
+// Another window holding the shop's lock is named (askLocked): the operator opens the
+// shop read-only (no Run, no exit save) or quits.
 int RunApplication(Session& session, const std::filesystem::path& startDirectory,
-                   const MessageSink& message = ShowMessageBox);
+                   const MessageSink& message = ShowMessageBox,
+                   const ShopLockedQuestion& askLocked = AskShopLocked);
 
 // Ends the application on SIGTERM, SIGINT or SIGHUP whatever it shows: the windows
 // close the ordinary way (so that the settings are still written on the way out), and

@@ -381,6 +381,11 @@ void CBatchPage::refreshList()
                 item->setToolTip(tip);
             }
         }
+        // A refused record's line is there to be seen, not checked.
+        const Qt::ItemFlags flags = line.refused ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+        if (item->flags() != flags)
+            item->setFlags(flags);
         const QColor colour = colourOf(line.colour);
         if (item->foreground().color() != colour)
             item->setForeground(colour);

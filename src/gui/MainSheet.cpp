@@ -51,7 +51,8 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
 {
     setObjectName("mainSheet");
     setWindowTitle(QString::fromStdString(
-        cformat("%s %s", session.setup.appName.c_str(), kVersionText)));
+        cformat("%s %s", session.setup.appName.c_str(), kVersionText)
+        + (session.readOnly ? " \u2014 read-only: open in another window" : "")));
     setWindowIcon(MakeAppIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -96,6 +97,16 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
         });
         connect(sheetPage, &SheetPage::runStarted, this, [this] { ++m_runs; });
         connect(sheetPage, &SheetPage::runFinished, this, [this] { m_runs = std::max(0, m_runs - 1); });
+    }
+
+    // Read-only: the pages show their jobs, no Run button can be pressed, and the status
+    // line says why.
+    if (session.readOnly) {
+        for (QPushButton* run : findChildren<QPushButton*>("runButton")) {
+            run->setEnabled(false);
+            run->setToolTip("Read-only: this shop is open in another window.");
+        }
+        m_status->showMessage("Read-only: this shop is open in another window. Nothing is run or saved here.");
     }
 
     const int last = session.setup.lastPage;

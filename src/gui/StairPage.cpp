@@ -446,7 +446,7 @@ void StairPage::showFigures()
     const std::optional<FieldProblem>& invalid = controller.invalidField();
     m_fieldMessage->setText(invalid ? QString::fromStdString(invalid->message) : QString());
     m_fieldMessage->setVisible(invalid.has_value());
-    m_run->setEnabled(!invalid);
+    m_run->setEnabled(!invalid && !m_session.readOnly); // a read-only shop runs nothing
     const std::optional<FieldId> marked = invalid ? std::optional<FieldId>(invalid->id) : std::nullopt;
     if (marked != m_markedField) {
         for (const std::optional<FieldId>& id : {m_markedField, marked})

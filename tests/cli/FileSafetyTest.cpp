@@ -116,7 +116,8 @@ TEST(FileSafety, BatchRunOnAFullDiskWritesNoProgramAndMarksNothingFinished)
          "Cannot Open File"},
         {"the joined program", [](const std::string& name) { return name == "program.tap"; }, false,
          "Can't open output file."},
-        {"the job file", [](const std::string& name) { return name == "job.csv"; }, true, "Cannot Open File"},
+        // One commit: a job file that cannot be saved keeps the program out too.
+        {"the job file", [](const std::string& name) { return name == "job.csv"; }, false, "Cannot Open File"},
     };
     for (const BatchFault& fault : faults) {
         SCOPED_TRACE(fault.what);

@@ -1,5 +1,6 @@
 #include "Session.h"
 #include "batch/BatchGenerate.h"
+#include "util/FileCommit.h"
 #include "batch/BatchPageController.h"
 #include "batch/LabelSheet.h"
 #include "settings/SettingsLifecycle.h"
@@ -431,7 +432,8 @@ TEST_F(BatchPageFixture, RunWithoutAProgramChangesNothing)
     op.saveAnswers = {std::nullopt, shop.dir / "missing" / "p.tap"};
     EXPECT_FALSE(page.run());
     EXPECT_FALSE(page.run());
-    EXPECT_EQ(op.messages.back(), "Can't open output file.");
+    EXPECT_EQ(op.messages.back(), "Can't open output file.\n" + (shop.dir / "missing" / "p.tap").string() +
+                                      ": No such file or directory\nNothing of this run was put in place.");
     // Labels that cannot be written stop the run before anything is cut.
     shop.session.setup.printLabels = 1;
     shop.session.setup.controllerPath = (shop.dir / "missing").string();
@@ -694,8 +696,10 @@ TEST(BatchRefusal, PreviewAndRunLeaveThePagesStartY)
     EXPECT_EQ(pages.miterFixtureY, miter);
     RecordingOperator op;
     op.saveAnswers.push_back(shop.dir / "layout.tap");
-    const LayoutRunResult run = RunLayoutProgram(shop.session, op, layout, 0, 0);
+    FileCommit commit(shop.dir.path());
+    const LayoutRunResult run = RunLayoutProgram(shop.session, op, layout, 0, 0, commit);
     EXPECT_TRUE(run.produced) << (op.messages.empty() ? "" : op.messages.front());
+    EXPECT_TRUE(commit.commit());
     EXPECT_EQ(pages.boxFixtureY, box);
     EXPECT_EQ(pages.miterFixtureY, miter);
 }

@@ -90,6 +90,16 @@ bool GcodeWriter::commitFileGroup(bool keep)
     return ok || (!wasGroup && keep);
 }
 
+std::vector<std::unique_ptr<AtomicFile>> GcodeWriter::takeFileGroup()
+{
+    closeOutput();
+    std::vector<std::unique_ptr<AtomicFile>> held = std::move(m_held);
+    m_held.clear();
+    m_inFileGroup = false;
+    m_fileGroupFailed = false;
+    return held;
+}
+
 void GcodeWriter::beginStreamRun(WriterFamily family, std::FILE* stream)
 {
     closeOutput();

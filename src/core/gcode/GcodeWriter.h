@@ -70,6 +70,9 @@ public:
     // its target's place. Returns false when any file could not be written or put in
     // place (then no target of the group is changed).
     bool commitFileGroup(bool keep = true);
+    // Ends the group and hands its files over as they stand (written aside, closed, not
+    // in place): the caller puts them in place with files of its own.
+    std::vector<std::unique_ptr<AtomicFile>> takeFileGroup();
     void beginPreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType);
     // Goes on with the run in progress (its file or its preview recording, and its maxY)
     // for the next generator of the same program.

@@ -5,6 +5,7 @@
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
 #include "util/CText.h"
+#include "util/FileCommit.h"
 #include "util/InchText.h"
 #include "util/TextFile.h"
 
@@ -23,6 +24,8 @@ StairPageController::StairPageController(Session& session, Operator& op, StairJo
     , m_pageIndex(pageIndex)
 {
 }
+
+StairPageController::~StairPageController() = default;
 
 // ------------------------------------------------------------------------ field access
 
@@ -523,7 +526,35 @@ bool StairPageController::checkRunnable()
 
 std::optional<fs::path> StairPageController::chooseOutput()
 {
-    return ChooseProgramFile(m_session, m_operator);
+    m_runCommit.reset(); // a Run that ended half-way is undone
+    if (m_session.readOnly) {
+        m_operator.message(kReadOnlyRunMessage);
+        return std::nullopt;
+    }
+    std::optional<fs::path> output = ChooseProgramFile(m_session, m_operator);
+    // A program chosen in the save dialog is the Run's one file, put in place whole by
+    // its writer: there is nothing to put in place with it.
+    if (!output || m_session.setup.autorunPath.empty())
+        return output;
+    // The job list is written aside before the program: a list that cannot be written,
+    // or cannot name the program, stops the Run before anything is replaced.
+    auto commit = std::make_unique<FileCommit>(m_session.startDirectory);
+    commit->guard(*output);
+    const std::optional<std::string> list = JobListText(m_session, m_job.stringersPerProgram);
+    if (!list) {
+        m_operator.message(JobListPathMessage(m_session));
+        return std::nullopt;
+    }
+    if (!commit->stage(JobListPath(m_session), *list)) {
+        m_operator.message(std::string(kJobListFailedMessage) + "\n" + FileProblemText(commit->problem()));
+        return std::nullopt;
+    }
+    if (!commit->prepare()) {
+        m_operator.message(CannotWriteMessage(commit->problem().file) + "\n" + FileProblemText(commit->problem()));
+        return std::nullopt;
+    }
+    m_runCommit = std::move(commit);
+    return output;
 }
 
 void StairPageController::returnStringer()
@@ -544,16 +575,34 @@ void StairPageController::returnStringer()
 
 void StairPageController::reportUnwritable(const fs::path& file)
 {
+    // Nothing of the Run stays: an old program is back in its place, the job list unwritten.
+    if (m_runCommit) {
+        m_runCommit->rollback();
+        m_runCommit.reset();
+    }
     const std::string& refusal = m_session.writer.refusal();
-    m_operator.message(refusal.empty() ? CannotWriteMessage(file) : refusal);
+    m_operator.message(refusal.empty() ? CannotWriteMessage(file) + "\n" + FileProblemText(file, WriteProblemOf(file))
+                                       : refusal);
 }
 
 bool StairPageController::finishRun()
 {
     // A program chosen in the save dialog is not the controller's: no job list names it.
-    const bool listed = m_session.setup.autorunPath.empty() || WriteJobList(m_session, m_job.stringersPerProgram);
+    // The job list takes its place with the program; when it cannot, the old program
+    // is put back.
+    bool listed = true;
+    if (m_runCommit) {
+        if (!m_runCommit->commit()) {
+            const CommitProblem& problem = m_runCommit->problem();
+            const bool list = problem.file == JobListPath(m_session);
+            m_operator.message((list ? std::string(kJobListFailedMessage) : CannotWriteMessage(problem.file)) + "\n" +
+                               FileProblemText(problem) + "\nThe program was not put in place either.");
+            listed = false;
+        }
+        m_runCommit.reset();
+    }
     if (!listed)
-        m_operator.message(kJobListFailedMessage);
+        return false;
     showMaterialLength();
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();

@@ -8,6 +8,7 @@
 #include "pages/StairJob.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 namespace torvelix {
 
 struct Session;
+class FileCommit;
 
 // The Setup dialog, behind the password when one is set ("Incorrect Password." for a
 // wrong one). True when the dialog ran.
@@ -46,7 +48,7 @@ enum PageIndex : int { kBoxPage = 0, kOpenPage = 1, kMiterRisePage = 2, kOpenRis
 class StairPageController {
 public:
     StairPageController(Session& session, Operator& op, StairJob& job, int pageIndex);
-    virtual ~StairPageController() = default;
+    virtual ~StairPageController();
     StairPageController(const StairPageController&) = delete;
     StairPageController& operator=(const StairPageController&) = delete;
 
@@ -201,6 +203,9 @@ private:
     // The batch record the page showed last (layout, record); none: the operator's job.
     std::optional<std::pair<int, int>> m_shownRecord;
     std::string m_ownShiftDistance; // the operator's job's distance while a record is shown
+    // The Run's files from the choice of the program file to the job list: the program
+    // and jobs.tap take their places together, or neither does.
+    std::unique_ptr<FileCommit> m_runCommit;
 
     std::optional<FieldProblem> m_invalid;
     // The last recompute's fields and length, for the note on a length that stayed.

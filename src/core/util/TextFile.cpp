@@ -243,8 +243,10 @@ bool AtomicFile::close()
         if (!ok)
             m_failed = true;
     }
-    if (!m_temporary.empty() && faultInjected(m_target))
+    if (!m_temporary.empty() && faultInjected(m_target)) {
         m_failed = true;
+        errno = ENOSPC; // as on a full disk
+    }
     return !m_failed && !m_temporary.empty();
 }
 

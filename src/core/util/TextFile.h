@@ -90,6 +90,8 @@ public:
     bool isOpen() const { return m_stream != nullptr; }
     bool pending() const { return !m_temporary.empty(); }
     const std::filesystem::path& target() const { return m_target; }
+    // The file written aside (empty when none is pending).
+    const std::string& temporaryPath() const { return m_temporary; }
 
 private:
     std::filesystem::path m_target;
