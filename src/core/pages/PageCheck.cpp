@@ -3,8 +3,10 @@
 #include "Session.h"
 #include "check/CheckReport.h"
 #include "pages/Operator.h"
+#include "util/TextFile.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -21,8 +23,10 @@ CheckShop SessionCheckShop(const Session& session)
 std::optional<std::string> GenerateIntoMemory(const std::function<bool(const fs::path&)>& generate)
 {
     std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "torvelix-check-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
+    // Named as every temporary file of this program is, so that a sweep knows it.
+    std::string pattern =
+        (fs::temp_directory_path(error) / (".torvelix-check.XXXXXX" + std::string(kTemporarySuffix))).string();
+    const int fd = mkostemps(pattern.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     ::close(fd);

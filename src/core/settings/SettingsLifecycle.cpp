@@ -18,9 +18,13 @@ std::optional<fs::path> KeepUnreadableFile(const fs::path& path)
         if (fs::exists(fs::symlink_status(kept, error)))
             continue;
         fs::rename(path, kept, error);
-        if (!error)
-            return kept;
-        return std::nullopt;
+        if (error)
+            return std::nullopt;
+        // The copy may hold a password as typed (a file of an earlier version): it is
+        // the owner's alone. A link moved aside is left as it points.
+        if (fs::is_regular_file(fs::symlink_status(kept, error)))
+            fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write, error);
+        return kept;
     }
     return std::nullopt;
 }
@@ -34,7 +38,7 @@ SettingsLoad failedLoad(const fs::path& file, const SettingsRead& read, std::str
         load.detail = cformat("Line %d: %s (%s).", read.lineNumber, read.lineText.c_str(),
                               read.reason.c_str());
     else
-        load.detail = cformat("%s: %s.", file.filename().c_str(), read.reason.c_str());
+        load.detail = cformat("%s: %s.", file.c_str(), read.reason.c_str());
     return load;
 }
 
@@ -113,13 +117,15 @@ void GuardUnreadableSettings(const SettingsRecords& records, SettingsLoad& load)
 
 std::vector<std::string> WriteSettingsFiles(const SettingsRecords& records)
 {
+    // The sentence of each file, then the file and the system's reason on the next line.
     std::vector<std::string> messages;
-    if (records.guard.writeSetup && !WriteSetupFile(records.folder, records.setup))
-        messages.emplace_back("Unable to write to Setup.ini File.");
-    if (records.guard.writeStringer && !WriteStringerFile(records.folder, records.stringer))
-        messages.emplace_back("Unable to write to Stringer.ini File.");
-    if (records.guard.writeShop && !WriteShopFile(records.folder, records.shop))
-        messages.emplace_back("Unable to write to Shop.ini File.");
+    std::string why;
+    if (records.guard.writeSetup && !WriteSetupFile(records.folder, records.setup, &why))
+        messages.push_back("Unable to write to Setup.ini File.\n" + why);
+    if (records.guard.writeStringer && !WriteStringerFile(records.folder, records.stringer, &why))
+        messages.push_back("Unable to write to Stringer.ini File.\n" + why);
+    if (records.guard.writeShop && !WriteShopFile(records.folder, records.shop, &why))
+        messages.push_back("Unable to write to Shop.ini File.\n" + why);
     return messages;
 }
 

@@ -26,6 +26,6 @@ SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup
 std::string FormatSetupFile(const MachineSetup& setup);
 
 // Writes dir/setup.ini ("\r\n" line ends), replacing it atomically.
-bool WriteSetupFile(const std::filesystem::path& dir, const MachineSetup& setup);
+bool WriteSetupFile(const std::filesystem::path& dir, const MachineSetup& setup, std::string* why = nullptr);
 
 } // namespace torvelix
