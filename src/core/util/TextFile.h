@@ -16,6 +16,10 @@ namespace torvelix {
 
 // A settings or configuration file larger than this is not one the program wrote.
 inline constexpr std::size_t kMaxSettingsFileBytes = 1024 * 1024;
+// A program `check` reads. The largest program the writer makes is a joined layout of
+// 500 records: a pair of 100-rise stringers with its cut-offs is under 80 KB, so 500 of
+// them stay below 40 MB; what is larger than this is no program of ours.
+inline constexpr std::size_t kMaxCheckedProgramBytes = 128 * 1024 * 1024;
 // A job file of 500 layouts of 500 records of 254 characters stays below this.
 inline constexpr std::size_t kMaxJobFileBytes = 64 * 1024 * 1024;
 
