@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <exception>
 #include <iostream>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -78,6 +79,33 @@ void CloseOnTerminationSignals(QApplication& app)
 bool TerminationRequested()
 {
     return g_terminating;
+}
+
+GuardedApplication::GuardedApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& failure) {
+        ReportActionFailure(QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        ReportActionFailure(QStringLiteral("an unknown error"));
+    }
+    return false;
+}
+
+void ReportActionFailure(const QString& why)
+{
+    std::cerr << "torvelix: an action failed: " << why.toStdString() << "\n";
+    QMessageBox box(QMessageBox::Warning, QString(),
+                    QStringLiteral("That could not be done: %1.\nThe window goes on with every change kept.").arg(why),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName("actionFailure");
+    box.exec();
 }
 
 void ShowMessageBox(const QString& text, const QString& detail)

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
-
-class QApplication;
 
 #include <filesystem>
 #include <functional>
@@ -26,6 +25,18 @@ void ShowMessageBox(const QString& text, const QString& detail);
 // exit status: 1 when the exit step could not write a settings file, else 0.
 int RunApplication(Session& session, const std::filesystem::path& startDirectory,
                    const MessageSink& message = ShowMessageBox);
+
+// The application object: an action (an export, a print, a Run, any button) that fails
+// with an exception is stopped there, reported in a message, and the window goes on
+// with everything the operator changed; nothing ends the program behind their back.
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The message of an action that failed with why: shown over the active window.
+void ReportActionFailure(const QString& why);
 
 // Ends the application on SIGTERM, SIGINT or SIGHUP whatever it shows: the windows
 // close the ordinary way (so that the settings are still written on the way out), and

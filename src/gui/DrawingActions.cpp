@@ -1,5 +1,6 @@
 #include "DrawingActions.h"
 
+#include "Application.h"
 #include "DrawingSheetPainter.h"
 #include "drawing/DrawingDxf.h"
 #include "drawing/DrawingSvg.h"
@@ -23,13 +24,14 @@ QString ExportDrawingFile(const std::vector<DrawingSheet>& sheets, const QString
     if (type == QLatin1String("pdf"))
         return WriteDrawingPdf(sheets, file);
     bool written = false;
+    std::string why;
     if (type == QLatin1String("dxf"))
-        written = WriteDrawingDxf(sheets.front(), file);
+        written = WriteDrawingDxf(sheets.front(), file, &why);
     else if (type == QLatin1String("svg"))
-        written = WriteDrawingSvg(sheets.front(), file);
+        written = WriteDrawingSvg(sheets.front(), file, &why);
     else
         return QStringLiteral("Choose a file of type .dxf, .pdf or .svg.");
-    return written ? QString() : QStringLiteral("Cannot write %1.").arg(path);
+    return written ? QString() : QString::fromStdString(why);
 }
 
 DrawingActions::DrawingActions(std::function<std::vector<DrawingSheet>()> makeSheets,
@@ -69,7 +71,12 @@ void DrawingActions::exportDrawing()
     // A name typed without its type takes the type of the filter chosen.
     if (QFileInfo(path).suffix().isEmpty())
         path += filter == dxf ? ".dxf" : filter == svg ? ".svg" : ".pdf";
-    const QString problem = ExportDrawingFile(sheets, path);
+    QString problem;
+    try {
+        problem = ExportDrawingFile(sheets, path);
+    } catch (const std::exception& failure) {
+        problem = QString::fromLocal8Bit(failure.what()); // out of memory, say: the window goes on
+    }
     if (!problem.isEmpty())
         QMessageBox::warning(this, tr("Export Drawing"), problem);
 }
@@ -85,8 +92,13 @@ void DrawingActions::print()
     // The preview's Print button opens the print dialog (printer, pages, copies).
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName("drawingPrintPreview");
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&sheets](QPrinter* target) { PrintDrawingSheets(*target, sheets); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&sheets](QPrinter* target) {
+        try {
+            PrintDrawingSheets(*target, sheets);
+        } catch (const std::exception& failure) {
+            ReportActionFailure(QString::fromLocal8Bit(failure.what()));
+        }
+    });
     preview.exec();
 }
 

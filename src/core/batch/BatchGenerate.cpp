@@ -14,6 +14,7 @@
 #include "util/TextFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -590,11 +591,15 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     if (printLabels) {
         // The label file must be writable before any stringer is cut (an existing one
         // is opened to add nothing; a new one is not left behind empty).
+        // Opened without blocking: a FIFO or a device in its place is refused at once.
         std::error_code error;
-        const bool exists = fs::exists(labelFile(session), error);
-        std::FILE* probe = exists ? std::fopen(labelFile(session).c_str(), "ab") : nullptr;
-        if (exists ? probe == nullptr : access(session.setup.controllerPath.c_str(), W_OK) != 0) {
-            op.message(CannotWriteMessage(labelFile(session)));
+        const bool exists = fs::exists(fs::symlink_status(labelFile(session), error));
+        std::string why;
+        std::FILE* probe = exists ? OpenRegularFile(labelFile(session), "ab", &why) : nullptr;
+        if (!exists && access(session.setup.controllerPath.c_str(), W_OK) != 0)
+            why = FileErrorText(labelFile(session), errno);
+        if (!why.empty()) {
+            op.message(CannotWriteMessage(labelFile(session)) + "\n" + why);
             return result;
         }
         if (probe)
@@ -633,7 +638,7 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     if (printLabels
         && !(labelsFile.open(labelFile(session)) && labelsFile.write(WithCrLf(labels)) && labelsFile.close())) {
         labelsFile.discard();
-        op.message(CannotWriteMessage(labelFile(session)));
+        op.message(CannotWriteMessage(labelFile(session)) + "\n" + labelsFile.error());
         return result;
     }
     if (!WriteFileAtomically(*output, program)) {
@@ -641,7 +646,7 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
         return result;
     }
     if (printLabels && !labelsFile.commit()) {
-        op.message(CannotWriteMessage(labelFile(session)));
+        op.message(CannotWriteMessage(labelFile(session)) + "\n" + labelsFile.error());
         return result;
     }
     result.produced = true;

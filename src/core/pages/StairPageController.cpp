@@ -296,7 +296,8 @@ void StairPageController::Recompute()
 
 void StairPageController::checkProgram()
 {
-    m_checkedProgram = GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); });
+    m_checkedProgram =
+        GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); }, m_session.startDirectory);
     if (m_checkedProgram)
         CheckSessionProgram(m_session, *m_checkedProgram);
     else
