@@ -2,13 +2,17 @@
 
 #include "MainSheet.h"
 #include "Session.h"
+#include "preview/PreviewScratch.h"
 #include "settings/SettingsLifecycle.h"
+#include "settings/SetupFile.h"
 #include "settings/ShopFile.h"
+#include "util/TextFile.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -116,10 +120,69 @@ void ShowMessageBox(const QString& text, const QString& detail)
     box.exec();
 }
 
+namespace {
+
+// The exit save, each failure on stderr and, unless the application is being
+// terminated, in a message: the sentence, and the file and reason beneath it.
+std::vector<std::string> saveAtExit(Session& session, const MessageSink& message)
+{
+    const std::vector<std::string> failures = SaveSettings(session);
+    for (const std::string& failure : failures) {
+        std::cerr << failure << "\n";
+        if (TerminationRequested())
+            continue;
+        const std::size_t lineEnd = failure.find('\n');
+        message(QString::fromStdString(failure.substr(0, lineEnd)),
+                lineEnd == std::string::npos ? QString() : QString::fromStdString(failure.substr(lineEnd + 1)));
+    }
+    return failures;
+}
+
+// setup.ini kept for a value beyond its range while Setup changed others: the operator
+// saves the changes with that value at its default, closes without them, or goes back
+// (false). Terminated, the file is kept as it is and nothing is asked.
+bool askAboutKeptSetup(QWidget& window, Session& session)
+{
+    const KeptSetupState state = SetupStateAtExit(session.setup, session.guard);
+    if (state.exit == KeptSetupExit::Save) {
+        if (session.guard.keptSetup)
+            ReleaseKeptSetup(session.guard); // every value mended
+        return true;
+    }
+    if (state.exit == KeptSetupExit::KeepQuietly || TerminationRequested())
+        return true;
+    QMessageBox box(QMessageBox::Warning, window.windowTitle(),
+                    QString::fromStdString(KeptSetupQuestion(session.startDirectory / kSetupFileName, state)),
+                    QMessageBox::NoButton, &window);
+    box.setObjectName("keptSetupQuestion");
+    QPushButton* save = box.addButton(QObject::tr("Save with Default"), QMessageBox::AcceptRole);
+    save->setObjectName("saveWithDefault");
+    QPushButton* discard = box.addButton(QObject::tr("Close without Saving"), QMessageBox::DestructiveRole);
+    discard->setObjectName("closeWithoutSaving");
+    QPushButton* back = box.addButton(QObject::tr("Go Back"), QMessageBox::RejectRole);
+    back->setObjectName("goBack");
+    box.setDefaultButton(back);
+    box.setEscapeButton(back);
+    box.exec();
+    if (box.clickedButton() == save) {
+        ReleaseKeptSetup(session.guard);
+        return true;
+    }
+    return box.clickedButton() == discard;
+}
+
+} // namespace
+
 int RunApplication(Session& session, const std::filesystem::path& startDirectory,
                    const MessageSink& message)
 {
     SettingsLoad load = ReadSettings(session, startDirectory);
+    std::vector<std::string> failures;
+    bool saved = false;
+    // Temporary files of runs that were killed, in the shop and the controller's folder.
+    RemoveStaleTemporaryFiles(startDirectory);
+    if (load.ok && !session.setup.controllerPath.empty())
+        RemoveStaleTemporaryFiles(session.setup.controllerPath);
     // The label program runs on its own; one that cannot be started is not reported.
     session.startProgram = [](const std::filesystem::path& program, const std::vector<std::string>& arguments) {
         QStringList list;
@@ -140,18 +203,25 @@ int RunApplication(Session& session, const std::filesystem::path& startDirectory
             message(QString("Some settings are out of range and were not used."), QString::fromStdString(detail));
         }
         CMainSheet sheet(session);
+        sheet.setCloseStep([&] {
+            if (!askAboutKeptSetup(sheet, session))
+                return false;
+            // Saved while the window is still there, so that a failure is seen over it.
+            failures = saveAtExit(session, message);
+            saved = true;
+            return true;
+        });
         sheet.exec();
     } else {
         GuardUnreadableSettings(session, load);
         message(QString::fromStdString(load.message), QString::fromStdString(load.detail));
     }
     // Once: a save that failed is not tried again behind the operator's back.
-    const std::vector<std::string> failures = SaveSettings(session);
-    for (const std::string& failure : failures) {
-        std::cerr << failure << "\n";
-        if (!TerminationRequested())
-            message(QString::fromStdString(failure), QString());
-    }
+    if (!saved)
+        failures = saveAtExit(session, message);
+    // The preview's scratch file is of this run only.
+    std::error_code ignored;
+    std::filesystem::remove(startDirectory / kPreviewScratchName, ignored);
     return failures.empty() ? 0 : 1;
 }
 

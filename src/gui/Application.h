@@ -20,8 +20,12 @@ void ShowMessageBox(const QString& text, const QString& detail);
 // The whole life of the application in startDirectory: defaults, setup.ini, then
 // stringer.ini (a failed read is reported and ends the start), the main sheet run
 // modally, and on every way out setup.ini then stringer.ini written from memory.
-// The exit step is attempted once; each file it could not write is reported on stderr
-// and, unless the application is being terminated, in a message. Returns the process
+// The exit step is attempted once, when the window is closed and while it still shows
+// (or after the window, when it never opened); each file it could not write is reported
+// on stderr and, unless the application is being terminated, in a message. A setup.ini
+// kept for a value beyond its range while Setup changed others is not given up
+// silently: closing asks. Killed runs' temporary files (older than an hour) in the shop
+// and controller folders are removed at start, the preview's sdraw.tmp at the end. Returns the process
 // exit status: 1 when the exit step could not write a settings file, else 0.
 int RunApplication(Session& session, const std::filesystem::path& startDirectory,
                    const MessageSink& message = ShowMessageBox);

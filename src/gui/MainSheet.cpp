@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -193,6 +194,27 @@ void CMainSheet::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void CMainSheet::reject()
+{
+    if (m_closing)
+        return;
+    if (!m_closeStep) {
+        QDialog::reject();
+        return;
+    }
+    // Run from the event loop, not inside the click or close that asked for it: its
+    // questions and messages are modal over the window, which goes only afterwards.
+    m_closing = true;
+    QTimer::singleShot(0, this, [this] {
+        const bool close = m_closeStep();
+        m_closing = false;
+        if (!close)
+            return;
+        m_closeStep = nullptr; // done: the window goes now
+        QDialog::reject();
+    });
 }
 
 SheetPage* CMainSheet::page(int index) const

@@ -19,18 +19,21 @@ CheckShop SessionCheckShop(const Session& session)
 }
 
 std::optional<std::string> GenerateIntoMemory(const std::function<bool(const fs::path&)>& generate,
-                                              const fs::path& fallbackFolder)
+                                              const fs::path& folder)
 {
-    // In the temporary folder, or where the shop is when there is none: the check of a
-    // program must not depend on a folder that may be missing. Named as every temporary
-    // file of this program is, so that a sweep knows it.
-    std::error_code error;
+    // Beside the shop's own files (a killed run's scratch file is swept there at the
+    // next start), or in the temporary folder when the shop's folder takes none: the
+    // check of a program depends on no one folder. Named as every temporary file of
+    // this program is.
     const std::string name = ".torvelix-check.XXXXXX" + std::string(kTemporarySuffix);
-    std::string pattern = (fs::temp_directory_path(error) / name).string();
-    int fd = error ? -1 : mkostemps(pattern.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC);
-    if (fd < 0 && !fallbackFolder.empty()) {
-        pattern = (fallbackFolder / name).string();
-        fd = mkostemps(pattern.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC);
+    const int suffix = static_cast<int>(kTemporarySuffix.size());
+    std::string pattern = (folder / name).string();
+    int fd = folder.empty() ? -1 : mkostemps(pattern.data(), suffix, O_CLOEXEC);
+    std::error_code error;
+    if (fd < 0) {
+        const fs::path temporary = fs::temp_directory_path(error);
+        pattern = (temporary / name).string();
+        fd = error ? -1 : mkostemps(pattern.data(), suffix, O_CLOEXEC);
     }
     if (fd < 0)
         return std::nullopt;

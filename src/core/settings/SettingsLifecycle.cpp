@@ -58,7 +58,76 @@ void noteRefusedValues(std::vector<std::string>& refused, const fs::path& file, 
     }
 }
 
+// The names of the values a refusal gives: "TABLE W must be ...; TABLE H must be ...".
+std::vector<std::string> refusedNames(const std::string& reason)
+{
+    std::vector<std::string> names;
+    std::string_view rest = reason;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find("; ");
+        const std::string_view one = rest.substr(0, end);
+        names.emplace_back(one.substr(0, one.find(" must be ")));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
+    }
+    return names;
+}
+
+std::vector<std::string> refusedReasons(const std::string& reason)
+{
+    std::vector<std::string> reasons;
+    std::string_view rest = reason;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find("; ");
+        reasons.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
+    }
+    return reasons;
+}
+
 } // namespace
+
+KeptSetupState SetupStateAtExit(const MachineSetup& now, const SettingsGuard& guard)
+{
+    KeptSetupState state;
+    if (!guard.keptSetup || guard.writeSetup)
+        return state;
+    const KeptSetup& kept = *guard.keptSetup;
+    for (std::size_t i = 0; i < kept.names.size(); ++i) {
+        const float* value = SetupRangedValue(now, kept.names[i]);
+        const float* before = SetupRangedValue(kept.atStart, kept.names[i]);
+        if (!value || !before || *value == *before) {
+            state.unmended.push_back(kept.reasons[i]);
+            state.unmendedNames.push_back(kept.names[i]);
+        }
+    }
+    if (state.unmended.empty())
+        return state;
+    // The page the window was left on alone is no change worth a question.
+    MachineSetup atStart = kept.atStart;
+    atStart.lastPage = now.lastPage;
+    state.exit = FormatSetupFile(now) == FormatSetupFile(atStart) ? KeptSetupExit::KeepQuietly : KeptSetupExit::Ask;
+    return state;
+}
+
+void ReleaseKeptSetup(SettingsGuard& guard)
+{
+    guard.writeSetup = true;
+    guard.keptSetup.reset();
+}
+
+std::string KeptSetupQuestion(const fs::path& file, const KeptSetupState& state)
+{
+    std::string values;
+    for (const std::string& reason : state.unmended)
+        values += "\n" + reason + ".";
+    std::string names;
+    for (std::size_t i = 0; i < state.unmendedNames.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == state.unmendedNames.size() ? " and " : ", ") + state.unmendedNames[i];
+    return cformat("%s is kept unchanged: it holds a value beyond its range, which stops it from being saved:%s\n"
+                   "The changes made since start are not saved.\n"
+                   "Save them with %s at the default, or go back and mend it in Setup.",
+                   file.c_str(), values.c_str(), names.c_str());
+}
 
 SettingsLoad ReadSettingsFiles(const SettingsRecords& records)
 {
@@ -66,6 +135,17 @@ SettingsLoad ReadSettingsFiles(const SettingsRecords& records)
     std::vector<std::string> refused;
     SettingsRead setupRead = ReadSetupFile(records.folder, records.setup);
     noteRefusedValues(refused, records.folder / kSetupFileName, setupRead, records.guard.writeSetup);
+    if (setupRead.ok && !setupRead.refused.empty()) {
+        KeptSetup kept;
+        for (const RefusedValue& value : setupRead.refused) {
+            for (std::string& name : refusedNames(value.reason))
+                kept.names.push_back(std::move(name));
+            for (std::string& reason : refusedReasons(value.reason))
+                kept.reasons.push_back(std::move(reason));
+        }
+        kept.atStart = records.setup;
+        records.guard.keptSetup = std::move(kept);
+    }
     if (!setupRead.ok) {
         load = failedLoad(records.folder / kSetupFileName, setupRead,
                           "Unable to read SETUP.INI file.");

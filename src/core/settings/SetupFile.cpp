@@ -178,6 +178,30 @@ SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup
     return ParseSetupText(read.text, setup);
 }
 
+const float* SetupRangedValue(const MachineSetup& setup, std::string_view name)
+{
+    const struct {
+        std::string_view name;
+        const float MachineSetup::*value;
+    } values[] = {
+        {"TABLE X", &MachineSetup::tableX},
+        {"TABLE Y", &MachineSetup::tableY},
+        {"TABLE W", &MachineSetup::tableW},
+        {"TABLE H", &MachineSetup::tableH},
+        {"TABLE B", &MachineSetup::tableB},
+        {"FLOORALLOWANCE", &MachineSetup::floorAllowance},
+        {"HOMEAXISSETTINGS X", &MachineSetup::homeX},
+        {"HOMEAXISSETTINGS U", &MachineSetup::homeU},
+        {"ENDAXISSETTINGS X", &MachineSetup::endX},
+        {"ENDAXISSETTINGS Y", &MachineSetup::endY},
+        {"ENDAXISSETTINGS U", &MachineSetup::endU},
+    };
+    for (const auto& v : values)
+        if (v.name == name)
+            return &(setup.*v.value);
+    return nullptr;
+}
+
 std::string FormatSetupFile(const MachineSetup& s)
 {
     std::string text = "[MACHINE SETUP]\n";
