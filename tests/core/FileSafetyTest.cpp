@@ -4,6 +4,7 @@
 // removed; the password is digested once, and saved as its digest.
 
 #include "Session.h"
+#include "preview/PreviewRecorder.h"
 #include "settings/Password.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/SetupFile.h"
@@ -69,6 +70,21 @@ TEST(FileSafety, HostileFilesAreRefusedAtOnceWithWhatTheyAre)
         EXPECT_EQ(why, expected);
         // Nothing beside it: no temporary file was made.
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    }
+}
+
+// The preview's scratch file in the shop folder, made hostile: the preview is not
+// recorded to it, and nothing waits on it or writes into it.
+TEST(FileSafety, PreviewScratchFileThatIsNoFileIsLeftAlone)
+{
+    for (const HostileFile& c : kHostileFiles) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.make(dir / "sdraw.tmp");
+        PreviewRecorder recorder(dir / "sdraw.tmp");
+        EXPECT_FALSE(recorder.reset());
+        recorder.flush();
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(dir / "sdraw.tmp")));
     }
 }
 

@@ -566,8 +566,12 @@ JobFileResult ReadJobFile(const std::filesystem::path& path, BatchStore& store)
     store.clear();
     store.path = path;
     const TextFileRead read = ReadTextFile(path, kMaxJobFileBytes);
-    if (!read.ok())
-        return {};
+    if (!read.ok()) {
+        // The message is left to the caller; the detail says which file and why.
+        JobFileResult failed;
+        failed.detail = FileErrorText(path, TextFileProblem(read, kMaxJobFileBytes));
+        return failed;
+    }
     return ParseJobText(read.text, store);
 }
 
@@ -795,14 +799,14 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
 {
     LengthsFileResult out;
     const std::filesystem::path lengths = LengthsFilePath(jobFile);
-    std::error_code error;
-    if (lengths.empty() || !std::filesystem::is_regular_file(jobFile, error)) {
+    if (lengths.empty()) {
         out.message = "Can't open input file.";
         return out;
     }
+    // Never blocks on a FIFO; a device or a folder is named for what it is.
     const TextFileRead read = ReadTextFile(jobFile, kMaxJobFileBytes);
     if (!read.ok()) {
-        out.message = "Can't open input file.";
+        out.message = "Can't open input file.\n" + FileErrorText(jobFile, TextFileProblem(read, kMaxJobFileBytes));
         return out;
     }
     int total = 0;
@@ -835,8 +839,8 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
     // The lengths file starts with the job file's header, so its columns keep their names.
     if (!header.text().empty())
         content.insert(0, WithCrLf(header.text() + "\n"));
-    if (!WriteFileAtomically(lengths, content)) {
-        out.message = "Can't open output file.";
+    if (std::string why; !WriteFileAtomically(lengths, content, &why)) {
+        out.message = "Can't open output file.\n" + why;
         return out;
     }
     BeginPreview(session);
