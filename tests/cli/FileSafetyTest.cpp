@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utime.h>
 
 extern char** environ;
 
@@ -297,6 +299,33 @@ TEST(FileSafety, JobLengthsAndLabelFilesThatAreNoFilesAreRefusedAtOnce)
             EXPECT_EQ(shop.read("job.csv"), job);
         }
     }
+}
+
+// A start after killed runs: their temporary files (older than an hour) in the shop and
+// the controller's folder are gone; a run's that may still be writing stays.
+TEST(FileSafety, KilledRunsTemporaryFilesAreSweptAtTheNextStart)
+{
+    TempDir shop;
+    TempDir controller;
+    test::CopyShop(kOpenCase, shop);
+    {
+        std::ofstream setup(shop / "setup.ini", std::ios::app | std::ios::binary);
+        setup << "CONTROLLERPATH=" << controller.path().string() << "\r\n";
+    }
+    const std::time_t now = std::time(nullptr);
+    auto leave = [now](const fs::path& file, long age) {
+        std::ofstream(file) << "part of a program";
+        const utimbuf times{now - age, now - age};
+        ASSERT_EQ(::utime(file.c_str(), &times), 0);
+    };
+    leave(shop / ".stringer.tap.Ab12Cd.torvelix-tmp", 7200);
+    leave(controller / ".jobs.tap.Ef34Gh.torvelix-tmp", 4000);
+    leave(controller / ".stringer.tap.Ij56Kl.torvelix-tmp", 30);
+    const CliRun run = Cli(OpenArgs(shop, shop / "p.tap"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(shop / ".stringer.tap.Ab12Cd.torvelix-tmp"));
+    EXPECT_FALSE(fs::exists(controller / ".jobs.tap.Ef34Gh.torvelix-tmp"));
+    EXPECT_TRUE(fs::exists(controller / ".stringer.tap.Ij56Kl.torvelix-tmp"));
 }
 
 } // namespace
