@@ -77,8 +77,12 @@ void DrawingActions::exportDrawing()
     } catch (const std::exception& failure) {
         problem = QString::fromLocal8Bit(failure.what()); // out of memory, say: the window goes on
     }
-    if (!problem.isEmpty())
-        QMessageBox::warning(this, tr("Export Drawing"), problem);
+    if (!problem.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Export Drawing"), tr("The drawing was not written."),
+                        QMessageBox::Ok, this);
+        box.setInformativeText(problem);
+        box.exec();
+    }
 }
 
 void DrawingActions::print()

@@ -263,14 +263,14 @@ void DrawingExportTest::exportFailureLeavesTheWindowRunningWithItsChanges()
                 replace->click(); // "already exists. Do you want to replace it?"
                 return;
             }
-            said = box->text();
+            said = box->text() + "\n" + box->informativeText();
             box->accept();
         });
         SetWriteFaultForTesting([](const std::filesystem::path&) { return true; }, c.error);
         QTest::mouseClick(test::child<QPushButton>(page, "exportDrawingButton"), Qt::LeftButton);
         SetWriteFaultForTesting({});
         QTRY_VERIFY(!said.isEmpty());
-        QCOMPARE(said, QString::fromStdString(c.file.string() + ": " + c.reason));
+        QCOMPARE(said, QString::fromStdString("The drawing was not written.\n" + c.file.string() + ": " + c.reason));
         QVERIFY(sheet.isVisible());
         QCOMPARE(rise->text(), QString("7.125"));
     }
