@@ -227,9 +227,11 @@ void MainSheetTest::keptSetupAsksAtCloseBeforeChangesAreLost()
                      qPrintable(question));
             QVERIFY2(question.contains("TABLE W must be between"), qPrintable(question));
             QVERIFY2(question.contains("The changes made since start are not saved."), qPrintable(question));
+            QVERIFY2(question.contains("Save them with TABLE W at its default 50.000, or go back"), qPrintable(question));
         }
         if (c.answers.contains("goBack"))
             QVERIFY2(stayedAfterGoBack, c.what);
+        QVERIFY2(!std::filesystem::exists(dir / "sdraw.tmp"), c.what); // the preview's, of this run only
         const std::string setup = dir.read("setup.ini");
         if (c.saved)
             QVERIFY2(setup.find(c.table) != std::string::npos, c.what);

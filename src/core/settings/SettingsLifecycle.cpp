@@ -97,7 +97,8 @@ KeptSetupState SetupStateAtExit(const MachineSetup& now, const SettingsGuard& gu
         const float* before = SetupRangedValue(kept.atStart, kept.names[i]);
         if (!value || !before || *value == *before) {
             state.unmended.push_back(kept.reasons[i]);
-            state.unmendedNames.push_back(kept.names[i]);
+            state.unmendedNames.push_back(before ? cformat("%s at its default %.3f", kept.names[i].c_str(), *before)
+                                                 : kept.names[i] + " at its default");
         }
     }
     if (state.unmended.empty())
@@ -125,7 +126,7 @@ std::string KeptSetupQuestion(const fs::path& file, const KeptSetupState& state)
         names += (i == 0 ? "" : i + 1 == state.unmendedNames.size() ? " and " : ", ") + state.unmendedNames[i];
     return cformat("%s is kept unchanged: it holds a value beyond its range, which stops it from being saved:%s\n"
                    "The changes made since start are not saved.\n"
-                   "Save them with %s at the default, or go back and mend it in Setup.",
+                   "Save them with %s, or go back and mend it in Setup.",
                    file.c_str(), values.c_str(), names.c_str());
 }
 

@@ -43,7 +43,7 @@ enum class KeptSetupExit {
 struct KeptSetupState {
     KeptSetupExit exit = KeptSetupExit::Save;
     std::vector<std::string> unmended; // the reasons of the values not mended, in file order
-    std::vector<std::string> unmendedNames;
+    std::vector<std::string> unmendedNames; // "TABLE W at its default 50.000"
 };
 // A value is mended when the operator changed it since start (memory holds its default
 // until then, the file the value beyond its range).
