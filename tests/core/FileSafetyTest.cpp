@@ -233,5 +233,52 @@ TEST(FileSafety, PasswordIsDigestedOnceAndNeverSavedPlain)
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// setup.ini with three values beyond their ranges, two on one line: the exit saves it as
+// usual only once every one is mended, keeps it quietly when nothing but the page
+// changed, and asks otherwise, naming the values still beyond their ranges.
+TEST(FileSafety, KeptSetupIsSavedOnceEveryRefusedValueIsMended)
+{
+    TempDir dir;
+    dir.write("setup.ini", "TABLE=X0 Y0 W5000 H9000 B2\r\nFLOORALLOWANCE=99\r\n");
+    dir.write("stringer.ini", "clearance=0.5\r\n");
+    Session session;
+    ASSERT_TRUE(ReadSettings(session, dir.path()).ok);
+    ASSERT_TRUE(session.guard.keptSetup);
+    EXPECT_EQ(session.guard.keptSetup->names, (std::vector<std::string>{"TABLE W", "TABLE H", "FLOORALLOWANCE"}));
+    struct Case {
+        const char* what;
+        std::function<void(MachineSetup&)> change;
+        KeptSetupExit exit;
+        std::vector<std::string> unmended;
+    } cases[] = {
+        {"nothing", [](MachineSetup&) {}, KeptSetupExit::KeepQuietly, {"TABLE W", "TABLE H", "FLOORALLOWANCE"}},
+        {"the page only", [](MachineSetup& s) { s.lastPage = 3; }, KeptSetupExit::KeepQuietly,
+         {"TABLE W", "TABLE H", "FLOORALLOWANCE"}},
+        {"another value", [](MachineSetup& s) { s.homeX = -14.0f; }, KeptSetupExit::Ask,
+         {"TABLE W", "TABLE H", "FLOORALLOWANCE"}},
+        {"the table mended, the allowance not", [](MachineSetup& s) { s.tableW = 60.0f, s.tableH = 190.0f; },
+         KeptSetupExit::Ask, {"FLOORALLOWANCE"}},
+        {"every one mended", [](MachineSetup& s) { s.tableW = 60.0f, s.tableH = 190.0f, s.floorAllowance = 1.5f; },
+         KeptSetupExit::Save, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MachineSetup now = session.setup;
+        c.change(now);
+        const KeptSetupState state = SetupStateAtExit(now, session.guard);
+        EXPECT_EQ(state.exit, c.exit);
+        std::vector<std::string> names;
+        for (const std::string& reason : state.unmended)
+            names.push_back(reason.substr(0, reason.find(" must be ")));
+        EXPECT_EQ(names, c.unmended);
+    }
+    const std::string before = dir.read("setup.ini");
+    EXPECT_TRUE(SaveSettings(session).empty());
+    EXPECT_EQ(dir.read("setup.ini"), before); // kept
+    ReleaseKeptSetup(session.guard);
+    EXPECT_TRUE(SaveSettings(session).empty());
+    EXPECT_NE(dir.read("setup.ini").find("TABLE=X0.000 Y0.000 W50.000 H"), std::string::npos);
+}
+
 } // namespace
 } // namespace torvelix
