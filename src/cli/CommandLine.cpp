@@ -10,6 +10,7 @@
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopFile.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 #include <filesystem>
 #include <ostream>
@@ -84,6 +85,16 @@ int checkSettings(const std::filesystem::path& dir, std::ostream& out, std::ostr
     return 0;
 }
 
+// Before a command that writes into the shop: the temporary files of runs that were
+// killed (older than an hour) in the shop and the controller's folder.
+void sweepTemporaryFiles(const std::filesystem::path& dir)
+{
+    RemoveStaleTemporaryFiles(dir);
+    Session session;
+    if (ReadSettings(session, dir).ok && session.setup.controllerPath != dir.string())
+        RemoveStaleTemporaryFiles(session.setup.controllerPath);
+}
+
 } // namespace
 
 std::string CommandUsage(std::string_view command)
@@ -155,6 +166,8 @@ int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std
             err << CommandUsage(command);
         return status;
     }
+    if (command == "lengths" || command == "batch" || IsPageCommand(command))
+        sweepTemporaryFiles(dir);
     if (command == "lengths" || command == "batch" || command == "stair") {
         const int status = command == "lengths" ? RunLengthsCommand(dir, rest, out, err)
                            : command == "batch" ? RunBatchCommand(dir, rest, out, err, force)

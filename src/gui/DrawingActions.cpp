@@ -1,5 +1,6 @@
 #include "DrawingActions.h"
 
+#include "Application.h"
 #include "DrawingSheetPainter.h"
 #include "drawing/DrawingDxf.h"
 #include "drawing/DrawingSvg.h"
@@ -31,13 +32,14 @@ QString ExportDrawingFile(const std::vector<DrawingSheet>& sheets, const QString
     if (type == QLatin1String("pdf"))
         return WriteDrawingPdf(sheets, file);
     bool written = false;
+    std::string why;
     if (type == QLatin1String("dxf"))
-        written = WriteDrawingDxf(sheets.front(), file);
+        written = WriteDrawingDxf(sheets.front(), file, &why);
     else if (type == QLatin1String("svg"))
-        written = WriteDrawingSvg(sheets.front(), file);
+        written = WriteDrawingSvg(sheets.front(), file, &why);
     else
         return QStringLiteral("Choose a file of type .dxf, .pdf or .svg.");
-    return written ? QString() : QStringLiteral("Cannot write %1.").arg(path);
+    return written ? QString() : QString::fromStdString(why);
 }
 
 DrawingActions::DrawingActions(std::function<std::vector<DrawingSheet>()> makeSheets,
@@ -77,11 +79,20 @@ void DrawingActions::exportDrawing()
     // A name typed without its type takes the type of the filter chosen.
     if (QFileInfo(path).suffix().isEmpty())
         path += filter == dxf ? ".dxf" : filter == svg ? ".svg" : ".pdf";
-    const QString problem = ExportDrawingFile(sheets, path);
-    if (!problem.isEmpty())
-        QMessageBox::warning(this, tr("Export Drawing"), problem);
-    else
-        tell(tr("Exported the drawing to %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    QString problem;
+    try {
+        problem = ExportDrawingFile(sheets, path);
+    } catch (const std::exception& failure) {
+        problem = QString::fromLocal8Bit(failure.what()); // out of memory, say: the window goes on
+    }
+    if (!problem.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Export Drawing"), tr("The drawing was not written."),
+                        QMessageBox::Ok, this);
+        box.setInformativeText(problem);
+        box.exec();
+        return;
+    }
+    tell(tr("Exported the drawing to %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }
 
 void DrawingActions::tell(const QString& text)
@@ -107,7 +118,13 @@ void DrawingActions::print()
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName("drawingPrintPreview");
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&sheets](QPrinter* target) { PrintDrawingSheets(*target, sheets); });
+            [&sheets](QPrinter* target) {
+                try {
+                    PrintDrawingSheets(*target, sheets);
+                } catch (const std::exception& failure) {
+                    ReportActionFailure(QString::fromLocal8Bit(failure.what()));
+                }
+            });
     FitPrintPreview(preview);
     // The dialog is accepted once its print dialog was, and the sheets printed.
     if (preview.exec() != QDialog::Accepted)

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -240,6 +241,27 @@ void CMainSheet::addShortcuts()
         m_close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
         m_close->setToolTip(QString("End the program (%1)").arg(m_close->shortcut().toString(QKeySequence::NativeText)));
     }
+}
+
+void CMainSheet::reject()
+{
+    if (m_closing)
+        return;
+    if (!m_closeStep) {
+        QDialog::reject();
+        return;
+    }
+    // Run from the event loop, not inside the click or close that asked for it: its
+    // questions and messages are modal over the window, which goes only afterwards.
+    m_closing = true;
+    QTimer::singleShot(0, this, [this] {
+        const bool close = m_closeStep();
+        m_closing = false;
+        if (!close)
+            return;
+        m_closeStep = nullptr; // done: the window goes now
+        QDialog::reject();
+    });
 }
 
 SheetPage* CMainSheet::page(int index) const

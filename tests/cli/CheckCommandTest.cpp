@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 namespace torvelix {
 namespace {
@@ -142,6 +144,34 @@ TEST(CheckCommand, ChecksAnyProgramFileWithExitStatus)
     };
     for (const Usage& u : usages)
         EXPECT_EQ(Cli(u.args).status, 2) << u.args.back();
+}
+
+// A program that is no file: check answers at once (a FIFO without a writer does not
+// hold it, /dev/zero is not read until memory runs out), naming the file and what it is.
+TEST(CheckCommand, FilesThatAreNoProgramsAreRefusedAtOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
+        {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "a device, not a regular file"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder, not a regular file"},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "a device, not a regular file"},
+        {"a file that is not there", [](const fs::path&) {}, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir shop;
+        test::CopyShop(kShop, shop);
+        c.make(shop / "program.tap");
+        const CliRun run = Cli({"--dir", shop.path().string(), "check", (shop / "program.tap").string()});
+        EXPECT_EQ(run.status, 2);
+        const std::string said = "torvelix-cli: cannot read " + (shop / "program.tap").string() + ": " + c.reason + "\n";
+        EXPECT_EQ(run.err.substr(0, said.size()), said);
+    }
 }
 
 // A layout whose second stringer starts 180 inches up a 192-inch table: the batch

@@ -632,7 +632,8 @@ TEST(BatchWrite, LengthsFile)
     EXPECT_EQ(ReadJobFile(dir / "h_Lengths.csv", store).result, 1);
     EXPECT_EQ(store.recordCount(0), 2);
 
-    EXPECT_EQ(WriteLengthsFile(session, dir / "none.csv").message, "Can't open input file.");
+    EXPECT_EQ(WriteLengthsFile(session, dir / "none.csv").message,
+              "Can't open input file.\n" + (dir / "none.csv").string() + ": No such file or directory");
     EXPECT_EQ(WriteLengthsFile(session, dir / "nodot").message, "Can't open input file.");
 }
 

@@ -14,6 +14,7 @@
 #include "util/TextFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>

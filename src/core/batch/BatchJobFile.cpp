@@ -660,8 +660,12 @@ JobFileResult ReadJobFile(const std::filesystem::path& path, BatchStore& store)
     store.clear();
     store.path = path;
     const TextFileRead read = ReadTextFile(path, kMaxJobFileBytes);
-    if (!read.ok())
-        return {};
+    if (!read.ok()) {
+        // The message is left to the caller; the detail says which file and why.
+        JobFileResult failed;
+        failed.detail = FileErrorText(path, TextFileProblem(read, kMaxJobFileBytes));
+        return failed;
+    }
     JobFileResult result = ParseJobText(read.text, store);
     store.identity = IdentityOf(path, read.text);
     return result;
@@ -940,14 +944,14 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
 {
     LengthsFileResult out;
     const std::filesystem::path lengths = LengthsFilePath(jobFile);
-    std::error_code error;
-    if (lengths.empty() || !std::filesystem::is_regular_file(jobFile, error)) {
+    if (lengths.empty()) {
         out.message = "Can't open input file.";
         return out;
     }
+    // Never blocks on a FIFO; a device or a folder is named for what it is.
     const TextFileRead read = ReadTextFile(jobFile, kMaxJobFileBytes);
     if (!read.ok()) {
-        out.message = "Can't open input file.";
+        out.message = "Can't open input file.\n" + FileErrorText(jobFile, TextFileProblem(read, kMaxJobFileBytes));
         return out;
     }
     int total = 0;
@@ -987,8 +991,8 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
         PutRecordLine(content, record, computable ? computed(session, record) : 0.0f, raw);
         return true;
     });
-    if (!WriteFileAtomically(lengths, content)) {
-        out.message = "Can't open output file.";
+    if (std::string why; !WriteFileAtomically(lengths, content, &why)) {
+        out.message = "Can't open output file.\n" + why;
         return out;
     }
     BeginPreview(session);

@@ -332,7 +332,8 @@ void StairPageController::noteUnchangedLength()
 
 void StairPageController::checkProgram()
 {
-    m_checkedProgram = GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); });
+    m_checkedProgram =
+        GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); }, m_session.startDirectory);
     if (!m_checkedProgram) {
         m_session.check.reset();
         return;

@@ -151,7 +151,7 @@ SettingsRead ReadShopFile(const std::filesystem::path& dir, ShopSettings& shop)
         return SettingsRead::success();
     const TextFileRead read = ReadTextFile(dir / kShopFileName, kMaxSettingsFileBytes);
     if (!read.ok())
-        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+        return SettingsRead::failure(0, "", TextFileProblem(read, kMaxSettingsFileBytes));
     return ParseShopText(read.text, shop);
 }
 
@@ -190,9 +190,9 @@ std::string FormatShopFile(const ShopSettings& s)
     return text;
 }
 
-bool WriteShopFile(const std::filesystem::path& dir, const ShopSettings& shop)
+bool WriteShopFile(const std::filesystem::path& dir, const ShopSettings& shop, std::string* why)
 {
-    return WriteFileAtomically(dir / kShopFileName, WithCrLf(FormatShopFile(shop)));
+    return WriteFileAtomically(dir / kShopFileName, WithCrLf(FormatShopFile(shop)), why);
 }
 
 } // namespace torvelix

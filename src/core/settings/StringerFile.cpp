@@ -268,7 +268,7 @@ SettingsRead ReadStringerFile(const std::filesystem::path& dir, StringerSettings
 {
     const TextFileRead read = ReadTextFile(dir / kStringerFileName, kMaxSettingsFileBytes);
     if (!read.ok())
-        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+        return SettingsRead::failure(0, "", TextFileProblem(read, kMaxSettingsFileBytes));
     return ParseStringerText(read.text, settings);
 }
 
@@ -347,9 +347,9 @@ std::string FormatStringerFile(const StringerSettings& s)
     return t;
 }
 
-bool WriteStringerFile(const std::filesystem::path& dir, const StringerSettings& settings)
+bool WriteStringerFile(const std::filesystem::path& dir, const StringerSettings& settings, std::string* why)
 {
-    return WriteFileAtomically(dir / kStringerFileName, WithCrLf(FormatStringerFile(settings)));
+    return WriteFileAtomically(dir / kStringerFileName, WithCrLf(FormatStringerFile(settings)), why);
 }
 
 } // namespace torvelix

@@ -88,7 +88,9 @@ std::string FileProblemText(const fs::path& file, int error)
 
 std::string FileProblemText(const CommitProblem& problem)
 {
-    return problem.any() ? FileProblemText(problem.file, problem.error) : std::string();
+    if (!problem.any())
+        return {};
+    return problem.text.empty() ? FileProblemText(problem.file, problem.error) : problem.text;
 }
 
 void SetCommitFaultForTesting(std::function<int(const fs::path&)> hook)
@@ -115,7 +117,7 @@ FileCommit::~FileCommit()
 void FileCommit::fail(const fs::path& file, int error)
 {
     if (!m_problem.any())
-        m_problem = {file, error};
+        m_problem = {file, error, {}};
 }
 
 bool FileCommit::stage(const fs::path& target, std::string_view content, bool flushToDisk)
@@ -129,8 +131,11 @@ bool FileCommit::stage(const fs::path& target, std::string_view content, bool fl
     }
     if (!ok) {
         const int error = errno;
+        const std::string text = file->error(); // names what the file is (a FIFO, a folder)
         file->discard();
         fail(target, error);
+        if (m_problem.file == target && m_problem.text.empty())
+            m_problem.text = text;
         return false;
     }
     Entry entry;
@@ -381,7 +386,8 @@ void RecoverInterruptedCommit(const fs::path& folder)
     }
     ::unlink(journal.c_str());
     // Whoever recovers holds the shop's lock: no other run writes into the folder, so a
-    // file written aside there (".NAME.XXXXXX") or an old copy (".NAME.old-PID-N") is
+    // file written aside there (".NAME.XXXXXX.torvelix-tmp") or an old copy
+    // (".NAME.old-PID-N", kept out of the hour-old sweep: only a recovery may drop it) is
     // what a killed run left.
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(journal.parent_path(), error)) {
@@ -392,11 +398,7 @@ void RecoverInterruptedCommit(const fs::path& folder)
         const std::size_t old = name.rfind(".old-");
         const bool oldCopy = old != std::string::npos && old > 1 &&
                              name.find_first_not_of("0123456789-", old + 5) == std::string::npos;
-        const std::string suffix = name.substr(name.size() - 7);
-        const bool aside = suffix[0] == '.' && name.size() > 8 &&
-                           std::all_of(suffix.begin() + 1, suffix.end(),
-                                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-        if (oldCopy || aside)
+        if (oldCopy || IsTemporaryFileName(name))
             fs::remove(entry.path(), ignored);
     }
 }

@@ -24,6 +24,7 @@ namespace torvelix {
 struct CommitProblem {
     std::filesystem::path file;
     int error = 0; // errno; 0 when the system gave none
+    std::string text; // "PATH: REASON" as the file's writer put it, when it did
     bool any() const { return !file.empty(); }
 };
 
