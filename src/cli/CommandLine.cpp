@@ -5,6 +5,7 @@
 #include "CliHelp.h"
 #include "PageCommand.h"
 #include "StairCommand.h"
+#include "TranslateCommand.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopFile.h"
@@ -31,6 +32,7 @@ constexpr const char* kUsage =
     "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
     "       torvelix-cli [--dir DIR] check FILE.tap [--json]\n"
+    "       torvelix-cli [--dir DIR] translate FILE.tap --controller NAME [-o FILE]\n"
     "       torvelix-cli [--dir DIR] stair --total-rise X [--total-run X] [--rises N] [--rise X]\n"
     "                    [--tread X] [--profile NAME] [--json]\n";
 
@@ -142,6 +144,12 @@ int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std
     const std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
     if (command == "check") {
         const int status = RunCheckCommand(dir, rest, out, err);
+        if (status == 2)
+            err << CommandUsage(command);
+        return status;
+    }
+    if (command == "translate") {
+        const int status = RunTranslateCommand(dir, rest, out, err);
         if (status == 2)
             err << CommandUsage(command);
         return status;
