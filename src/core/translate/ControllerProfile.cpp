@@ -43,7 +43,8 @@ bool applyLine(std::string_view raw, ControllerProfile& p, std::string& refusal)
     const std::string text = CleanSettingsLine(raw);
     const std::string original = CleanSettingsLine(raw, true);
     const size_t equals = text.find('=');
-    const std::string value = text.substr(equals + 1);
+    std::string value = text.substr(equals + 1);
+    TrimBlanks(value);
     std::string kept = original.substr(equals + 1);
     TrimBlanks(kept);
     auto is = [&text](std::string_view key) { return std::string_view(text).starts_with(key); };

@@ -172,9 +172,9 @@ private:
 
     void move(const MoveStep& s)
     {
-        // The bit changes where it is first needed: a rapid of a head whose spindle is
-        // stopped goes with whatever bit stands in the one head.
-        if (s.bit != kNoBit && s.bit != m_bit && (s.feed || s.running))
+        // The bit changes where it is first needed: before the head comes down, cuts or
+        // spins; a rapid across the table goes with whatever bit stands in the one head.
+        if (s.bit != kNoBit && s.bit != m_bit && (s.feed || s.running || s.setZ))
             toolChange(s.bit);
         // The spindle starts for the first move that needs it and runs on over the rapids
         // between holes and passes; it stops for a tool change and at the end.

@@ -1,0 +1,353 @@
+// Programs written again for other controllers: the golden translations, the proof that
+// catches a wrong one, random jobs of every page proven equal for every profile, the
+// profiles' own rules, and LinuxCNC's own interpreter reading a translation whole.
+
+#include "Session.h"
+#include "pages/PageCheck.h"
+#include "settings/SettingsLifecycle.h"
+#include "support/CliRun.h"
+#include "support/Golden.h"
+#include "support/TempDir.h"
+#include "translate/ControllerProfile.h"
+#include "translate/TranslateProof.h"
+#include "translate/TranslateWriter.h"
+#include "util/CText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+namespace torvelix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Cli;
+using test::TempDir;
+
+const char* const kProfiles[] = {"linuxcnc", "mach", "grbl"};
+
+ControllerProfile Profile(const std::string& name)
+{
+    std::string problem;
+    const std::optional<ControllerProfile> p = FindControllerProfile(name, fs::path("/nonexistent"), problem);
+    EXPECT_TRUE(p.has_value()) << problem;
+    return p.value_or(ControllerProfile{});
+}
+
+CheckShop ShopOf(const fs::path& dir)
+{
+    Session session;
+    EXPECT_TRUE(ReadSettings(session, dir).ok) << dir;
+    return SessionCheckShop(session);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The golden translations: one job of each kind, a pair with drills, a batch layout.
+const char* const kGoldenCases[] = {
+    "box/step_right_reg_reg_3_rises_drills", "box/step_both_winder_nose_8_rises_drills",
+    "open/right_reg_reg_1_rise",             "miterrise/right_none_cut_1_rise",
+    "openrise/right_reg_reg_1_rise_lander_no", "batch/miter_bullnose_one_rise_then_pair",
+};
+
+TEST(Translate, GoldenTranslationsThroughTheCommandLine)
+{
+    for (const char* name : kGoldenCases) {
+        const fs::path dir = fs::path(TORVELIX_GOLDEN_DIR) / name;
+        std::string folder = name;
+        std::replace(folder.begin(), folder.end(), '/', '-');
+        for (const char* controller : kProfiles) {
+            const ControllerProfile profile = Profile(controller);
+            TempDir out;
+            const fs::path file = out / ("p" + profile.extension);
+            const test::CliRun run = Cli({"--dir", dir.string(), "translate", (dir / "expected.tap").string(),
+                                          "--controller", controller, "-o", file.string()});
+            EXPECT_EQ(run.status, 0) << name << " " << controller << run.err;
+            EXPECT_NE(run.out.find("proven equal"), std::string::npos) << run.out;
+            EXPECT_EQ(TempDir::ReadWhole(file),
+                      TempDir::ReadWhole(fs::path(TORVELIX_GOLDEN_DIR) / "translate" / folder /
+                                         (std::string(controller) + profile.extension)))
+                << name << " " << controller;
+        }
+    }
+}
+
+// The one-head rules every translation keeps, read from the written lines: GRBL's lines
+// within 79 characters, no M6 and no brackets; a tool change there is M5, a pause naming
+// the bit, and M3 before the next cut; LinuxCNC's every M6 has its T and length offset.
+TEST(Translate, EveryLineKeepsItsControllersRules)
+{
+    const fs::path dir = fs::path(TORVELIX_GOLDEN_DIR) / "box/step_both_winder_nose_8_rises_drills";
+    const std::string native = TempDir::ReadWhole(dir / "expected.tap");
+    for (const char* controller : kProfiles) {
+        const ControllerProfile profile = Profile(controller);
+        const Translation t = TranslateProgram(native, ShopOf(dir), profile);
+        ASSERT_TRUE(t.ok) << t.problem;
+        EXPECT_EQ(t.boards, 2u);
+        const std::vector<std::string> lines = Lines(t.program);
+        EXPECT_EQ(lines.back().substr(lines.back().size() - 3), "M30") << controller;
+        EXPECT_NE(t.program.find(profile.millimetres ? "G21" : "G20"), std::string::npos);
+        int pauses = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            EXPECT_EQ(line.find('['), std::string::npos) << controller << ": " << line;
+            EXPECT_EQ(line.find("G92"), std::string::npos) << controller << ": " << line;
+            // No axis of the W head, no two-head code, in the code of any line.
+            const std::string code = line.substr(0, line.find('('));
+            EXPECT_EQ(code.find_first_of("UW"), std::string::npos) << controller << ": " << line;
+            EXPECT_EQ(code.find("M3."), std::string::npos) << controller << ": " << line;
+            EXPECT_EQ(code.find("M65"), std::string::npos) << controller << ": " << line;
+            if (std::string(controller) == "grbl") {
+                EXPECT_LE(line.size(), 79u) << line;
+                EXPECT_EQ(line.find("M6"), std::string::npos) << line;
+                if (line.rfind("M0 (Load ", 0) == 0) {
+                    ++pauses;
+                    // The spindle stopped before, started again before the next feed.
+                    size_t before = i;
+                    while (before > 0 && lines[before - 1].rfind("G0", 0) == 0)
+                        --before;
+                    EXPECT_TRUE(i == 0 || lines[before - 1] == "M5" || pauses == 1) << i << ": " << line;
+                    size_t after = i + 1;
+                    while (after < lines.size() && lines[after].rfind("G1", 0) != 0 && lines[after] != "M3 S18000")
+                        ++after;
+                    ASSERT_LT(after, lines.size());
+                    EXPECT_EQ(lines[after], "M3 S18000") << i;
+                }
+            } else if (line.find("M6") != std::string::npos) {
+                EXPECT_EQ(line.rfind("N", 0) == 0 ? line.substr(line.find(' ') + 1, 1) : line.substr(0, 1), "T");
+                EXPECT_NE(lines[i + 1].find("G43 H"), std::string::npos) << lines[i + 1];
+            }
+        }
+        if (std::string(controller) == "grbl") {
+            EXPECT_EQ(pauses, 6); // drill, bit 1, bit 2 for each board of the pair
+        }
+    }
+}
+
+// A hand-made wrong translation: one pass of the routing dropped, one coordinate moved by
+// 0.002, millimetres read as inches. The proof names where each differs.
+TEST(Translate, AWrongTranslationIsCaught)
+{
+    const fs::path dir = fs::path(TORVELIX_GOLDEN_DIR) / "open/right_reg_reg_1_rise";
+    const std::string native = TempDir::ReadWhole(dir / "expected.tap");
+    const CheckShop shop = ShopOf(dir);
+    const NativeMoves moves = ReadNativeMoves(native, shop);
+    ASSERT_TRUE(moves.check.ok());
+    const ControllerProfile linuxcnc = Profile("linuxcnc");
+    const WrittenTranslation written = WriteTranslation(moves, linuxcnc);
+    ASSERT_TRUE(written.ok);
+    EXPECT_TRUE(ProveTranslation(moves, written.program, linuxcnc, shop).equal);
+
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    // The pass from X51.4 Y3.3 to X57.4 Y7.8 (native line 20) left out.
+    const TranslationProof dropped =
+        ProveTranslation(moves, replaced(written.program, "G1 X57.4000 Y7.8000\n", ""), linuxcnc, shop);
+    EXPECT_FALSE(dropped.equal);
+    EXPECT_NE(dropped.difference.find("the program's line 20"), std::string::npos) << dropped.difference;
+    EXPECT_NE(dropped.difference.find("X 57.4000 Y 7.8000"), std::string::npos) << dropped.difference;
+
+    const TranslationProof moved =
+        ProveTranslation(moves, replaced(written.program, "X57.4000 Y7.8000", "X57.4020 Y7.8000"), linuxcnc, shop);
+    EXPECT_FALSE(moved.equal);
+    EXPECT_NE(moved.difference.find("X 57.4020"), std::string::npos) << moved.difference;
+    // Within the tolerance: 0.0005 off is the same cut.
+    EXPECT_TRUE(
+        ProveTranslation(moves, replaced(written.program, "X57.4000 Y7.8000", "X57.4005 Y7.8000"), linuxcnc, shop)
+            .equal);
+
+    const ControllerProfile grbl = Profile("grbl");
+    const WrittenTranslation mm = WriteTranslation(moves, grbl);
+    ASSERT_TRUE(mm.ok);
+    EXPECT_TRUE(ProveTranslation(moves, mm.program, grbl, shop).equal);
+    const TranslationProof inches = ProveTranslation(moves, replaced(mm.program, "G21", "G20"), grbl, shop);
+    EXPECT_FALSE(inches.equal);
+    // The pass dropped in a pair's second board: the first board still proves, the second not.
+    const fs::path pair = fs::path(TORVELIX_GOLDEN_DIR) / "box/step_both_winder_nose_8_rises_drills";
+    const std::string pairProgram = TempDir::ReadWhole(pair / "expected.tap");
+    const NativeMoves pairMoves = ReadNativeMoves(pairProgram, ShopOf(pair));
+    const WrittenTranslation pairWritten = WriteTranslation(pairMoves, linuxcnc);
+    const size_t board2 = pairWritten.program.find("(Board 2 of 2");
+    ASSERT_NE(board2, std::string::npos);
+    std::string wrong = pairWritten.program;
+    const size_t cut = wrong.find("\nG1 X", wrong.find("(Top Cutoff)", board2));
+    ASSERT_NE(cut, std::string::npos);
+    wrong.erase(cut, wrong.find('\n', cut + 1) - cut);
+    const TranslationProof pairProof = ProveTranslation(pairMoves, wrong, linuxcnc, ShopOf(pair));
+    EXPECT_FALSE(pairProof.equal);
+    EXPECT_NE(pairProof.difference.find("differs"), std::string::npos) << pairProof.difference;
+}
+
+// Random jobs of every page (every type, fixture, material, cut and a random stair) in a
+// shop that drills: every profile's translation of each proves equal to the program.
+TEST(Translate, RandomJobsOfEveryPageProveEqualForEveryProfile)
+{
+    const fs::path shopDir = fs::path(TORVELIX_GOLDEN_DIR) / "box/step_both_winder_nose_8_rises_drills";
+    const CheckShop shop = ShopOf(shopDir);
+    std::mt19937 random(3131);
+    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    const char* const pages[] = {"open", "box", "miterrise", "openrise"};
+    const char* const types[] = {"BOTH", "LEFT", "RIGHT"};
+    const char* const cuts[] = {"REG", "NONE", "NOSE", "WINDER", "OPEN"};
+    int proven = 0;
+    int pairs = 0;
+    for (int round = 0; round < 200; ++round) {
+        TempDir out;
+        const std::string page = pages[round % 4];
+        const double rise = 6.5 + pick(0, 12) * 0.125;
+        const double run = 9.0 + pick(0, 24) * 0.125;
+        const std::string type = types[pick(0, 2)];
+        std::vector<std::string> args = {"--dir", shopDir.string(), page, "--type", type,
+                                         "--fixture", std::to_string(pick(0, 2)), "--material",
+                                         std::to_string(pick(0, 2)), "--rises", std::to_string(pick(1, 9)),
+                                         "--rise", cformat("%.3f", rise), "--run", cformat("%.3f", run)};
+        if (page == "box")
+            args.insert(args.end(), {"--top-cut", cuts[pick(0, 4)], "--bottom-cut", cuts[pick(0, 4)]});
+        args.insert(args.end(), {"-o", (out / "p.tap").string()});
+        const test::CliRun written = Cli(args);
+        if (written.status != 0)
+            continue; // the page refused the job (a cut it does not take, a board too short)
+        const std::string program = out.read("p.tap");
+        std::string job;
+        for (const std::string& a : args)
+            job += a + " ";
+        for (const char* controller : kProfiles) {
+            const Translation t = TranslateProgram(program, shop, Profile(controller));
+            EXPECT_TRUE(t.ok) << controller << ": " << job << "\n" << t.problem;
+            if (t.ok)
+                ++proven;
+            pairs += t.ok && t.boards == 2;
+        }
+    }
+    // Most jobs are taken; every taken one proves (the count shows the test ran them).
+    EXPECT_GT(proven, 300);
+    EXPECT_GT(pairs, 60);
+}
+
+// A profile file reads with the settings files' rules: a value out of its range is
+// refused and the default stands, a key it does not know stops the read, junk never
+// crashes it.
+TEST(Translate, ProfileFilesReadAsSettingsFiles)
+{
+    ControllerProfile p;
+    SettingsRead read = ParseControllerProfile("NAME=Shop\nUNITS=MM\nDECIMALS=9\nMAXLINE=79\nSPINDLE=0\n"
+                                               "PREAMBLE=G90 G54\nTOOLCHANGE=PAUSE [a comment]\n",
+                                               p);
+    EXPECT_TRUE(read.ok);
+    EXPECT_EQ(p.name, "shop");
+    EXPECT_FALSE(p.native);
+    EXPECT_TRUE(p.millimetres);
+    EXPECT_EQ(p.decimals, 3);
+    EXPECT_EQ(p.spindleSpeed, 18000);
+    EXPECT_EQ(p.maxLineLength, 79u);
+    EXPECT_EQ(p.toolChange, ToolChangeStyle::Pause);
+    ASSERT_EQ(p.preamble.size(), 1u);
+    EXPECT_EQ(p.preamble[0], "G90 G54");
+    ASSERT_EQ(read.refused.size(), 2u);
+    EXPECT_EQ(read.refused[0].lineNumber, 3);
+    EXPECT_EQ(read.refused[1].lineNumber, 5);
+
+    ControllerProfile q;
+    read = ParseControllerProfile("NAME=x\nG0 X1\n", q);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.lineNumber, 2);
+    read = ParseControllerProfile("NAME=x\nSPEED=1\n", q);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.reason, "unknown setting");
+
+    std::mt19937 random(77);
+    const std::string keys[] = {"UNITS=", "DECIMALS=", "MAXLINE=", "PREAMBLE=", "SAFEHEIGHT=", "DRILLTOOL=", "[", "="};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(0, 20)(random); k > 0; --k) {
+            text += keys[std::uniform_int_distribution<int>(0, 7)(random)];
+            for (int c = std::uniform_int_distribution<int>(0, 12)(random); c > 0; --c)
+                text += static_cast<char>(std::uniform_int_distribution<int>(1, 255)(random));
+            text += '\n';
+        }
+        ControllerProfile r;
+        ParseControllerProfile(text, r);
+        EXPECT_GE(r.decimals, 3);
+        EXPECT_LE(r.decimals, 6);
+        EXPECT_GT(r.safeHeight, 0.0);
+    }
+}
+
+// The shop's own controller.ini, and a name nobody knows.
+TEST(Translate, TheShopsOwnProfileAndUnknownNames)
+{
+    TempDir shop;
+    const fs::path golden = fs::path(TORVELIX_GOLDEN_DIR) / "open/right_reg_reg_1_rise";
+    test::CopyShop(golden, shop);
+    shop.write("controller.ini", "NAME=shopmill\nTITLE=Shop mill\nEXTENSION=.cnc\nUNITS=INCH\nDECIMALS=3\n"
+                                 "LINENUMBERS=5\nCOMMENTS=SEMICOLON\nPOSTAMBLE=M30\n");
+    const test::CliRun run = Cli({"--dir", shop.path().string(), "translate", (golden / "expected.tap").string(),
+                                  "--controller", "ShopMill", "-o", (shop / "p.cnc").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(shop.read("p.cnc"));
+    EXPECT_EQ(lines[0], "; Shop mill program written by TORVELIX");
+    EXPECT_EQ(lines[1], "N5 G20 ; inches");
+    // Every line with a code numbered by 5; comment lines are not.
+    size_t coded = 0;
+    for (const std::string& line : lines)
+        coded += line.rfind(";", 0) != 0;
+    EXPECT_EQ(lines.back(), cformat("N%zu M30", 5 * coded));
+    EXPECT_EQ(lines[2], "; Open Stringer");
+
+    const test::CliRun unknown = Cli({"--dir", shop.path().string(), "translate",
+                                      (golden / "expected.tap").string(), "--controller", "fanuc"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("No controller named fanuc"), std::string::npos) << unknown.err;
+    // A program with errors is not translated, and nothing is written.
+    shop.write("bad.tap", "G1 X1.000 Y1.000 F100\n");
+    const test::CliRun bad = Cli({"--dir", shop.path().string(), "translate", (shop / "bad.tap").string(),
+                                  "--controller", "linuxcnc"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("not translated"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(shop / "bad.ngc"));
+}
+
+// LinuxCNC's own stand-alone interpreter reads each LinuxCNC translation whole (package
+// linuxcnc-uspace; skipped where it is not installed).
+TEST(Translate, LinuxcncsInterpreterReadsTheTranslationWhole)
+{
+    const fs::path rs274 = "/usr/bin/rs274";
+    if (!fs::exists(rs274))
+        GTEST_SKIP() << "rs274 (Debian package linuxcnc-uspace) is not installed: the LinuxCNC translation is not "
+                        "read by LinuxCNC's interpreter";
+    TempDir dir;
+    // A tool table with every bit the translations load (1 to 9 and the drill, 10).
+    std::string table;
+    for (int t = 1; t <= 10; ++t)
+        table += cformat("T%d P%d D0.250 Z0.000 ;\n", t, t);
+    dir.write("tool.tbl", table);
+    for (const char* name : kGoldenCases) {
+        std::string folder = name;
+        std::replace(folder.begin(), folder.end(), '/', '-');
+        const fs::path program = fs::path(TORVELIX_GOLDEN_DIR) / "translate" / folder / "linuxcnc.ngc";
+        const std::string command = cformat("%s -t %s -g %s > %s 2>&1 < /dev/null", rs274.c_str(),
+                                            (dir / "tool.tbl").c_str(), program.c_str(), (dir / "out.txt").c_str());
+        const int status = std::system(command.c_str());
+        const std::string output = dir.read("out.txt");
+        EXPECT_EQ(status, 0) << name << "\n" << output;
+        // The interpreter prints each canonical command; an error stops it with a message.
+        EXPECT_EQ(output.find("error"), std::string::npos) << name << "\n" << output;
+        EXPECT_NE(output.find("PROGRAM_END"), std::string::npos) << name << "\n" << output.substr(0, 2000);
+        EXPECT_NE(output.find("STRAIGHT_FEED"), std::string::npos) << name;
+    }
+}
+
+} // namespace
+} // namespace torvelix
