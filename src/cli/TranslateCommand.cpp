@@ -94,3 +94,61 @@ int RunTranslateCommand(const fs::path& dir, const std::vector<std::string>& opt
 }
 
 } // namespace torvelix
+
+namespace torvelix {
+
+std::optional<ControllerProfile> ChosenController(const fs::path& dir, const Session& session,
+                                                  const std::optional<std::string>& option, std::ostream& err)
+{
+    std::string name = option ? *option : session.shop.controller;
+    for (char& c : name)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    std::string problem;
+    std::optional<ControllerProfile> profile = FindControllerProfile(name, dir, problem);
+    if (!profile)
+        err << "torvelix-cli: " << problem << "\n";
+    return profile;
+}
+
+TranslatedRun PlanTranslatedRun(const Session& session, const ControllerProfile& profile,
+                                const std::optional<fs::path>& outputFile)
+{
+    TranslatedRun run;
+    // -o names the translated file as given; the automatic file takes the profile's extension.
+    // (stringer.ngc, stringer.nc: the second name the two-head controller's open file
+    // needs is its own.)
+    run.target = outputFile ? *outputFile : fs::path(session.setup.controllerPath) / ("stringer" + profile.extension);
+    run.scratch = run.target;
+    run.scratch.replace_filename("." + run.target.filename().string() + ".native");
+    return run;
+}
+
+bool FinishTranslatedRun(const Session& session, const ControllerProfile& profile, const TranslatedRun& run,
+                         std::ostream& out, std::ostream& err)
+{
+    const TextFileRead read = ReadTextFile(run.scratch, kMaxJobFileBytes);
+    std::error_code ignored;
+    if (!read.ok()) {
+        fs::remove(run.scratch, ignored);
+        err << "torvelix-cli: cannot read the program written for translation\n";
+        return false;
+    }
+    const Translation t = TranslateProgram(read.text, SessionCheckShop(session), profile);
+    fs::remove(run.scratch, ignored);
+    if (!t.ok) {
+        err << "torvelix-cli: " << t.problem << " Nothing written.\n";
+        return false;
+    }
+    if (!WriteFileAtomically(run.target, t.program)) {
+        err << "torvelix-cli: cannot write " << run.target.string() << "\n";
+        return false;
+    }
+    const int seconds = static_cast<int>(std::lround(t.runSeconds));
+    out << cformat("Translated for %s and proven equal: %s (%zu board%s, %d tool change%s, run time %d:%02d)\n",
+                   profile.title.c_str(), run.target.string().c_str(), t.boards, t.boards == 1 ? "" : "s",
+                   t.toolChanges, t.toolChanges == 1 ? "" : "s", seconds / 60, seconds % 60);
+    out << "The job list (jobs.tap) is the two-head controller's only: not written for " << profile.title << ".\n";
+    return true;
+}
+
+} // namespace torvelix

@@ -319,6 +319,62 @@ TEST(Translate, TheShopsOwnProfileAndUnknownNames)
     EXPECT_FALSE(fs::exists(shop / "bad.ngc"));
 }
 
+// A page's Run and a batch run for another controller, chosen on the command line or in
+// shop.ini: the translation takes the automatic file's place with the profile's
+// extension, no job list is written (the status says so) and no scratch file stays. A shop
+// that chose nothing gets the two-head program and its job list as before.
+TEST(Translate, RunsForTheShopsController)
+{
+    TempDir shop;
+    test::CopyShop(TORVELIX_EXAMPLES_DIR "/shop", shop);
+    const std::vector<std::string> job = {"--dir", shop.path().string(), "open", "--type", "BOTH", "--rises", "3",
+                                          "--rise", "7.5", "--run", "10"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = job;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Cli(args);
+    };
+    const test::CliRun native = with({});
+    ASSERT_EQ(native.status, 0) << native.err;
+    const std::string program = shop.read("stringer.tap");
+    EXPECT_TRUE(fs::exists(shop / "jobs.tap"));
+    fs::remove(shop / "jobs.tap");
+    fs::remove(shop / "stringer.tap");
+
+    const test::CliRun grbl = with({"--controller", "GRBL"});
+    ASSERT_EQ(grbl.status, 0) << grbl.err;
+    EXPECT_NE(grbl.out.find("not written for GRBL"), std::string::npos) << grbl.out;
+    EXPECT_FALSE(fs::exists(shop / "jobs.tap"));
+    EXPECT_FALSE(fs::exists(shop / "stringer.tap"));
+    const Translation expected = TranslateProgram(program, ShopOf(shop.path()), Profile("grbl"));
+    ASSERT_TRUE(expected.ok) << expected.problem;
+    EXPECT_EQ(shop.read("stringer.nc"), expected.program);
+    for (const auto& entry : fs::directory_iterator(shop.path()))
+        EXPECT_NE(entry.path().filename().string().rfind(".", 0), 0u) << entry.path();
+
+    shop.write("shop.ini", "CONTROLLER=linuxcnc\r\n");
+    const test::CliRun chosen = with({"-o", (shop / "mine.ngc").string()});
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_EQ(shop.read("mine.ngc"), TranslateProgram(program, ShopOf(shop.path()), Profile("linuxcnc")).program);
+    // The command line's choice stands over shop.ini's.
+    const test::CliRun again = with({"--controller", "native", "-o", (shop / "again.tap").string()});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(shop.read("again.tap"), program);
+
+    const fs::path batch = fs::path(TORVELIX_GOLDEN_DIR) / "batch/miter_bullnose_one_rise_then_pair";
+    TempDir layout;
+    test::CopyShop(batch, layout);
+    // The run marks its layout finished in the job file: a copy of it.
+    fs::copy_file(batch / "job.csv", layout / "job.csv");
+    const test::CliRun run = Cli({"--dir", layout.path().string(), "batch", (layout / "job.csv").string(), "--layout",
+                                  "1", "--fixture", "0", "--controller", "mach", "-o", (layout / "b.tap").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Translation mach =
+        TranslateProgram(TempDir::ReadWhole(batch / "expected.tap"), ShopOf(layout.path()), Profile("mach"));
+    ASSERT_TRUE(mach.ok);
+    EXPECT_EQ(layout.read("b.tap"), mach.program);
+}
+
 // LinuxCNC's own stand-alone interpreter reads each LinuxCNC translation whole (package
 // linuxcnc-uspace; skipped where it is not installed).
 TEST(Translate, LinuxcncsInterpreterReadsTheTranslationWhole)

@@ -57,6 +57,11 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
             takeInRange("LABELSIZE W", Limit::LabelSize, cStrtod(slots[0]->c_str()), shop.labelWidth, refusal);
         if (slots[1])
             takeInRange("LABELSIZE H", Limit::LabelSize, cStrtod(slots[1]->c_str()), shop.labelHeight, refusal);
+    } else if (is("CONTROLLER=")) {
+        std::string controller = name();
+        for (char& c : controller)
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        shop.controller = controller.empty() ? std::string("native") : controller;
     } else if (is("LABELPRINTER=")) {
         // A printer's name keeps its case: the print system matches it exactly.
         shop.labelPrinter = name();
@@ -104,6 +109,11 @@ std::string FormatShopFile(const ShopSettings& s)
     text += cformat("LABELSIZE=W%.3f H%.3f\n", s.labelWidth, s.labelHeight);
     text += "[LABELPRINTER: the printer labels go to; empty asks the first time]\n";
     text += cformat("LABELPRINTER=%s\n", s.labelPrinter.c_str());
+    // A shop that chose no other controller keeps the file it had.
+    if (s.controller != "native") {
+        text += "[CONTROLLER: the controller programs are written for: native, linuxcnc, mach, grbl]\n";
+        text += cformat("CONTROLLER=%s\n", s.controller.c_str());
+    }
     return text;
 }
 

@@ -14,6 +14,9 @@ struct ShopSettings {
     float labelWidth = 4.0f;         // inches, one printed label
     float labelHeight = 2.0f;        // inches
     std::string labelPrinter;        // printer remembered for labels; empty: ask the first time
+    // The controller the shop's programs are written for (lower case): native, the shop's
+    // own two-head controller, writes them as they stand.
+    std::string controller = "native";
 };
 
 } // namespace torvelix
