@@ -62,14 +62,16 @@ const char* const kGoldenCases[] = {
 TEST(Translate, GoldenTranslationsThroughTheCommandLine)
 {
     for (const char* name : kGoldenCases) {
+        // The case's folder holds the shop of the native golden case it translates.
         const fs::path dir = fs::path(TORVELIX_GOLDEN_DIR) / name;
         std::string folder = name;
         std::replace(folder.begin(), folder.end(), '/', '-');
+        const fs::path shop = fs::path(TORVELIX_GOLDEN_DIR) / "translate" / folder;
         for (const char* controller : kProfiles) {
             const ControllerProfile profile = Profile(controller);
             TempDir out;
             const fs::path file = out / ("p" + profile.extension);
-            const test::CliRun run = Cli({"--dir", dir.string(), "translate", (dir / "expected.tap").string(),
+            const test::CliRun run = Cli({"--dir", shop.string(), "translate", (dir / "expected.tap").string(),
                                           "--controller", controller, "-o", file.string()});
             EXPECT_EQ(run.status, 0) << name << " " << controller << run.err;
             EXPECT_NE(run.out.find("proven equal"), std::string::npos) << run.out;
