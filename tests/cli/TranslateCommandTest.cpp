@@ -287,6 +287,66 @@ TEST(Translate, ProfileFilesReadAsSettingsFiles)
     }
 }
 
+// The proof's reader refuses what its controller would not run, naming the line; junk
+// (a translation with bytes changed at random) never crashes it.
+TEST(Translate, TheReaderRefusesWhatItsControllerCannotRun)
+{
+    const ControllerProfile linuxcnc = Profile("linuxcnc");
+    const ControllerProfile grbl = Profile("grbl");
+    const CheckShop shop;
+    struct Case {
+        const ControllerProfile& profile;
+        const char* program;
+        const char* problem;
+    } cases[] = {
+        {linuxcnc, "G20\nG0 X1 Y1 Z1\nM30\n", ""},
+        {linuxcnc, "G0 X1 Y1 Z1\nM30\n", "Line 1 of the translation: a move before the units word"},
+        {linuxcnc, "G20\nG0 X1 Y1 Z1\nG2 X2 Y2 I1\nM30\n", "Line 3 of the translation: G2 is not a code"},
+        {linuxcnc, "G20\nG0 X1 Y1 Z1\nU2\nM30\n", "Line 3 of the translation: the word U"},
+        {linuxcnc, "G20\nG0 X1 Y1 Z1\nM3 S100\nG1 Z0 F10\nM30\n", "Line 4 of the translation: a feed move with no tool"},
+        {linuxcnc, "G20\nT1 M6\nG0 X1 Y1 Z1\nG1 Z0 F10\nM30\n", "Line 4 of the translation: a feed move with the spindle stopped"},
+        {linuxcnc, "G20\nG0 X1 Y1 Z1\n", "the program has no end"},
+        {linuxcnc, "G20\nM30\nG0 X1\n", "Line 3 of the translation: a line after the program's end"},
+        {linuxcnc, "G20\n(open comment\nM30\n", "Line 2 of the translation: a comment without"},
+        {grbl, "G21\nT1 M6\nM30\n", "Line 2 of the translation: M6: this controller changes no tools"},
+        {grbl, "G21\n[note]\nM30\n", "Line 2 of the translation: the character ["},
+        {grbl, "G21\nG0 X1 (a comment long enough to run past the seventy-nine characters GRBL reads)\nM30\n",
+         "Line 2 of the translation: longer than the 79 characters"},
+    };
+    for (const Case& c : cases) {
+        const ReadBack r = ReadTranslatedProgram(c.program, c.profile, shop);
+        EXPECT_EQ(r.ok, std::string(c.problem).empty()) << c.program << r.problem;
+        EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.program << r.problem;
+    }
+    // Millimetres read back as inches: G21's 25.4 is one inch.
+    const ReadBack mm = ReadTranslatedProgram("G21\nT1 M0 (Load bit 1, then resume)\nG0 X25.4 Y50.8 Z25.4\n"
+                                              "M3 S1\nG1 Z12.7 F254\nM30\n",
+                                              grbl, shop);
+    ASSERT_TRUE(mm.ok) << mm.problem;
+    ASSERT_EQ(mm.cuts.size(), 1u);
+    EXPECT_TRUE(mm.cuts[0].plunge);
+    EXPECT_EQ(mm.cuts[0].tool, 1);
+    EXPECT_NEAR(mm.cuts[0].x1, 1.0, 1e-9);
+    EXPECT_NEAR(mm.cuts[0].y1, 2.0, 1e-9);
+    EXPECT_NEAR(mm.cuts[0].z1, 0.5, 1e-9);
+    // 0.5 in at 10 in/min is 3 s, and one bit change of the shop's 15 s.
+    EXPECT_NEAR(mm.runSeconds, 3.0 + 15.0, 1e-6);
+
+    const std::string golden = TempDir::ReadWhole(fs::path(TORVELIX_GOLDEN_DIR) /
+                                                  "translate/box-step_right_reg_reg_3_rises_drills/grbl.nc");
+    std::mt19937 random(4242);
+    for (int round = 0; round < 300; ++round) {
+        std::string junk = golden;
+        for (int k = std::uniform_int_distribution<int>(1, 8)(random); k > 0; --k)
+            junk[std::uniform_int_distribution<size_t>(0, junk.size() - 1)(random)] =
+                static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+        for (const ControllerProfile* p : {&linuxcnc, &grbl}) {
+            const ReadBack r = ReadTranslatedProgram(junk, *p, shop);
+            EXPECT_TRUE(r.ok || !r.problem.empty());
+        }
+    }
+}
+
 // The shop's own controller.ini, and a name nobody knows.
 TEST(Translate, TheShopsOwnProfileAndUnknownNames)
 {
