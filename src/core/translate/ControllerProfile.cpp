@@ -129,6 +129,15 @@ bool applyLine(std::string_view raw, ControllerProfile& p, std::string& refusal)
             p.drillFeed = v;
         else
             refuse(refusal, "DRILLFEED must be between 1 and 1000 inches a minute");
+    } else if (is("DRILLCYCLE=")) {
+        if (value == "EXPANDED")
+            p.drillCycle = DrillCycleStyle::Expanded;
+        else if (value == "G81")
+            p.drillCycle = DrillCycleStyle::G81;
+        else if (value == "G83")
+            p.drillCycle = DrillCycleStyle::G83;
+        else
+            refuse(refusal, "DRILLCYCLE must be EXPANDED, G81 or G83");
     } else if (is("SHOPCOMMANDS=")) {
         if (value == "KEEP")
             p.shopCommands = ShopCommandStyle::Keep;

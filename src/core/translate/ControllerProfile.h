@@ -18,6 +18,9 @@ namespace torvelix {
 enum class ToolChangeStyle { M6, Pause };
 enum class CommentStyle { Paren, Semicolon };
 enum class ShopCommandStyle { Keep, Comment };
+// How a drill cycle is written: the pecks as G0/G1 moves, or the controller's canned cycle
+// (G81 one plunge to the hole's depth, G83 pecking by the program's first peck).
+enum class DrillCycleStyle { Expanded, G81, G83 };
 
 struct ControllerProfile {
     std::string name = "native";     // lower case, as shop.ini and --controller name it
@@ -39,6 +42,7 @@ struct ControllerProfile {
     // Inches a minute the drill plunges at: the two-head machine's drill cycle feeds at the
     // drill unit's own rate, which the program does not write.
     double drillFeed = 40.0;
+    DrillCycleStyle drillCycle = DrillCycleStyle::Expanded;
     ShopCommandStyle shopCommands = ShopCommandStyle::Keep;
 };
 

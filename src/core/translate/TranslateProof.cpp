@@ -29,6 +29,7 @@ void addCut(std::vector<SweptCut>& cuts, SweptCut cut, bool& openPlunge)
         if (last.tool == cut.tool && std::fabs(last.x1 - cut.x1) <= kProofTolerance &&
             std::fabs(last.y1 - cut.y1) <= kProofTolerance) {
             last.z1 = std::min(last.z1, cut.z1);
+            last.z0 = last.z1;
             return;
         }
     }
@@ -136,6 +137,8 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
     double feedSeconds = 0.0, rapidSeconds = 0.0, dwellSeconds = 0.0;
     bool open = false;
     bool ended = false;
+    bool retractToR = false;
+    double cycleR = 0.0;
     int number = 0;
     auto fail = [&](std::string problem) {
         r.ok = false;
@@ -191,7 +194,7 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
             w.text = std::string_view(code).substr(start - 1, i - start + 1);
             words.push_back(w);
         }
-        std::optional<double> nx, ny, nz, nf, np;
+        std::optional<double> nx, ny, nz, nf, np, nr;
         bool dwell = false, toolChange = false, pause = false;
         for (size_t k = 0; k < words.size(); ++k) {
             const Word& w = words[k];
@@ -203,8 +206,12 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
                     return fail("a line number not at the start of its line.");
                 break;
             case 'G':
-                if (v == 0 || v == 1) {
+                if (v == 0 || v == 1 || v == 81 || v == 83) {
                     motion = static_cast<int>(v);
+                } else if (v == 80) {
+                    motion = -1;
+                } else if (v == 98 || v == 99) {
+                    retractToR = v == 99;
                 } else if (v == 4) {
                     dwell = true;
                 } else if (v == 20 || v == 21) {
@@ -237,6 +244,11 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
                 break;
             case 'P':
                 np = v;
+                break;
+            case 'R': nr = v; break;
+            case 'Q':
+                if (v <= 0)
+                    return fail("a peck Q that is not above 0.");
                 break;
             case 'F': nf = v; break;
             case 'X': nx = v; break;
@@ -273,6 +285,41 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
             continue;
         if (motion < 0)
             return fail("a move before any G0 or G1.");
+        if (motion == 81 || motion == 83) {
+            // A canned drill cycle: over X Y at the height it stands, down to R, a feed to
+            // Z (pecking or not: the hole is its deepest point), back to R (G99) or to the
+            // height it started at (G98).
+            if (nr)
+                cycleR = *nr * unit;
+            else if (!nr && !knownZ)
+                return fail("a drill cycle with no R.");
+            if (!nz || !knownZ || !(nr || cycleR != 0.0))
+                return fail("a drill cycle needs its Z and R from a known height.");
+            if (feed <= 0.0)
+                return fail("a drill cycle before any feed rate.");
+            const double hx = nx ? *nx * unit : x, hy = ny ? *ny * unit : y, bottom = *nz * unit;
+            if (!running || loaded < 0)
+                return fail(running ? "a drill cycle with no tool loaded." : "a drill cycle with the spindle stopped.");
+            if (bottom >= cycleR)
+                return fail("a drill cycle whose Z is not below its R.");
+            const double start = z;
+            if (shop.rapidRate > 0.0)
+                rapidSeconds += (std::hypot(hx - x, hy - y) + std::fabs(start - cycleR) + (cycleR - bottom)) /
+                                shop.rapidRate * 60.0;
+            feedSeconds += (cycleR - bottom) / feed * 60.0;
+            SweptCut c;
+            c.tool = loaded;
+            c.x0 = hx; c.y0 = hy; c.z0 = cycleR;
+            c.x1 = hx; c.y1 = hy; c.z1 = bottom;
+            c.line = number;
+            open = false;
+            addCut(r.cuts, c, open);
+            open = false;
+            x = hx; y = hy;
+            z = retractToR ? cycleR : std::max(start, cycleR);
+            knownX = knownY = true;
+            continue;
+        }
         const double tx = nx ? *nx * unit : x, ty = ny ? *ny * unit : y, tz = nz ? *nz * unit : z;
         if ((!nx && !knownX) || (!ny && !knownY) || (!nz && !knownZ)) {
             if (motion == 1)

@@ -42,8 +42,15 @@ public:
                 line("", cformat("Board %zu of %zu: the %s head's board", b + 1, moves.boards.size(),
                                  board.board == 0 ? "Z" : "W"));
             m_knownXY = false;
-            for (const MoveStep& s : board.steps)
-                step(s);
+            for (size_t i = 0; i < board.steps.size(); ++i) {
+                const size_t end = drillCycleEnd(board.steps, i);
+                if (end > i) {
+                    drillCycle(board.steps, i, end);
+                    i = end - 1;
+                } else {
+                    step(board.steps[i]);
+                }
+            }
             retract();
         }
         if (m_running)
@@ -168,6 +175,55 @@ private:
             move(s);
             break;
         }
+    }
+
+    // With a canned cycle: the end of the drill cycle's moves starting at i (all with the
+    // drill, over one point, one of them down), or i when there is none to write as one.
+    size_t drillCycleEnd(const std::vector<MoveStep>& steps, size_t i) const
+    {
+        if (m_p.drillCycle == DrillCycleStyle::Expanded)
+            return i;
+        const MoveStep& first = steps[i];
+        if (first.kind != StepKind::Move || first.bit != kDrillBit || first.feed || !m_knownXY || first.x != m_x ||
+            first.y != m_y)
+            return i;
+        size_t end = i + 1;
+        bool down = false;
+        while (end < steps.size() && steps[end].kind == StepKind::Move && steps[end].bit == kDrillBit &&
+               steps[end].x == first.x && steps[end].y == first.y && !steps[end].setX && !steps[end].setY) {
+            down = down || (steps[end].feed && steps[end].z < first.z);
+            ++end;
+        }
+        return down ? end : i;
+    }
+
+    // The cycle: to its start height R (the first rapid), the canned cycle down to the
+    // deepest point and back to R (G99), then up where the program's last move went.
+    void drillCycle(const std::vector<MoveStep>& steps, size_t begin, size_t end)
+    {
+        const MoveStep& first = steps[begin];
+        move(first);
+        const double r = first.z;
+        double bottom = r;
+        double firstPeck = 0.0;
+        for (size_t k = begin + 1; k < end; ++k) {
+            if (steps[k].feed && steps[k].z < bottom) {
+                if (bottom == r)
+                    firstPeck = r - steps[k].z;
+                bottom = steps[k].z;
+            }
+        }
+        std::string code = m_p.drillCycle == DrillCycleStyle::G83 ? "G99 G83" : "G99 G81";
+        code += " X" + number(first.x) + " Y" + number(first.y) + " Z" + number(bottom) + " R" + number(r);
+        if (m_p.drillCycle == DrillCycleStyle::G83)
+            code += " Q" + number(firstPeck);
+        code += " F" + number(m_p.drillFeed);
+        m_feed = m_p.drillFeed;
+        line(code, "");
+        line("G80", "");
+        const MoveStep& last = steps[end - 1];
+        if (!last.feed && last.z > r)
+            line("G0 Z" + number(last.z), "");
     }
 
     void move(const MoveStep& s)
