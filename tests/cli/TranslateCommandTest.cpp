@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -464,6 +466,49 @@ TEST(Translate, LinuxcncsInterpreterReadsTheTranslationWhole)
         EXPECT_EQ(output.find("error"), std::string::npos) << name << "\n" << output;
         EXPECT_NE(output.find("PROGRAM_END"), std::string::npos) << name << "\n" << output.substr(0, 2000);
         EXPECT_NE(output.find("STRAIGHT_FEED"), std::string::npos) << name;
+
+        // LinuxCNC's own moves cut what the proof's reader read: every feed's end, a
+        // plunge and its pecks back up the same hole at the hole's deepest point.
+        struct End {
+            double x, y, z;
+        };
+        std::vector<End> theirs;
+        bool openHole = false;
+        double px = 0.0, py = 0.0, pz = 0.0;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const bool feed = line.find("STRAIGHT_FEED(") != std::string::npos;
+            const bool traverse = line.find("STRAIGHT_TRAVERSE(") != std::string::npos;
+            if (!feed && !traverse)
+                continue;
+            double x = 0.0, y = 0.0, z = 0.0;
+            ASSERT_EQ(std::sscanf(line.c_str() + line.find('(') + 1, "%lf, %lf, %lf", &x, &y, &z), 3) << line;
+            const bool vertical = std::fabs(x - px) < 1e-9 && std::fabs(y - py) < 1e-9;
+            if (feed && vertical) {
+                if (openHole && !theirs.empty()) {
+                    theirs.back().z = std::min(theirs.back().z, z);
+                } else if (z < pz) {
+                    theirs.push_back({x, y, z});
+                    openHole = true;
+                }
+            } else if (feed) {
+                theirs.push_back({x, y, z});
+                openHole = false;
+            } else if (!vertical) {
+                openHole = false;
+            }
+            px = x;
+            py = y;
+            pz = z;
+        }
+        const ReadBack ours = ReadTranslatedProgram(TempDir::ReadWhole(program), Profile("linuxcnc"), CheckShop{});
+        ASSERT_TRUE(ours.ok) << ours.problem;
+        ASSERT_EQ(theirs.size(), ours.cuts.size()) << name;
+        for (size_t i = 0; i < theirs.size(); ++i) {
+            EXPECT_NEAR(theirs[i].x, ours.cuts[i].x1, 1e-4) << name << " cut " << i;
+            EXPECT_NEAR(theirs[i].y, ours.cuts[i].y1, 1e-4) << name << " cut " << i;
+            EXPECT_NEAR(theirs[i].z, ours.cuts[i].z1, 1e-4) << name << " cut " << i;
+        }
     }
 }
 
