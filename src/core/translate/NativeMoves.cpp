@@ -93,6 +93,8 @@ NativeMoves ReadNativeMoves(std::string_view program, const CheckShop& shop)
                 step.x = p.x[head];
                 step.y = p.y;
                 step.z = p.z[head];
+                step.knownX = p.knownX[head];
+                step.knownY = p.knownY;
                 step.knownZBefore = knownZ[head];
                 step.zBefore = z[head];
                 step.bit = p.drilling[head] ? kDrillBit : p.hasTool[head] ? p.tool[head] : kNoBit;

@@ -27,6 +27,7 @@ struct MoveStep {
     bool feed = false;       // Move: G1
     bool setX = false, setY = false, setZ = false;
     double x = 0.0, y = 0.0, z = 0.0; // after the move, table inches (z above the table)
+    bool knownX = false, knownY = false; // the head's X and the gantry's Y are known after it
     bool knownZBefore = false;
     double zBefore = 0.0;
     int bit = kNoBit;        // the bit the head holds (kDrillBit in a drill cycle)

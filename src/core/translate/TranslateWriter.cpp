@@ -240,10 +240,23 @@ private:
         }
         std::string code = s.feed ? "G1" : "G0";
         // Every coordinate that differs from where this head stands: the gantry's Y may
-        // have been left by the other board's moves.
-        if (s.setX || !m_knownXY || s.x != m_x)
+        // have been left by the other board's moves. A rapid down to a place the program
+        // reached across goes across first, at the height it stands, then down.
+        // (A head whose X or Y the program never gave stays where it stands.)
+        const bool moveX = s.knownX && (s.setX || !m_knownXY || s.x != m_x);
+        const bool moveY = s.knownY && (s.setY || !m_knownXY || s.y != m_y);
+        if (!s.feed && s.setZ && ((moveX && !s.setX) || (moveY && !s.setY))) {
+            line("G0" + std::string(moveX ? " X" + number(s.x) : "") + (moveY ? " Y" + number(s.y) : ""), "");
+            line("G0 Z" + number(s.z), "");
+            m_x = s.x;
+            m_y = s.y;
+            m_knownXY = s.knownX && s.knownY;
+            m_retracted = false;
+            return;
+        }
+        if (moveX)
             code += " X" + number(s.x);
-        if (s.setY || !m_knownXY || s.y != m_y)
+        if (moveY)
             code += " Y" + number(s.y);
         if (s.setZ)
             code += " Z" + number(s.z);
@@ -252,10 +265,11 @@ private:
             code += " F" + number(rate);
             m_feed = rate;
         }
-        line(code, "");
+        if (code.size() > 2)
+            line(code, "");
         m_x = s.x;
         m_y = s.y;
-        m_knownXY = true;
+        m_knownXY = s.knownX && s.knownY;
         if (s.setZ)
             m_retracted = false;
     }
