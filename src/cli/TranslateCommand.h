@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,12 +12,6 @@ namespace torvelix {
 // another controller, proven against the original before it is written.
 int RunTranslateCommand(const std::filesystem::path& dir, const std::vector<std::string>& options,
                         std::ostream& out, std::ostream& err);
-
-} // namespace torvelix
-
-#include <optional>
-
-namespace torvelix {
 
 struct ControllerProfile;
 struct Session;
