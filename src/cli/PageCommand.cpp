@@ -6,10 +6,12 @@
 #include "DrawingExport.h"
 #include "ShopAccess.h"
 #include "StairCommand.h"
+#include "TranslateCommand.h"
 #include "Session.h"
 #include "pages/FieldChecks.h"
 #include "pages/PageDrawing.h"
 #include "settings/SettingsLifecycle.h"
+#include "translate/ControllerProfile.h"
 #include "stringers/box/BoxPageController.h"
 #include "stringers/miterrise/MiterRisePageController.h"
 #include "stringers/open/OpenPageController.h"
@@ -192,6 +194,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     std::optional<fs::path> outputFile;
     DrawingOutputs drawings;
     std::optional<std::string> yPosition;
+    std::optional<std::string> controllerName;
     std::vector<std::pair<std::string, std::string>> jobOptions;
     for (size_t i = 0; i < options.size(); i += 2) {
         if (i + 1 >= options.size()) {
@@ -200,6 +203,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         }
         if (options[i] == "-o")
             outputFile = options[i + 1];
+        else if (options[i] == "--controller")
+            controllerName = options[i + 1];
         else if (drawings.take(options[i], options[i + 1]))
             continue;
         else if (options[i] == "--y-position" && spec.fixtureY)
@@ -219,6 +224,15 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         err << refused << "\n";
     if (!load.refused.empty())
         return 1;
+    const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
+    if (!profile)
+        return 2;
+    // Another controller's program: the page writes its own beside it, then it is translated.
+    std::optional<TranslatedRun> translated;
+    if (!profile->native) {
+        translated = PlanTranslatedRun(session, *profile, outputFile);
+        outputFile = translated->scratch;
+    }
     if (outputFile) {
         // The program goes where -o says, as if chosen in the save dialog.
         session.setup.autorunPath.clear();
@@ -294,11 +308,14 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
     if (session.check)
         PrintCheckLine(out, *session.check);
+    if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
+        return 1;
     // The code profile's verdict is advice: the program is written all the same.
     WarnJobVerdict(session, page.pageIndex(), page.job(), err);
     if (drawings.any()) {
-        const fs::path program =
-            outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+        const fs::path program = translated ? translated->target
+                                 : outputFile ? *outputFile
+                                              : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
         if (!WriteDrawingOutputs(PageDrawingSheet(page, program.string()), drawings, err))
             return 1;
     }

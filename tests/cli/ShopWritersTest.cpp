@@ -301,6 +301,20 @@ TEST(ShopWriters, TwoBatchRunsOnOneJobFileLoseNoFinishedMark)
     const std::string record = ",R,0,12,PAIR,7.5,10,2,POINTS,STD,*,*,30,*,*,1,C,L,S,X,*,N,M\r\n";
     int waited = 0;
     int refused = 0;
+    // The second run starts within the time one run takes, measured here: on a slow or a
+    // busy machine the two still meet.
+    std::chrono::steady_clock::duration whole{};
+    {
+        TempDir shop;
+        CopySettings(kBatchCase, shop);
+        shop.write("job.csv", "ONE,1" + record + "TWO,2" + record);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(Wait(Spawn({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1"},
+                             shop / "err.txt", "5")),
+                  0)
+            << shop.read("err.txt");
+        whole = std::chrono::steady_clock::now() - start;
+    }
     for (int trial = 0; trial < 50; ++trial) {
         SCOPED_TRACE(trial);
         TempDir shop;
@@ -309,7 +323,7 @@ TEST(ShopWriters, TwoBatchRunsOnOneJobFileLoseNoFinishedMark)
         Spawned runs[2];
         for (int layout = 1; layout <= 2; ++layout) {
             if (layout == 2)
-                std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+                std::this_thread::sleep_for(whole * static_cast<double>(random() % 1000) / 1000.0);
             runs[layout - 1] = Spawn({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout",
                                       std::to_string(layout)},
                                      shop / cformat("err%d.txt", layout), RandomWait(random));

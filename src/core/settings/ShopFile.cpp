@@ -121,6 +121,11 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
             takeInRange("LABELSIZE H", Limit::LabelSize, cStrtod(slots[1]->c_str()), shop.labelHeight, refusal);
     } else if (is("BOARDSTOCK=")) {
         applyBoardStock(value, shop, refusal);
+    } else if (is("CONTROLLER=")) {
+        std::string controller = name();
+        for (char& c : controller)
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        shop.controller = controller.empty() ? std::string("native") : controller;
     } else if (is("LABELPRINTER=")) {
         // A printer's name keeps its case: the print system matches it exactly.
         shop.labelPrinter = name();
@@ -186,6 +191,11 @@ std::string FormatShopFile(const ShopSettings& s)
         if (stock.pricePerFoot > 0.0f)
             text += cformat(" P%.3f", static_cast<double>(stock.pricePerFoot));
         text += "\n";
+    }
+    // A shop that chose no other controller keeps the file it had.
+    if (s.controller != "native") {
+        text += "[CONTROLLER: the controller programs are written for: native, linuxcnc, mach, grbl]\n";
+        text += cformat("CONTROLLER=%s\n", s.controller.c_str());
     }
     return text;
 }

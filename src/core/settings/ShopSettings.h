@@ -26,6 +26,9 @@ struct ShopSettings {
     float labelHeight = 2.0f;        // inches
     std::string labelPrinter;        // printer remembered for labels; empty: ask the first time
     std::vector<BoardStock> boardStock; // the board planner's stock; none: kDefaultBoardFeet for every material
+    // The controller the shop's programs are written for (lower case): native, the shop's
+    // own two-head controller, writes them as they stand.
+    std::string controller = "native";
 };
 
 } // namespace torvelix
