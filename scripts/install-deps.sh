@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libsodium-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
           libdxflib-dev poppler-utils)
+# The cut simulation's polygon clipping and offsetting.
+packages+=(libpolyclipping-dev)
 # The stair command's --json output.
 packages+=(nlohmann-json3-dev)
 # Packaging checks: desktop entry, AppStream file, the .deb.

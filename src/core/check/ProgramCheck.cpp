@@ -1,5 +1,6 @@
 #include "check/ProgramCheck.h"
 
+#include "check/CutSimulation.h"
 #include "check/ProgramLine.h"
 #include "settings/MachineSetup.h"
 #include "settings/StringerSettings.h"
@@ -41,6 +42,13 @@ CheckShop MakeCheckShop(const MachineSetup& setup, const StringerSettings& strin
     shop.tools.open = stringer.openPage.tool;
     shop.tools.openRiseStep = bits.openRiseStepTool;
     shop.tools.openRiseCutoff = bits.openRiseCutoffTool;
+    shop.radii.boxRoute = bits.boxRouteRadius;
+    shop.radii.boxCutoff = bits.cutoffRadius;
+    shop.radii.miterCut = stringer.miterRisePage.routerRadius;
+    shop.radii.miterRiseStringer = stringer.miterRisePage.cutoffRadius;
+    shop.radii.open = stringer.openPage.bitRadius;
+    shop.radii.openRiseStep = bits.openRiseStepRadius;
+    shop.radii.openRiseCutoff = bits.openRiseCutoffRadius;
     auto add = [&](const std::string& command) {
         std::string text = trimmed(command);
         if (!text.empty())
@@ -105,7 +113,7 @@ struct Head {
 
 class Player {
 public:
-    explicit Player(const CheckShop& shop) : m_shop(shop) {}
+    Player(const CheckShop& shop, std::vector<PlayedMove>* moves) : m_shop(shop), m_moves(moves) {}
 
     void play(std::string_view program)
     {
@@ -330,6 +338,23 @@ private:
         return false;
     }
 
+    double sectionRadius() const
+    {
+        const SectionRadii& r = m_shop.radii;
+        switch (m_section) {
+        case Section::BoxRoute: return r.boxRoute;
+        case Section::BoxCutoff: return r.boxCutoff;
+        case Section::MiterCut: return r.miterCut;
+        case Section::MiterRiseStringer: return r.miterRiseStringer;
+        case Section::Open: return r.open;
+        case Section::OpenRiseStep: return r.openRiseStep;
+        case Section::OpenRiseCutoff: return r.openRiseCutoff;
+        case Section::Drills:
+        case Section::None: break;
+        }
+        return 0.0;
+    }
+
     void setFeed(double rate)
     {
         m_feed = rate;
@@ -416,6 +441,8 @@ private:
             }
         }
         const int heads = (target.setX[0] || target.setZ[0] ? kZ : 0) | (target.setX[1] || target.setZ[1] ? kW : 0);
+        if (m_moves)
+            record(target, heads != 0 ? heads : (target.setY ? m_lastHeads : 0), false, true);
         travel(target, heads != 0 ? heads : (target.setY ? m_lastHeads : 0), false);
     }
 
@@ -427,6 +454,34 @@ private:
         bool setZ[2] = {false, false};
         bool setY = false;
     };
+
+    // The move about to be made, in table coordinates, for the cut simulation.
+    void record(const Target& target, int heads, bool feed, bool machine)
+    {
+        PlayedMove m;
+        m.line = m_lineNumber;
+        m.heads = heads;
+        m.feed = feed;
+        m.machine = machine;
+        m.knownY = m_knownY;
+        m.y0 = m_knownY ? m_y : target.y;
+        m.y1 = target.setY ? target.y : m.y0;
+        const double radius = sectionRadius();
+        for (int head = 0; head < 2; ++head) {
+            const Head& h = m_heads[head];
+            m.knownX[head] = h.knownX;
+            m.knownZ[head] = h.knownZ;
+            m.x0[head] = h.knownX ? h.x : target.x[head];
+            m.x1[head] = target.setX[head] ? target.x[head] : m.x0[head];
+            m.z0[head] = h.knownZ ? h.z : target.z[head];
+            m.z1[head] = target.setZ[head] ? target.z[head] : m.z0[head];
+            m.knownZAfter[head] = target.setZ[head] || h.knownZ;
+            m.drilling[head] = h.drilling;
+            m.cuts[head] = h.hasTool && h.running && !h.drilling;
+            m.radius[head] = radius;
+        }
+        m_moves->push_back(m);
+    }
 
     void move(const ProgramLine& line, bool feed)
     {
@@ -465,6 +520,8 @@ private:
         }
         if (work)
             checkTable(heads, target);
+        if (m_moves)
+            record(target, heads, feed, !work);
         travel(target, heads, feed);
     }
 
@@ -604,6 +661,7 @@ private:
     };
 
     const CheckShop& m_shop;
+    std::vector<PlayedMove>* m_moves = nullptr;
     CheckResult m_result;
     int m_lineNumber = 0;
     std::string_view m_text;
@@ -631,9 +689,9 @@ private:
 
 } // namespace
 
-CheckResult CheckProgram(std::string_view program, const CheckShop& shop)
+CheckResult CheckProgram(std::string_view program, const CheckShop& shop, std::vector<PlayedMove>* moves)
 {
-    Player player(shop);
+    Player player(shop, moves);
     player.play(program);
     return player.result();
 }
