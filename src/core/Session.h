@@ -6,6 +6,7 @@
 
 #include "batch/BatchJobFile.h"
 #include "batch/LabelSheet.h"
+#include "check/CutSimulation.h"
 #include "check/ProgramCheck.h"
 #include "gcode/GcodeWriter.h"
 #include "pages/PageJobs.h"
@@ -96,6 +97,9 @@ struct Session {
     // The check of the program the page's Run would write, by its last Recompute or Run
     // (none: the page's fields make no program).
     std::optional<CheckResult> check;
+    // The cut of that program into the boards on the table, beside the check (whose
+    // findings already hold the simulation's): none when the boards were not known.
+    std::optional<SimulationResult> simulation;
 
     // What the window does for the pages: show another page of the sheet, and start a
     // program without waiting for it (the label program). Empty without a window.
