@@ -67,9 +67,7 @@ constexpr double kRapidGraze = 0.002;
 constexpr double kSliver = 1e-5;
 // A rapid sloping in Z is looked at in this many pieces, each at its lowest height.
 constexpr int kSlopePieces = 8;
-// How far a stringer's piece may reach past its through cuts along the board before it
-// is taken to stay joined to the waste there.
-constexpr double kJoinedReach = 0.05;
+constexpr double kPieceArea = 0.01; // square inches: less is a sliver between two cuts
 
 const char* headName(int head) { return head == 0 ? "Z head" : "W head"; }
 CheckHead headOf(int head) { return head == 0 ? CheckHead::Z : CheckHead::W; }
@@ -460,6 +458,40 @@ private:
     void finish();
     void finishStringers(const std::vector<double>& throughDepth);
 
+    static size_t countPieces(const std::vector<Paths>& found)
+    {
+        size_t n = 0;
+        for (const Paths& piece : found)
+            n += area(piece) > kPieceArea;
+        return n;
+    }
+
+    // A through cut of the stringer that comes in from the board's edge and separates
+    // nothing (the board falls into as many pieces without it) stops short: the
+    // stringer stays joined to the wood around its end. (A hole inside the board
+    // separates nothing by design and is not asked about.)
+    bool hasDanglingCut(size_t b, const Paths& own, size_t piecesWithAll, Box& where) const
+    {
+        const Box board = boxOf({m_boardRects[b]});
+        const cInt edge = toUnits(kWoodTolerance);
+        const size_t all = piecesWithAll == 0 ? 0 : countPieces(pieces(subtract({m_boardRects[b]}, m_through[b])));
+        for (const Paths& cut : pieces(intersect(own, {m_boardRects[b]}))) {
+            if (area(cut) <= kPieceArea)
+                continue;
+            const Box box = boxOf(cut);
+            const bool fromEdge = box.minX <= board.minX + edge || box.maxX >= board.maxX - edge
+                || box.minY <= board.minY + edge || box.maxY >= board.maxY - edge;
+            if (!fromEdge)
+                continue;
+            const Paths without = subtract(m_through[b], cut);
+            if (countPieces(pieces(subtract({m_boardRects[b]}, without))) == all) {
+                where = box;
+                return true;
+            }
+        }
+        return false;
+    }
+
     const CheckedProgram& m_checked;
     const CutStock& m_stock;
     SimulationResult m_result;
@@ -542,6 +574,7 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
         std::map<double, Paths> through;
         int firstLine = 0;
         int beyondLine = 0; // the first cut past the board's far end
+        int openLine = 0;   // the first cut of a through cut that stops short
         int beyondHead = 0;
         for (const Cut& cut : m_cuts) {
             if (cut.stringer != static_cast<int>(i))
@@ -583,7 +616,12 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
         finished.board = info.board;
         finished.name = info.name;
         Paths outline;
-        if (!cuts.empty()) {
+        // Only through cuts on the board cut a stringer free; a program with none (a
+        // housing alone) is not asked whether they close.
+        if (!cuts.empty() && area(intersect(cuts, {m_boardRects[b]})) <= kPieceArea)
+            cuts.clear();
+        const bool cutsFree = !cuts.empty();
+        if (cutsFree) {
             const Box reach = boxOf(cuts);
             const Paths span{rectangle(toInches(reach.minX), toInches(reach.minY), toInches(reach.maxX),
                                        toInches(reach.maxY))};
@@ -591,33 +629,44 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
                 boardPieces[b] = pieces(subtract({m_boardRects[b]}, m_through[b]));
                 piecesMade[b] = true;
             }
+            // The stringer is the piece most within the reach of its through cuts; the
+            // largest, when they only touch pieces (a single cut-off).
             double best = 0.0;
+            double largest = 0.0;
+            const Paths* biggest = nullptr;
             for (const Paths& piece : boardPieces[b]) {
                 const double inside = area(intersect(piece, span));
                 if (inside > best) {
                     best = inside;
                     outline = piece;
                 }
+                if (const double a = area(piece); a > largest) {
+                    largest = a;
+                    biggest = &piece;
+                }
             }
-            // A piece reaching past its own through cuts along the board stays joined to
-            // the wood there, unless it ends there at the board's end.
+            if (best <= kPieceArea && biggest)
+                outline = *biggest;
             const Box extent = boxOf(outline);
-            const cInt slack = toUnits(kJoinedReach);
             const cInt edge = toUnits(kWoodTolerance);
-            const bool joinedBelow = extent.minY < reach.minY - slack && extent.minY > toUnits(board.y) + edge;
-            const bool joinedAbove =
-                extent.maxY > reach.maxY + slack && extent.maxY < toUnits(board.y + board.length) - edge;
-            finished.closed = !outline.empty() && !joinedBelow && !joinedAbove;
+            Box dangling;
+            finished.closed = !outline.empty() && !hasDanglingCut(b, cuts, boardPieces[b].size(), dangling);
+            // The warning names the first cut of the stringer that made the one stopping short.
+            for (const Cut& cut : m_cuts)
+                if (!dangling.empty() && cut.stringer == static_cast<int>(i) && cut.box.meets(dangling)
+                    && toInches(cut.depth) <= throughDepth[b]) {
+                    openLine = cut.firstLine;
+                    break;
+                }
             if (beyondLine > 0 && !outline.empty() && extent.maxY >= toUnits(board.y + board.length) - edge)
                 add(CheckSeverity::Error, beyondLine, headOf(beyondHead),
                     cformat("%s is cut beyond the end of its board (Y %.3f to %.3f): it needs a longer board.",
                             who.c_str(), board.y, board.y + board.length));
-
         } else {
             finished.closed = false;
         }
-        if (!finished.closed && firstLine > 0)
-            add(CheckSeverity::Warning, firstLine, headOf(board.head == CheckHead::W ? 1 : 0),
+        if (!finished.closed && cutsFree)
+            add(CheckSeverity::Warning, openLine > 0 ? openLine : firstLine, headOf(board.head == CheckHead::W ? 1 : 0),
                 cformat("%s's through cuts do not close around it: it stays joined to the board.", who.c_str()));
         finished.outline = toRegion(outline);
         m_result.stringers.push_back(std::move(finished));
