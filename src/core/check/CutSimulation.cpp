@@ -74,6 +74,53 @@ CheckHead headOf(int head) { return head == 0 ? CheckHead::Z : CheckHead::W; }
 
 int64_t depthKey(double z) { return std::llround(z * kSimulationScale); }
 
+double pointToSegment(double px, double py, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax, dy = by - ay;
+    const double length = dx * dx + dy * dy;
+    double t = length > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / length : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+double pointToBox(double px, double py, double minX, double minY, double maxX, double maxY)
+{
+    const double dx = std::max({minX - px, 0.0, px - maxX});
+    const double dy = std::max({minY - py, 0.0, py - maxY});
+    return std::hypot(dx, dy);
+}
+
+// How far the segment from a to b stays from the rectangle (0 when it enters it): the
+// nearest of its ends to the rectangle and of the rectangle's corners to it, unless it
+// crosses the rectangle.
+double segmentToBox(double ax, double ay, double bx, double by, double minX, double minY, double maxX, double maxY)
+{
+    // Clipped to the rectangle's slab in X, then in Y (Liang-Barsky): anything left enters.
+    double t0 = 0.0, t1 = 1.0;
+    const double d[2] = {bx - ax, by - ay};
+    const double p0[2] = {ax, ay};
+    const double lo[2] = {minX, minY};
+    const double hi[2] = {maxX, maxY};
+    bool enters = true;
+    for (int k = 0; k < 2 && enters; ++k) {
+        if (d[k] == 0.0) {
+            enters = p0[k] >= lo[k] && p0[k] <= hi[k];
+        } else {
+            double a = (lo[k] - p0[k]) / d[k], b = (hi[k] - p0[k]) / d[k];
+            if (a > b)
+                std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            enters = t0 <= t1;
+        }
+    }
+    if (enters)
+        return 0.0;
+    return std::min({pointToBox(ax, ay, minX, minY, maxX, maxY), pointToBox(bx, by, minX, minY, maxX, maxY),
+                     pointToSegment(minX, minY, ax, ay, bx, by), pointToSegment(maxX, minY, ax, ay, bx, by),
+                     pointToSegment(minX, maxY, ax, ay, bx, by), pointToSegment(maxX, maxY, ax, ay, bx, by)});
+}
+
 // One polyline of one head's bit at one depth.
 struct Cut {
     Path path;
@@ -308,16 +355,10 @@ private:
                 continue;
             // The bit's reach about its path against the pin's square, a graze left out.
             const double reach = std::max(radius - kRapidGraze, 0.0);
-            const double minX = std::min(leg.x0, leg.x1) - reach;
-            const double maxX = std::max(leg.x0, leg.x1) + reach;
-            const double minY = std::min(leg.y0, leg.y1) - reach;
-            const double maxY = std::max(leg.y0, leg.y1) + reach;
-            if (maxX <= pin.minX || minX >= pin.maxX || maxY <= pin.minY || minY >= pin.maxY)
-                continue;
-            const Paths path{{unitPoint(leg.x0, leg.y0), unitPoint(leg.x1, leg.y1)}};
-            const Paths sweep = reach > 0.0 ? swept(path, reach) : swept(path, 0.001);
-            const Paths square{rectangle(pin.minX, pin.minY, pin.maxX, pin.maxY)};
-            if (area(intersect(sweep, square)) <= kSliver)
+            // The swept disc meets the square exactly when the path comes nearer to it
+            // than the bit's radius.
+            if (segmentToBox(leg.x0, leg.y0, leg.x1, leg.y1, pin.minX, pin.minY, pin.maxX, pin.maxY)
+                >= std::max(reach, 0.001) - 1e-6)
                 continue;
             error(m.line, headOf(head), [&] {
                 return cformat("The %s's bit enters the pin at X %.3f Y %.3f at %s %.3f, below the pin's top at "
@@ -404,9 +445,32 @@ private:
     Paths removedNear(const Box& box, int64_t depth) const
     {
         std::map<double, Paths> byRadius;
-        for (const Cut& cut : m_cuts)
-            if (cut.depth <= depth && cut.box.meets(box))
-                byRadius[cut.radius].push_back(cut.path);
+        for (const Cut& cut : m_cuts) {
+            if (cut.depth > depth || !cut.box.meets(box))
+                continue;
+            Paths& paths = byRadius[cut.radius];
+            if (cut.path.size() == 1) {
+                paths.push_back(cut.path);
+                continue;
+            }
+            // Only the runs of the polyline whose segments come near the box.
+            const cInt grow = toUnits(cut.radius) + 1;
+            bool open = false;
+            for (size_t i = 0; i + 1 < cut.path.size(); ++i) {
+                Box segment;
+                segment.add(cut.path[i]);
+                segment.add(cut.path[i + 1]);
+                segment.grow(grow);
+                if (!segment.meets(box)) {
+                    open = false;
+                    continue;
+                }
+                if (!open)
+                    paths.push_back({cut.path[i]});
+                paths.back().push_back(cut.path[i + 1]);
+                open = true;
+            }
+        }
         Paths removed;
         for (const auto& [radius, paths] : byRadius)
             removed = removed.empty() ? swept(paths, radius) : unite(removed, swept(paths, radius));
@@ -432,13 +496,19 @@ private:
                 continue;
             const Paths path{{unitPoint(leg.x0 + (leg.x1 - leg.x0) * t0, leg.y0 + (leg.y1 - leg.y0) * t0),
                               unitPoint(leg.x0 + (leg.x1 - leg.x0) * t1, leg.y0 + (leg.y1 - leg.y0) * t1)}};
-            const Paths sweep = swept(path, reach);
             Paths wood;
             for (size_t b = 0; b < m_stock.boards.size(); ++b) {
                 const StockBoard& board = m_stock.boards[b];
-                if (board.surface + board.thickness > z + kWoodTolerance)
+                const double ax = leg.x0 + (leg.x1 - leg.x0) * t0, ay = leg.y0 + (leg.y1 - leg.y0) * t0;
+                const double bx = leg.x0 + (leg.x1 - leg.x0) * t1, by = leg.y0 + (leg.y1 - leg.y0) * t1;
+                if (board.surface + board.thickness > z + kWoodTolerance
+                    && segmentToBox(ax, ay, bx, by, board.x, board.y, board.x + board.width, board.y + board.length)
+                           < reach - 1e-6)
                     wood.push_back(m_boardRects[b]);
             }
+            if (wood.empty())
+                continue;
+            const Paths sweep = swept(path, reach);
             Paths met = intersect(sweep, wood);
             if (area(met) <= kSliver)
                 continue;
