@@ -67,7 +67,10 @@ constexpr double kRapidGraze = 0.002;
 constexpr double kSliver = 1e-5;
 // A rapid sloping in Z is looked at in this many pieces, each at its lowest height.
 constexpr int kSlopePieces = 8;
-constexpr double kPieceArea = 0.01; // square inches: less is a sliver between two cuts
+constexpr double kPieceArea = 0.01;
+// Two stringers whose through cuts reach over more than this share of the smaller one's
+// wood lie over each other.
+constexpr double kOverlapShare = 0.25; // square inches: less is a sliver between two cuts
 
 const char* headName(int head) { return head == 0 ? "Z head" : "W head"; }
 CheckHead headOf(int head) { return head == 0 ? CheckHead::Z : CheckHead::W; }
@@ -636,6 +639,7 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
     std::vector<std::vector<Paths>> boardPieces(m_stock.boards.size());
     std::vector<bool> piecesMade(m_stock.boards.size(), false);
     std::vector<Paths> outlines;
+    std::vector<Paths> spans; // the reach of each stringer's own through cuts on its board
     std::vector<int> firstLines;
     for (size_t i = 0; i < m_stringers.size(); ++i) {
         const StringerInfo& info = m_stringers[i];
@@ -674,6 +678,7 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
             none.closed = true;
             m_result.stringers.push_back(std::move(none));
             outlines.emplace_back();
+            spans.emplace_back();
             firstLines.push_back(0);
             continue;
         }
@@ -691,10 +696,12 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
         if (!cuts.empty() && area(intersect(cuts, {m_boardRects[b]})) <= kPieceArea)
             cuts.clear();
         const bool cutsFree = !cuts.empty();
+        Paths spanOnBoard;
         if (cutsFree) {
             const Box reach = boxOf(cuts);
             const Paths span{rectangle(toInches(reach.minX), toInches(reach.minY), toInches(reach.maxX),
                                        toInches(reach.maxY))};
+            spanOnBoard = intersect(span, {m_boardRects[b]});
             if (!piecesMade[b]) {
                 boardPieces[b] = pieces(subtract({m_boardRects[b]}, m_through[b]));
                 piecesMade[b] = true;
@@ -741,15 +748,18 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
         finished.outline = toRegion(outline);
         m_result.stringers.push_back(std::move(finished));
         outlines.push_back(std::move(outline));
+        spans.push_back(std::move(spanOnBoard));
         firstLines.push_back(firstLine);
     }
-    // Two stringers of one board over each other: the board is cut twice.
-    for (size_t j = 0; j < outlines.size(); ++j) {
+    // Two stringers of one board over each other: the board is cut twice. Neighbours share
+    // at most the band of the cut between them; stringers placed over each other (stale
+    // lengths) share most of the wood their through cuts reach.
+    for (size_t j = 0; j < spans.size(); ++j) {
         for (size_t i = 0; i < j; ++i) {
-            if (m_stringers[i].board != m_stringers[j].board || outlines[i].empty() || outlines[j].empty())
+            if (m_stringers[i].board != m_stringers[j].board || spans[i].empty() || spans[j].empty())
                 continue;
-            const double shared = area(intersect(outlines[i], outlines[j]));
-            if (shared <= 0.01)
+            const double shared = area(intersect(spans[i], spans[j]));
+            if (shared <= kOverlapShare * std::min(area(spans[i]), area(spans[j])))
                 continue;
             const auto named = [&](size_t k) {
                 return m_stringers[k].name.empty() ? cformat("stringer %zu", k + 1) : m_stringers[k].name;
