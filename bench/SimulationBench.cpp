@@ -14,10 +14,12 @@
 #include "pages/PageStock.h"
 #include "stringers/box/BoxPageController.h"
 #include "stringers/box/BoxStringer.h"
+#include "util/CText.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -71,6 +73,8 @@ struct BoxPair {
 void Counters(benchmark::State& state, const SimulationResult& result, const CheckedProgram& checked)
 {
     state.counters["moves"] = static_cast<double>(checked.moves.size());
+    state.counters["lines"] = static_cast<double>(checked.check.figures.lines);
+    state.counters["stringers"] = static_cast<double>(result.stringers.size());
     state.counters["boards"] = static_cast<double>(result.boards.size());
     state.counters["errors"] = static_cast<double>(result.errors);
     state.counters["removed_in3"] = result.removedVolume;
@@ -109,30 +113,44 @@ BENCHMARK(BM_RecomputeWithSimulation)->Arg(20)->Arg(100)->Unit(benchmark::kMilli
 
 void BM_SimulateJoined500Stringers(benchmark::State& state)
 {
-    Session session;
-    OpenShop(session);
-    // 500 box and miter-rise stringers of 12 to 16 rises in one layout, on BOTH SIDES.
-    std::string text = "Job,Layout,Route,...\n";
-    static const char* boxBottoms[] = {"CSFWN", "STD/OPEN", "OPEN/STD", "WINDER", "STD", "CSFWN/WINDER"};
-    for (int i = 0; i < 500; ++i) {
-        const std::string rises = std::to_string(12 + i % 5);
-        text += i % 2 == 0 ? "J" + std::to_string(i) + ",1,R,0,100,PAIR,7.375,10.25," + rises + ",POINTS,"
-                                 + boxBottoms[i % 6] + ",*,2.5,*,*,*,1,C,L,S,X,*,N,M\n"
-                           : "M" + std::to_string(i) + ",1,R,1,100,RH,7.25,10.5," + rises
-                                 + ",REG,STD,3.5,*,*,*,*,1,C,L,S,X,*,N,M\n";
+    // A one-rise box pair's program joined 500 times along a 9,000-inch board pair, each
+    // copy under its own offset line: 500 stringers a board.
+    BoxPair pair(1);
+    pair.session.setup.tableH = 10000.0f;
+    const std::string one = GenerateIntoMemory([&](const fs::path& file) {
+                                return GenerateBoxSingleStep(pair.session, pair.page.job(), file);
+                            }).value_or("");
+    const CutStock single = PageStock(pair.session, pair.session.recorder, pair.page.job().material,
+                                      pair.page.job().fixture);
+    if (one.empty() || single.boards.size() != 2) {
+        state.SkipWithError("no pair");
+        return;
     }
-    const fs::path job = bench::Scratch() / "layout.csv";
-    std::ofstream(job, std::ios::binary) << text;
-    WriteLengthsFile(session, job);
-    BatchStore store;
-    ReadJobFile(bench::Scratch() / "layout_Lengths.csv", store);
-    const std::vector<BatchRecord>& layout = store.layout(0);
-    const LayoutFiles files = GenerateLayout(session, layout, 2, bench::Scratch(), nullptr);
+    const double pitch = single.boards[0].length + 1.0;
+    const size_t offset = one.find("G92.1 X");
+    const size_t yAt = one.find(" Y", offset);
+    const size_t yEnd = one.find(' ', yAt + 2);
     std::string program;
-    std::vector<JoinedSpan> spans;
-    JoinLayoutText(session, layout, files, program, &spans);
-    const CutStock stock = LayoutStock(session, layout, spans, 2);
-    const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
+    CutStock stock = single;
+    int line = 1;
+    for (int k = 0; k < 500; ++k) {
+        std::string copy = one;
+        copy.replace(yAt + 2, yEnd - yAt - 2, cformat("%.3f", single.boards[0].y + k * pitch));
+        const int lines = static_cast<int>(std::count(copy.begin(), copy.end(), '\n'));
+        for (int b = 0; b < 2; ++b) {
+            StockStringer s;
+            s.board = b;
+            s.firstLine = line;
+            s.endLine = line + lines;
+            s.head = b == 0 ? CheckHead::Z : CheckHead::W;
+            stock.stringers.push_back(s);
+        }
+        line += lines;
+        program += copy;
+    }
+    for (StockBoard& board : stock.boards)
+        board.length = 500 * pitch;
+    const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(pair.session));
     for (auto _ : state) {
         const SimulationResult result = SimulateCut(checked, stock);
         benchmark::DoNotOptimize(result.removedVolume);

@@ -67,7 +67,11 @@ constexpr double kRapidGraze = 0.002;
 constexpr double kSliver = 1e-5;
 // A rapid sloping in Z is looked at in this many pieces, each at its lowest height.
 constexpr int kSlopePieces = 8;
+// A rapid is looked for inside one of this many cuts made last before polygons are cut.
+constexpr size_t kRecentCuts = 64;
 constexpr double kPieceArea = 0.01;
+// How far around a through cut the board is looked at to tell whether it separates.
+constexpr double kDanglingWindow = 1.0;
 // Two stringers whose through cuts reach over more than this share of the smaller one's
 // wood lie over each other.
 constexpr double kOverlapShare = 0.25; // square inches: less is a sliver between two cuts
@@ -83,14 +87,15 @@ double pointToSegment(double px, double py, double ax, double ay, double bx, dou
     const double length = dx * dx + dy * dy;
     double t = length > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / length : 0.0;
     t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+    const double ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
 }
 
 double pointToBox(double px, double py, double minX, double minY, double maxX, double maxY)
 {
     const double dx = std::max({minX - px, 0.0, px - maxX});
     const double dy = std::max({minY - py, 0.0, py - maxY});
-    return std::hypot(dx, dy);
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 // How far the segment from a to b stays from the rectangle (0 when it enters it): the
@@ -358,6 +363,9 @@ private:
                 continue;
             // The bit's reach about its path against the pin's square, a graze left out.
             const double reach = std::max(radius - kRapidGraze, 0.0);
+            if (std::max(leg.x0, leg.x1) + reach <= pin.minX || std::min(leg.x0, leg.x1) - reach >= pin.maxX
+                || std::max(leg.y0, leg.y1) + reach <= pin.minY || std::min(leg.y0, leg.y1) - reach >= pin.maxY)
+                continue;
             // The swept disc meets the square exactly when the path comes nearer to it
             // than the bit's radius.
             if (segmentToBox(leg.x0, leg.y0, leg.x1, leg.y1, pin.minX, pin.minY, pin.maxX, pin.maxY)
@@ -444,6 +452,29 @@ private:
         m_lastCut[head] = -1;
     }
 
+    // Whether the sweep of reach along a to b lies within the sweep of one cut segment
+    // made before, down to depth or deeper: both its ends nearer to that segment than the
+    // cut's radius less reach (the cut's sweep is convex). Most rapids at depth go back
+    // along a cut just made; they need no polygon.
+    bool insideOneCut(double ax, double ay, double bx, double by, double reach, int64_t depth) const
+    {
+        size_t looked = 0;
+        for (size_t k = m_cuts.size(); k-- > 0 && looked < kRecentCuts; ++looked) {
+            const Cut& cut = m_cuts[k];
+            if (cut.depth > depth || cut.radius < reach)
+                continue;
+            const double room = cut.radius - reach;
+            for (size_t i = 0; i < cut.path.size(); ++i) {
+                const IntPoint& c = cut.path[i];
+                const IntPoint& d = cut.path[i + 1 < cut.path.size() ? i + 1 : i];
+                const double cx = toInches(c.X), cy = toInches(c.Y), dx = toInches(d.X), dy = toInches(d.Y);
+                if (pointToSegment(ax, ay, cx, cy, dx, dy) <= room && pointToSegment(bx, by, cx, cy, dx, dy) <= room)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     // What the cuts so far took out down to depth (units) or deeper, near box.
     Paths removedNear(const Box& box, int64_t depth) const
     {
@@ -505,11 +536,17 @@ private:
                 const double ax = leg.x0 + (leg.x1 - leg.x0) * t0, ay = leg.y0 + (leg.y1 - leg.y0) * t0;
                 const double bx = leg.x0 + (leg.x1 - leg.x0) * t1, by = leg.y0 + (leg.y1 - leg.y0) * t1;
                 if (board.surface + board.thickness > z + kWoodTolerance
+                    && std::max(ax, bx) + reach > board.x && std::min(ax, bx) - reach < board.x + board.width
+                    && std::max(ay, by) + reach > board.y && std::min(ay, by) - reach < board.y + board.length
                     && segmentToBox(ax, ay, bx, by, board.x, board.y, board.x + board.width, board.y + board.length)
                            < reach - 1e-6)
                     wood.push_back(m_boardRects[b]);
             }
             if (wood.empty())
+                continue;
+            const double ax = leg.x0 + (leg.x1 - leg.x0) * t0, ay = leg.y0 + (leg.y1 - leg.y0) * t0;
+            const double bx = leg.x0 + (leg.x1 - leg.x0) * t1, by = leg.y0 + (leg.y1 - leg.y0) * t1;
+            if (insideOneCut(ax, ay, bx, by, reach, depthKey(z + kWoodTolerance)))
                 continue;
             const Paths sweep = swept(path, reach);
             Paths met = intersect(sweep, wood);
@@ -543,11 +580,14 @@ private:
     // nothing (the board falls into as many pieces without it) stops short: the
     // stringer stays joined to the wood around its end. (A hole inside the board
     // separates nothing by design and is not asked about.)
-    bool hasDanglingCut(size_t b, const Paths& own, size_t piecesWithAll, Box& where) const
+    //
+    // Asked around the cut alone (its box grown by kDanglingWindow, on the board): a cut
+    // that separates the board separates that window too, and one that stops short is
+    // walked around there. A layout of hundreds of stringers stays linear.
+    bool hasDanglingCut(size_t b, const Paths& own, Box& where) const
     {
         const Box board = boxOf({m_boardRects[b]});
         const cInt edge = toUnits(kWoodTolerance);
-        const size_t all = piecesWithAll == 0 ? 0 : countPieces(pieces(subtract({m_boardRects[b]}, m_through[b])));
         for (const Paths& cut : pieces(intersect(own, {m_boardRects[b]}))) {
             if (area(cut) <= kPieceArea)
                 continue;
@@ -556,8 +596,24 @@ private:
                 || box.minY <= board.minY + edge || box.maxY >= board.maxY - edge;
             if (!fromEdge)
                 continue;
-            const Paths without = subtract(m_through[b], cut);
-            if (countPieces(pieces(subtract({m_boardRects[b]}, without))) == all) {
+            Box around = box;
+            around.grow(toUnits(kDanglingWindow));
+            const Paths window = intersect({m_boardRects[b]}, {rectangle(toInches(around.minX), toInches(around.minY),
+                                                                        toInches(around.maxX), toInches(around.maxY))});
+            // The rings of the board's through cuts near the window (a hole meeting it lies
+            // in a ring that meets it too).
+            Paths near;
+            for (const Path& ring : m_through[b]) {
+                Box ringBox;
+                for (const IntPoint& p : ring)
+                    ringBox.add(p);
+                if (ringBox.meets(around))
+                    near.push_back(ring);
+            }
+            const Paths through = intersect(near, window);
+            const size_t with = countPieces(pieces(subtract(window, through)));
+            const size_t without = countPieces(pieces(subtract(window, subtract(through, cut))));
+            if (with == without) {
                 where = box;
                 return true;
             }
@@ -641,6 +697,11 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
     std::vector<Paths> outlines;
     std::vector<Paths> spans; // the reach of each stringer's own through cuts on its board
     std::vector<int> firstLines;
+    // Each stringer's cuts, in program order.
+    std::vector<std::vector<const Cut*>> cutsOf(m_stringers.size());
+    for (const Cut& cut : m_cuts)
+        if (cut.stringer >= 0)
+            cutsOf[static_cast<size_t>(cut.stringer)].push_back(&cut);
     for (size_t i = 0; i < m_stringers.size(); ++i) {
         const StringerInfo& info = m_stringers[i];
         const size_t b = static_cast<size_t>(info.board);
@@ -650,9 +711,8 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
         int beyondLine = 0; // the first cut past the board's far end
         int openLine = 0;   // the first cut of a through cut that stops short
         int beyondHead = 0;
-        for (const Cut& cut : m_cuts) {
-            if (cut.stringer != static_cast<int>(i))
-                continue;
+        for (const Cut* each : cutsOf[i]) {
+            const Cut& cut = *each;
             if (firstLine == 0)
                 firstLine = cut.firstLine;
             if (toInches(cut.depth) <= throughDepth[b])
@@ -662,7 +722,9 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
             // stringer is made in the air, the stringer is longer than its board. (Lead-ins
             // and run-outs in the air beside a board are no fault: the piece stops at its
             // own cut then.)
-            const Box centre = boxOf({cut.path});
+            Box centre;
+            for (const IntPoint& p : cut.path)
+                centre.add(p);
             const double reach = cut.radius + kTableCutTolerance;
             if (beyondLine == 0 && toInches(cut.depth) <= throughDepth[b]
                 && toInches(centre.maxY) > board.y + board.length + reach) {
@@ -727,12 +789,11 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
             const Box extent = boxOf(outline);
             const cInt edge = toUnits(kWoodTolerance);
             Box dangling;
-            finished.closed = !outline.empty() && !hasDanglingCut(b, cuts, boardPieces[b].size(), dangling);
+            finished.closed = !outline.empty() && !hasDanglingCut(b, cuts, dangling);
             // The warning names the first cut of the stringer that made the one stopping short.
-            for (const Cut& cut : m_cuts)
-                if (!dangling.empty() && cut.stringer == static_cast<int>(i) && cut.box.meets(dangling)
-                    && toInches(cut.depth) <= throughDepth[b]) {
-                    openLine = cut.firstLine;
+            for (const Cut* cut : cutsOf[i])
+                if (!dangling.empty() && cut->box.meets(dangling) && toInches(cut->depth) <= throughDepth[b]) {
+                    openLine = cut->firstLine;
                     break;
                 }
             if (beyondLine > 0 && !outline.empty() && extent.maxY >= toUnits(board.y + board.length) - edge)
@@ -756,7 +817,8 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
     // lengths) share most of the wood their through cuts reach.
     for (size_t j = 0; j < spans.size(); ++j) {
         for (size_t i = 0; i < j; ++i) {
-            if (m_stringers[i].board != m_stringers[j].board || spans[i].empty() || spans[j].empty())
+            if (m_stringers[i].board != m_stringers[j].board || spans[i].empty() || spans[j].empty()
+                || !boxOf(spans[i]).meets(boxOf(spans[j])))
                 continue;
             const double shared = area(intersect(spans[i], spans[j]));
             if (shared <= kOverlapShare * std::min(area(spans[i]), area(spans[j])))
