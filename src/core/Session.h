@@ -6,6 +6,7 @@
 
 #include "batch/BatchJobFile.h"
 #include "batch/LabelSheet.h"
+#include "check/CutSimulation.h"
 #include "check/ProgramCheck.h"
 #include "gcode/GcodeWriter.h"
 #include "pages/PageJobs.h"
@@ -107,6 +108,9 @@ struct Session {
     // Shown under the preview where there is no check: why the batch layout shown makes
     // no program ("Layout 2: every stringer is Finished ...").
     std::string checkNote;
+    // The cut of that program into the boards on the table, beside the check (whose
+    // findings already hold the simulation's): none when the boards were not known.
+    std::optional<SimulationResult> simulation;
 
     // What the window does for the pages: show another page of the sheet, and start a
     // program without waiting for it (the label program). Empty without a window.
