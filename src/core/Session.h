@@ -6,6 +6,7 @@
 
 #include "batch/BatchJobFile.h"
 #include "batch/LabelSheet.h"
+#include "check/CutSimulation.h"
 #include "check/ProgramCheck.h"
 #include "gcode/GcodeWriter.h"
 #include "pages/PageJobs.h"
@@ -32,6 +33,8 @@ class Operator;
 struct PreviewListener {
     std::function<void()> begin;
     std::function<void()> show;
+    // The page's program was checked and cut into its boards (after its preview).
+    std::function<void()> checked;
 };
 
 // Where a job loaded from the batch list into the Box or Miter Rise page stands: being
@@ -96,6 +99,9 @@ struct Session {
     // The check of the program the page's Run would write, by its last Recompute or Run
     // (none: the page's fields make no program).
     std::optional<CheckResult> check;
+    // The cut of that program into the boards on the table, beside the check (whose
+    // findings already hold the simulation's): none when the boards were not known.
+    std::optional<SimulationResult> simulation;
 
     // What the window does for the pages: show another page of the sheet, and start a
     // program without waiting for it (the label program). Empty without a window.
@@ -127,5 +133,8 @@ std::vector<std::string> SaveSettings(Session& session);
 void BeginPreview(Session& session);
 // Ends a preview: the window draws every record written since BeginPreview.
 void ShowPreview(Session& session);
+// The check and the cut simulation of the page's program are complete: the window shows
+// the check line and the finished board.
+void ShowChecked(Session& session);
 
 } // namespace torvelix

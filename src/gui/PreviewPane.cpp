@@ -6,6 +6,7 @@
 
 #include "preview/PreviewView.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,31 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     auto* tools = new QHBoxLayout;
     tools->addWidget(fitTable);
     tools->addWidget(fitStringer);
+    // The finished board (the default after a Recompute) or the toolpath, one click apart.
+    auto* finished = new QPushButton(tr("Finished Board"), this);
+    finished->setObjectName("finishedBoardButton");
+    finished->setToolTip(tr("Show the boards as the program leaves them"));
+    auto* toolpath = new QPushButton(tr("Toolpath"), this);
+    toolpath->setObjectName("toolpathButton");
+    toolpath->setToolTip(tr("Show the moves of the program"));
+    auto* looks = new QButtonGroup(this);
+    for (QPushButton* button : {finished, toolpath}) {
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::TabFocus);
+        looks->addButton(button);
+        tools->addWidget(button);
+    }
+    looks->setExclusive(true);
+    connect(finished, &QPushButton::clicked, m_canvas, [this] { m_canvas->setLook(CPreviewCanvas::Look::FinishedBoard); });
+    connect(toolpath, &QPushButton::clicked, m_canvas, [this] { m_canvas->setLook(CPreviewCanvas::Look::Toolpath); });
+    auto showLook = [finished, toolpath](CPreviewCanvas::Look look) {
+        const bool boards = look == CPreviewCanvas::Look::FinishedBoard;
+        finished->setChecked(boards);
+        toolpath->setChecked(!boards);
+    };
+    connect(m_canvas, &CPreviewCanvas::lookChanged, this, showLook);
+    showLook(m_canvas->look());
     tools->addStretch();
     tools->addWidget(hint);
 
@@ -80,6 +106,7 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
 
     session.previewListener.begin = BeginCall{this};
     session.previewListener.show = ShowCall{this};
+    session.previewListener.checked = CheckedCall{this};
     // A new pane shows the table (and whatever the recorder already holds) at once.
     ShowPreview(session);
 }
@@ -92,6 +119,8 @@ CPreviewWnd::~CPreviewWnd()
         listener.begin = nullptr;
     if (const auto* call = listener.show.target<ShowCall>(); call && call->pane == this)
         listener.show = nullptr;
+    if (const auto* call = listener.checked.target<CheckedCall>(); call && call->pane == this)
+        listener.checked = nullptr;
 }
 
 void CPreviewWnd::BeginCall::operator()() const
@@ -103,6 +132,12 @@ void CPreviewWnd::ShowCall::operator()() const
 {
     pane->showCheck();
     pane->m_canvas->showRecords();
+}
+
+void CPreviewWnd::CheckedCall::operator()() const
+{
+    pane->showCheck();
+    pane->m_canvas->simulationChanged();
 }
 
 void CPreviewWnd::showCheck()
