@@ -25,6 +25,7 @@ constexpr int kLayerColour[kDrawingLayerCount] = {
     8, // STAIR: grey
     4, // DIMENSIONS: cyan
     7, // TEXT
+    32, // FINISHED: brown
 };
 
 // dxflib writes to a named file: a scratch file of our own, read back and removed.

@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "gcode/ProgramFraming.h"
+#include "util/CText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,55 @@ void MeasureSessionStair(Session& session, const std::optional<StairDesign>& des
         return;
     MeasureSimulatedStair(*session.simulation, *design, *frame, job.riseHeight, job.run,
                           session.check ? &*session.check : nullptr);
+}
+
+void AddFinishedBoard(StringerDrawing& drawing, const SimulationResult& simulation)
+{
+    const StringerDrawing::TablePlacement& at = drawing.table;
+    if (!at.known)
+        return;
+    auto addRegion = [&](const SimRegion& region) {
+        for (const SimRing& ring : region)
+            for (size_t i = 0, n = ring.size(); n > 1 && i < n; ++i) {
+                const SimPoint& a = ring[i];
+                const SimPoint& b = ring[(i + 1) % n];
+                drawing.lines.push_back({DrawingLayer::Finished, at.draw(a.x, a.y), at.draw(b.x, b.y)});
+            }
+    };
+    for (size_t index = 0; index < simulation.boards.size(); ++index) {
+        const FinishedBoard& board = simulation.boards[index];
+        const StockBoard& stock = board.stock;
+        const DrawingPoint middle = at.draw(stock.x + stock.width / 2.0, stock.y + stock.length / 2.0);
+        // A pair's other board lies elsewhere on the table; the drawing shows one.
+        if (middle.x < -0.5 || middle.x > drawing.length + 0.5 || middle.y < -0.5 || middle.y > drawing.width + 0.5)
+            continue;
+        for (const FinishedStringer& stringer : simulation.stringers)
+            if (stringer.board == static_cast<int>(index))
+                addRegion(stringer.outline);
+        for (const DepthRegion& depth : board.depths)
+            if (depth.depth > stock.skin + 0.005)
+                addRegion(depth.region);
+        return;
+    }
+}
+
+std::vector<DrawingFigure> StairSheetFigures(const StairMeasure& measure)
+{
+    std::vector<DrawingFigure> rows;
+    auto figure = [](const char* name, double measured, double expected) {
+        if (std::isnan(measured))
+            return cformat("%s -", name);
+        std::string text = cformat("%s %.3f", name, measured);
+        if (std::fabs(measured - expected) > kStairTolerance)
+            text += cformat(" (job %.3f)", expected);
+        return text;
+    };
+    for (const StairStepMeasure& step : measure.steps)
+        rows.push_back({cformat("Step %d", step.step),
+                        figure("rise", step.rise, step.expectedRise) + ", " + figure("run", step.run, step.expectedRun)});
+    if (!rows.empty())
+        rows.push_back({"Largest difference", cformat("%.3f in", measure.largestDifference)});
+    return rows;
 }
 
 } // namespace torvelix

@@ -5,6 +5,7 @@
 
 #include "check/ProgramCheck.h"
 #include "check/StairMeasure.h"
+#include "drawing/StringerDrawing.h"
 #include "pages/StairJob.h"
 #include "preview/PreviewRecorder.h"
 
@@ -33,5 +34,14 @@ StairMeasureReport MeasureSimulatedStair(SimulationResult& simulation, const Sta
 // A page's program: measures the session's simulation against the design of the page's
 // job, in the frame of the last preview, when all three are there.
 void MeasureSessionStair(Session& session, const std::optional<StairDesign>& design, const StairJob& job);
+
+// The FINISHED layer of a stringer's drawing: the outline of the stringer and the
+// pockets of the simulated board the drawing shows (the one under its middle).
+void AddFinishedBoard(StringerDrawing& drawing, const SimulationResult& simulation);
+
+// The drawing sheet's stair table: "Step 7" and "rise 7.375, run 10.250", the job's
+// figure added where the board differs from it by more than the tolerance, and the
+// largest difference.
+std::vector<DrawingFigure> StairSheetFigures(const StairMeasure& measure);
 
 } // namespace torvelix
