@@ -3,6 +3,7 @@
 #include "PreviewCanvas.h"
 #include "Session.h"
 #include "check/CheckReport.h"
+#include "check/StairMeasure.h"
 
 #include "preview/PreviewView.h"
 
@@ -144,7 +145,10 @@ void CPreviewWnd::showCheck()
 {
     // The check of the program the page's Run would write; nothing when there is none.
     const std::optional<CheckResult>& check = m_session.check;
-    m_checkStatus->setText(check ? QString::fromStdString(CheckStatusLine(*check)) : QString());
+    // With the stair measured on the finished board after it.
+    m_checkStatus->setText(check ? QString::fromStdString(WithStairSummary(CheckStatusLine(*check), check->ok(),
+                                                                           m_session.simulation))
+                                 : QString());
     m_checkStatus->setStyleSheet(check && !check->ok() ? "color: #b00000;" : QString());
     m_checkStatus->setToolTip(check && !check->ok() ? QString::fromStdString(FormatFindings(*check, 10)) : QString());
 }

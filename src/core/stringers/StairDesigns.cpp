@@ -36,6 +36,9 @@ StairDesign blank(const char* kind, const Grid& grid, const StairJob& job)
     design.rise = grid.rise;
     design.run = grid.run;
     design.riseAllowances = static_cast<double>(job.bottomAllowance) + job.topAllowance;
+    // Where the floor line lies (one rise and the bottom allowance under step 1's tread
+    // line), measured only where the bottom cut makes one.
+    design.floorY = -grid.rise - job.bottomAllowance;
     for (int k = 1; k <= grid.n; ++k) {
         StairStepDesign step;
         step.step = k;
@@ -127,8 +130,10 @@ StairDesign miterRiseDesign(const Grid& grid, const StairJob& job, const Stringe
 // Open rise: each tread sits in a housing whose tool path runs r inside its faces; the
 // tread line is the housing's top face, the riser line its front face (toward the foot).
 // The landing housing (the top rise, when the lander is routed) is only the nose length
-// long and sits the top allowance higher. The first riser line of the foot is set by the
-// nose length and the offset, not by the grid: it is not measured; the floor line is.
+// long and sits the top allowance higher. A single rise has its top cut in the frame of
+// the step below, through its only housing: nothing of it is left to measure. The first
+// riser line of the foot is set by the nose length and the offset, not by the grid: it
+// is not measured; the floor line is.
 StairDesign openRiseDesign(const Grid& grid, const StairJob& job, const StringerSettings& settings,
                            const Material& material)
 {
@@ -146,7 +151,7 @@ StairDesign openRiseDesign(const Grid& grid, const StairJob& job, const Stringer
         const double riserLine = -static_cast<double>(config.noseLength) + config.offset;
         design.floor = probe(std::min(0.0, riserLine) - 0.5, design.floorY - r, 0, 1, ProbeCut::Through);
     }
-    const bool lander = job.lander == kLanderYes || grid.n == 1;
+    const bool lander = job.lander == kLanderYes && grid.n > 1;
     for (StairStepDesign& step : design.steps) {
         const int k = step.step;
         const bool landing = k == grid.n;
