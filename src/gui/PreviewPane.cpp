@@ -52,13 +52,16 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     toolpath->setObjectName("toolpathButton");
     toolpath->setToolTip(tr("Show the moves of the program"));
     auto* looks = new QButtonGroup(this);
+    // On a row of their own: the pane is narrow beside the page on a small screen.
+    auto* lookRow = new QHBoxLayout;
     for (QPushButton* button : {finished, toolpath}) {
         button->setCheckable(true);
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::TabFocus);
         looks->addButton(button);
-        tools->addWidget(button);
+        lookRow->addWidget(button);
     }
+    lookRow->addStretch();
     looks->setExclusive(true);
     connect(finished, &QPushButton::clicked, m_canvas, [this] { m_canvas->setLook(CPreviewCanvas::Look::FinishedBoard); });
     connect(toolpath, &QPushButton::clicked, m_canvas, [this] { m_canvas->setLook(CPreviewCanvas::Look::Toolpath); });
@@ -98,6 +101,7 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(tools);
+    layout->addLayout(lookRow);
     layout->addWidget(m_canvas, 1);
     layout->addLayout(legend);
     m_checkStatus->setObjectName("checkStatus");
