@@ -217,16 +217,15 @@ TEST(StairMeasure, TheWrongBoardOfAPairFindsNoStair)
     EXPECT_EQ(report.figures, 0);
 }
 
-TEST(StairMeasure, TheJsonWritesFiguresNotMeasuredAsNull)
+TEST(StairMeasure, TheSummaryRoundsUpAndCountsTheStepsOff)
 {
     StairMeasureReport report;
     report.steps.push_back({1, 8.0, std::nullopt, 8.0, 0.0, std::nullopt, 0.0});
     report.steps.push_back({2, 7.4995, 10.0005, 7.5, 10.0, std::nullopt, 0.0});
     report.largestDifference = 0.0005;
-    EXPECT_EQ(StairJson(report),
-              "{\"steps\": [{\"step\": 1, \"rise\": 8.0000, \"run\": null, \"expectedRise\": 8.0000, "
-              "\"expectedRun\": null}, {\"step\": 2, \"rise\": 7.4995, \"run\": 10.0005, \"expectedRise\": 7.5000, "
-              "\"expectedRun\": 10.0000}], \"largestDifference\": 0.0005}");
+    const StairMeasure plain = PlainStairMeasure(report);
+    EXPECT_TRUE(std::isnan(plain.steps[0].run));
+    EXPECT_TRUE(std::isnan(plain.steps[0].expectedRun));
     // The check line rounds the difference up to the thousandth.
     EXPECT_EQ(StairMeasureSummary(PlainStairMeasure(report)), "2 steps within 0.001 in of the stair");
     report.steps[1].run = 10.1;

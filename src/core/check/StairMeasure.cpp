@@ -295,7 +295,7 @@ StairMeasure PlainStairMeasure(const StairMeasureReport& report)
     StairMeasure plain;
     for (const MeasuredStep& step : report.steps)
         plain.steps.push_back({step.step, step.rise.value_or(none), step.run.value_or(none), step.expectedRise,
-                               step.expectedRun});
+                               step.step == 1 ? none : step.expectedRun});
     plain.largestDifference = report.largestDifference;
     return plain;
 }
@@ -325,23 +325,6 @@ std::string WithStairSummary(std::string checkLine, bool checkOk, const std::opt
     if (checkOk && simulation && simulation->stair && !simulation->stair->steps.empty())
         checkLine += "; " + StairMeasureSummary(*simulation->stair);
     return checkLine;
-}
-
-std::string StairJson(const StairMeasureReport& report)
-{
-    auto number = [](const std::optional<double>& value) {
-        return value ? cformat("%.4f", *value) : std::string("null");
-    };
-    std::string json = "{\"steps\": [";
-    for (size_t i = 0; i < report.steps.size(); ++i) {
-        const MeasuredStep& step = report.steps[i];
-        json += i == 0 ? "" : ", ";
-        json += cformat("{\"step\": %d, \"rise\": %s, \"run\": %s, \"expectedRise\": %.4f, \"expectedRun\": %s}",
-                        step.step, number(step.rise).c_str(), number(step.run).c_str(), step.expectedRise,
-                        step.step == 1 ? "null" : cformat("%.4f", step.expectedRun).c_str());
-    }
-    json += cformat("], \"largestDifference\": %.4f}", report.largestDifference);
-    return json;
 }
 
 } // namespace torvelix

@@ -111,7 +111,8 @@ StairMeasureReport MeasureStair(const FinishedBoard& board, const StairDesign& d
 StairMeasureReport WorseStairReport(StairMeasureReport a, const StairMeasureReport& b);
 
 // The report in the simulation result's own form; a figure not measured is NaN there
-// (StairJson writes it as null).
+// (the report JSON writes it as null), and so is the first step's job run (it has no
+// riser below it to run from).
 StairMeasure PlainStairMeasure(const StairMeasureReport& report);
 
 // "14 steps within 0.001 in of the stair", or "3 steps off the stair by up to 0.100 in"
@@ -122,9 +123,5 @@ std::string StairMeasureSummary(const StairMeasure& measure);
 // simulation measured a stair: "Check: OK — 6 min 16 s, 2 tool changes; 14 steps within
 // 0.001 in of the stair".
 std::string WithStairSummary(std::string checkLine, bool checkOk, const std::optional<SimulationResult>& simulation);
-
-// The `stair` object of the report JSON: {"steps": [{"step", "rise", "run",
-// "expectedRise", "expectedRun"}], "largestDifference"}; a figure not measured is null.
-std::string StairJson(const StairMeasureReport& report);
 
 } // namespace torvelix
