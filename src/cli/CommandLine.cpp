@@ -21,6 +21,7 @@ constexpr const char* kUsage =
     "usage: torvelix-cli [--dir DIR] check-settings\n"
     "       torvelix-cli [--dir DIR] open|box|miterrise|openrise [job options] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
+    "                    [--report FILE.json]\n"
     "job options: --type BOTH|LEFT|RIGHT --material N --fixture N --rises N --rise X --run X\n"
     "             --top-cut NAME --bottom-cut NAME --top-allowance X --bottom-allowance X\n"
     "             --top-extra X --bottom-extra X --stringers N\n"
@@ -30,7 +31,8 @@ constexpr const char* kUsage =
     "       torvelix-cli [--dir DIR] lengths JOBFILE\n"
     "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
-    "       torvelix-cli [--dir DIR] check FILE.tap [--json]\n"
+    "                    [--report FILE.json]\n"
+    "       torvelix-cli [--dir DIR] check FILE.tap [--board X,Y,W,L,T]... [--json]\n"
     "       torvelix-cli [--dir DIR] stair --total-rise X [--total-run X] [--rises N] [--rise X]\n"
     "                    [--tread X] [--profile NAME] [--json]\n";
 

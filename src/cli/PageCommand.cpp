@@ -189,6 +189,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
 {
     const PageCommandSpec& spec = PageCommands().at(command);
     std::optional<fs::path> outputFile;
+    std::optional<fs::path> reportFile;
     DrawingOutputs drawings;
     std::optional<std::string> yPosition;
     std::vector<std::pair<std::string, std::string>> jobOptions;
@@ -199,6 +200,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         }
         if (options[i] == "-o")
             outputFile = options[i + 1];
+        else if (options[i] == "--report")
+            reportFile = options[i + 1];
         else if (drawings.take(options[i], options[i + 1]))
             continue;
         else if (options[i] == "--y-position" && spec.fixtureY)
@@ -276,23 +279,32 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     // The drawings are made from the preview, which the Box and Miter Rise pages' Run
     // keeps (or adds to) as the last recompute drew it: with drawings asked for, the page
     // recomputes once with every option entered, as the window has done before its Run.
-    if (drawings.any())
+    // A report needs the boards the preview outlines, as the drawings do.
+    if (drawings.any() || reportFile)
         page.ReadLengths();
+    const fs::path program =
+        outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
             PrintCheckRefusal(out, err, *session.check);
+            // The report says why nothing was written.
+            if (reportFile)
+                WriteReport(*reportFile, session, program.string(), err);
         }
         return 1;
     }
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
     if (session.check)
         PrintCheckLine(out, *session.check);
+    if (reportFile) {
+        PrintSimulationLine(out, session);
+        if (!WriteReport(*reportFile, session, program.string(), err))
+            return 1;
+    }
     // The code profile's verdict is advice: the program is written all the same.
     WarnJobVerdict(session, page.pageIndex(), page.job(), err);
     if (drawings.any()) {
-        const fs::path program =
-            outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
         if (!WriteDrawingOutputs(PageDrawingSheet(page, program.string()), drawings, err))
             return 1;
     }

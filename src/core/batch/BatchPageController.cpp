@@ -315,6 +315,7 @@ void BatchPageController::activate()
     m_session.writer.maxY = 0.0f;
     // The preview starts empty, so no check of another page's program stands under it.
     m_session.check.reset();
+    m_session.simulation.reset();
     BeginPreview(m_session);
     ShowPreview(m_session);
     buildList();
@@ -530,9 +531,11 @@ bool BatchPageController::run()
     }
     // The layout drawn again keeps the check of the program just written.
     const std::optional<CheckResult> check = m_session.check;
+    std::optional<SimulationResult> simulation = std::move(m_session.simulation);
     selectLine(batch.selectedLine);
     updateCounters();
     m_session.check = check;
+    m_session.simulation = std::move(simulation);
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();
     else

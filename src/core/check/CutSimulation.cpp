@@ -1,5 +1,14 @@
 #include "check/CutSimulation.h"
 
+#include "check/SimPolygons.h"
+#include "util/CText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <utility>
+
 namespace torvelix {
 
 double RegionArea(const SimRegion& region)
@@ -23,15 +32,17 @@ CheckedProgram CheckProgramMoves(std::string_view program, const CheckShop& shop
     return checked;
 }
 
-SimulationResult SimulateCut(const CheckedProgram&, const CutStock& stock)
+CheckResult WithSimulation(const CheckResult& check, const SimulationResult& simulation)
 {
-    SimulationResult result;
-    if (stock.boards.empty()) {
-        result.skippedReason = "No boards are known: the cut was not simulated.";
-        return result;
-    }
-    result.simulated = true;
-    return result;
+    CheckResult merged = check;
+    merged.errors += simulation.errors;
+    merged.warnings += simulation.warnings;
+    merged.findings.insert(merged.findings.end(), simulation.findings.begin(), simulation.findings.end());
+    std::stable_sort(merged.findings.begin(), merged.findings.end(),
+                     [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
+    if (merged.findings.size() > kMaxKeptFindings)
+        merged.findings.resize(kMaxKeptFindings);
+    return merged;
 }
 
 const CheckFinding* FirstSimulationError(const SimulationResult& result)
@@ -40,6 +51,610 @@ const CheckFinding* FirstSimulationError(const SimulationResult& result)
         if (finding.severity == CheckSeverity::Error)
             return &finding;
     return nullptr;
+}
+
+namespace {
+
+using namespace sim;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Wood within this of a height counts as at that height (the program's rounding).
+constexpr double kWoodTolerance = 0.001;
+// A rapid that grazes wood by less than this (its bit's edge against a wall the same bit
+// cut) is not reported: the chords of two circles differ by about this much.
+constexpr double kRapidGraze = 0.002;
+// Areas below this (square inches) are the chords' slivers, not wood.
+constexpr double kSliver = 1e-5;
+// A rapid sloping in Z is looked at in this many pieces, each at its lowest height.
+constexpr int kSlopePieces = 8;
+// How far a stringer's piece may reach past its through cuts along the board before it
+// is taken to stay joined to the waste there.
+constexpr double kJoinedReach = 0.05;
+
+const char* headName(int head) { return head == 0 ? "Z head" : "W head"; }
+CheckHead headOf(int head) { return head == 0 ? CheckHead::Z : CheckHead::W; }
+
+int64_t depthKey(double z) { return std::llround(z * kSimulationScale); }
+
+// One polyline of one head's bit at one depth.
+struct Cut {
+    Path path;
+    int64_t depth = 0; // units
+    double radius = 0.0;
+    int head = 0;
+    int firstLine = 0;
+    int stringer = -1;
+    Box box; // of the path grown by the radius
+};
+
+struct StringerInfo {
+    int board = 0;
+    int firstLine = 1;
+    int endLine = 0;
+    std::string name;
+    std::vector<std::pair<int, int>> lines;
+    CheckHead head = CheckHead::None;
+
+    bool holds(int line) const
+    {
+        if (lines.empty())
+            return line >= firstLine && (endLine == 0 || line < endLine);
+        for (const auto& [first, end] : lines)
+            if (line >= first && line < end)
+                return true;
+        return false;
+    }
+};
+
+class Simulator {
+public:
+    Simulator(const CheckedProgram& checked, const CutStock& stock) : m_checked(checked), m_stock(stock)
+    {
+        for (const StockBoard& board : stock.boards) {
+            m_boardRects.push_back(rectangle(board.x, board.y, board.x + board.width, board.y + board.length));
+            m_maxTop = std::max(m_maxTop, board.surface + board.thickness);
+        }
+        for (int head = 0; head < 2; ++head) {
+            m_surface[head] = 0.0;
+            for (const StockBoard& board : stock.boards)
+                if (board.head == headOf(head) || board.head == CheckHead::None) {
+                    // A skin below 0 cuts into the spoil board on purpose: the table
+                    // begins below it.
+                    m_surface[head] = board.surface + std::min(0.0, board.skin);
+                    break;
+                }
+        }
+        if (stock.stringers.empty()) {
+            for (size_t i = 0; i < stock.boards.size(); ++i)
+                m_stringers.push_back({static_cast<int>(i), 1, 0, std::string(), {}, CheckHead::None});
+        } else {
+            for (const StockStringer& s : stock.stringers)
+                if (s.board >= 0 && static_cast<size_t>(s.board) < stock.boards.size())
+                    m_stringers.push_back({s.board, s.firstLine, s.endLine, s.name, s.lines, s.head});
+        }
+    }
+
+    SimulationResult run()
+    {
+        m_result.simulated = true;
+        m_result.pins = m_stock.pins;
+        for (const PlayedMove& move : m_checked.moves) {
+            m_lineHasError = false;
+            if (move.machine)
+                continue;
+            checkHeads(move);
+            for (int head = 0; head < 2; ++head)
+                playHead(move, head);
+        }
+        finish();
+        std::stable_sort(m_result.findings.begin(), m_result.findings.end(),
+                         [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
+        return std::move(m_result);
+    }
+
+private:
+    // ------------------------------------------------------------------ findings
+
+    std::string lineText(int line)
+    {
+        if (m_lineStarts.empty()) {
+            const std::string_view text = m_checked.program;
+            m_lineStarts.push_back(0);
+            for (size_t i = 0; i < text.size(); ++i)
+                if (text[i] == '\n')
+                    m_lineStarts.push_back(i + 1);
+        }
+        if (line < 1 || static_cast<size_t>(line) > m_lineStarts.size())
+            return std::string();
+        const std::string_view text = m_checked.program;
+        const size_t begin = m_lineStarts[static_cast<size_t>(line) - 1];
+        size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view found = text.substr(begin, end - begin);
+        while (!found.empty() && (found.back() == '\r' || found.back() == ' '))
+            found.remove_suffix(1);
+        return std::string(found);
+    }
+
+    void add(CheckSeverity severity, int line, CheckHead head, std::string message, CheckMove move = {})
+    {
+        if (severity == CheckSeverity::Error)
+            ++m_result.errors;
+        else
+            ++m_result.warnings;
+        if (m_result.findings.size() >= kMaxKeptFindings)
+            return;
+        m_result.findings.push_back({severity, line, head, lineText(line), std::move(message), move});
+    }
+
+    // One error a line, as the check reports them.
+    template <class Message>
+    void error(int line, CheckHead head, Message&& message, CheckMove move = {})
+    {
+        if (m_lineHasError)
+            return;
+        m_lineHasError = true;
+        add(CheckSeverity::Error, line, head, message(), move);
+    }
+
+    // ------------------------------------------------------------------ the moves
+
+    struct Leg {
+        double x0, y0, z0, x1, y1, z1;
+    };
+
+    bool legOf(const PlayedMove& m, int head, Leg& leg) const
+    {
+        const bool moves = m.heads & (1 << head);
+        if (!m.knownXAfter[head])
+            return false;
+        leg.x1 = moves ? m.x1[head] : m.x0[head];
+        leg.x0 = m.knownX[head] ? m.x0[head] : leg.x1;
+        leg.y0 = m.y0;
+        leg.y1 = m.y1;
+        leg.z0 = m.knownZ[head] ? m.z0[head] : kInfinity;
+        leg.z1 = m.knownZAfter[head] ? m.z1[head] : kInfinity;
+        return !(std::isinf(leg.z0) && std::isinf(leg.z1));
+    }
+
+    int stringerOf(int line, int head) const
+    {
+        for (size_t i = 0; i < m_stringers.size(); ++i) {
+            const StringerInfo& s = m_stringers[i];
+            const CheckHead cuts =
+                s.head != CheckHead::None ? s.head : m_stock.boards[static_cast<size_t>(s.board)].head;
+            if (cuts != headOf(head) && cuts != CheckHead::None)
+                continue;
+            if (s.holds(line))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    void playHead(const PlayedMove& m, int head)
+    {
+        Leg leg{};
+        if (!legOf(m, head, leg))
+            return;
+        const double low = std::min(leg.z0, leg.z1);
+        // A drill goes as deep as the shop's drill depth sends it, through the board by
+        // design: only router bits are held to the table.
+        if (!m.drilling[head] && low < m_surface[head] - kTableCutTolerance) {
+            error(m.line, headOf(head), [&] {
+                return cformat("The %s goes down to %s %.3f, %.3f in below the table surface: it cuts the table.",
+                               headName(head), head == 0 ? "Z" : "W", low, m_surface[head] - low);
+            }, moveOf(leg));
+        }
+        const double radius = m.radius[head];
+        const bool cutting = m.feed && m.cuts[head] && radius > 0.0;
+        checkPins(m, head, leg, cutting ? radius : std::max(radius, 0.0));
+        if (cutting)
+            addCut(m, head, leg, radius);
+        else if (!m.drilling[head])
+            checkRapid(m, head, leg, radius);
+    }
+
+    static CheckMove moveOf(const Leg& leg)
+    {
+        CheckMove move;
+        move.present = true;
+        move.fromX = leg.x0;
+        move.fromY = leg.y0;
+        move.toX = leg.x1;
+        move.toY = leg.y1;
+        return move;
+    }
+
+    // The heads ride one gantry: across the table the Z head's X and the W head's U never
+    // come closer than the head distance. Both move in a straight line in one time, so
+    // their distance changes linearly along a move: its ends tell, unless they cross.
+    void checkHeads(const PlayedMove& m)
+    {
+        const double least = m_stock.headDistance;
+        if (!(least > 0.0))
+            return;
+        if (!m.knownX[0] || !m.knownX[1] || !m.knownXAfter[0] || !m.knownXAfter[1])
+            return;
+        // From a home or park position the path is the controller's own: its frame is not
+        // the table's.
+        if (m.machineX[0] || m.machineX[1])
+            return;
+        const double xEnd = (m.heads & 1) ? m.x1[0] : m.x0[0];
+        const double uEnd = (m.heads & 2) ? m.x1[1] : m.x0[1];
+        const double d0 = m.x0[0] - m.x0[1];
+        const double d1 = xEnd - uEnd;
+        const bool cross = (d0 < 0.0) != (d1 < 0.0);
+        const double closest = cross ? 0.0 : std::min(std::fabs(d0), std::fabs(d1));
+        if (closest >= least - kTableTolerance)
+            return;
+        const bool atEnd = !cross && std::fabs(d1) <= std::fabs(d0);
+        const double x = atEnd ? xEnd : m.x0[0];
+        const double u = atEnd ? uEnd : m.x0[1];
+        error(m.line, CheckHead::Both, [&] {
+            if (cross)
+                return cformat("The heads pass each other (X %.3f, U %.3f to X %.3f, U %.3f): they stand at "
+                               "least %.3f in apart on the gantry.",
+                               m.x0[0], m.x0[1], xEnd, uEnd, least);
+            return cformat("The heads come within %.3f in of each other (X %.3f, U %.3f): they stand at least "
+                           "%.3f in apart on the gantry.",
+                           closest, x, u, least);
+        });
+    }
+
+    void checkPins(const PlayedMove& m, int head, const Leg& leg, double radius)
+    {
+        const double low = std::min(leg.z0, leg.z1);
+        for (const StockPin& pin : m_stock.pins) {
+            if (!(low < pin.top - kWoodTolerance))
+                continue;
+            // The bit's reach about its path against the pin's square, a graze left out.
+            const double reach = std::max(radius - kRapidGraze, 0.0);
+            const double minX = std::min(leg.x0, leg.x1) - reach;
+            const double maxX = std::max(leg.x0, leg.x1) + reach;
+            const double minY = std::min(leg.y0, leg.y1) - reach;
+            const double maxY = std::max(leg.y0, leg.y1) + reach;
+            if (maxX <= pin.minX || minX >= pin.maxX || maxY <= pin.minY || minY >= pin.maxY)
+                continue;
+            const Paths path{{unitPoint(leg.x0, leg.y0), unitPoint(leg.x1, leg.y1)}};
+            const Paths sweep = reach > 0.0 ? swept(path, reach) : swept(path, 0.001);
+            const Paths square{rectangle(pin.minX, pin.minY, pin.maxX, pin.maxY)};
+            if (area(intersect(sweep, square)) <= kSliver)
+                continue;
+            error(m.line, headOf(head), [&] {
+                return cformat("The %s's bit enters the pin at X %.3f Y %.3f at %s %.3f, below the pin's top at "
+                               "%.3f.",
+                               headName(head), pin.maxX, (pin.minY + pin.maxY) / 2.0, head == 0 ? "Z" : "W", low,
+                               pin.top);
+            }, moveOf(leg));
+            return;
+        }
+    }
+
+    // ------------------------------------------------------------------ cutting
+
+    void addPath(Path path, int64_t depth, double radius, int head, int line)
+    {
+        // Above every board the bit cuts air.
+        if (toInches(depth) >= m_maxTop - kWoodTolerance)
+            return;
+        const int stringer = stringerOf(line, head);
+        // A level move that goes on from where the last one of this head ended, at its
+        // depth and with its bit, extends that polyline.
+        if (path.size() == 2 && m_lastCut[head] >= 0) {
+            Cut& last = m_cuts[static_cast<size_t>(m_lastCut[head])];
+            if (last.depth == depth && last.radius == radius && last.stringer == stringer && last.path.back() == path[0]
+                && last.path.size() < 4096) {
+                last.path.push_back(path[1]);
+                Box grown;
+                grown.add(path[1]);
+                grown.grow(toUnits(radius) + 1);
+                last.box.add({grown.minX, grown.minY});
+                last.box.add({grown.maxX, grown.maxY});
+                return;
+            }
+        }
+        Cut cut;
+        cut.path = std::move(path);
+        cut.depth = depth;
+        cut.radius = radius;
+        cut.head = head;
+        cut.firstLine = line;
+        cut.stringer = stringer;
+        cut.box = boxOf({cut.path});
+        cut.box.grow(toUnits(radius) + 1);
+        m_lastCut[head] = static_cast<int>(m_cuts.size());
+        m_cuts.push_back(std::move(cut));
+    }
+
+    void addCut(const PlayedMove& m, int head, const Leg& leg, double radius)
+    {
+        const IntPoint a = unitPoint(leg.x0, leg.y0);
+        const IntPoint b = unitPoint(leg.x1, leg.y1);
+        if (std::isinf(leg.z0) || a == b) {
+            // A plunge (or a feed down from the top of travel): a disc at its lowest.
+            const double low = std::min(leg.z0, leg.z1);
+            m_lastCut[head] = -1;
+            addPath({b}, depthKey(low), radius, head, m.line);
+            m_lastCut[head] = -1;
+            return;
+        }
+        const int64_t d0 = depthKey(leg.z0);
+        const int64_t d1 = depthKey(leg.z1);
+        if (d0 == d1) {
+            addPath({a, b}, d0, radius, head, m.line);
+            return;
+        }
+        // A ramp (no writer of this system makes one): in pieces, each at its higher end's
+        // depth, and a disc at its lowest point.
+        m_lastCut[head] = -1;
+        for (int i = 0; i < kSlopePieces; ++i) {
+            const double t0 = static_cast<double>(i) / kSlopePieces;
+            const double t1 = static_cast<double>(i + 1) / kSlopePieces;
+            const auto at = [&](double t) {
+                return unitPoint(leg.x0 + (leg.x1 - leg.x0) * t, leg.y0 + (leg.y1 - leg.y0) * t);
+            };
+            const double z = std::max(leg.z0 + (leg.z1 - leg.z0) * t0, leg.z0 + (leg.z1 - leg.z0) * t1);
+            addPath({at(t0), at(t1)}, depthKey(z), radius, head, m.line);
+            m_lastCut[head] = -1;
+        }
+        addPath({leg.z1 < leg.z0 ? b : a}, depthKey(std::min(leg.z0, leg.z1)), radius, head, m.line);
+        m_lastCut[head] = -1;
+    }
+
+    // What the cuts so far took out down to depth (units) or deeper, near box.
+    Paths removedNear(const Box& box, int64_t depth) const
+    {
+        std::map<double, Paths> byRadius;
+        for (const Cut& cut : m_cuts)
+            if (cut.depth <= depth && cut.box.meets(box))
+                byRadius[cut.radius].push_back(cut.path);
+        Paths removed;
+        for (const auto& [radius, paths] : byRadius)
+            removed = removed.empty() ? swept(paths, radius) : unite(removed, swept(paths, radius));
+        return removed;
+    }
+
+    // A rapid (or a move that does not cut) must not meet wood standing above its bit's
+    // tip at the moment it is made.
+    void checkRapid(const PlayedMove& m, int head, const Leg& leg, double radius)
+    {
+        if (std::min(leg.z0, leg.z1) >= m_maxTop - kWoodTolerance)
+            return;
+        const bool level = std::isinf(leg.z0) || std::isinf(leg.z1) || leg.z0 == leg.z1
+            || (leg.x0 == leg.x1 && leg.y0 == leg.y1);
+        const int pieces = level ? 1 : kSlopePieces;
+        const double reach = std::max(radius - kRapidGraze, 0.001);
+        for (int i = 0; i < pieces; ++i) {
+            const double t0 = static_cast<double>(i) / pieces;
+            const double t1 = static_cast<double>(i + 1) / pieces;
+            const double z = level ? std::min(leg.z0, leg.z1)
+                                   : std::min(leg.z0 + (leg.z1 - leg.z0) * t0, leg.z0 + (leg.z1 - leg.z0) * t1);
+            if (z >= m_maxTop - kWoodTolerance)
+                continue;
+            const Paths path{{unitPoint(leg.x0 + (leg.x1 - leg.x0) * t0, leg.y0 + (leg.y1 - leg.y0) * t0),
+                              unitPoint(leg.x0 + (leg.x1 - leg.x0) * t1, leg.y0 + (leg.y1 - leg.y0) * t1)}};
+            const Paths sweep = swept(path, reach);
+            Paths wood;
+            for (size_t b = 0; b < m_stock.boards.size(); ++b) {
+                const StockBoard& board = m_stock.boards[b];
+                if (board.surface + board.thickness > z + kWoodTolerance)
+                    wood.push_back(m_boardRects[b]);
+            }
+            Paths met = intersect(sweep, wood);
+            if (area(met) <= kSliver)
+                continue;
+            met = subtract(met, removedNear(boxOf(sweep), depthKey(z + kWoodTolerance)));
+            if (area(met) <= kSliver)
+                continue;
+            error(m.line, headOf(head), [&] {
+                return cformat("The %s rapids through standing wood at %s %.3f: a rapid move never cuts.",
+                               headName(head), head == 0 ? "Z" : "W", z);
+            }, moveOf(leg));
+            return;
+        }
+    }
+
+    // ------------------------------------------------------------------ the finished board
+
+    void finish();
+    void finishStringers(const std::vector<double>& throughDepth);
+
+    const CheckedProgram& m_checked;
+    const CutStock& m_stock;
+    SimulationResult m_result;
+    std::vector<Path> m_boardRects;
+    std::vector<StringerInfo> m_stringers;
+    std::vector<Cut> m_cuts;
+    int m_lastCut[2] = {-1, -1};
+    double m_surface[2] = {0.0, 0.0};
+    double m_maxTop = -kInfinity;
+    bool m_lineHasError = false;
+    std::vector<size_t> m_lineStarts;
+    std::vector<Paths> m_through; // per board: cut down to the skin
+};
+
+void Simulator::finish()
+{
+    // Every depth's region, united over the bits that cut there.
+    std::map<int64_t, std::map<double, Paths>> byDepth;
+    for (const Cut& cut : m_cuts)
+        byDepth[cut.depth][cut.radius].push_back(cut.path);
+
+    std::vector<double> throughDepth;
+    for (const StockBoard& board : m_stock.boards) {
+        FinishedBoard finished;
+        finished.stock = board;
+        m_result.boards.push_back(std::move(finished));
+        throughDepth.push_back(board.surface + board.skin + kWoodTolerance);
+    }
+    std::vector<Paths> reached(m_stock.boards.size()); // cut to this depth or deeper, within the board
+    m_through.assign(m_stock.boards.size(), Paths());
+    for (const auto& [key, radii] : byDepth) {
+        Paths level;
+        for (const auto& [radius, paths] : radii)
+            level = level.empty() ? swept(paths, radius) : unite(level, swept(paths, radius));
+        const double depth = toInches(key);
+        for (size_t b = 0; b < m_stock.boards.size(); ++b) {
+            const StockBoard& board = m_stock.boards[b];
+            const double top = board.surface + board.thickness;
+            if (depth >= top - kWoodTolerance)
+                continue;
+            const Paths within = intersect(level, {m_boardRects[b]});
+            if (within.empty())
+                continue;
+            const Paths now = reached[b].empty() ? within : unite(reached[b], within);
+            const Paths fresh = reached[b].empty() ? within : subtract(now, reached[b]);
+            const double a = area(fresh);
+            reached[b] = now;
+            FinishedBoard& finished = m_result.boards[b];
+            if (depth <= throughDepth[b])
+                m_through[b] = now; // the deepest through depth so far holds all
+            if (a <= kSliver)
+                continue;
+            finished.depths.push_back({depth, toRegion(fresh), a});
+            finished.removedVolume += a * (top - std::max(depth, board.surface));
+        }
+    }
+    for (size_t b = 0; b < m_result.boards.size(); ++b)
+        m_result.boards[b].through = toRegion(m_through[b]);
+    for (FinishedBoard& finished : m_result.boards) {
+        std::reverse(finished.depths.begin(), finished.depths.end()); // shallowest first
+        finished.cutThroughArea = std::max(0.0, RegionArea(finished.through));
+        m_result.removedVolume += finished.removedVolume;
+        m_result.cutThroughArea += finished.cutThroughArea;
+    }
+    finishStringers(throughDepth);
+}
+
+void Simulator::finishStringers(const std::vector<double>& throughDepth)
+{
+    // The pieces every through cut of a board leaves (a layout's stringers may share the
+    // cut between them).
+    std::vector<std::vector<Paths>> boardPieces(m_stock.boards.size());
+    std::vector<bool> piecesMade(m_stock.boards.size(), false);
+    std::vector<Paths> outlines;
+    std::vector<int> firstLines;
+    for (size_t i = 0; i < m_stringers.size(); ++i) {
+        const StringerInfo& info = m_stringers[i];
+        const size_t b = static_cast<size_t>(info.board);
+        const StockBoard& board = m_stock.boards[b];
+        std::map<double, Paths> through;
+        int firstLine = 0;
+        int beyondLine = 0; // the first cut past the board's far end
+        int beyondHead = 0;
+        for (const Cut& cut : m_cuts) {
+            if (cut.stringer != static_cast<int>(i))
+                continue;
+            if (firstLine == 0)
+                firstLine = cut.firstLine;
+            if (toInches(cut.depth) <= throughDepth[b])
+                through[cut.radius].push_back(cut.path);
+            // A through cut whose bit clears the board's far end altogether, while the
+            // stringer's piece runs out at that end (below): the cut that should end the
+            // stringer is made in the air, the stringer is longer than its board. (Lead-ins
+            // and run-outs in the air beside a board are no fault: the piece stops at its
+            // own cut then.)
+            const Box centre = boxOf({cut.path});
+            const double reach = cut.radius + kTableCutTolerance;
+            if (beyondLine == 0 && toInches(cut.depth) <= throughDepth[b]
+                && toInches(centre.maxY) > board.y + board.length + reach) {
+                beyondLine = cut.firstLine;
+                beyondHead = cut.head;
+            }
+        }
+        if (firstLine == 0) {
+            // Nothing of the program cuts it (a pair's side a single stringer leaves).
+            FinishedStringer none;
+            none.board = info.board;
+            none.name = info.name;
+            none.closed = true;
+            m_result.stringers.push_back(std::move(none));
+            outlines.emplace_back();
+            firstLines.push_back(0);
+            continue;
+        }
+        const std::string who = info.name.empty() ? cformat("The stringer on board %zu", b + 1)
+                                                  : cformat("The stringer %s", info.name.c_str());
+        Paths cuts;
+        for (const auto& [radius, paths] : through)
+            cuts = cuts.empty() ? swept(paths, radius) : unite(cuts, swept(paths, radius));
+        FinishedStringer finished;
+        finished.board = info.board;
+        finished.name = info.name;
+        Paths outline;
+        if (!cuts.empty()) {
+            const Box reach = boxOf(cuts);
+            const Paths span{rectangle(toInches(reach.minX), toInches(reach.minY), toInches(reach.maxX),
+                                       toInches(reach.maxY))};
+            if (!piecesMade[b]) {
+                boardPieces[b] = pieces(subtract({m_boardRects[b]}, m_through[b]));
+                piecesMade[b] = true;
+            }
+            double best = 0.0;
+            for (const Paths& piece : boardPieces[b]) {
+                const double inside = area(intersect(piece, span));
+                if (inside > best) {
+                    best = inside;
+                    outline = piece;
+                }
+            }
+            // A piece reaching past its own through cuts along the board stays joined to
+            // the wood there, unless it ends there at the board's end.
+            const Box extent = boxOf(outline);
+            const cInt slack = toUnits(kJoinedReach);
+            const cInt edge = toUnits(kWoodTolerance);
+            const bool joinedBelow = extent.minY < reach.minY - slack && extent.minY > toUnits(board.y) + edge;
+            const bool joinedAbove =
+                extent.maxY > reach.maxY + slack && extent.maxY < toUnits(board.y + board.length) - edge;
+            finished.closed = !outline.empty() && !joinedBelow && !joinedAbove;
+            if (beyondLine > 0 && !outline.empty() && extent.maxY >= toUnits(board.y + board.length) - edge)
+                add(CheckSeverity::Error, beyondLine, headOf(beyondHead),
+                    cformat("%s is cut beyond the end of its board (Y %.3f to %.3f): it needs a longer board.",
+                            who.c_str(), board.y, board.y + board.length));
+
+        } else {
+            finished.closed = false;
+        }
+        if (!finished.closed && firstLine > 0)
+            add(CheckSeverity::Warning, firstLine, headOf(board.head == CheckHead::W ? 1 : 0),
+                cformat("%s's through cuts do not close around it: it stays joined to the board.", who.c_str()));
+        finished.outline = toRegion(outline);
+        m_result.stringers.push_back(std::move(finished));
+        outlines.push_back(std::move(outline));
+        firstLines.push_back(firstLine);
+    }
+    // Two stringers of one board over each other: the board is cut twice.
+    for (size_t j = 0; j < outlines.size(); ++j) {
+        for (size_t i = 0; i < j; ++i) {
+            if (m_stringers[i].board != m_stringers[j].board || outlines[i].empty() || outlines[j].empty())
+                continue;
+            const double shared = area(intersect(outlines[i], outlines[j]));
+            if (shared <= 0.01)
+                continue;
+            const auto named = [&](size_t k) {
+                return m_stringers[k].name.empty() ? cformat("stringer %zu", k + 1) : m_stringers[k].name;
+            };
+            add(CheckSeverity::Error, firstLines[j] > 0 ? firstLines[j] : 1,
+                headOf(m_stock.boards[static_cast<size_t>(m_stringers[j].board)].head == CheckHead::W ? 1 : 0),
+                cformat("The stringers %s and %s overlap by %.3f sq in on the board: it is cut twice.",
+                        named(i).c_str(), named(j).c_str(), shared));
+            break;
+        }
+    }
+}
+
+} // namespace
+
+SimulationResult SimulateCut(const CheckedProgram& checked, const CutStock& stock)
+{
+    if (stock.boards.empty()) {
+        SimulationResult result;
+        result.skippedReason = "No boards are known: the cut was not simulated.";
+        return result;
+    }
+    Simulator simulator(checked, stock);
+    return simulator.run();
 }
 
 } // namespace torvelix

@@ -57,7 +57,8 @@ struct StockBoard {
     double length = 0.0;
     double thickness = 0.0;
     double skin = 0.0;      // what the last depth pass leaves under the board (through = down to it)
-    CheckHead head = CheckHead::Z; // the head that cuts it (a pair: one board each)
+    double surface = 0.0;   // the height of the table surface under it (the fixture's Z or W)
+    CheckHead head = CheckHead::Z; // the head that cuts it (a pair: one board each); None: either
 };
 
 // A stringer a program cuts: on which board, and where its moves are in the program.
@@ -67,6 +68,10 @@ struct StockStringer {
     int firstLine = 1;      // the program lines of its moves, from firstLine
     int endLine = 0;        // up to (not including) endLine; 0: to the end
     std::string name;       // for the findings: "SMITH-HOUSE-DECK", or empty
+    // Its files' lines in a joined program, [first, end) each; when given, they stand
+    // for firstLine and endLine.
+    std::vector<std::pair<int, int>> lines;
+    CheckHead head = CheckHead::None; // the head that cuts it (a pair's: one each); None: the board's
 };
 
 // A fixture pin: the square the preview draws, standing top inches above the table.
@@ -163,6 +168,10 @@ struct PlayedMove {
     bool knownX[2] = {false, false}; // before the move
     bool knownZ[2] = {false, false}; // before the move (false: retracted to the top of travel)
     bool knownZAfter[2] = {false, false};
+    bool knownXAfter[2] = {false, false};
+    // The X (U) before was set by a move in machine coordinates (home, park, end), whose
+    // frame the check does not place on the table.
+    bool machineX[2] = {false, false};
     bool cuts[2] = {false, false};   // the head holds a bit in a running spindle (not a drill cycle)
     bool drilling[2] = {false, false};
     double radius[2] = {0.0, 0.0};   // the radius of the bit the section cuts with
@@ -182,6 +191,10 @@ CheckedProgram CheckProgramMoves(std::string_view program, const CheckShop& shop
 // Cuts the checked program out of the stock. A stock without boards is not simulated
 // (simulated false, skippedReason says so).
 SimulationResult SimulateCut(const CheckedProgram& checked, const CutStock& stock);
+
+// The check's findings with the simulation's among them, in program order, and the
+// counts of both: what a Run asks about and the check line names.
+CheckResult WithSimulation(const CheckResult& check, const SimulationResult& simulation);
 
 // The first error of the simulation, or nullptr.
 const CheckFinding* FirstSimulationError(const SimulationResult& result);

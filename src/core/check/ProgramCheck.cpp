@@ -476,9 +476,13 @@ private:
             m.z0[head] = h.knownZ ? h.z : target.z[head];
             m.z1[head] = target.setZ[head] ? target.z[head] : m.z0[head];
             m.knownZAfter[head] = target.setZ[head] || h.knownZ;
+            m.knownXAfter[head] = target.setX[head] || h.knownX;
             m.drilling[head] = h.drilling;
             m.cuts[head] = h.hasTool && h.running && !h.drilling;
             m.radius[head] = radius;
+            m.machineX[head] = m_machineX[head];
+            if (target.setX[head])
+                m_machineX[head] = machine;
         }
         m_moves->push_back(m);
     }
@@ -662,6 +666,7 @@ private:
 
     const CheckShop& m_shop;
     std::vector<PlayedMove>* m_moves = nullptr;
+    bool m_machineX[2] = {false, false}; // each head's X was last set in machine coordinates
     CheckResult m_result;
     int m_lineNumber = 0;
     std::string_view m_text;

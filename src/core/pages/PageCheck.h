@@ -3,6 +3,7 @@
 // Run would write generated into memory, and the question before a program with errors
 // is written.
 
+#include "check/CutSimulation.h"
 #include "check/ProgramCheck.h"
 
 #include <filesystem>
@@ -25,6 +26,10 @@ std::optional<std::string> GenerateIntoMemory(const std::function<bool(const std
 
 // Checks program on the session's shop and keeps the result in the session.
 const CheckResult& CheckSessionProgram(Session& session, std::string_view program);
+
+// Checks program and cuts it out of stock: the check in the session holds the findings of
+// both, the simulation beside it (none when stock has no boards: the check alone).
+const CheckResult& SimulateSessionProgram(Session& session, std::string_view program, const CutStock& stock);
 
 // Before a Run writes a program the check found errors in: the question listing them
 // (default No). True when there are none or the operator wants it written anyway.

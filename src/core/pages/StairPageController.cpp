@@ -4,6 +4,7 @@
 #include "pages/FieldChecks.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
+#include "pages/PageStock.h"
 #include "util/CText.h"
 #include "util/InchText.h"
 #include "util/TextFile.h"
@@ -59,6 +60,7 @@ void StairPageController::markInvalid(FieldId id, std::string message)
     // No figure and no drawing of a job that is not the one the fields show.
     m_fields.setText(FieldId::MaterialLength, "");
     m_session.check.reset();
+    m_session.simulation.reset();
     BeginPreview(m_session);
     ShowPreview(m_session);
 }
@@ -276,6 +278,7 @@ bool indexIn(int index, size_t size)
 void StairPageController::Recompute()
 {
     m_session.check.reset();
+    m_session.simulation.reset();
     if (!ReadAndValidate())
         return;
     // Without a material and a fixture there is nothing to cut: the generators are not
@@ -291,6 +294,7 @@ void StairPageController::Recompute()
     checkProgram();
     if (!generateFramed(std::nullopt) && previewRefused())
         return;
+    simulateProgram();
     showMaterialLength();
 }
 
@@ -299,8 +303,17 @@ void StairPageController::checkProgram()
     m_checkedProgram = GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); });
     if (m_checkedProgram)
         CheckSessionProgram(m_session, *m_checkedProgram);
-    else
+    else {
         m_session.check.reset();
+        m_session.simulation.reset();
+    }
+}
+
+void StairPageController::simulateProgram()
+{
+    if (m_checkedProgram)
+        SimulateSessionProgram(m_session, *m_checkedProgram,
+                               PageStock(m_session, m_session.recorder, m_job.material, m_job.fixture));
 }
 
 bool StairPageController::writeCheckedProgram(const fs::path& file)
@@ -315,6 +328,7 @@ bool StairPageController::writeCheckedProgram(const fs::path& file)
 bool StairPageController::confirmCheck()
 {
     checkProgram();
+    simulateProgram();
     return !m_session.check || ConfirmCheckedProgram(m_operator, *m_session.check);
 }
 

@@ -169,6 +169,8 @@ protected:
     // machine; the result is kept in the session (for the status line and the preview's
     // marker). Pages whose Run places the stringer first do so before calling it.
     void checkProgram();
+    // Cuts the checked program out of the boards the last preview outlined.
+    void simulateProgram();
     // The Run's check: the question when the program has errors. False when the
     // operator answered No: nothing is written.
     bool confirmCheck();

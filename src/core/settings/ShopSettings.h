@@ -7,6 +7,10 @@
 
 namespace torvelix {
 
+// No shop.ini value: the heads' distance is not checked. Every machine's carriages differ
+// and a guessed distance would refuse programs the shop cuts; the example shop sets 6 in.
+inline constexpr float kDefaultHeadDistance = 0.0f;
+
 struct ShopSettings {
     float rapidRate = 600.0f;        // inches per minute of a G0 move, both heads
     float toolChangeTime = 15.0f;    // seconds per tool change
@@ -14,6 +18,13 @@ struct ShopSettings {
     float labelWidth = 4.0f;         // inches, one printed label
     float labelHeight = 2.0f;        // inches
     std::string labelPrinter;        // printer remembered for labels; empty: ask the first time
+    // The smallest distance across the table between the Z head's X and the W head's U:
+    // the two spindles ride one gantry side by side and cannot come closer (or pass each
+    // other). 0 checks nothing.
+    float headDistance = kDefaultHeadDistance;
+    // How far the fixture pins stand above the table; 0: as high as the thickest
+    // material of stringer.ini (a pin that stands lower is never hit by a cut above it).
+    float pinHeight = 0.0f;
 };
 
 } // namespace torvelix

@@ -167,6 +167,7 @@ bool CBoxPageController::listsChosen() const
 void CBoxPageController::Recompute()
 {
     m_session.check.reset();
+    m_session.simulation.reset();
     if (!ReadAndValidate())
         return;
     // Without an entry in every list there is nothing to cut.
@@ -179,6 +180,7 @@ void CBoxPageController::Recompute()
     checkProgram();
     if (!generateFramed(std::nullopt) && previewRefused())
         return;
+    simulateProgram();
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
 }

@@ -172,6 +172,7 @@ bool CMiterRisePageController::validateAsRecompute()
 void CMiterRisePageController::Recompute()
 {
     m_session.check.reset();
+    m_session.simulation.reset();
     if (!validateAsRecompute())
         return;
     // Without a material and a fixture there is nothing to cut.
@@ -192,6 +193,7 @@ void CMiterRisePageController::Recompute()
         if (!generateFramed(std::nullopt) && previewRefused())
             return;
     }
+    simulateProgram();
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, materialLengthText());
 }
