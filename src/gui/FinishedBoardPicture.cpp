@@ -30,8 +30,10 @@ QPainterPath pathOf(const SimRegion& region)
 
 QColor FinishedBoardPicture::depthColour(double depthFraction)
 {
-    // Light pine at the board's top to dark walnut at the skin.
-    const double f = std::clamp(depthFraction, 0.0, 1.0);
+    // Light pine at the board's top to dark walnut at the skin; any cut at all a clear
+    // step darker than the wood around it, so that a shallow housing stands out.
+    const double d = std::clamp(depthFraction, 0.0, 1.0);
+    const double f = d > 0.0 ? 0.3 + 0.7 * d : 0.0;
     auto mix = [f](int top, int deep) { return static_cast<int>(top + (deep - top) * f + 0.5); };
     return QColor(mix(238, 110), mix(214, 72), mix(168, 36));
 }

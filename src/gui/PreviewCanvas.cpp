@@ -313,17 +313,14 @@ void CPreviewCanvas::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        if (look() == Look::FinishedBoard) {
-            m_marker.reset();
+        // The toolpath's image is kept up to date in either look: it is one click away.
+        drawPending();
+        if (look() == Look::FinishedBoard)
             paintFinished(painter);
-            paintScaleBar(painter);
-        } else {
-            drawPending();
-            if (!m_image.isNull())
-                painter.drawImage(contentsRect().topLeft(), m_image);
-            paintScaleBar(painter);
-            drawCheckMarker(painter);
-        }
+        else if (!m_image.isNull())
+            painter.drawImage(contentsRect().topLeft(), m_image);
+        paintScaleBar(painter);
+        drawCheckMarker(painter);
     }
     QFrame::paintEvent(event);
 }

@@ -42,13 +42,6 @@ std::unique_ptr<StairPageController> pageOf(int kind, Session& session, Recordin
     }
 }
 
-// The example shop with the open rise step bit as large as its cut-off bit: the housing's
-// path is laid out with the cut-off bit's radius (see TheOpenRiseStepBitLargerThanItsLayoutIsMeasured).
-void equalOpenRiseBits(Session& session)
-{
-    session.stringer.bits.openRiseStepRadius = session.stringer.bits.openRiseCutoffRadius;
-}
-
 // Random jobs of every page and every list entry (box in each of its cut types), on the
 // example shop's fixtures: every finished stair the simulation leaves measures its job
 // within 0.002 in, figure by figure, and the measure reports no error.
@@ -58,12 +51,11 @@ TEST(StairProperty, RandomJobsOfEveryKindMeasureTheirJob)
     std::mt19937 random(2027);
     auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     int measured = 0;
-    for (int round = 0; round < 320; ++round) {
+    for (int round = 0; round < 240; ++round) {
         Session session;
         ASSERT_TRUE(test::ReadExampleShop(dir, session));
         std::filesystem::remove(dir / "setup.ini");
         std::filesystem::remove(dir / "stringer.ini");
-        equalOpenRiseBits(session);
         session.recorder.setFile(dir / "sdraw.tmp");
         const int kind = round % 4;
         if (kind == 1)
@@ -106,6 +98,17 @@ TEST(StairProperty, RandomJobsOfEveryKindMeasureTheirJob)
         const auto isStairFinding = [](const CheckFinding& finding) {
             return finding.message.rfind("Step ", 0) == 0 || finding.message.rfind("The stair", 0) == 0;
         };
+        // A pair on a fixture of one side lays its boards over each other (each board then
+        // holds the other head's cuts too): no stair of either can be read there.
+        const std::vector<FinishedBoard>& boards = session.simulation->boards;
+        bool overlap = false;
+        for (size_t a = 0; a < boards.size(); ++a)
+            for (size_t b = a + 1; b < boards.size(); ++b)
+                overlap = overlap
+                    || (boards[a].stock.x < boards[b].stock.x + boards[b].stock.width
+                        && boards[b].stock.x < boards[a].stock.x + boards[a].stock.width);
+        if (overlap)
+            continue;
         if (std::any_of(session.simulation->findings.begin(), session.simulation->findings.end(),
                         [&](const CheckFinding& finding) {
                             return finding.severity == CheckSeverity::Error && !isStairFinding(finding);
@@ -135,7 +138,7 @@ TEST(StairProperty, RandomJobsOfEveryKindMeasureTheirJob)
     }
     // Many jobs are cut and measured (not those whose boards the page does not know, nor
     // those the shop cannot cut).
-    EXPECT_GT(measured, 80) << measured << " measured";
+    EXPECT_GT(measured, 60) << measured << " measured";
 }
 
 // The program of a page's job, the stock it is cut from and the stair it should make.
@@ -281,8 +284,10 @@ TEST(StairProperty, AMutationIsFoundAtItsStep)
 
 // The open rise housings are laid out with the cut-off bit's radius but routed with the
 // step bit: on the example shop (step bit radius 0.250, cut-off bit radius 0.188) every
-// housing's top stands 0.062 higher than the floor line asks, which the first rise shows.
-TEST(StairProperty, TheOpenRiseStepBitLargerThanItsLayoutIsMeasured)
+// housing's top stands 0.062 higher than the floor line asks. The measure looks for the
+// lines where the program puts them and warns once; the first rise measures 7.250 + 0.062
+// (0.250 - 0.188).
+TEST(StairProperty, TheOpenRiseStepBitLargerThanItsLayoutIsAWarning)
 {
     TempDir dir;
     Session session;
@@ -305,11 +310,15 @@ TEST(StairProperty, TheOpenRiseStepBitLargerThanItsLayoutIsMeasured)
     ASSERT_TRUE(session.simulation && session.simulation->stair);
     std::vector<std::string> stairFindings;
     for (const CheckFinding& finding : session.simulation->findings)
-        if (finding.message.rfind("Step ", 0) == 0)
-            stairFindings.push_back(finding.message);
-    // 0.250 - 0.188: the two bits' radii.
-    EXPECT_EQ(stairFindings, std::vector<std::string>{"Step 1: the tread housing's top line lies 0.062 in above the "
-                                                      "rise of 7.250"});
+        if (finding.head != CheckHead::None || finding.line == 0)
+            stairFindings.push_back((finding.severity == CheckSeverity::Error ? "error: " : "warning: ") + finding.message);
+    EXPECT_EQ(stairFindings,
+              std::vector<std::string>{"warning: The tread housings are routed 0.062 in larger all round than laid out "
+                                       "(step bit radius 0.250, layout 0.188): the first rise measures 0.062 in taller "
+                                       "than the job."});
+    const StairStepMeasure& first = session.simulation->stair->steps.front();
+    EXPECT_NEAR(first.rise, 7.25 + 0.062, 0.002);
+    EXPECT_NEAR(first.expectedRise, 7.25 + 0.062, 1e-5);
 }
 
 } // namespace

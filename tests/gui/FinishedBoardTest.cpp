@@ -40,8 +40,8 @@ int pixelsIn(const QImage& image, const QRect& rect, const QColor& colour)
 
 // A 14-rise box pair of the example shop (the first material: 1.5 thick, housings down to
 // 1.0, drilled) on the BOTH SIDES fixture: after the Recompute the pane shows the
-// finished boards, each with its housings in the shade of their depth and the drill
-// holes and cut-offs open to the white under the board; the toolpath is one click away.
+// finished boards, each with its housings in the shade of their depth, and zoomed in, the
+// cut-offs open to the white under the board; the toolpath is one click away.
 void FinishedBoardTest::boxPairShowsItsHousingsAndHoles()
 {
     TempDir dir;
@@ -92,11 +92,22 @@ void FinishedBoardTest::boxPairShowsItsHousingsAndHoles()
         const int housingPixels = pixelsIn(image, rect, housing);
         QVERIFY2(housingPixels > rect.width() * rect.height() / 20, qPrintable(QString::number(housingPixels)));
         QVERIFY(pixelsIn(image, rect, FinishedBoardPicture::woodColour()) > rect.width() * rect.height() / 20);
-        // Holes: the drilled holes and the cut-offs show the white under the board.
-        QVERIFY(pixelsIn(image, rect, FinishedBoardPicture::holeColour()) > 20);
         // The stringer's outline, bold.
         QVERIFY(pixelsIn(image, rect, FinishedBoardPicture::outlineColour()) > 100);
     }
+    // Zoomed in on the foot of the first board: the bottom cut-off and the drilled holes
+    // open to the white under the board.
+    const FinishedBoard& first = session.simulation->boards.front();
+    canvas->zoomAt(map.map(QPointF(first.stock.x + first.stock.width / 2.0, first.stock.y + 8.0)), 12.0);
+    const QImage foot = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect footBoard = canvas->tableToWidget()
+                                .mapRect(QRectF(first.stock.x, first.stock.y, first.stock.width, first.stock.length))
+                                .toAlignedRect()
+                                .intersected(foot.rect())
+                                .adjusted(4, 4, -4, -4);
+    QVERIFY2(pixelsIn(foot, footBoard, FinishedBoardPicture::holeColour()) > 200,
+             qPrintable(QString::number(pixelsIn(foot, footBoard, FinishedBoardPicture::holeColour()))));
+    QVERIFY(pixelsIn(foot, footBoard, housing) > 200);
     // The check line carries the measure of the stair.
     QVERIFY2(pane.checkStatus()->text().contains("14 steps within"), qPrintable(pane.checkStatus()->text()));
 

@@ -116,6 +116,8 @@ std::optional<double> runProbe(const FramedBoard& board, const StairProbe& probe
     } else {
         for (const Region& region : board.pockets)
             regions.push_back(&region);
+        if (probe.throughToo)
+            regions.push_back(&board.through);
     }
     const Point start{probe.x, probe.y};
     if (!insideAny(regions, start))
@@ -182,6 +184,14 @@ StairMeasureReport MeasureStair(const FinishedBoard& board, const StairDesign& d
         ++report.figures;
         return std::fabs(difference) > kStairTolerance ? difference : 0.0;
     };
+
+    for (const std::string& note : design.notes) {
+        CheckFinding finding;
+        finding.severity = CheckSeverity::Warning;
+        finding.head = board.stock.head;
+        finding.message = note;
+        report.findings.push_back(std::move(finding));
+    }
 
     std::optional<double> floorY;
     if (design.floor) {

@@ -37,6 +37,8 @@ struct StairProbe {
     int dx = 0;
     int dy = 0;
     ProbeCut cut = ProbeCut::Through;
+    // A pocket probe where the housing goes down to the skin: the through cuts count too.
+    bool throughToo = false;
 };
 
 struct StairStepDesign {
@@ -65,6 +67,9 @@ struct StairDesign {
     std::optional<StairProbe> floor;
     double floorY = 0.0;
     std::vector<StairStepDesign> steps; // step 1 first
+    // What the program cuts by design off the job's stair, told as warnings (the lines
+    // above are where the program puts them).
+    std::vector<std::string> notes;
 };
 
 // Where the stair frame of step 1 lies on the table for one board: the origin's table
@@ -100,7 +105,14 @@ struct StairMeasureReport {
     // Errors of more than kStairTolerance, and lines not found, step by step.
     std::vector<CheckFinding> findings;
     std::vector<int> stepsOff; // the steps the findings name, in order
-    bool ok() const { return findings.empty(); }
+    bool ok() const { return stepsOff.empty() && errors() == 0; }
+    int errors() const
+    {
+        int n = 0;
+        for (const CheckFinding& finding : findings)
+            n += finding.severity == CheckSeverity::Error;
+        return n;
+    }
 };
 
 // Measures one board's stringer against its design.

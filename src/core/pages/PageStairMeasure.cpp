@@ -49,11 +49,12 @@ StairMeasureReport MeasureSimulatedStair(SimulationResult& simulation, const Sta
         return {};
     simulation.stair = PlainStairMeasure(*worst);
     for (const CheckFinding& finding : worst->findings) {
+        const bool error = finding.severity == CheckSeverity::Error;
         simulation.findings.push_back(finding);
-        ++simulation.errors;
+        ++(error ? simulation.errors : simulation.warnings);
         if (check) {
             check->findings.push_back(finding);
-            ++check->errors;
+            ++(error ? check->errors : check->warnings);
         }
     }
     return *worst;

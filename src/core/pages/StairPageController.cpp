@@ -4,6 +4,7 @@
 #include "pages/FieldChecks.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
+#include "pages/PageStairMeasure.h"
 #include "pages/PageStock.h"
 #include "util/CText.h"
 #include "util/InchText.h"
@@ -314,6 +315,9 @@ void StairPageController::simulateProgram()
     if (m_checkedProgram)
         SimulateSessionProgram(m_session, *m_checkedProgram,
                                PageStock(m_session, m_session.recorder, m_job.material, m_job.fixture));
+    // The stair measured on the finished board, then the window told.
+    MeasureSessionStair(m_session, stairDesign(), m_job);
+    ShowChecked(m_session);
 }
 
 bool StairPageController::writeCheckedProgram(const fs::path& file)

@@ -7,6 +7,7 @@
 #include "stringers/miterrise/MiterRiseGeometry.h"
 #include "stringers/open/OpenStringer.h"
 #include "stringers/openrise/OpenRiseGeometry.h"
+#include "util/CText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +76,9 @@ StairDesign sawToothDesign(const char* kind, const Grid& grid, const StairJob& j
     const double floorY = -grid.rise - job.bottomAllowance;
     if (s.floor) {
         design.floorY = floorY;
-        design.floor = s.floorAbove ? probe(-s.setBack - 0.5, floorY - r, 0, 1, ProbeCut::Through)
-                                    : probe(0.5, floorY + r, 0, -1, ProbeCut::Through);
+        // Clear of the first riser's foot, where a miter cut may run through the board.
+        design.floor = s.floorAbove ? probe(-s.setBack - 1.0, floorY - r, 0, 1, ProbeCut::Through)
+                                    : probe(1.5, floorY + r, 0, -1, ProbeCut::Through);
     }
     for (StairStepDesign& step : design.steps) {
         const int k = step.step;
@@ -131,7 +133,7 @@ StairDesign miterRiseDesign(const Grid& grid, const StairJob& job, const Stringe
 // tread line is the housing's top face, the riser line its front face (toward the foot).
 // The landing housing (the top rise, when the lander is routed) is only the nose length
 // long and sits the top allowance higher. A single rise has its top cut in the frame of
-// the step below, through its only housing: nothing of it is left to measure. The first
+// the step below, across its only housing and its foot: it is not measured. The first
 // riser line of the foot is set by the nose length and the offset, not by the grid: it
 // is not measured; the floor line is.
 StairDesign openRiseDesign(const Grid& grid, const StairJob& job, const StringerSettings& settings,
@@ -141,11 +143,23 @@ StairDesign openRiseDesign(const Grid& grid, const StairJob& job, const Stringer
     design.treadName = "tread housing's top line";
     design.riserName = "housing's front";
     const OpenRiseRemembered& config = settings.openRisePage;
-    // The housing's path is laid out with the cut-off bit's radius (as the program is).
+    // The housing's path is laid out with the cut-off bit's radius, as the program always
+    // was, and routed with the step bit: a larger step bit makes every housing that much
+    // larger all round. The lines are looked for where the program puts them, and the
+    // difference from the job is told once, as a warning.
     const double r = settings.bits.openRiseCutoffRadius;
+    const double larger = static_cast<double>(settings.bits.openRiseStepRadius) - r;
+    if (std::fabs(larger) > kStairTolerance && grid.n > 1)
+        design.notes.push_back(cformat("The tread housings are routed %.3f in %s all round than laid out (step bit "
+                                       "radius %.3f, layout %.3f): the first rise measures %.3f in %s than the job.",
+                                       std::fabs(larger), larger > 0.0 ? "larger" : "smaller",
+                                       static_cast<double>(settings.bits.openRiseStepRadius), r, std::fabs(larger),
+                                       larger > 0.0 ? "taller" : "shorter"));
     const double tt = config.treadThickness;
     const double housingLength = static_cast<double>(job.run) + config.noseLength;
     const double depth = static_cast<double>(material.thickness) - material.finishedThickness;
+    if (grid.n == 1)
+        return design;
     if (job.bottomCut == kOpenRiseBottomReg) {
         design.floorY = -grid.rise - job.bottomAllowance;
         const double riserLine = -static_cast<double>(config.noseLength) + config.offset;
@@ -160,8 +174,14 @@ StairDesign openRiseDesign(const Grid& grid, const StairJob& job, const Stringer
         if (landing)
             step.treadY += job.topAllowance;
         const double along = landing ? config.noseLength / 2.0 : housingLength / 2.0;
+        // A material whose finished thickness is its thickness routes no housing.
+        if (depth <= 0.0)
+            continue;
         step.tread = probe(step.riserX - along, step.treadY - r, 0, 1, ProbeCut::Pocket);
         step.riser = probe(step.riserX - r, step.treadY - tt / 2.0, 1, 0, ProbeCut::Pocket);
+        step.tread->throughToo = step.riser->throughToo = material.finishedThickness <= material.skin;
+        step.treadY += larger;
+        step.riserX += larger;
         step.housingDepth = depth;
     }
     return design;
@@ -173,8 +193,9 @@ StairDesign openRiseDesign(const Grid& grid, const StairJob& job, const Stringer
 // board's face: there the lines lie r - e farther into the wood (the rises and runs keep
 // their size). The top tread housing sits the top allowance higher. Lines a bottom or a
 // top cut takes away are not measured: a WINDER bottom's first step has no riser housing,
-// an OPEN bottom cuts the first step off below its tread, a NO NOSE top (and a NOSE top
-// over a raised top tread) cuts the top tread's housing off. The floor line is measured
+// an OPEN bottom cuts the first step off below its tread, a WINDER top cuts the stringer
+// off at the last riser's face (the winder goes on from there), a NO NOSE top (and a
+// NOSE top over a raised top tread) cuts the top tread's housing off. The floor line is measured
 // under a REG bottom, which cuts it with the cut-off bit.
 StairDesign boxDesign(const Grid& grid, const StairJob& job, const StringerSettings& settings, float floorAllowance,
                       const Material& material)
@@ -200,12 +221,18 @@ StairDesign boxDesign(const Grid& grid, const StairJob& job, const StringerSetti
         design.floorY = -grid.rise - job.bottomAllowance;
         design.floor = probe(-0.5, design.floorY - in.cutoffRadius, 0, 1, ProbeCut::Through);
     }
-    const bool topHousing = in.topCut != kBoxTopNoNose && !(in.topCut == kBoxTopNose && in.topAllowance > 0.0f);
+    // A top allowance above the nose's radius (T/2 - e) starts the top nose arc above the
+    // tread's centre line, where the arc (its radius taken from its start) no longer
+    // reaches its end: that top housing is not the plain stair's either.
+    const bool topHousing = in.topCut != kBoxTopNoNose && !(in.topCut == kBoxTopNose && in.topAllowance > 0.0f)
+        && in.topAllowance <= t / 2.0 - e;
     for (StairStepDesign& step : design.steps) {
         const int k = step.step;
         if (k == 1 && in.bottomCut == kBoxBottomOpen)
             continue;
         const bool top = k == grid.n;
+        if (top && in.topCut == kBoxTopWinder)
+            continue;
         if (top)
             step.treadY += job.topAllowance;
         step.treadY += taper;
@@ -213,14 +240,20 @@ StairDesign boxDesign(const Grid& grid, const StairJob& job, const StringerSetti
         double x = grid.riserX(k) + treadProbeX;
         if (k == 1 && in.bottomCut == kBoxBottomWinder)
             x = grid.riserX(1) - g.h + 2.0 * e - 0.25; // behind the winder's first housing front
+        // A material whose finished thickness is its thickness routes no housing.
+        if (depth <= 0.0)
+            continue;
+        const bool throughToo = material.finishedThickness <= material.skin;
         if (!top || topHousing) {
             step.tread = probe(x, step.treadY - taper - e, 0, 1, ProbeCut::Pocket);
+            step.tread->throughToo = throughToo;
             step.housingDepth = depth;
         }
         if (!(k == 1 && in.bottomCut == kBoxBottomWinder)) {
             // Halfway up the riser between the tread housing below and its own.
             const double y = grid.treadY(k) - (grid.rise + t) / 2.0;
             step.riser = probe(grid.riserX(k) - e, y, 1, 0, ProbeCut::Pocket);
+            step.riser->throughToo = throughToo;
         }
     }
     return design;
