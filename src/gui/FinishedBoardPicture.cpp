@@ -72,7 +72,9 @@ QRectF FinishedBoardPicture::bounds() const
 void FinishedBoardPicture::paint(QPainter& painter, const QTransform& tableToPixels) const
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // The fills without antialiasing (the pixel edge is finer than the pen drawn over it,
+    // and a zoomed paint stays within a frame); the outline antialiased.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     // Fills in table inches under the transform; pens in pixels (cosmetic).
     painter.setTransform(tableToPixels, true);
     painter.setPen(Qt::NoPen);
@@ -94,6 +96,7 @@ void FinishedBoardPicture::paint(QPainter& painter, const QTransform& tableToPix
         painter.drawRect(board.rect);
         painter.drawPath(board.through);
     }
+    painter.setRenderHint(QPainter::Antialiasing, true);
     QPen bold(outlineColour(), 2.5);
     bold.setCosmetic(true);
     painter.setPen(bold);
