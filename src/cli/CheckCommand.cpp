@@ -58,6 +58,8 @@ void PrintSimulationLine(std::ostream& out, const Session& session)
     if (!session.simulation || !session.simulation->simulated)
         return;
     const SimulationResult& s = *session.simulation;
+    if (s.stair && session.check)
+        out << SimulationStatusLine(*session.check, &s) << "\n";
     out << cformat("Cut: %zu board%s, %.3f cu in removed, %.3f sq in cut through\n", s.boards.size(),
                    s.boards.size() == 1 ? "" : "s", s.removedVolume, s.cutThroughArea);
 }

@@ -67,14 +67,62 @@ constexpr double kRapidGraze = 0.002;
 constexpr double kSliver = 1e-5;
 // A rapid sloping in Z is looked at in this many pieces, each at its lowest height.
 constexpr int kSlopePieces = 8;
-// How far a stringer's piece may reach past its through cuts along the board before it
-// is taken to stay joined to the waste there.
-constexpr double kJoinedReach = 0.05;
+constexpr double kPieceArea = 0.01;
+// Two stringers whose through cuts reach over more than this share of the smaller one's
+// wood lie over each other.
+constexpr double kOverlapShare = 0.25; // square inches: less is a sliver between two cuts
 
 const char* headName(int head) { return head == 0 ? "Z head" : "W head"; }
 CheckHead headOf(int head) { return head == 0 ? CheckHead::Z : CheckHead::W; }
 
 int64_t depthKey(double z) { return std::llround(z * kSimulationScale); }
+
+double pointToSegment(double px, double py, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax, dy = by - ay;
+    const double length = dx * dx + dy * dy;
+    double t = length > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / length : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+double pointToBox(double px, double py, double minX, double minY, double maxX, double maxY)
+{
+    const double dx = std::max({minX - px, 0.0, px - maxX});
+    const double dy = std::max({minY - py, 0.0, py - maxY});
+    return std::hypot(dx, dy);
+}
+
+// How far the segment from a to b stays from the rectangle (0 when it enters it): the
+// nearest of its ends to the rectangle and of the rectangle's corners to it, unless it
+// crosses the rectangle.
+double segmentToBox(double ax, double ay, double bx, double by, double minX, double minY, double maxX, double maxY)
+{
+    // Clipped to the rectangle's slab in X, then in Y (Liang-Barsky): anything left enters.
+    double t0 = 0.0, t1 = 1.0;
+    const double d[2] = {bx - ax, by - ay};
+    const double p0[2] = {ax, ay};
+    const double lo[2] = {minX, minY};
+    const double hi[2] = {maxX, maxY};
+    bool enters = true;
+    for (int k = 0; k < 2 && enters; ++k) {
+        if (d[k] == 0.0) {
+            enters = p0[k] >= lo[k] && p0[k] <= hi[k];
+        } else {
+            double a = (lo[k] - p0[k]) / d[k], b = (hi[k] - p0[k]) / d[k];
+            if (a > b)
+                std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            enters = t0 <= t1;
+        }
+    }
+    if (enters)
+        return 0.0;
+    return std::min({pointToBox(ax, ay, minX, minY, maxX, maxY), pointToBox(bx, by, minX, minY, maxX, maxY),
+                     pointToSegment(minX, minY, ax, ay, bx, by), pointToSegment(maxX, minY, ax, ay, bx, by),
+                     pointToSegment(minX, maxY, ax, ay, bx, by), pointToSegment(maxX, maxY, ax, ay, bx, by)});
+}
 
 // One polyline of one head's bit at one depth.
 struct Cut {
@@ -310,16 +358,10 @@ private:
                 continue;
             // The bit's reach about its path against the pin's square, a graze left out.
             const double reach = std::max(radius - kRapidGraze, 0.0);
-            const double minX = std::min(leg.x0, leg.x1) - reach;
-            const double maxX = std::max(leg.x0, leg.x1) + reach;
-            const double minY = std::min(leg.y0, leg.y1) - reach;
-            const double maxY = std::max(leg.y0, leg.y1) + reach;
-            if (maxX <= pin.minX || minX >= pin.maxX || maxY <= pin.minY || minY >= pin.maxY)
-                continue;
-            const Paths path{{unitPoint(leg.x0, leg.y0), unitPoint(leg.x1, leg.y1)}};
-            const Paths sweep = reach > 0.0 ? swept(path, reach) : swept(path, 0.001);
-            const Paths square{rectangle(pin.minX, pin.minY, pin.maxX, pin.maxY)};
-            if (area(intersect(sweep, square)) <= kSliver)
+            // The swept disc meets the square exactly when the path comes nearer to it
+            // than the bit's radius.
+            if (segmentToBox(leg.x0, leg.y0, leg.x1, leg.y1, pin.minX, pin.minY, pin.maxX, pin.maxY)
+                >= std::max(reach, 0.001) - 1e-6)
                 continue;
             error(m.line, headOf(head), [&] {
                 return cformat("The %s's bit enters the pin at X %.3f Y %.3f at %s %.3f, below the pin's top at "
@@ -406,9 +448,32 @@ private:
     Paths removedNear(const Box& box, int64_t depth) const
     {
         std::map<double, Paths> byRadius;
-        for (const Cut& cut : m_cuts)
-            if (cut.depth <= depth && cut.box.meets(box))
-                byRadius[cut.radius].push_back(cut.path);
+        for (const Cut& cut : m_cuts) {
+            if (cut.depth > depth || !cut.box.meets(box))
+                continue;
+            Paths& paths = byRadius[cut.radius];
+            if (cut.path.size() == 1) {
+                paths.push_back(cut.path);
+                continue;
+            }
+            // Only the runs of the polyline whose segments come near the box.
+            const cInt grow = toUnits(cut.radius) + 1;
+            bool open = false;
+            for (size_t i = 0; i + 1 < cut.path.size(); ++i) {
+                Box segment;
+                segment.add(cut.path[i]);
+                segment.add(cut.path[i + 1]);
+                segment.grow(grow);
+                if (!segment.meets(box)) {
+                    open = false;
+                    continue;
+                }
+                if (!open)
+                    paths.push_back({cut.path[i]});
+                paths.back().push_back(cut.path[i + 1]);
+                open = true;
+            }
+        }
         Paths removed;
         for (const auto& [radius, paths] : byRadius)
             removed = removed.empty() ? swept(paths, radius) : unite(removed, swept(paths, radius));
@@ -434,13 +499,19 @@ private:
                 continue;
             const Paths path{{unitPoint(leg.x0 + (leg.x1 - leg.x0) * t0, leg.y0 + (leg.y1 - leg.y0) * t0),
                               unitPoint(leg.x0 + (leg.x1 - leg.x0) * t1, leg.y0 + (leg.y1 - leg.y0) * t1)}};
-            const Paths sweep = swept(path, reach);
             Paths wood;
             for (size_t b = 0; b < m_stock.boards.size(); ++b) {
                 const StockBoard& board = m_stock.boards[b];
-                if (board.surface + board.thickness > z + kWoodTolerance)
+                const double ax = leg.x0 + (leg.x1 - leg.x0) * t0, ay = leg.y0 + (leg.y1 - leg.y0) * t0;
+                const double bx = leg.x0 + (leg.x1 - leg.x0) * t1, by = leg.y0 + (leg.y1 - leg.y0) * t1;
+                if (board.surface + board.thickness > z + kWoodTolerance
+                    && segmentToBox(ax, ay, bx, by, board.x, board.y, board.x + board.width, board.y + board.length)
+                           < reach - 1e-6)
                     wood.push_back(m_boardRects[b]);
             }
+            if (wood.empty())
+                continue;
+            const Paths sweep = swept(path, reach);
             Paths met = intersect(sweep, wood);
             if (area(met) <= kSliver)
                 continue;
@@ -459,6 +530,40 @@ private:
 
     void finish();
     void finishStringers(const std::vector<double>& throughDepth);
+
+    static size_t countPieces(const std::vector<Paths>& found)
+    {
+        size_t n = 0;
+        for (const Paths& piece : found)
+            n += area(piece) > kPieceArea;
+        return n;
+    }
+
+    // A through cut of the stringer that comes in from the board's edge and separates
+    // nothing (the board falls into as many pieces without it) stops short: the
+    // stringer stays joined to the wood around its end. (A hole inside the board
+    // separates nothing by design and is not asked about.)
+    bool hasDanglingCut(size_t b, const Paths& own, size_t piecesWithAll, Box& where) const
+    {
+        const Box board = boxOf({m_boardRects[b]});
+        const cInt edge = toUnits(kWoodTolerance);
+        const size_t all = piecesWithAll == 0 ? 0 : countPieces(pieces(subtract({m_boardRects[b]}, m_through[b])));
+        for (const Paths& cut : pieces(intersect(own, {m_boardRects[b]}))) {
+            if (area(cut) <= kPieceArea)
+                continue;
+            const Box box = boxOf(cut);
+            const bool fromEdge = box.minX <= board.minX + edge || box.maxX >= board.maxX - edge
+                || box.minY <= board.minY + edge || box.maxY >= board.maxY - edge;
+            if (!fromEdge)
+                continue;
+            const Paths without = subtract(m_through[b], cut);
+            if (countPieces(pieces(subtract({m_boardRects[b]}, without))) == all) {
+                where = box;
+                return true;
+            }
+        }
+        return false;
+    }
 
     const CheckedProgram& m_checked;
     const CutStock& m_stock;
@@ -534,6 +639,7 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
     std::vector<std::vector<Paths>> boardPieces(m_stock.boards.size());
     std::vector<bool> piecesMade(m_stock.boards.size(), false);
     std::vector<Paths> outlines;
+    std::vector<Paths> spans; // the reach of each stringer's own through cuts on its board
     std::vector<int> firstLines;
     for (size_t i = 0; i < m_stringers.size(); ++i) {
         const StringerInfo& info = m_stringers[i];
@@ -542,6 +648,7 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
         std::map<double, Paths> through;
         int firstLine = 0;
         int beyondLine = 0; // the first cut past the board's far end
+        int openLine = 0;   // the first cut of a through cut that stops short
         int beyondHead = 0;
         for (const Cut& cut : m_cuts) {
             if (cut.stringer != static_cast<int>(i))
@@ -571,6 +678,7 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
             none.closed = true;
             m_result.stringers.push_back(std::move(none));
             outlines.emplace_back();
+            spans.emplace_back();
             firstLines.push_back(0);
             continue;
         }
@@ -583,54 +691,75 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
         finished.board = info.board;
         finished.name = info.name;
         Paths outline;
-        if (!cuts.empty()) {
+        // Only through cuts on the board cut a stringer free; a program with none (a
+        // housing alone) is not asked whether they close.
+        if (!cuts.empty() && area(intersect(cuts, {m_boardRects[b]})) <= kPieceArea)
+            cuts.clear();
+        const bool cutsFree = !cuts.empty();
+        Paths spanOnBoard;
+        if (cutsFree) {
             const Box reach = boxOf(cuts);
             const Paths span{rectangle(toInches(reach.minX), toInches(reach.minY), toInches(reach.maxX),
                                        toInches(reach.maxY))};
+            spanOnBoard = intersect(span, {m_boardRects[b]});
             if (!piecesMade[b]) {
                 boardPieces[b] = pieces(subtract({m_boardRects[b]}, m_through[b]));
                 piecesMade[b] = true;
             }
+            // The stringer is the piece most within the reach of its through cuts; the
+            // largest, when they only touch pieces (a single cut-off).
             double best = 0.0;
+            double largest = 0.0;
+            const Paths* biggest = nullptr;
             for (const Paths& piece : boardPieces[b]) {
                 const double inside = area(intersect(piece, span));
                 if (inside > best) {
                     best = inside;
                     outline = piece;
                 }
+                if (const double a = area(piece); a > largest) {
+                    largest = a;
+                    biggest = &piece;
+                }
             }
-            // A piece reaching past its own through cuts along the board stays joined to
-            // the wood there, unless it ends there at the board's end.
+            if (best <= kPieceArea && biggest)
+                outline = *biggest;
             const Box extent = boxOf(outline);
-            const cInt slack = toUnits(kJoinedReach);
             const cInt edge = toUnits(kWoodTolerance);
-            const bool joinedBelow = extent.minY < reach.minY - slack && extent.minY > toUnits(board.y) + edge;
-            const bool joinedAbove =
-                extent.maxY > reach.maxY + slack && extent.maxY < toUnits(board.y + board.length) - edge;
-            finished.closed = !outline.empty() && !joinedBelow && !joinedAbove;
+            Box dangling;
+            finished.closed = !outline.empty() && !hasDanglingCut(b, cuts, boardPieces[b].size(), dangling);
+            // The warning names the first cut of the stringer that made the one stopping short.
+            for (const Cut& cut : m_cuts)
+                if (!dangling.empty() && cut.stringer == static_cast<int>(i) && cut.box.meets(dangling)
+                    && toInches(cut.depth) <= throughDepth[b]) {
+                    openLine = cut.firstLine;
+                    break;
+                }
             if (beyondLine > 0 && !outline.empty() && extent.maxY >= toUnits(board.y + board.length) - edge)
                 add(CheckSeverity::Error, beyondLine, headOf(beyondHead),
                     cformat("%s is cut beyond the end of its board (Y %.3f to %.3f): it needs a longer board.",
                             who.c_str(), board.y, board.y + board.length));
-
         } else {
             finished.closed = false;
         }
-        if (!finished.closed && firstLine > 0)
-            add(CheckSeverity::Warning, firstLine, headOf(board.head == CheckHead::W ? 1 : 0),
+        if (!finished.closed && cutsFree)
+            add(CheckSeverity::Warning, openLine > 0 ? openLine : firstLine, headOf(board.head == CheckHead::W ? 1 : 0),
                 cformat("%s's through cuts do not close around it: it stays joined to the board.", who.c_str()));
         finished.outline = toRegion(outline);
         m_result.stringers.push_back(std::move(finished));
         outlines.push_back(std::move(outline));
+        spans.push_back(std::move(spanOnBoard));
         firstLines.push_back(firstLine);
     }
-    // Two stringers of one board over each other: the board is cut twice.
-    for (size_t j = 0; j < outlines.size(); ++j) {
+    // Two stringers of one board over each other: the board is cut twice. Neighbours share
+    // at most the band of the cut between them; stringers placed over each other (stale
+    // lengths) share most of the wood their through cuts reach.
+    for (size_t j = 0; j < spans.size(); ++j) {
         for (size_t i = 0; i < j; ++i) {
-            if (m_stringers[i].board != m_stringers[j].board || outlines[i].empty() || outlines[j].empty())
+            if (m_stringers[i].board != m_stringers[j].board || spans[i].empty() || spans[j].empty())
                 continue;
-            const double shared = area(intersect(outlines[i], outlines[j]));
-            if (shared <= 0.01)
+            const double shared = area(intersect(spans[i], spans[j]));
+            if (shared <= kOverlapShare * std::min(area(spans[i]), area(spans[j])))
                 continue;
             const auto named = [&](size_t k) {
                 return m_stringers[k].name.empty() ? cformat("stringer %zu", k + 1) : m_stringers[k].name;

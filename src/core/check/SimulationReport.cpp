@@ -31,6 +31,17 @@ std::string outlineJson(const SimRegion& outline)
 
 } // namespace
 
+std::string SimulationStatusLine(const CheckResult& check, const SimulationResult* simulation)
+{
+    std::string line = CheckStatusLine(check);
+    if (simulation && simulation->simulated && simulation->stair && !simulation->stair->steps.empty()) {
+        const size_t steps = simulation->stair->steps.size();
+        line += cformat("; %zu step%s within %.3f in of the stair", steps, steps == 1 ? "" : "s",
+                        simulation->stair->largestDifference);
+    }
+    return line;
+}
+
 std::string SimulationReportJson(const CheckResult& check, const SimulationResult* simulation,
                                  const std::string& file)
 {

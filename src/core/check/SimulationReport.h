@@ -12,6 +12,11 @@
 
 namespace torvelix {
 
+// The check line with the stair measure, where the simulation carries one: "Check: OK —
+// 6 min 16 s, 2 tool changes; 14 steps within 0.001 in of the stair". Without a measure
+// the check line as it stands.
+std::string SimulationStatusLine(const CheckResult& check, const SimulationResult* simulation);
+
 // check: the check with the simulation's findings among them (WithSimulation);
 // simulation: none, or one not simulated, gives "boards": [] and says why in "simulation".
 std::string SimulationReportJson(const CheckResult& check, const SimulationResult* simulation,
