@@ -33,6 +33,8 @@ class Operator;
 struct PreviewListener {
     std::function<void()> begin;
     std::function<void()> show;
+    // The page's program was checked and cut into its boards (after its preview).
+    std::function<void()> checked;
 };
 
 // Where a job loaded from the batch list into the Box or Miter Rise page stands: being
@@ -142,6 +144,9 @@ std::vector<std::string> SaveSettings(Session& session);
 void BeginPreview(Session& session);
 // Ends a preview: the window draws every record written since BeginPreview.
 void ShowPreview(Session& session);
+// The check and the cut simulation of the page's program are complete: the window shows
+// the check line and the finished board.
+void ShowChecked(Session& session);
 
 // The check the preview shows: the page's (or that of the program a Run wrote), else the
 // selected batch layout's.

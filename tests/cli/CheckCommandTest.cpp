@@ -257,7 +257,21 @@ TEST(ReportCommand, APairsReportCarriesEachBoard)
     const nlohmann::json report = ReadReport(shop / "r.json");
     EXPECT_TRUE(report["findings"].is_array());
     EXPECT_GT(report["figures"]["runTimeSeconds"].get<double>(), 0.0);
-    EXPECT_TRUE(report["stair"].is_null());
+    // The stair measured on the boards: 14 rises of 7.375 on runs of 10.250; the first
+    // step has no riser below it to run from.
+    const nlohmann::json& stair = report["stair"];
+    ASSERT_EQ(stair["steps"].size(), 14u);
+    EXPECT_LE(stair["largestDifference"].get<double>(), 0.002);
+    for (const auto& step : stair["steps"]) {
+        EXPECT_NEAR(step["rise"].get<double>(), 7.375, 0.002);
+        EXPECT_DOUBLE_EQ(step["expectedRise"].get<double>(), 7.375);
+        if (step["step"].get<int>() == 1) {
+            EXPECT_TRUE(step["run"].is_null());
+        } else {
+            EXPECT_NEAR(step["run"].get<double>(), 10.25, 0.002);
+            EXPECT_DOUBLE_EQ(step["expectedRun"].get<double>(), 10.25);
+        }
+    }
     ASSERT_EQ(report["boards"].size(), 2u);
     for (const auto& board : report["boards"]) {
         EXPECT_DOUBLE_EQ(board["y"].get<double>(), 2.0);

@@ -4,6 +4,7 @@
 #include "pages/FieldChecks.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
+#include "pages/PageStairMeasure.h"
 #include "pages/PageStock.h"
 #include "util/CText.h"
 #include "util/FileCommit.h"
@@ -367,11 +368,14 @@ void StairPageController::noteBoardTooLong()
 
 void StairPageController::simulateProgram()
 {
-    if (!m_checkedProgram)
-        return;
-    SimulateSessionProgram(m_session, *m_checkedProgram,
-                           PageStock(m_session, m_session.recorder, m_job.material, m_job.fixture));
-    noteBoardTooLong(); // the check was played again with the cut
+    if (m_checkedProgram) {
+        SimulateSessionProgram(m_session, *m_checkedProgram,
+                               PageStock(m_session, m_session.recorder, m_job.material, m_job.fixture));
+        noteBoardTooLong(); // the check was played again with the cut
+    }
+    // The stair measured on the finished board, then the window told.
+    MeasureSessionStair(m_session, stairDesign(), m_job);
+    ShowChecked(m_session);
 }
 
 bool StairPageController::writeCheckedProgram(const fs::path& file)

@@ -3,6 +3,7 @@
 // recompute on every change, and the Run that writes the program and the job list.
 // A page's controller works on the text of its fields; the window binds widgets to it.
 
+#include "check/StairMeasure.h"
 #include "pages/Operator.h"
 #include "pages/PageFields.h"
 #include "pages/StairJob.h"
@@ -115,6 +116,9 @@ protected:
     virtual bool generate(const std::optional<std::filesystem::path>& file) = 0;
     // Before the page is left (and validated).
     virtual void onLeaving() {}
+    // What the stair measure compares the finished board of the page's job with; none:
+    // the stair is not measured.
+    virtual std::optional<StairDesign> stairDesign() const { return std::nullopt; }
     // After the Setup dialog: the lists show the materials and fixtures as Setup left
     // them (an added or deleted entry would otherwise be chosen by a stale index), then
     // the selections are read.

@@ -1,6 +1,7 @@
 #include "stringers/box/BoxPageController.h"
 
 #include "Session.h"
+#include "stringers/StairDesigns.h"
 #include "pages/FieldChecks.h"
 #include "pages/FixtureShift.h"
 #include "stringers/box/BoxStringer.h"
@@ -325,6 +326,11 @@ void CBoxPageController::clearYPosition()
     ClearFixtureY(m_session.pages.boxFixtureY, m_session.stringer, m_job.fixture,
                   m_fields[FieldId::ShiftDistance].text);
     ReadLengths();
+}
+
+std::optional<StairDesign> CBoxPageController::stairDesign() const
+{
+    return StairDesignFor(WriterFamily::Box, m_job, m_session.stringer, m_session.setup.floorAllowance);
 }
 
 } // namespace torvelix

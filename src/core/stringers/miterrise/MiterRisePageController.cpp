@@ -1,6 +1,7 @@
 #include "stringers/miterrise/MiterRisePageController.h"
 
 #include "Session.h"
+#include "stringers/StairDesigns.h"
 #include "pages/FieldChecks.h"
 #include "pages/FixtureShift.h"
 #include "stringers/miterrise/MiterCut.h"
@@ -289,6 +290,11 @@ void CMiterRisePageController::buttonClicked(PageButton button)
 bool CMiterRisePageController::showsButton(PageButton button) const
 {
     return button != PageButton::ReturnStringer || m_job.fromBatch;
+}
+
+std::optional<StairDesign> CMiterRisePageController::stairDesign() const
+{
+    return StairDesignFor(WriterFamily::MiterRise, m_job, m_session.stringer, m_session.setup.floorAllowance);
 }
 
 } // namespace torvelix
