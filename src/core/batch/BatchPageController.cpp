@@ -338,6 +338,7 @@ void BatchPageController::previewSelectedLayout()
     BeginPreview(m_session);
     // Only the selected layout's program is checked: nothing else stands under it.
     m_session.check.reset();
+    m_session.simulation.reset();
     m_session.batch.layoutCheck.reset();
     m_session.checkNote.clear();
     if (!m_lengthProblems.empty()) {
@@ -410,6 +411,7 @@ void BatchPageController::activate()
     m_session.simulation.reset();
     BeginPreview(m_session);
     ShowPreview(m_session);
+    ShowChecked(m_session); // nor another page's finished board
     buildList();
     if (remembered >= 0 && static_cast<size_t>(remembered) < m_lines.size()) {
         bool reselect = true;
@@ -478,6 +480,7 @@ int BatchPageController::openJobFile(const fs::path& file)
     m_lengthProblems.clear();
     // Nothing is selected in a file just opened: no check stands under its preview.
     m_session.check.reset();
+    m_session.simulation.reset();
     m_session.batch.layoutCheck.reset();
     m_session.checkNote.clear();
     // A stringer still out for editing belongs to the old file: it cannot go back into
