@@ -217,24 +217,28 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return 1;
     }
     page.selectLine(line);
-    const fs::path program = translated ? translated->target
-                             : outputFile ? *outputFile
-                                          : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    // The program's name: the controller's file is named by the Run (stringer.tap, or
+    // stringer2.tap while that one is busy), so it is asked for after it.
+    auto programPath = [&]() -> fs::path {
+        return translated ? translated->target
+               : outputFile ? *outputFile
+                            : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    };
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             PrintCheckRefusal(out, err, *session.check);
             if (reportFile)
-                WriteReport(*reportFile, session, program.string(), err);
+                WriteReport(*reportFile, session, programPath().string(), err);
         }
         return 1;
     }
     if (!translated)
-        out << "Program written: " << program.string() << "\n";
+        out << "Program written: " << programPath().string() << "\n";
     if (session.check)
         PrintCheckLine(out, *session.check);
     if (reportFile) {
         PrintSimulationLine(out, session);
-        if (!WriteReport(*reportFile, session, program.string(), err))
+        if (!WriteReport(*reportFile, session, programPath().string(), err))
             return 1;
     }
     if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
@@ -248,7 +252,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
                                          : " (not printed: print them from the Batch Process page)")
             << "\n";
     if (drawings.any()
-        && !WriteDrawingOutputs(LayoutDrawingSheet(session, layoutNumber - 1, page.fixture(), program.string()),
+        && !WriteDrawingOutputs(LayoutDrawingSheet(session, layoutNumber - 1, page.fixture(), programPath().string()),
                                 drawings, err))
         return 1;
     return 0;

@@ -302,16 +302,20 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     ShopLock lock;
     if (!outputFile && !TakeShop(dir, lock, err))
         return 1;
-    const fs::path program = translated ? translated->target
-                             : outputFile ? *outputFile
-                                          : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    // The program's name: the controller's file is named by the Run (stringer.tap, or
+    // stringer2.tap while that one is busy), so it is asked for after it.
+    auto programPath = [&]() -> fs::path {
+        return translated ? translated->target
+               : outputFile ? *outputFile
+                            : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    };
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
             PrintCheckRefusal(out, err, *session.check);
             // The report says why nothing was written.
             if (reportFile)
-                WriteReport(*reportFile, session, program.string(), err);
+                WriteReport(*reportFile, session, programPath().string(), err);
         }
         return 1;
     }
@@ -320,7 +324,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         PrintCheckLine(out, *session.check);
     if (reportFile) {
         PrintSimulationLine(out, session);
-        if (!WriteReport(*reportFile, session, program.string(), err))
+        if (!WriteReport(*reportFile, session, programPath().string(), err))
             return 1;
     }
     if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
@@ -328,7 +332,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     // The code profile's verdict is advice: the program is written all the same.
     WarnJobVerdict(session, page.pageIndex(), page.job(), err);
     if (drawings.any()) {
-        if (!WriteDrawingOutputs(PageDrawingSheet(page, program.string()), drawings, err))
+        if (!WriteDrawingOutputs(PageDrawingSheet(page, programPath().string()), drawings, err))
             return 1;
     }
     return 0;
