@@ -390,6 +390,14 @@ bool StairPageController::writeCheckedProgram(const fs::path& file)
 bool StairPageController::confirmCheck()
 {
     checkProgram();
+    // A program that could not be made for its check is never written unchecked. The
+    // writer's own refusal (a number it will not write) is told by the Run's write;
+    // anything else — no scratch file in the shop folder or the temporary folder — ends
+    // the Run here.
+    if (!m_checkedProgram && m_session.writer.refusal().empty()) {
+        m_operator.message(kUncheckedProgramMessage);
+        return false;
+    }
     simulateProgram();
     m_refusedByCheck = m_session.check && !ConfirmCheckedProgram(m_operator, *m_session.check);
     return !m_refusedByCheck;

@@ -17,6 +17,11 @@
 
 namespace torvelix {
 
+// The Run's answer when its program could not be generated for the check.
+inline constexpr const char* kUncheckedProgramMessage =
+    "The program could not be checked: no scratch file could be made in the shop folder or the temporary "
+    "folder. Nothing was written.";
+
 struct Session;
 class FileCommit;
 
