@@ -1,11 +1,14 @@
 #pragma once
 // What the benchmarks share: a scratch folder of this run's own, removed when the run
-// ends, and the example shop's settings read from a copy in it.
+// ends, the example shop's settings read from a copy in it, and a page's operator who
+// shows nothing.
 
 #include "Session.h"
+#include "pages/Operator.h"
 #include "settings/SettingsLifecycle.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -40,5 +43,25 @@ inline void OpenShop(Session& session)
     ReadSettings(session, dir);
     session.recorder.setFile(dir / "sdraw.tmp");
 }
+
+// A page's operator who shows nothing and chooses no file; every yes-or-no question gets
+// the one answer given.
+class QuietOperator : public Operator {
+public:
+    explicit QuietOperator(bool yes = false) : m_yes(yes) {}
+    void message(std::string_view, Icon) override {}
+    bool askYesNo(std::string_view) override { return m_yes; }
+    std::optional<std::filesystem::path> chooseSaveFile(const FileDialog&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> chooseOpenFile(const FileDialog&) override { return std::nullopt; }
+    void focusField(FieldId) override {}
+    PasswordAnswer askPassword() override { return PasswordAnswer::Cancelled; }
+    void runSetupDialog() override {}
+    void runConfigurationDialog() override {}
+    void minimiseWindow() override {}
+    void closeApplication() override {}
+
+private:
+    bool m_yes;
+};
 
 } // namespace torvelix::bench

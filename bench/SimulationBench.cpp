@@ -26,20 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace torvelix;
-
-class QuietOperator : public Operator {
-public:
-    void message(std::string_view, Icon) override {}
-    bool askYesNo(std::string_view) override { return false; }
-    std::optional<fs::path> chooseSaveFile(const FileDialog&) override { return std::nullopt; }
-    std::optional<fs::path> chooseOpenFile(const FileDialog&) override { return std::nullopt; }
-    void focusField(FieldId) override {}
-    PasswordAnswer askPassword() override { return PasswordAnswer::Cancelled; }
-    void runSetupDialog() override {}
-    void runConfigurationDialog() override {}
-    void minimiseWindow() override {}
-    void closeApplication() override {}
-};
+using bench::QuietOperator;
 
 void OpenShop(Session& session)
 {
