@@ -190,14 +190,8 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     op.setForce(force);
     BatchPageController page(session, op);
     const JobFileResult read = ReadJobFile(*jobFile, session.batch.store);
-    for (const std::string& refused : read.refused)
-        err << refused << "\n";
-    if (read.result == 0) {
-        err << (read.message.empty() ? "Can't open input file." : read.message) << "\n";
-        if (!read.detail.empty())
-            err << read.detail << "\n";
+    if (!ReportJobFileRead(read, err))
         return 1;
-    }
     if (read.result == 2) {
         err << "This file does not contain stringer lengths.\n"
                "torvelix-cli lengths JOBFILE writes a copy with them.\n";

@@ -217,15 +217,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     }
 
     Session session;
-    const SettingsLoad load = ReadSettings(session, dir);
-    if (!load.ok) {
-        err << load.message << "\n" << load.detail << "\n";
-        return 1;
-    }
-    // A program is not cut from settings other than those the files say.
-    for (const std::string& refused : load.refused)
-        err << refused << "\n";
-    if (!load.refused.empty())
+    if (!ReadShopSettings(session, dir, err))
         return 1;
     const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
     if (!profile)
