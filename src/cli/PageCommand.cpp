@@ -219,22 +219,11 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     Session session;
     if (!ReadShopSettings(session, dir, err))
         return 1;
-    const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
-    if (!profile)
-        return 2;
     // Another controller's program: the page writes its own beside it, then it is translated.
+    std::optional<ControllerProfile> profile;
     std::optional<TranslatedRun> translated;
-    if (!profile->native) {
-        translated = PlanTranslatedRun(session, *profile, outputFile);
-        outputFile = translated->scratch;
-    }
-    if (outputFile) {
-        // The program goes where -o says, as if chosen in the save dialog.
-        session.setup.autorunPath.clear();
-    } else if (session.setup.autorunPath.empty()) {
-        err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
-        return 2;
-    }
+    if (const int code = ChooseProgramFile(dir, session, controllerName, outputFile, profile, translated, err))
+        return code;
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
 

@@ -123,6 +123,28 @@ TranslatedRun PlanTranslatedRun(const Session& session, const ControllerProfile&
     return run;
 }
 
+int ChooseProgramFile(const fs::path& dir, Session& session, const std::optional<std::string>& controllerName,
+                      std::optional<fs::path>& outputFile, std::optional<ControllerProfile>& profile,
+                      std::optional<TranslatedRun>& translated, std::ostream& err)
+{
+    profile = ChosenController(dir, session, controllerName, err);
+    if (!profile)
+        return 2;
+    // Another controller's program: the run writes its own beside it, then it is translated.
+    if (!profile->native) {
+        translated = PlanTranslatedRun(session, *profile, outputFile);
+        outputFile = translated->scratch;
+    }
+    if (outputFile) {
+        // The program goes where -o says, as if chosen in the save dialog.
+        session.setup.autorunPath.clear();
+    } else if (session.setup.autorunPath.empty()) {
+        err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
+        return 2;
+    }
+    return 0;
+}
+
 bool FinishTranslatedRun(const Session& session, const ControllerProfile& profile, const TranslatedRun& run,
                          std::ostream& out, std::ostream& err)
 {
