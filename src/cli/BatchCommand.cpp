@@ -213,13 +213,8 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     }
     if (!translated)
         out << "Program written: " << program.string() << "\n";
-    if (session.check)
-        PrintCheckLine(out, *session.check);
-    if (reportFile) {
-        PrintSimulationLine(out, session);
-        if (!WriteReport(*reportFile, session, program.string(), err))
-            return 1;
-    }
+    if (!PrintWrittenCheck(out, err, session, reportFile, program.string()))
+        return 1;
     if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
         return 1;
     // The command line prints nothing itself: the shop's label program is started when

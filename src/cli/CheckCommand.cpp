@@ -75,6 +75,19 @@ bool WriteReport(const std::filesystem::path& file, const Session& session, cons
     return true;
 }
 
+bool PrintWrittenCheck(std::ostream& out, std::ostream& err, const Session& session,
+                       const std::optional<fs::path>& reportFile, const std::string& program)
+{
+    if (session.check)
+        PrintCheckLine(out, *session.check);
+    if (reportFile) {
+        PrintSimulationLine(out, session);
+        if (!WriteReport(*reportFile, session, program, err))
+            return false;
+    }
+    return true;
+}
+
 void PrintCheckLine(std::ostream& out, const CheckResult& result)
 {
     out << CheckStatusLine(result) << "\n";

@@ -297,13 +297,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         return 1;
     }
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
-    if (session.check)
-        PrintCheckLine(out, *session.check);
-    if (reportFile) {
-        PrintSimulationLine(out, session);
-        if (!WriteReport(*reportFile, session, program.string(), err))
-            return 1;
-    }
+    if (!PrintWrittenCheck(out, err, session, reportFile, program.string()))
+        return 1;
     if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
         return 1;
     // The code profile's verdict is advice: the program is written all the same.
