@@ -1,10 +1,11 @@
 #pragma once
 // What the benchmarks share: a scratch folder of this run's own, removed when the run
-// ends, the example shop's settings read from a copy in it, and a page's operator who
-// shows nothing.
+// ends, the example shop's settings read from a copy in it, a page's operator who shows
+// nothing, and the box pair the simulation benchmarks cut.
 
 #include "Session.h"
 #include "pages/Operator.h"
+#include "stringers/box/BoxPageController.h"
 #include "settings/SettingsLifecycle.h"
 
 #include <filesystem>
@@ -63,5 +64,22 @@ public:
 private:
     bool m_yes;
 };
+
+// The box page's pair of rises on the BOTH SIDES fixture (7.375 rise, 10.25 run),
+// recomputed once.
+inline void RecomputeBoxPair(CBoxPageController& page, int rises)
+{
+    page.activate();
+    PageFields& f = page.fields();
+    f.select(FieldId::StringerType, 0);
+    page.listChanged(FieldId::StringerType);
+    f.select(FieldId::Fixture, 2);
+    page.listChanged(FieldId::Fixture);
+    f.setText(FieldId::Rises, std::to_string(rises));
+    f.setText(FieldId::RiseHeight, "7.375");
+    f.setText(FieldId::RoughCut, "10.25");
+    page.ReadLengths();
+    page.Recompute();
+}
 
 } // namespace torvelix::bench

@@ -26,17 +26,7 @@ const SimulationResult& BoxPair()
         bench::OpenShop(session);
         bench::QuietOperator op(true);
         CBoxPageController page(session, op);
-        page.activate();
-        PageFields& f = page.fields();
-        f.select(FieldId::StringerType, 0);
-        page.listChanged(FieldId::StringerType);
-        f.select(FieldId::Fixture, 2);
-        page.listChanged(FieldId::Fixture);
-        f.setText(FieldId::Rises, "20");
-        f.setText(FieldId::RiseHeight, "7.375");
-        f.setText(FieldId::RoughCut, "10.250");
-        page.ReadLengths();
-        page.Recompute();
+        bench::RecomputeBoxPair(page, 20);
         return session.simulation.value_or(SimulationResult{});
     }();
     return result;

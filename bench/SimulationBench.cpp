@@ -43,17 +43,7 @@ struct BoxPair {
     explicit BoxPair(int rises)
     {
         OpenShop(session);
-        page.activate();
-        PageFields& f = page.fields();
-        f.select(FieldId::StringerType, 0);
-        page.listChanged(FieldId::StringerType);
-        f.select(FieldId::Fixture, 2);
-        page.listChanged(FieldId::Fixture);
-        f.setText(FieldId::Rises, std::to_string(rises));
-        f.setText(FieldId::RiseHeight, "7.375");
-        f.setText(FieldId::RoughCut, "10.25");
-        page.ReadLengths();
-        page.Recompute();
+        bench::RecomputeBoxPair(page, rises);
     }
 };
 
