@@ -42,13 +42,15 @@ bool InShopFolder(const fs::path& dir, const fs::path& path)
     return parent == folder;
 }
 
-bool ReadShopSettings(Session& session, const fs::path& dir, std::ostream& err)
+bool ReadShopSettings(Session& session, const fs::path& dir, std::ostream& err, bool refuseValues)
 {
     const SettingsLoad load = ReadSettings(session, dir);
     if (!load.ok) {
         err << load.message << "\n" << load.detail << "\n";
         return false;
     }
+    if (!refuseValues)
+        return true;
     for (const std::string& refused : load.refused)
         err << refused << "\n";
     return load.refused.empty();

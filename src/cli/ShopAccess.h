@@ -26,9 +26,10 @@ bool TakeShop(const std::filesystem::path& dir, ShopLock& lock, std::ostream& er
 bool InShopFolder(const std::filesystem::path& dir, const std::filesystem::path& path);
 
 // Reads the shop's settings from dir into session. False, the reason on err, when they
-// cannot be read or a value in them is refused (a program is not cut from settings other
-// than those the files say).
-bool ReadShopSettings(Session& session, const std::filesystem::path& dir, std::ostream& err);
+// cannot be read; with refuseValues also when a value in them is refused, each said on
+// err (a program is not cut from settings other than those the files say).
+bool ReadShopSettings(Session& session, const std::filesystem::path& dir, std::ostream& err,
+                      bool refuseValues = true);
 
 // Says on err the records a job file read refused and, when the file was not read, why.
 // False when it was not read.

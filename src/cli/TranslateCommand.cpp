@@ -1,5 +1,6 @@
 #include "TranslateCommand.h"
 
+#include "ShopAccess.h"
 #include "Session.h"
 #include "pages/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
@@ -43,11 +44,8 @@ int RunTranslateCommand(const fs::path& dir, const std::vector<std::string>& opt
         return 2;
     }
     Session session;
-    const SettingsLoad load = ReadSettings(session, dir);
-    if (!load.ok) {
-        err << load.message << "\n" << load.detail << "\n";
+    if (!ReadShopSettings(session, dir, err, false))
         return 2;
-    }
     std::string problem;
     std::string name = *controller;
     for (char& c : name)
