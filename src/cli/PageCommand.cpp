@@ -217,32 +217,13 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     }
 
     Session session;
-    const SettingsLoad load = ReadSettings(session, dir);
-    if (!load.ok) {
-        err << load.message << "\n" << load.detail << "\n";
+    if (!ReadShopSettings(session, dir, err))
         return 1;
-    }
-    // A program is not cut from settings other than those the files say.
-    for (const std::string& refused : load.refused)
-        err << refused << "\n";
-    if (!load.refused.empty())
-        return 1;
-    const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
-    if (!profile)
-        return 2;
     // Another controller's program: the page writes its own beside it, then it is translated.
+    std::optional<ControllerProfile> profile;
     std::optional<TranslatedRun> translated;
-    if (!profile->native) {
-        translated = PlanTranslatedRun(session, *profile, outputFile);
-        outputFile = translated->scratch;
-    }
-    if (outputFile) {
-        // The program goes where -o says, as if chosen in the save dialog.
-        session.setup.autorunPath.clear();
-    } else if (session.setup.autorunPath.empty()) {
-        err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
-        return 2;
-    }
+    if (const int code = ChooseProgramFile(dir, session, controllerName, outputFile, profile, translated, err))
+        return code;
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
 
@@ -320,13 +301,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         return 1;
     }
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
-    if (session.check)
-        PrintCheckLine(out, *session.check);
-    if (reportFile) {
-        PrintSimulationLine(out, session);
-        if (!WriteReport(*reportFile, session, programPath().string(), err))
-            return 1;
-    }
+    if (!PrintWrittenCheck(out, err, session, reportFile, programPath().string()))
+        return 1;
     if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
         return 1;
     // The code profile's verdict is advice: the program is written all the same.
