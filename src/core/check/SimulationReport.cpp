@@ -1,6 +1,7 @@
 #include "check/SimulationReport.h"
 
 #include "check/CheckReport.h"
+#include "check/StairMeasure.h"
 #include "util/CText.h"
 
 namespace torvelix {
@@ -34,11 +35,9 @@ std::string outlineJson(const SimRegion& outline)
 std::string SimulationStatusLine(const CheckResult& check, const SimulationResult* simulation)
 {
     std::string line = CheckStatusLine(check);
-    if (simulation && simulation->simulated && simulation->stair && !simulation->stair->steps.empty()) {
-        const size_t steps = simulation->stair->steps.size();
-        line += cformat("; %zu step%s within %.3f in of the stair", steps, steps == 1 ? "" : "s",
-                        simulation->stair->largestDifference);
-    }
+    // The measure in the words the window's check line uses (rounded up to the thousandth).
+    if (simulation && simulation->simulated && simulation->stair && !simulation->stair->steps.empty())
+        line += "; " + StairMeasureSummary(*simulation->stair);
     return line;
 }
 
