@@ -117,7 +117,8 @@ TranslatedRun PlanTranslatedRun(const Session& session, const ControllerProfile&
     // needs is its own.)
     run.target = outputFile ? *outputFile : fs::path(session.setup.controllerPath) / ("stringer" + profile.extension);
     run.scratch = run.target;
-    run.scratch.replace_filename("." + run.target.filename().string() + ".native");
+    // Named as every temporary file of this program is: a killed run's is swept at a start.
+    run.scratch.replace_filename("." + run.target.filename().string() + ".native" + std::string(kTemporarySuffix));
     return run;
 }
 
