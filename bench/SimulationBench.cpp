@@ -61,7 +61,7 @@ void BM_Simulate14RiseBoxPair(benchmark::State& state)
 {
     BoxPair pair(14);
     const std::string program = GenerateIntoMemory([&](const fs::path& file) {
-                                    return GenerateBoxSingleStep(pair.session, pair.page.job(), file);
+                                    return bool(GenerateBoxSingleStep(pair.session, pair.page.job(), {.file = file}));
                                 }).value_or("");
     const CutStock stock = PageStock(pair.session, pair.session.recorder, pair.page.job().material,
                                      pair.page.job().fixture);
@@ -95,7 +95,7 @@ void BM_SimulateJoined500Stringers(benchmark::State& state)
     BoxPair pair(1);
     pair.session.setup.tableH = 10000.0f;
     const std::string one = GenerateIntoMemory([&](const fs::path& file) {
-                                return GenerateBoxSingleStep(pair.session, pair.page.job(), file);
+                                return bool(GenerateBoxSingleStep(pair.session, pair.page.job(), {.file = file}));
                             }).value_or("");
     const CutStock single = PageStock(pair.session, pair.session.recorder, pair.page.job().material,
                                       pair.page.job().fixture);

@@ -153,7 +153,7 @@ TEST_F(OpenPage, ChangingAListRecomputesAtOnce)
     EXPECT_EQ(page.job().material, 1);
     const float length = session.writer.maxY;
     TempDir out;
-    GenerateOpenStringer(session, page.job(), out / "p.tap");
+    GenerateOpenStringer(session, page.job(), {.file = out / "p.tap"});
     EXPECT_EQ(session.writer.maxY, length);
     EXPECT_EQ(page.materialLengthText(), cformat("%.3f", length));
 }
@@ -185,7 +185,7 @@ TEST_F(OpenRun, AutomaticRunWritesTheProgramAndTheJobList)
 
     // The Run's program is the generator's for the same job.
     TempDir out;
-    GenerateOpenStringer(session, page.job(), out / "direct.tap");
+    GenerateOpenStringer(session, page.job(), {.file = out / "direct.tap"});
     EXPECT_EQ(out.read("direct.tap"), program);
 }
 

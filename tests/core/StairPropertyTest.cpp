@@ -211,8 +211,8 @@ PageProgram pageProgram(int kind, int rises, int stringerType, int fixture)
     out.rise = page->job().riseHeight;
     out.run = page->job().run;
     const std::optional<std::string> program = GenerateIntoMemory([&](const std::filesystem::path& file) {
-        return kind == 0 ? GenerateOpenStringer(session, page->job(), file)
-                         : GenerateBoxSingleStep(session, page->job(), file);
+        return bool(kind == 0 ? GenerateOpenStringer(session, page->job(), {.file = file})
+                              : GenerateBoxSingleStep(session, page->job(), {.file = file}));
     });
     EXPECT_TRUE(program.has_value());
     out.program = program.value_or("");

@@ -416,9 +416,8 @@ bool StairPageController::generateFramed(const std::optional<fs::path>& file)
     // The program takes the old one's place only when every generator wrote its part.
     if (file)
         writer.beginFileGroup();
-    m_session.pageRun = true;
+    // Every generator the page runs is a page run: its vacuum lines are written.
     bool written = generate(file);
-    m_session.pageRun = false;
     // A refused program is not committed: the old file stays, and nothing of the new one.
     if (file)
         written = writer.commitFileGroup(written) && written;
