@@ -258,7 +258,7 @@ void BM_PageCommandBox100Rises(benchmark::State& state)
         job.material = 0;
         job.fixture = 0;
         const auto start = Clock::now();
-        const std::optional<std::string> program = GenerateIntoMemory([&](const fs::path& file) {
+        const std::optional<std::string> program = GenerateIntoMemory(session.writer, [&](const fs::path& file) {
             const BoxOutlineProgram outline = GenerateBoxOutline(session, job, {.file = file});
             if (!outline)
                 return false;

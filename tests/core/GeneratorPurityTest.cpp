@@ -4,6 +4,7 @@
 #include "Session.h"
 #include "gcode/GeneratorRun.h"
 #include "gcode/ProgramFraming.h"
+#include "pages/PageCheck.h"
 #include "stringers/box/BoxStringer.h"
 #include "stringers/miterrise/MiterCut.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
@@ -127,6 +128,50 @@ TEST(GeneratorPurity, EachGeneratorTwiceOnConstSettingsWritesTheSameProgram)
         EXPECT_NE(first, dir.read("between.tap")) << c.name;
         EXPECT_EQ(first, dir.read("second.tap")) << c.name;
     }
+}
+
+// A program generated into memory is the one a file run writes, byte for byte, also
+// where a second generator adds to the first's file (the miter pair); nothing is made on
+// the disk, and a refused program gives no text.
+TEST(GenerateIntoMemory, GivesTheFileRunsTextAndTouchesNoFile)
+{
+    TempDir dir;
+    Session session;
+    ASSERT_TRUE(test::ReadExampleShop(dir, session));
+    session.recorder.keepInMemory();
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> generate;
+    };
+    StairJob job = Job(kBoth, 0, 2, 9, 7.375f, 10.25f, 0, 0);
+    const std::vector<Case> cases{
+        {"open", [&](const fs::path& file) { return Written(GenerateOpenStringer(session, job, {.file = file})); }},
+        {"miter pair",
+         [&](const fs::path& file) {
+             GenerateMiterRiseStringer(session, job, {});
+             return Written(GenerateMiterCut(session, job, {.file = file}))
+                 && Written(GenerateMiterRiseStringer(session, job, {.file = file}));
+         }},
+    };
+    std::vector<std::string> written;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.generate(dir / "program.tap")) << c.name;
+        written.push_back(dir.read("program.tap"));
+        // The name generate is handed is relative: were it a file, it would be made in
+        // the working folder.
+        ASSERT_FALSE(fs::exists("program.tap"));
+        const std::optional<std::string> text = GenerateIntoMemory(session.writer, c.generate);
+        ASSERT_TRUE(text.has_value()) << c.name;
+        EXPECT_EQ(*text, written.back()) << c.name;
+        EXPECT_FALSE(fs::exists("program.tap")) << c.name;
+    }
+    // A rise the writer will not write: no program, and no text of one.
+    job.riseHeight = 1e9f;
+    EXPECT_FALSE(GenerateIntoMemory(session.writer, cases[0].generate).has_value());
+    // After it the writer writes files again.
+    job.riseHeight = 7.375f;
+    ASSERT_TRUE(cases[0].generate(dir / "after.tap"));
+    EXPECT_EQ(dir.read("after.tap"), written[0]);
 }
 
 } // namespace

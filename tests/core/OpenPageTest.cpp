@@ -269,9 +269,10 @@ TEST_F(OpenRun, ChosenFileGetsNoJobList)
     EXPECT_FALSE(fs::exists(dir / "jobs.tap"));
 }
 
-// A program that cannot be generated for its check (no scratch file in the shop folder,
-// nor in the temporary folder) is not written unchecked: the Run says so and stops.
-TEST_F(OpenRun, AProgramThatCannotBeCheckedIsNotWritten)
+// The program a Run checks is generated in memory: with neither the shop folder nor the
+// temporary folder there to hold a scratch file, it is checked and written all the same,
+// as the generators write it.
+TEST_F(OpenRun, AProgramIsCheckedInMemoryWithoutAScratchFile)
 {
     session.setup.autorunPath.clear();
     session.startDirectory = dir / "gone";
@@ -284,10 +285,14 @@ TEST_F(OpenRun, AProgramThatCannotBeCheckedIsNotWritten)
         setenv("TMPDIR", keptTmp.c_str(), 1);
     else
         unsetenv("TMPDIR");
-    EXPECT_FALSE(ran);
-    EXPECT_EQ(op.messages, std::vector<std::string>{kUncheckedProgramMessage});
-    EXPECT_FALSE(fs::exists(dir / "mine.tap"));
-    EXPECT_TRUE(op.saveDialogs.empty());
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(op.messages.empty());
+    ASSERT_TRUE(session.check.has_value());
+    EXPECT_TRUE(session.check->ok());
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+    EXPECT_FALSE(fs::exists(dir / "gone-too"));
+    GenerateOpenStringer(session, page.job(), {.file = dir / "direct.tap", .pageRun = true});
+    EXPECT_EQ(dir.read("mine.tap"), dir.read("direct.tap"));
 }
 
 TEST_F(OpenRun, CancelWritesNothingAndTheWindowStays)

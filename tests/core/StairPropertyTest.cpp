@@ -210,7 +210,7 @@ PageProgram pageProgram(int kind, int rises, int stringerType, int fixture)
     out.design = *StairDesignFor(session.writer.family(), page->job(), session.stringer, session.setup.floorAllowance);
     out.rise = page->job().riseHeight;
     out.run = page->job().run;
-    const std::optional<std::string> program = GenerateIntoMemory([&](const std::filesystem::path& file) {
+    const std::optional<std::string> program = GenerateIntoMemory(session.writer, [&](const std::filesystem::path& file) {
         return bool(kind == 0 ? GenerateOpenStringer(session, page->job(), {.file = file})
                               : GenerateBoxSingleStep(session, page->job(), {.file = file}));
     });

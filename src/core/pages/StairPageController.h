@@ -19,8 +19,7 @@ namespace torvelix {
 
 // The Run's answer when its program could not be generated for the check.
 inline constexpr const char* kUncheckedProgramMessage =
-    "The program could not be checked: no scratch file could be made in the shop folder or the temporary "
-    "folder. Nothing was written.";
+    "The program could not be checked: it is larger than the check reads (128 MB). Nothing was written.";
 
 struct Session;
 class FileCommit;
