@@ -19,7 +19,7 @@ namespace torvelix {
 //   toolChange: writes the change to the cut-off tool (and, in batch mode, the "M5"
 //               after "G90").
 //   finish:     writes the end block; a preview run then shows the preview.
-//   batchMode:  the file is the generator's own (created here). Outside batch mode the
+//   batch:      the file is the generator's own (created here). Outside batch mode the
 //               program is added to the end of the file, after the miter cut.
 // The job's material, fixture and stringer type must name entries of the lists (the
 // page checks); otherwise nothing is generated and the length is 0. Not written when the
