@@ -63,13 +63,6 @@ float StringerLengths::operator()(Session& session, const BatchRecord& r)
     return length;
 }
 
-std::string FormatJobLine(Session& session, const BatchRecord& record)
-{
-    if (record.cutType != kBatchBox && record.cutType != kBatchMiterRise)
-        return {};
-    return FormatJobLineWithLength(record, ComputeStringerLength(session, record));
-}
-
 std::filesystem::path LengthsFilePath(const std::filesystem::path& jobFile)
 {
     const std::string name = jobFile.filename().string();

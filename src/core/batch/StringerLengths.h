@@ -33,10 +33,6 @@ private:
     using Key = std::array<std::uint32_t, 12>;
     std::map<Key, float> m_lengths;
 };
-// The record's line with a freshly computed Stringer Length; empty for a record whose
-// Cut Type is neither 0 nor 1.
-std::string FormatJobLine(Session& session, const BatchRecord& record);
-
 // The lengths file of a job file: the name split at its last "." into a_Lengths.csv.
 // Empty when the name has no "." or nothing after it.
 std::filesystem::path LengthsFilePath(const std::filesystem::path& jobFile);
