@@ -23,7 +23,6 @@ BoxRun::BoxRun(const GeneratorContext& c, const StairJob& j, const GeneratorRun&
     , stringer(c.stringer)
     , writer(c.writer)
     , job(j)
-    , description(d)
     , mode(m)
     , material(c.stringer.materials.at(static_cast<size_t>(j.material)))
     , fixture(c.stringer.fixtures.at(static_cast<size_t>(j.fixture)))

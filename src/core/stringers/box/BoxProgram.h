@@ -13,13 +13,13 @@ namespace torvelix {
 
 // One generator call.
 struct BoxRun {
-    BoxRun(const GeneratorContext& context, const StairJob& job, const GeneratorRun& description, BoxMode mode);
+    // The start Y on the fixture is run's (the fixture's own without one).
+    BoxRun(const GeneratorContext& context, const StairJob& job, const GeneratorRun& run, BoxMode mode);
 
     const GeneratorContext& context;
     const StringerSettings& stringer;
     GcodeWriter& writer;
     const StairJob& job;
-    const GeneratorRun& description;
     BoxMode mode;
     BoxInputs in;
     BoxGeometry g;
