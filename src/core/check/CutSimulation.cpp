@@ -1,5 +1,6 @@
 #include "check/CutSimulation.h"
 
+#include "check/ParallelFor.h"
 #include "check/SimPolygons.h"
 #include "util/CText.h"
 
@@ -156,6 +157,29 @@ struct StringerInfo {
             if (line >= first && line < end)
                 return true;
         return false;
+    }
+};
+
+// The pieces a board's through cuts leave, each with its box and area, and the first of
+// the largest.
+struct BoardPieces {
+    std::vector<Paths> pieces;
+    std::vector<Box> boxes;
+    size_t biggest = 0;
+    bool made = false;
+
+    BoardPieces() = default;
+    explicit BoardPieces(std::vector<Paths> found) : pieces(std::move(found)), made(true)
+    {
+        double largest = 0.0;
+        biggest = pieces.size();
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            boxes.push_back(boxOf(pieces[k]));
+            if (const double a = area(pieces[k]); a > largest) {
+                largest = a;
+                biggest = k;
+            }
+        }
     }
 };
 
@@ -649,34 +673,63 @@ void Simulator::finish()
         m_result.boards.push_back(std::move(finished));
         throughDepth.push_back(board.surface + board.skin + kWoodTolerance);
     }
-    std::vector<Paths> reached(m_stock.boards.size()); // cut to this depth or deeper, within the board
-    m_through.assign(m_stock.boards.size(), Paths());
+    // The depths in order, deepest first; each names its level among the distinct ones (a
+    // cut-off made in passes cuts the same paths at each depth: one region for all).
+    std::vector<const std::map<double, Paths>*> distinct;
+    std::vector<std::pair<double, size_t>> depths; // inches, index into distinct
     for (const auto& [key, radii] : byDepth) {
+        size_t u = 0;
+        while (u < distinct.size() && *distinct[u] != radii)
+            ++u;
+        if (u == distinct.size())
+            distinct.push_back(&radii);
+        depths.emplace_back(toInches(key), u);
+    }
+    // Each distinct level, and where it lies on each board (the boards it reaches down to
+    // below their tops), on the machine's cores: independent polygon work.
+    std::vector<Paths> levels(distinct.size());
+    ParallelFor(distinct.size(), [&](size_t u) {
         Paths level;
-        for (const auto& [radius, paths] : radii)
+        for (const auto& [radius, paths] : *distinct[u])
             level = level.empty() ? swept(paths, radius) : unite(level, swept(paths, radius));
-        const double depth = toInches(key);
-        for (size_t b = 0; b < m_stock.boards.size(); ++b) {
-            const StockBoard& board = m_stock.boards[b];
-            const double top = board.surface + board.thickness;
+        levels[u] = std::move(level);
+    });
+    const size_t boards = m_stock.boards.size();
+    std::vector<char> wanted(distinct.size() * boards, 0);
+    for (const auto& [depth, u] : depths)
+        for (size_t b = 0; b < boards; ++b)
+            if (depth < m_stock.boards[b].surface + m_stock.boards[b].thickness - kWoodTolerance)
+                wanted[u * boards + b] = 1;
+    std::vector<Paths> within(distinct.size() * boards);
+    ParallelFor(within.size(), [&](size_t k) {
+        if (wanted[k])
+            within[k] = intersect(levels[k / boards], {m_boardRects[k % boards]});
+    });
+    // Board by board, deepest first: what each depth adds to what the deeper ones took.
+    m_through.assign(boards, Paths());
+    ParallelFor(boards, [&](size_t b) {
+        const StockBoard& board = m_stock.boards[b];
+        const double top = board.surface + board.thickness;
+        Paths reached; // cut to this depth or deeper, within the board
+        FinishedBoard& finished = m_result.boards[b];
+        for (const auto& [depth, u] : depths) {
             if (depth >= top - kWoodTolerance)
                 continue;
-            const Paths within = intersect(level, {m_boardRects[b]});
-            if (within.empty())
+            const Paths& here = within[u * boards + b];
+            if (here.empty())
                 continue;
-            const Paths now = reached[b].empty() ? within : unite(reached[b], within);
-            const Paths fresh = reached[b].empty() ? within : subtract(now, reached[b]);
+            Paths now = reached.empty() ? here : unite(reached, here);
+            const Paths fresh = reached.empty() ? here : subtract(now, reached);
             const double a = area(fresh);
-            reached[b] = now;
-            FinishedBoard& finished = m_result.boards[b];
+            reached = std::move(now);
             if (depth <= throughDepth[b])
-                m_through[b] = now; // the deepest through depth so far holds all
+                m_through[b] = reached; // the deepest through depth so far holds all
             if (a <= kSliver)
                 continue;
             finished.depths.push_back({depth, toRegion(fresh), a});
             finished.removedVolume += a * (top - std::max(depth, board.surface));
         }
-    }
+    });
     for (size_t b = 0; b < m_result.boards.size(); ++b)
         m_result.boards[b].through = toRegion(m_through[b]);
     for (FinishedBoard& finished : m_result.boards) {
@@ -692,8 +745,7 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
 {
     // The pieces every through cut of a board leaves (a layout's stringers may share the
     // cut between them).
-    std::vector<std::vector<Paths>> boardPieces(m_stock.boards.size());
-    std::vector<bool> piecesMade(m_stock.boards.size(), false);
+    std::vector<BoardPieces> boardPieces(m_stock.boards.size());
     std::vector<Paths> outlines;
     std::vector<Paths> spans; // the reach of each stringer's own through cuts on its board
     std::vector<int> firstLines;
@@ -764,28 +816,25 @@ void Simulator::finishStringers(const std::vector<double>& throughDepth)
             const Paths span{rectangle(toInches(reach.minX), toInches(reach.minY), toInches(reach.maxX),
                                        toInches(reach.maxY))};
             spanOnBoard = intersect(span, {m_boardRects[b]});
-            if (!piecesMade[b]) {
-                boardPieces[b] = pieces(subtract({m_boardRects[b]}, m_through[b]));
-                piecesMade[b] = true;
-            }
+            BoardPieces& cutOut = boardPieces[b];
+            if (!cutOut.made)
+                cutOut = BoardPieces(pieces(subtract({m_boardRects[b]}, m_through[b])));
             // The stringer is the piece most within the reach of its through cuts; the
-            // largest, when they only touch pieces (a single cut-off).
+            // largest, when they only touch pieces (a single cut-off). A piece whose box
+            // misses the reach has nothing within it.
+            const Box spanBox = boxOf(span);
             double best = 0.0;
-            double largest = 0.0;
-            const Paths* biggest = nullptr;
-            for (const Paths& piece : boardPieces[b]) {
-                const double inside = area(intersect(piece, span));
+            for (size_t k = 0; k < cutOut.pieces.size(); ++k) {
+                if (!cutOut.boxes[k].meets(spanBox))
+                    continue;
+                const double inside = area(intersect(cutOut.pieces[k], span));
                 if (inside > best) {
                     best = inside;
-                    outline = piece;
-                }
-                if (const double a = area(piece); a > largest) {
-                    largest = a;
-                    biggest = &piece;
+                    outline = cutOut.pieces[k];
                 }
             }
-            if (best <= kPieceArea && biggest)
-                outline = *biggest;
+            if (best <= kPieceArea && cutOut.biggest < cutOut.pieces.size())
+                outline = cutOut.pieces[cutOut.biggest];
             const Box extent = boxOf(outline);
             const cInt edge = toUnits(kWoodTolerance);
             Box dangling;
