@@ -201,6 +201,13 @@ public:
                     break;
                 }
         }
+        for (size_t k = 0; k < stock.pins.size(); ++k) {
+            m_pinsByY.push_back(k);
+            m_pinSpan = std::max(m_pinSpan, stock.pins[k].maxY - stock.pins[k].minY);
+            m_pinTop = std::max(m_pinTop, stock.pins[k].top);
+        }
+        std::stable_sort(m_pinsByY.begin(), m_pinsByY.end(),
+                         [&](size_t a, size_t b) { return stock.pins[a].minY < stock.pins[b].minY; });
         if (stock.stringers.empty()) {
             for (size_t i = 0; i < stock.boards.size(); ++i)
                 m_stringers.push_back({static_cast<int>(i), 1, 0, std::string(), {}, CheckHead::None});
@@ -382,11 +389,21 @@ private:
     void checkPins(const PlayedMove& m, int head, const Leg& leg, double radius)
     {
         const double low = std::min(leg.z0, leg.z1);
-        for (const StockPin& pin : m_stock.pins) {
-            if (!(low < pin.top - kWoodTolerance))
+        if (!(low < m_pinTop - kWoodTolerance))
+            return;
+        // The bit's reach about its path against the pin's square, a graze left out.
+        const double reach = std::max(radius - kRapidGraze, 0.0);
+        // Only the pins whose squares lie along the move's reach in Y are asked (the pins
+        // sorted by their near edge); of those it meets, the first of the list is named.
+        const double fromY = std::min(leg.y0, leg.y1) - reach - m_pinSpan - 0.001;
+        const double toY = std::max(leg.y0, leg.y1) + reach;
+        auto at = std::lower_bound(m_pinsByY.begin(), m_pinsByY.end(), fromY,
+                                   [&](size_t k, double y) { return m_stock.pins[k].minY < y; });
+        size_t met = m_stock.pins.size();
+        for (; at != m_pinsByY.end() && m_stock.pins[*at].minY < toY; ++at) {
+            const StockPin& pin = m_stock.pins[*at];
+            if (*at >= met || !(low < pin.top - kWoodTolerance))
                 continue;
-            // The bit's reach about its path against the pin's square, a graze left out.
-            const double reach = std::max(radius - kRapidGraze, 0.0);
             if (std::max(leg.x0, leg.x1) + reach <= pin.minX || std::min(leg.x0, leg.x1) - reach >= pin.maxX
                 || std::max(leg.y0, leg.y1) + reach <= pin.minY || std::min(leg.y0, leg.y1) - reach >= pin.maxY)
                 continue;
@@ -395,14 +412,17 @@ private:
             if (segmentToBox(leg.x0, leg.y0, leg.x1, leg.y1, pin.minX, pin.minY, pin.maxX, pin.maxY)
                 >= std::max(reach, 0.001) - 1e-6)
                 continue;
-            error(m.line, headOf(head), [&] {
-                return cformat("The %s's bit enters the pin at X %.3f Y %.3f at %s %.3f, below the pin's top at "
-                               "%.3f.",
-                               headName(head), pin.maxX, (pin.minY + pin.maxY) / 2.0, head == 0 ? "Z" : "W", low,
-                               pin.top);
-            }, moveOf(leg));
-            return;
+            met = *at;
         }
+        if (met == m_stock.pins.size())
+            return;
+        const StockPin& pin = m_stock.pins[met];
+        error(m.line, headOf(head), [&] {
+            return cformat("The %s's bit enters the pin at X %.3f Y %.3f at %s %.3f, below the pin's top at "
+                           "%.3f.",
+                           headName(head), pin.maxX, (pin.minY + pin.maxY) / 2.0, head == 0 ? "Z" : "W", low,
+                           pin.top);
+        }, moveOf(leg));
     }
 
     // ------------------------------------------------------------------ cutting
@@ -649,6 +669,9 @@ private:
     const CutStock& m_stock;
     SimulationResult m_result;
     std::vector<Path> m_boardRects;
+    std::vector<size_t> m_pinsByY; // the pins by the near edge of their squares
+    double m_pinSpan = 0.0;        // the longest square along Y
+    double m_pinTop = -kInfinity;  // the highest pin's top
     std::vector<StringerInfo> m_stringers;
     std::vector<Cut> m_cuts;
     int m_lastCut[2] = {-1, -1};
