@@ -12,6 +12,7 @@
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
+#include "support/WriteFault.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 

@@ -5,6 +5,7 @@
 #include "settings/SettingsLifecycle.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "support/WriteFault.h"
 #include "util/TextFile.h"
 
 #include <QApplication>
