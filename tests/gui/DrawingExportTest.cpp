@@ -4,7 +4,7 @@
 #include "Application.h"
 #include "DrawingActions.h"
 #include "DrawingSheetPainter.h"
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "Session.h"
 #include "drawing/DrawingSvg.h"
 #include "pages/PageDrawing.h"

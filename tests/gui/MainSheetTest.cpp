@@ -1,6 +1,6 @@
 #include "Application.h"
-#include "MainSheet.h"
-#include "PreviewPane.h"
+#include "CMainSheet.h"
+#include "CPreviewWnd.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ModalScript.h"
