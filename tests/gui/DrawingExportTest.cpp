@@ -4,7 +4,7 @@
 #include "Application.h"
 #include "DrawingActions.h"
 #include "DrawingSheetPainter.h"
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "Session.h"
 #include "drawing/DrawingSvg.h"
 #include "pages/PageDrawing.h"
@@ -12,6 +12,7 @@
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
+#include "support/WriteFault.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 
