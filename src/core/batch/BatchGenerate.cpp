@@ -120,6 +120,7 @@ public:
         , m_plan(session, layout, fixture)
     {
         m_files.names.resize(layout.size());
+        m_files.preview.resize(layout.size());
     }
 
     LayoutFiles run(int fixture)
@@ -153,10 +154,12 @@ public:
             if (!flags.finish)
                 --left;
             bool generated = false;
+            const size_t firstRecord = s.recorder.count();
             if (record.cutType == kBatchBox)
                 generated = box(index, record, flags);
             else if (record.cutType == kBatchMiterRise)
                 generated = miterRise(index, record, flags);
+            m_files.preview[static_cast<size_t>(index)] = {firstRecord, s.recorder.count()};
             if (generated) {
                 noProgramYet = false;
                 ++m_files.stringers;

@@ -3,7 +3,7 @@
 #include "Session.h"
 #include "batch/BatchPlan.h"
 #include "batch/LabelPrinting.h"
-#include "batch/LayoutStock.h"
+#include "batch/LayoutMeasure.h"
 #include "gcode/ProgramFraming.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
@@ -175,8 +175,8 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     // The joined program is played on the machine, and cut out of the layout's board,
     // before anything is written: with errors, and No to the question, there is no
     // program, no label and no mark.
-    const CutStock stock = LayoutStock(session, layout, spans, fixture);
-    if (!ConfirmCheckedProgram(op, SimulateSessionProgram(session, program, stock))) {
+    // Each stringer is measured against its own record there too.
+    if (!ConfirmCheckedProgram(op, SimulateLayoutProgram(session, layout, files, program, spans, fixture))) {
         result.refusedByCheck = true;
         commit.rollback();
         return result;
