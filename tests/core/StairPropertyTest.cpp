@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <random>
@@ -289,20 +290,26 @@ struct PageProgram {
 
 // The listed "[Step]" sections of program (0-based, counting every depth pass), each of
 // their motion lines moved by (across, along) in the stringer's work frame: the X and U
-// words carry xSign x across, except a pair's U word, the mirror; Y carries along.
+// words carry xSign x across, except a pair's U word, the mirror; Y carries along. Only
+// the sections of lines [firstLine, endLine) count (a joined program's one file).
 std::string shiftSections(const std::string& program, const std::vector<int>& sections, const PreviewFrame& frame,
-                          double across, double along)
+                          double across, double along, int firstLine = 1,
+                          int endLine = std::numeric_limits<int>::max())
 {
     std::istringstream in(program);
     std::string out;
     std::string line;
     int section = -1;
     bool inside = false;
+    int number = 0;
     while (std::getline(in, line)) {
+        ++number;
         const bool cr = !line.empty() && line.back() == '\r';
         if (cr)
             line.pop_back();
-        if (line.rfind("[", 0) == 0) {
+        if (number < firstLine || number >= endLine) {
+            inside = false;
+        } else if (line.rfind("[", 0) == 0) {
             if (line == "[Step]")
                 ++section;
             inside = line == "[Step]" && std::find(sections.begin(), sections.end(), section) != sections.end();
@@ -415,6 +422,139 @@ TEST(StairProperty, AMutationIsFoundAtItsStep)
         EXPECT_TRUE(std::regex_match(found.front(),
                                      std::regex("Step 5: the riser line lies 0\\.(099|100|101) in short of the run of 10\\.250")))
             << ::testing::PrintToString(found);
+    }
+}
+
+// A layout of two stringers of one kind on BOTH SIDES, as the batch generates and joins
+// it, and what its joined program's cut measures against each record.
+struct LayoutProgram {
+    BatchShop shop;
+    std::vector<BatchRecord> layout;
+    LayoutFiles files;
+    std::string program;
+    std::vector<JoinedSpan> spans;
+    int fixture = 2;
+
+    explicit LayoutProgram(std::vector<BatchRecord> records) : layout(std::move(records))
+    {
+        for (Fixture& f : shop.session.stringer.fixtures)
+            f.y = 6.0f;
+        shop.session.pages.box.fixture = shop.session.pages.miterRise.fixture = fixture;
+        for (BatchRecord& record : layout)
+            record.stringerLength = ComputeStringerLength(shop.session, record);
+        files = GenerateLayout(shop.session, layout, fixture, shop.dir.path(), nullptr);
+        EXPECT_EQ(JoinLayoutText(shop.session, layout, files, program, &spans), "");
+    }
+    // The lines of record's stringer program in the joined program: of its files, the one
+    // with its steps' sections (a miter cut, joined first, has none).
+    std::pair<int, int> stringerLines(int record) const
+    {
+        std::pair<int, int> lines{0, 0};
+        int most = 0;
+        for (const JoinedSpan& span : spans) {
+            if (span.record != record)
+                continue;
+            std::istringstream in(program);
+            std::string line;
+            int steps = 0;
+            for (int number = 1; std::getline(in, line); ++number)
+                steps += number >= span.firstLine && number < span.endLine && line.rfind("[Step]", 0) == 0;
+            if (steps > most) {
+                most = steps;
+                lines = {span.firstLine, span.endLine};
+            }
+        }
+        return lines;
+    }
+    PreviewFrame frame(int record) const
+    {
+        const auto [first, end] = files.preview[static_cast<size_t>(record)];
+        return CornerFrame(shop.session.recorder.frames(), first, end).value_or(PreviewFrame{});
+    }
+    std::vector<std::string> stairMessages(const std::string& cut)
+    {
+        std::vector<LayoutStockStringer> stringers;
+        const CutStock stock = LayoutStock(shop.session, layout, spans, fixture, &stringers);
+        const CheckedProgram checked = CheckProgramMoves(cut, SessionCheckShop(shop.session));
+        SimulationResult result = SimulateCut(checked, stock);
+        std::vector<std::string> messages;
+        for (const LayoutStairReport& report :
+             MeasureLayoutStairs(shop.session, layout, files, stringers, result, nullptr))
+            for (const CheckFinding& finding : report.report.findings)
+                messages.push_back(finding.message);
+        return messages;
+    }
+};
+
+// In a batch layout the same mutations are found at their record and step: the second
+// record's step 4 housing moved 0.1 along the table (box), and its step 4 riser line
+// moved 0.1 toward the head (miter rise: toward the foot the riser's mitre, cut through
+// at the line, would hide it). The unchanged layouts measure clean.
+// By hand, at the box's pitch (7.5 over 10: sin 0.6, cos 0.8) 0.1 along the table lifts
+// step 4's tread housing 0.060 (step 4 rises 0.060 more, step 5 as much less); the outline
+// routes the step's section on into the riser housing above it, so the runs about that
+// riser are off too (to step 6). The riser line 0.1 toward the head lengthens step 4's run
+// by 0.100 and shortens step 5's as much.
+TEST(StairProperty, ALayoutMutationIsFoundAtItsRecordAndStep)
+{
+    struct Case {
+        const char* name;
+        std::vector<BatchRecord> layout;
+        bool riser; // move the riser line toward the head, else the housing along the table
+        const char* first; // the first finding, as a pattern
+        int lastStep;      // the findings name steps 4 to this one
+    };
+    BatchRecord firstBox = test::Box(100, 2, 6);
+    BatchRecord secondBox = test::Box(100, 2, 6);
+    BatchRecord firstMiter = test::Miter(2, 6, 0);
+    BatchRecord secondMiter = test::Miter(2, 6, 0);
+    for (BatchRecord* record : {&firstBox, &secondBox, &firstMiter, &secondMiter})
+        record->boardLength = 16.0f; // 192 in: both stringers on the board
+    firstBox.job = firstMiter.job = "FIRST";
+    secondBox.job = secondMiter.job = "SECOND";
+    const Case cases[] = {
+        {"box housing", {firstBox, secondBox}, false,
+         "Layout 1, stringer 2 \\(SECOND\\): Step 4: the tread housing's top line lies 0\\.06[01] in above the rise of "
+         "7\\.500",
+         6},
+        // The program's words are rounded to the thousandth: 0.099 to 0.101.
+        {"miter rise riser", {firstMiter, secondMiter}, true,
+         "Layout 1, stringer 2 \\(SECOND\\): Step 4: the riser line lies 0\\.(099|100|101) in beyond the run of "
+         "10\\.500",
+         5},
+    };
+    for (const Case& c : cases) {
+        LayoutProgram layout(c.layout);
+        EXPECT_EQ(layout.stairMessages(layout.program), std::vector<std::string>{}) << c.name;
+        const auto [first, end] = layout.stringerLines(1);
+        ASSERT_LT(first, end) << c.name;
+        const PreviewFrame frame = layout.frame(1);
+        // Every depth pass's section of step 4.
+        std::istringstream lines(layout.program);
+        std::string line;
+        int sectionsOfIt = 0;
+        for (int number = 1; std::getline(lines, line); ++number)
+            sectionsOfIt += number >= first && number < end && line.rfind("[Step]", 0) == 0;
+        const int rises = c.layout[1].steps;
+        ASSERT_EQ(sectionsOfIt % rises, 0) << c.name << ": " << sectionsOfIt << " sections";
+        std::vector<int> sections;
+        for (int pass = 0; pass < sectionsOfIt / rises; ++pass)
+            sections.push_back(pass * rises + (4 - 1));
+        const double theta = std::atan2(c.layout[1].rise, c.layout[1].run);
+        const std::string mutated =
+            c.riser ? shiftSections(layout.program, sections, frame, -0.1 * std::sin(theta), 0.1 * std::cos(theta), first, end)
+                    : shiftSections(layout.program, sections, frame, 0.0, 0.1, first, end);
+        const std::vector<std::string> found = layout.stairMessages(mutated);
+        ASSERT_FALSE(found.empty()) << c.name;
+        EXPECT_TRUE(std::regex_match(found.front(), std::regex(c.first))) << c.name << ": " << ::testing::PrintToString(found);
+        const std::regex named("^Layout 1, stringer 2 \\(SECOND\\): (Step (\\d+): |The stair)");
+        for (const std::string& message : found) {
+            std::smatch step;
+            ASSERT_TRUE(std::regex_search(message, step, named)) << c.name << ": " << message;
+            if (step[2].matched)
+                EXPECT_TRUE(std::stoi(step[2].str()) >= 4 && std::stoi(step[2].str()) <= c.lastStep)
+                    << c.name << ": " << message;
+        }
     }
 }
 
