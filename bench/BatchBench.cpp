@@ -10,7 +10,7 @@
 #include "BenchShop.h"
 #include "CliOperator.h"
 #include "PageCommand.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
 #include "batch/BatchPageController.h"
@@ -82,7 +82,7 @@ double PeakMegabytes()
 
 void LengthsFile(benchmark::State& state, int layouts, int perLayout, const char* name)
 {
-    Session session;
+    SheetSession session;
     OpenShop(session);
     const fs::path job = Scratch() / name;
     WriteJobFile(job, layouts, perLayout);
@@ -105,7 +105,7 @@ BENCHMARK(BM_LengthsFile250000Records)->Unit(benchmark::kMillisecond)->UseRealTi
 // many: the cost of one measure-only length.
 void BM_LengthsFile2000DistinctRecords(benchmark::State& state)
 {
-    Session session;
+    SheetSession session;
     OpenShop(session);
     const fs::path job = Scratch() / "distinct.csv";
     {
@@ -123,7 +123,7 @@ void BM_LengthsFile2000DistinctRecords(benchmark::State& state)
 BENCHMARK(BM_LengthsFile2000DistinctRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A job file of layouts of 500 with lengths, read into a store.
-void ReadLayouts(Session& session, BatchStore& store, int layouts, const char* name)
+void ReadLayouts(SheetSession& session, BatchStore& store, int layouts, const char* name)
 {
     const fs::path job = Scratch() / name;
     WriteJobFile(job, layouts, 500, Stringers::OneRise);
@@ -136,7 +136,7 @@ void ReadLayouts(Session& session, BatchStore& store, int layouts, const char* n
 // the layout marked Finished, the job file saved and the layout drawn again.
 void LayoutRun(benchmark::State& state, int layouts, const char* name)
 {
-    Session session;
+    SheetSession session;
     OpenShop(session);
     session.setup.autorunPath.clear(); // the program goes to its own file: no job list
     session.setup.printLabels = 0;
@@ -182,7 +182,7 @@ BENCHMARK(BM_Layout500RunJobOf100000)->Unit(benchmark::kMillisecond)->UseRealTim
 // fwrite. ratio = join / baseline (the target is at most 3).
 void BM_Layout500JoinAgainstSnprintfFwrite(benchmark::State& state)
 {
-    Session session;
+    SheetSession session;
     OpenShop(session);
     BatchStore store;
     ReadLayouts(session, store, 1, "join.csv");
@@ -232,7 +232,7 @@ BENCHMARK(BM_Layout500JoinAgainstSnprintfFwrite)->Unit(benchmark::kMillisecond)-
 void BM_PageCommandBox100Rises(benchmark::State& state)
 {
     const fs::path dir = Scratch();
-    Session shop;
+    SheetSession shop;
     OpenShop(shop);
     using Clock = std::chrono::steady_clock;
     const auto command = [&dir](int rises) {
@@ -249,7 +249,7 @@ void BM_PageCommandBox100Rises(benchmark::State& state)
         return std::make_pair(status == 0 ? seconds : -1.0, err.str());
     };
     const auto parts = [](int rises) {
-        Session session;
+        SheetSession session;
         OpenShop(session);
         StairJob& job = session.pages.box;
         job.rises = rises;

@@ -3,7 +3,7 @@
 // ends, the example shop's settings read from a copy in it, a page's operator who shows
 // nothing, and the box pair the simulation benchmarks cut.
 
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/Operator.h"
 #include "stringers/box/BoxPageController.h"
 #include "settings/SettingsLifecycle.h"
@@ -33,7 +33,7 @@ inline std::filesystem::path Scratch()
 
 // The example shop's setup.ini and stringer.ini, copied into the scratch folder and read
 // as the application reads them; the preview records there too.
-inline void OpenShop(Session& session)
+inline void OpenShop(SheetSession& session)
 {
     namespace fs = std::filesystem;
     const fs::path dir = Scratch();

@@ -3,7 +3,7 @@
 // in under one frame (16 ms) for 100 rises.
 
 #include "BenchShop.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
 #include "check/ProgramCheck.h"
@@ -27,7 +27,7 @@ using namespace torvelix;
 using bench::QuietOperator;
 using bench::Scratch;
 
-void OpenShop(Session& session)
+void OpenShop(SheetSession& session)
 {
     bench::OpenShop(session);
     // A table long enough for the 100-rise stringer: the pages' programs play clean, as
@@ -36,7 +36,7 @@ void OpenShop(Session& session)
 }
 
 // The box page's program of rises: generated once, checked in the loop.
-std::string BoxProgram(Session& session, int rises)
+std::string BoxProgram(SheetSession& session, int rises)
 {
     QuietOperator op;
     CBoxPageController page(session, op);
@@ -64,7 +64,7 @@ void CheckInLoop(benchmark::State& state, const std::string& program, const Chec
 
 void BM_Check20RiseBoxProgram(benchmark::State& state)
 {
-    Session session;
+    SheetSession session;
     OpenShop(session);
     const std::string program = BoxProgram(session, 20);
     CheckInLoop(state, program, SessionCheckShop(session));
@@ -73,7 +73,7 @@ BENCHMARK(BM_Check20RiseBoxProgram)->Unit(benchmark::kMicrosecond);
 
 void BM_CheckJoined500Stringers(benchmark::State& state)
 {
-    Session session;
+    SheetSession session;
     OpenShop(session);
     // 500 box and miter-rise stringers of 12 to 16 rises in one layout.
     std::string text = "Job,Layout,Route,...\n";
@@ -103,7 +103,7 @@ BENCHMARK(BM_CheckJoined500Stringers)->Unit(benchmark::kMillisecond);
 template <class Page>
 void BM_RecomputeWithCheck100Rises(benchmark::State& state)
 {
-    Session session;
+    SheetSession session;
     OpenShop(session);
     QuietOperator op;
     Page page(session, op);

@@ -4,6 +4,7 @@
 // Building the picture's paths from the simulation happens once per Recompute.
 
 #include "BenchShop.h"
+#include "batch/SheetSession.h"
 #include "FinishedBoardPicture.h"
 #include "pages/Operator.h"
 #include "stringers/box/BoxPageController.h"
@@ -22,7 +23,7 @@ using namespace torvelix;
 const SimulationResult& BoxPair()
 {
     static const SimulationResult result = [] {
-        Session session;
+        SheetSession session;
         bench::OpenShop(session);
         bench::QuietOperator op(true);
         CBoxPageController page(session, op);

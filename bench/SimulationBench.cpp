@@ -5,7 +5,7 @@
 // board's area.
 
 #include "BenchShop.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
 #include "batch/LayoutStock.h"
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using namespace torvelix;
 using bench::QuietOperator;
 
-void OpenShop(Session& session)
+void OpenShop(SheetSession& session)
 {
     bench::OpenShop(session);
     session.setup.tableH = 2000.0f; // the 100-rise stringer's table
@@ -37,7 +37,7 @@ void OpenShop(Session& session)
 
 // The box page with a pair of rises on BOTH SIDES, recomputed once.
 struct BoxPair {
-    Session session;
+    SheetSession session;
     QuietOperator op;
     CBoxPageController page{session, op};
     explicit BoxPair(int rises)

@@ -4,8 +4,9 @@
 #   -> stringers -> batch
 # A file may include its own folder and any folder below it, never one above it nor a
 # neighbour on its own level (check, stair and drawing use only what lies below them).
-# Session.h holds the records of the pages, the box stringer and the batch, so its own
-# includes of those are the one allowance. No core file includes Qt.
+# Session.h holds the shop and the machinery only; the pages' state builds on it in
+# pages/PageSession.h and the main sheet's in batch/SheetSession.h. No file is let
+# through, and no core file includes Qt.
 set -euo pipefail
 core=$(cd "$(dirname "$0")/../src/core" && pwd)
 cd "$core"
@@ -35,7 +36,6 @@ BEGIN {
   else if (index(included, "/")) target = substr(included, 1, index(included, "/") - 1)
   else next
   if (!(target in level)) next
-  if (file == "Session.h" && level[target] > level["Session"]) next
   if (level[target] > level[folder] || (level[target] == level[folder] && target != folder)) {
     print "include order: " file " includes " included > "/dev/stderr"; faults++
   }

@@ -6,7 +6,7 @@
 #include "DrawingExport.h"
 #include "ShopAccess.h"
 #include "TranslateCommand.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
 #include "batch/LabelPrinting.h"
@@ -54,7 +54,7 @@ void startDetached(const fs::path& program, const std::vector<std::string>& argu
     posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
 }
 
-bool loadSettings(Session& session, const fs::path& dir, std::ostream& err)
+bool loadSettings(SheetSession& session, const fs::path& dir, std::ostream& err)
 {
     const SettingsLoad load = ReadSettings(session, dir);
     if (!load.ok)
@@ -67,7 +67,7 @@ bool loadSettings(Session& session, const fs::path& dir, std::ostream& err)
 
 // Each record's verdict under the shop's code profile, one line each; a record that
 // misses it is listed like any other (advice, never a reason to leave it out).
-void PrintRecordVerdicts(Session& session, const fs::path& jobFile, std::ostream& out)
+void PrintRecordVerdicts(SheetSession& session, const fs::path& jobFile, std::ostream& out)
 {
     BatchStore store;
     ReadJobFile(jobFile, store);
@@ -92,7 +92,7 @@ int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args,
     ShopLock lock;
     if (InShopFolder(dir, LengthsFilePath(args[0])) && !TakeShop(dir, lock, err))
         return 1;
-    Session session;
+    SheetSession session;
     if (!loadSettings(session, dir, err))
         return 1;
     // The preview is the run's own (drawings, the check): nothing else reads it.
@@ -163,7 +163,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     ShopLock lock;
     if (!TakeShop(dir, lock, err))
         return 1;
-    Session session;
+    SheetSession session;
     if (!loadSettings(session, dir, err))
         return 1;
     // Another controller's program: the batch writes its own beside it, then it is translated.
@@ -173,7 +173,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return code;
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
-    session.startProgram = startDetached;
+    session.window.startProgram = startDetached;
 
     CliOperator op(err, outputFile);
     op.setForce(force);

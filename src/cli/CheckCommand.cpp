@@ -1,7 +1,7 @@
 #include "CheckCommand.h"
 
 #include "ShopAccess.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "check/CheckReport.h"
 #include "check/SimulationReport.h"
 #include "pages/PageCheck.h"
@@ -51,7 +51,7 @@ bool readBoard(const std::string& text, StockBoard& board)
 }
 } // namespace
 
-void PrintSimulationLine(std::ostream& out, const Session& session)
+void PrintSimulationLine(std::ostream& out, const SheetSession& session)
 {
     if (!session.simulation || !session.simulation->simulated)
         return;
@@ -62,7 +62,7 @@ void PrintSimulationLine(std::ostream& out, const Session& session)
                    s.boards.size() == 1 ? "" : "s", s.removedVolume, s.cutThroughArea);
 }
 
-bool WriteReport(const std::filesystem::path& file, const Session& session, const std::string& program,
+bool WriteReport(const std::filesystem::path& file, const SheetSession& session, const std::string& program,
                  std::ostream& err)
 {
     const std::string json = session.check ? SimulationReportJson(*session.check,
@@ -76,7 +76,7 @@ bool WriteReport(const std::filesystem::path& file, const Session& session, cons
     return true;
 }
 
-bool PrintWrittenCheck(std::ostream& out, std::ostream& err, const Session& session,
+bool PrintWrittenCheck(std::ostream& out, std::ostream& err, const SheetSession& session,
                        const std::optional<fs::path>& reportFile, const std::string& program)
 {
     if (session.check)
@@ -135,7 +135,7 @@ int RunCheckCommand(const fs::path& dir, const std::vector<std::string>& options
         err << "torvelix-cli: check needs a program file\n";
         return 2;
     }
-    Session session;
+    SheetSession session;
     if (!ReadShopSettings(session, dir, err, false))
         return 2;
     // Never blocks on a FIFO, never reads a device or a huge file without end.

@@ -7,7 +7,7 @@
 #include "ShopAccess.h"
 #include "StairCommand.h"
 #include "TranslateCommand.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/FieldChecks.h"
 #include "pages/PageDrawing.h"
 #include "settings/SettingsLifecycle.h"
@@ -49,7 +49,7 @@ using OptionMap = std::map<std::string, OptionTarget>;
 // A page the command line drives: how to make its controller, the options of its own
 // fields, and where --y-position goes (pages that shift the stringer along the table).
 struct PageCommandSpec {
-    std::function<std::unique_ptr<StairPageController>(Session&, Operator&)> make;
+    std::function<std::unique_ptr<StairPageController>(SheetSession&, Operator&)> make;
     OptionMap ownOptions;
     std::vector<float> PageJobs::*fixtureY = nullptr;
     // Options entered before all others, whatever their place on the command line: a
@@ -62,20 +62,20 @@ const std::map<std::string, PageCommandSpec>& PageCommands()
 {
     static const std::map<std::string, PageCommandSpec> commands = {
         {"open",
-         {[](Session& s, Operator& op) { return std::make_unique<COpenPageController>(s, op); }, {}, nullptr}},
+         {[](SheetSession& s, Operator& op) { return std::make_unique<COpenPageController>(s, op); }, {}, nullptr}},
         {"box",
-         {[](Session& s, Operator& op) { return std::make_unique<CBoxPageController>(s, op); },
+         {[](SheetSession& s, Operator& op) { return std::make_unique<CBoxPageController>(s, op); },
           {{"--riser", {FieldId::RiserMaterial, OptionTarget::How::Word}},
            {"--offset-amount", {FieldId::OffsetAmount, OptionTarget::How::Edit}},
            {"--shim-amount", {FieldId::ShimAmount, OptionTarget::How::Edit}}},
           &PageJobs::boxFixtureY,
           {"--bottom-cut"}}},
         {"miterrise",
-         {[](Session& s, Operator& op) { return std::make_unique<CMiterRisePageController>(s, op); },
+         {[](SheetSession& s, Operator& op) { return std::make_unique<CMiterRisePageController>(s, op); },
           {{"--top-width", {FieldId::FixedTopWidth, OptionTarget::How::Edit}}},
           &PageJobs::miterFixtureY}},
         {"openrise",
-         {[](Session& s, Operator& op) { return std::make_unique<COpenRisePageController>(s, op); },
+         {[](SheetSession& s, Operator& op) { return std::make_unique<COpenRisePageController>(s, op); },
           {{"--lander", {FieldId::Lander, OptionTarget::How::Word}}},
           nullptr}},
     };
@@ -216,7 +216,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
             jobOptions.emplace_back(options[i], options[i + 1]);
     }
 
-    Session session;
+    SheetSession session;
     if (!ReadShopSettings(session, dir, err))
         return 1;
     // Another controller's program: the page writes its own beside it, then it is translated.

@@ -2,7 +2,7 @@
 
 #include "CommandLine.h"
 #include "ShopAccess.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BoardPlan.h"
 #include "batch/CutList.h"
 #include "pages/JobList.h"
@@ -149,7 +149,7 @@ int RunPlanCommand(const fs::path& dir, const std::vector<std::string>& args, st
         return 2;
     }
 
-    Session session;
+    SheetSession session;
     if (!ReadShopSettings(session, dir, err))
         return 1;
     session.recorder.keepInMemory();

@@ -1,6 +1,6 @@
 #include "StairCommand.h"
 
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/JobVerdict.h"
 #include "settings/ShopFile.h"
 #include "stair/StairCalculator.h"
@@ -172,7 +172,7 @@ int RunStairCommand(const fs::path& dir, const std::vector<std::string>& args, s
     return 0;
 }
 
-void WarnJobVerdict(Session& session, int pageIndex, const StairJob& job, std::ostream& err)
+void WarnJobVerdict(SheetSession& session, int pageIndex, const StairJob& job, std::ostream& err)
 {
     const ProfilesLoad& profiles = SessionProfiles(session);
     if (!profiles.ok)

@@ -14,11 +14,11 @@ int RunTranslateCommand(const std::filesystem::path& dir, const std::vector<std:
                         std::ostream& out, std::ostream& err);
 
 struct ControllerProfile;
-struct Session;
+struct SheetSession;
 
 // The page commands' and batch's controller: --controller NAME, else shop.ini's. Empty
 // (the problem printed) when it names none.
-std::optional<ControllerProfile> ChosenController(const std::filesystem::path& dir, const Session& session,
+std::optional<ControllerProfile> ChosenController(const std::filesystem::path& dir, const SheetSession& session,
                                                   const std::optional<std::string>& option, std::ostream& err);
 
 // Where a run for another controller writes: the native program goes to a scratch file
@@ -27,7 +27,7 @@ struct TranslatedRun {
     std::filesystem::path scratch;
     std::filesystem::path target;
 };
-TranslatedRun PlanTranslatedRun(const Session& session, const ControllerProfile& profile,
+TranslatedRun PlanTranslatedRun(const SheetSession& session, const ControllerProfile& profile,
                                 const std::optional<std::filesystem::path>& outputFile);
 
 // The program file of a page command's or batch's run: the controller chosen (see
@@ -36,14 +36,14 @@ TranslatedRun PlanTranslatedRun(const Session& session, const ControllerProfile&
 // With outputFile the program goes there, as if chosen in the save dialog; without it the
 // shop's AUTORUNPATH must be set. 0 when the run may go on, else its exit code, the
 // problem said on err.
-int ChooseProgramFile(const std::filesystem::path& dir, Session& session,
+int ChooseProgramFile(const std::filesystem::path& dir, SheetSession& session,
                       const std::optional<std::string>& controllerName,
                       std::optional<std::filesystem::path>& outputFile, std::optional<ControllerProfile>& profile,
                       std::optional<TranslatedRun>& translated, std::ostream& err);
 
 // Translates the scratch program into the target and removes the scratch; false (said on
 // err, nothing written) when the translation is refused.
-bool FinishTranslatedRun(const Session& session, const ControllerProfile& profile, const TranslatedRun& run,
+bool FinishTranslatedRun(const SheetSession& session, const ControllerProfile& profile, const TranslatedRun& run,
                          std::ostream& out, std::ostream& err);
 
 } // namespace torvelix

@@ -1,4 +1,5 @@
 #include "BoxConfigDlg.h"
+#include "batch/SheetSession.h"
 
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"
@@ -283,7 +284,7 @@ void CBoxSectionPicture::paintEvent(QPaintEvent*)
 
 // ------------------------------------------------------------------------- the dialog
 
-CBoxConfigDlg::CBoxConfigDlg(Session& session, Operator& op, QWidget* parent)
+CBoxConfigDlg::CBoxConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
     , m_controller(std::make_unique<CBoxConfigController>(session, op))
     , m_drill(new QComboBox(this))

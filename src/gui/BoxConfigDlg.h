@@ -15,7 +15,7 @@ class QLineEdit;
 
 namespace torvelix {
 
-struct Session;
+struct SheetSession;
 class Operator;
 
 // A section of a housed stringer with two steps, marking what the Box configuration
@@ -35,7 +35,7 @@ protected:
 class CBoxConfigDlg : public QDialog {
     Q_OBJECT
 public:
-    CBoxConfigDlg(Session& session, Operator& op, QWidget* parent = nullptr);
+    CBoxConfigDlg(SheetSession& session, Operator& op, QWidget* parent = nullptr);
     ~CBoxConfigDlg() override;
 
     CBoxConfigController& controller() { return *m_controller; }

@@ -1,4 +1,5 @@
 #include "BoxPage.h"
+#include "batch/SheetSession.h"
 
 #include "BoxConfigDlg.h"
 #include "QtOperator.h"
@@ -6,7 +7,7 @@
 
 namespace torvelix {
 
-CBoxPage::CBoxPage(Session& session, QWidget* parent)
+CBoxPage::CBoxPage(SheetSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
     setObjectName("boxPage");

@@ -7,7 +7,7 @@
 #include "PlanLayoutsDlg.h"
 #include "QtOperator.h"
 #include "ReadOnlyField.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchDrawing.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchPageController.h"
@@ -97,7 +97,7 @@ QLabel* label(const char* text, const char* name, QWidget* buddy, QWidget* paren
 
 } // namespace
 
-CBatchPage::CBatchPage(Session& session, QWidget* parent)
+CBatchPage::CBatchPage(SheetSession& session, QWidget* parent)
     : SheetPage(parent)
     , m_operator(std::make_unique<QtOperator>(session, this, nullptr))
     , m_controller(std::make_unique<BatchPageController>(session, *m_operator))
@@ -118,10 +118,10 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     m_labels->labelHeight = [&session] { return static_cast<double>(session.shop.labelHeight); };
     m_labels->rememberedPrinter = [&session] { return session.shop.labelPrinter; };
     m_labels->rememberPrinter = [&session](const std::string& name) { session.shop.labelPrinter = name; };
-    session.labelOutput.print = [this](const std::vector<Label>& labels, int copies) {
+    session.window.labelOutput.print = [this](const std::vector<Label>& labels, int copies) {
         return m_labels->print(labels, copies);
     };
-    session.labelOutput.writePdf = [this](const std::vector<Label>& labels, const std::filesystem::path& pdf) {
+    session.window.labelOutput.writePdf = [this](const std::vector<Label>& labels, const std::filesystem::path& pdf) {
         return m_labels->writePdf(labels, pdf);
     };
     m_controller->progress = [this](int done, int total) { showProgress(done, total); };
@@ -283,7 +283,7 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
             [this](int index) { handle([this, index] { m_controller->fixtureChanged(index); }); });
 }
 
-CBatchPage::~CBatchPage() { m_session.labelOutput = {}; }
+CBatchPage::~CBatchPage() { m_session.window.labelOutput = {}; }
 
 void CBatchPage::planLayouts()
 {

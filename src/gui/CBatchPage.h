@@ -17,7 +17,7 @@ class QProgressDialog;
 
 namespace torvelix {
 
-struct Session;
+struct SheetSession;
 class BatchPageController;
 class LabelPrinting;
 class QtOperator;
@@ -25,7 +25,7 @@ class QtOperator;
 class CBatchPage : public SheetPage {
     Q_OBJECT
 public:
-    explicit CBatchPage(Session& session, QWidget* parent = nullptr);
+    explicit CBatchPage(SheetSession& session, QWidget* parent = nullptr);
     ~CBatchPage() override;
 
     void activatePage() override;
@@ -60,7 +60,7 @@ private:
     QLineEdit* m_layoutsRemaining;
     QProgressDialog* m_progress = nullptr; // while a lengths file is written
     std::unique_ptr<LabelPrinting> m_labels;
-    Session& m_session;
+    SheetSession& m_session;
 };
 
 } // namespace torvelix

@@ -8,7 +8,7 @@
 #include "OpenRisePage.h"
 #include "SheetPage.h"
 #include "CPreviewWnd.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "preview/PreviewScratch.h"
 #include "util/CText.h"
 
@@ -46,7 +46,7 @@ QSettings windowSettings()
 
 } // namespace
 
-CMainSheet::CMainSheet(Session& session, QWidget* parent)
+CMainSheet::CMainSheet(SheetSession& session, QWidget* parent)
     : QDialog(parent)
     , m_session(session)
 {
@@ -119,7 +119,7 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     // leave and activate of a page change follow, once the event that asked for the
     // change has shown its result (a page left from inside its own event would read
     // controls that still show the values from before it).
-    m_session.switchPage = [this](int index) {
+    m_session.window.switchPage = [this](int index) {
         QMetaObject::invokeMethod(
             m_pages, [pages = m_pages, index] { pages->setCurrentIndex(index); }, Qt::QueuedConnection);
     };
@@ -160,7 +160,7 @@ CMainSheet::~CMainSheet()
     for (int i = 0; i < m_pages->count(); ++i)
         page(i)->disconnect(this);
     saveWindow();
-    m_session.switchPage = nullptr;
+    m_session.window.switchPage = nullptr;
 }
 
 void CMainSheet::restoreWindow()

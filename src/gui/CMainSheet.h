@@ -12,7 +12,7 @@ class QStatusBar;
 
 namespace torvelix {
 
-struct Session;
+struct SheetSession;
 class CPreviewWnd;
 
 inline constexpr const char* kVersionText = "2.2.00";
@@ -24,7 +24,7 @@ inline constexpr const char* kVersionText = "2.2.00";
 class CMainSheet : public QDialog {
     Q_OBJECT
 public:
-    explicit CMainSheet(Session& session, QWidget* parent = nullptr);
+    explicit CMainSheet(SheetSession& session, QWidget* parent = nullptr);
     ~CMainSheet() override;
 
     QTabWidget* pages() const { return m_pages; }
@@ -56,7 +56,7 @@ private:
     void onPageChanged(int index);
     class SheetPage* page(int index) const;
 
-    Session& m_session;
+    SheetSession& m_session;
     QTabWidget* m_pages;
     CPreviewWnd* m_preview;
     QPushButton* m_close;

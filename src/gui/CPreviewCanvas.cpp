@@ -1,6 +1,6 @@
 #include "CPreviewCanvas.h"
 
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "check/ProgramCheck.h"
 #include "preview/PreviewView.h"
 #include "util/CText.h"
@@ -35,7 +35,7 @@ constexpr int kScaleStrip = 22;
 
 } // namespace
 
-CPreviewCanvas::CPreviewCanvas(Session& session, QWidget* parent)
+CPreviewCanvas::CPreviewCanvas(SheetSession& session, QWidget* parent)
     : QFrame(parent)
     , m_session(session)
 {

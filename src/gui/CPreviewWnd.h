@@ -6,7 +6,7 @@ class QLabel;
 
 namespace torvelix {
 
-struct Session;
+struct SheetSession;
 class CPreviewCanvas;
 class FindingsDialog;
 
@@ -15,7 +15,7 @@ class FindingsDialog;
 class CPreviewWnd : public QFrame {
     Q_OBJECT
 public:
-    explicit CPreviewWnd(Session& session, QWidget* parent = nullptr);
+    explicit CPreviewWnd(SheetSession& session, QWidget* parent = nullptr);
     ~CPreviewWnd() override;
 
     CPreviewCanvas* canvas() const { return m_canvas; }
@@ -47,7 +47,7 @@ private:
 
     void showCheck();
 
-    Session& m_session;
+    SheetSession& m_session;
     CPreviewCanvas* m_canvas;
     QLabel* m_checkStatus;
     FindingsDialog* m_findings = nullptr; // while open

@@ -17,7 +17,7 @@ class QRadioButton;
 
 namespace torvelix {
 
-struct Session;
+struct SheetSession;
 class QtOperator;
 
 // "Setup": the materials, fixtures, pins and the machine. The widgets only mirror the
@@ -25,7 +25,7 @@ class QtOperator;
 class CSetupDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CSetupDlg(Session& session, QWidget* parent = nullptr);
+    explicit CSetupDlg(SheetSession& session, QWidget* parent = nullptr);
     ~CSetupDlg() override;
 
     SetupDialogController& controller() { return *m_controller; }
@@ -45,7 +45,7 @@ private:
     template <typename Event>
     void handle(Event event);
 
-    Session& m_session;
+    SheetSession& m_session;
     std::unique_ptr<QtOperator> m_operator;
     std::unique_ptr<SetupDialogController> m_controller;
     std::map<SetupField, QLineEdit*> m_edits;

@@ -1,4 +1,5 @@
 #include "MiterRiseConfigDlg.h"
+#include "batch/SheetSession.h"
 
 #include "ConfigDialogButtons.h"
 #include "MiterRiseBitsPicture.h"
@@ -13,7 +14,7 @@
 
 namespace torvelix {
 
-CMiterRiseConfigDlg::CMiterRiseConfigDlg(Session& session, Operator& op, QWidget* parent)
+CMiterRiseConfigDlg::CMiterRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
     , m_controller(std::make_unique<CMiterRiseConfigController>(session, op))
     , m_miterDiameter(new QLineEdit(this))

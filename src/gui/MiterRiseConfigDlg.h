@@ -8,7 +8,7 @@ class QLineEdit;
 
 namespace torvelix {
 
-struct Session;
+struct SheetSession;
 class Operator;
 class CMiterRiseConfigController;
 
@@ -17,7 +17,7 @@ class CMiterRiseConfigController;
 class CMiterRiseConfigDlg : public QDialog {
     Q_OBJECT
 public:
-    CMiterRiseConfigDlg(Session& session, Operator& op, QWidget* parent = nullptr);
+    CMiterRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent = nullptr);
     ~CMiterRiseConfigDlg() override;
 
 private:

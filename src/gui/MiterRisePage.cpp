@@ -1,4 +1,5 @@
 #include "MiterRisePage.h"
+#include "batch/SheetSession.h"
 
 #include "MiterRiseConfigDlg.h"
 #include "QtOperator.h"
@@ -6,7 +7,7 @@
 
 namespace torvelix {
 
-CMiterRisePage::CMiterRisePage(Session& session, QWidget* parent)
+CMiterRisePage::CMiterRisePage(SheetSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
     setObjectName("miterRisePage");

@@ -1,4 +1,5 @@
 #include "OpenConfigDlg.h"
+#include "batch/SheetSession.h"
 
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"
@@ -14,7 +15,7 @@
 
 namespace torvelix {
 
-COpenConfigDlg::COpenConfigDlg(Session& session, Operator& op, QWidget* parent)
+COpenConfigDlg::COpenConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
     , m_controller(std::make_unique<COpenConfigController>(session, op))
     , m_diameter(new QLineEdit(this))

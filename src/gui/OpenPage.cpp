@@ -1,4 +1,5 @@
 #include "OpenPage.h"
+#include "batch/SheetSession.h"
 
 #include "OpenConfigDlg.h"
 #include "QtOperator.h"
@@ -6,7 +7,7 @@
 
 namespace torvelix {
 
-COpenPage::COpenPage(Session& session, QWidget* parent)
+COpenPage::COpenPage(SheetSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
     setObjectName("openPage");

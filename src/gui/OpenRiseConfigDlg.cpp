@@ -1,4 +1,5 @@
 #include "OpenRiseConfigDlg.h"
+#include "batch/SheetSession.h"
 
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"
@@ -17,7 +18,7 @@
 
 namespace torvelix {
 
-COpenRiseConfigDlg::COpenRiseConfigDlg(Session& session, Operator& op, QWidget* parent)
+COpenRiseConfigDlg::COpenRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
     , m_controller(std::make_unique<COpenRiseConfigController>(session, op))
     , m_treadThickness(new QLineEdit(this))

@@ -9,7 +9,7 @@ class QLineEdit;
 
 namespace torvelix {
 
-struct Session;
+struct SheetSession;
 class Operator;
 class COpenRiseConfigController;
 
@@ -18,7 +18,7 @@ class COpenRiseConfigController;
 class COpenRiseConfigDlg : public QDialog {
     Q_OBJECT
 public:
-    COpenRiseConfigDlg(Session& session, Operator& op, QWidget* parent = nullptr);
+    COpenRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent = nullptr);
     ~COpenRiseConfigDlg() override;
 
 private:

@@ -1,4 +1,5 @@
 #include "OpenRisePage.h"
+#include "batch/SheetSession.h"
 
 #include "OpenRiseConfigDlg.h"
 #include "QtOperator.h"
@@ -6,7 +7,7 @@
 
 namespace torvelix {
 
-COpenRisePage::COpenRisePage(Session& session, QWidget* parent)
+COpenRisePage::COpenRisePage(SheetSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
     setObjectName("openRisePage");

@@ -3,14 +3,14 @@
 #include "CMainSheet.h"
 #include "CPasswordDlg.h"
 #include "CSetupDlg.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace torvelix {
 
-QtOperator::QtOperator(Session& session, QWidget* parent, std::function<QWidget*(FieldId)> focus)
+QtOperator::QtOperator(SheetSession& session, QWidget* parent, std::function<QWidget*(FieldId)> focus)
     : m_session(session)
     , m_parent(parent)
     , m_focus(std::move(focus))

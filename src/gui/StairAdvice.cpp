@@ -1,6 +1,6 @@
 #include "StairAdvice.h"
 
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "StairCalculatorDlg.h"
 #include "StairPage.h"
 #include "pages/JobVerdict.h"
@@ -14,7 +14,7 @@
 
 namespace torvelix {
 
-StairAdvice::StairAdvice(Session& session, StairPage& page)
+StairAdvice::StairAdvice(SheetSession& session, StairPage& page)
     : QWidget(&page)
     , m_session(session)
     , m_page(page)

@@ -25,7 +25,7 @@ class QVBoxLayout;
 
 namespace torvelix {
 
-struct Session;
+struct SheetSession;
 class QtOperator;
 class StairPageController;
 class StairAdvice;
@@ -40,7 +40,7 @@ struct PageRow {
 class StairPage : public SheetPage {
     Q_OBJECT
 public:
-    StairPage(Session& session, QWidget* parent = nullptr);
+    StairPage(SheetSession& session, QWidget* parent = nullptr);
     ~StairPage() override;
 
     void activatePage() override;
@@ -63,7 +63,7 @@ protected:
                const char* currentJobTitle, const std::vector<PageButton>& pageButtons = {});
     QtOperator& qtOperator() { return *m_operator; }
 
-    Session& m_session;
+    SheetSession& m_session;
 
 private:
     // The shop drawing of the page's job, and its program's file name when one was

@@ -4,7 +4,7 @@
 // the shop, and no Finished mark or job list is lost between them; a run killed at any
 // moment leaves its files all old or all new.
 
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchJobFile.h"
 #include "batch/BatchPageController.h"
 #include "pages/StairPageController.h"
@@ -116,7 +116,7 @@ TEST(JobFileLines, KeptThroughARunAnEditAndALengthsRun)
     // An Edit of the wide record, given back with 3 rises, then a run of layout 1: the
     // save keeps every line as well.
     {
-        Session session;
+        SheetSession session;
         ASSERT_TRUE(ReadSettings(session, shop.path()).ok);
         test::RecordingOperator op;
         BatchPageController page(session, op);
@@ -158,7 +158,7 @@ TEST(JobFileLines, AFileChangedSinceItWasReadIsReadAgainNotOverwritten)
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes);
         shop.write("job.csv", kRecord + two);
-        Session session;
+        SheetSession session;
         ASSERT_TRUE(ReadSettings(session, shop.path()).ok);
         session.setup.autorunPath.clear();
         test::RecordingOperator op;

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "util/FileCommit.h"
 #include "batch/BatchPageController.h"
@@ -279,8 +279,8 @@ struct BatchPageFixture : ::testing::Test {
     {
         shop.session.setup.controllerPath = shop.dir.path().string();
         shop.session.setup.autorunPath = shop.dir.path().string();
-        shop.session.switchPage = [this](int page) { pagesShown.push_back(page); };
-        shop.session.startProgram = [this](const fs::path& program, const std::vector<std::string>& arguments) {
+        shop.session.window.switchPage = [this](int page) { pagesShown.push_back(page); };
+        shop.session.window.startProgram = [this](const fs::path& program, const std::vector<std::string>& arguments) {
             started.push_back({program.string()});
             started.back().insert(started.back().end(), arguments.begin(), arguments.end());
         };
@@ -354,7 +354,7 @@ TEST_F(BatchPageFixture, LabelsWithoutALabelProgramGoToThePrinter)
     std::vector<std::vector<Label>> printed;
     std::vector<int> copies;
     LabelPrintOutcome outcome = LabelPrintOutcome::Printed;
-    shop.session.labelOutput.print = [&](const std::vector<Label>& labels, int count) {
+    shop.session.window.labelOutput.print = [&](const std::vector<Label>& labels, int count) {
         printed.push_back(labels);
         copies.push_back(count);
         return outcome;
@@ -377,7 +377,7 @@ TEST_F(BatchPageFixture, LabelsWithoutALabelProgramGoToThePrinter)
     EXPECT_EQ(op.messages[0].rfind("The labels were not printed: this computer has no printer set up", 0), 0u);
     EXPECT_NE(op.messages[0].find((shop.dir / "output.pnt").string()), std::string::npos);
 
-    shop.session.labelOutput.print = nullptr; // the command line says where they are itself
+    shop.session.window.labelOutput.print = nullptr; // the command line says where they are itself
     page.printLabels();
     EXPECT_EQ(op.messages.size(), 1u);
 

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
 #include "stringers/box/BoxConfig.h"
 #include "stringers/box/BoxStringer.h"
@@ -36,7 +36,7 @@ protected:
     }
 
     TempDir dir;
-    Session session;
+    SheetSession session;
     RecordingOperator op;
     CBoxConfigController dialog{session, op};
 };

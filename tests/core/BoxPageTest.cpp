@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "stringers/box/BoxPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "support/RecordingOperator.h"
@@ -16,7 +16,7 @@ using test::RecordingOperator;
 using test::TempDir;
 
 // The test shop with a box configuration and a remembered box job of 12 rises.
-void FillBoxShop(Session& session, const fs::path& dir)
+void FillBoxShop(SheetSession& session, const fs::path& dir)
 {
     test::FillTestShop(session, dir);
     test::UseExampleTable(session);
@@ -32,7 +32,7 @@ void FillBoxShop(Session& session, const fs::path& dir)
 }
 
 // The program the generators write for job, as the page calls them.
-std::string DirectProgram(Session& session, const StairJob& job, const fs::path& file)
+std::string DirectProgram(SheetSession& session, const StairJob& job, const fs::path& file)
 {
     const GeneratorRun run{.file = file,
                            .pageRun = true,
@@ -59,7 +59,7 @@ protected:
     std::string shift() { return f().text(FieldId::ShiftDistance); }
 
     TempDir dir;
-    Session session;
+    SheetSession session;
     RecordingOperator op;
     CBoxPageController page{session, op};
 };
@@ -356,23 +356,23 @@ TEST_F(BoxRun, RefusedRunsKeepTheDistanceAndWriteNothing)
 {
     struct Case {
         const char* name;
-        std::function<void(Session&, PageFields&)> change;
+        std::function<void(SheetSession&, PageFields&)> change;
         const char* message;
     } cases[] = {
-        {"bad allowance", [](Session&, PageFields& f) { f.setText(FieldId::TopAllowance, "x"); },
+        {"bad allowance", [](SheetSession&, PageFields& f) { f.setText(FieldId::TopAllowance, "x"); },
          "Top Allowance: type inches as 7.375 or 7 3/8."},
-        {"no rises", [](Session&, PageFields& f) { f.setText(FieldId::Rises, "0"); },
+        {"no rises", [](SheetSession&, PageFields& f) { f.setText(FieldId::Rises, "0"); },
          "Number of Rises must be a positive number."},
-        {"no materials", [](Session& s, PageFields&) { s.stringer.materials.clear(); },
+        {"no materials", [](SheetSession& s, PageFields&) { s.stringer.materials.clear(); },
          "Add a material in Setup first."},
         {"remembered bottom cut past the list",
-         [](Session&, PageFields& f) { f[FieldId::BottomCut].selection = -1; }, "Select a bottom cut first."},
+         [](SheetSession&, PageFields& f) { f[FieldId::BottomCut].selection = -1; }, "Select a bottom cut first."},
         {"step program cannot be written",
-         [](Session& s, PageFields&) { s.setup.controllerPath += "/gone"; },
+         [](SheetSession& s, PageFields&) { s.setup.controllerPath += "/gone"; },
          "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently Open.\n"
          "%CTRL%/gone/stringer.tap: No such file or directory"},
         {"outline program cannot be written",
-         [](Session& s, PageFields&) {
+         [](SheetSession& s, PageFields&) {
              s.setup.controllerPath += "/gone";
              s.stringer.boxPage.cutType = kCutContinuous;
          },

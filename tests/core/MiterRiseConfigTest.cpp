@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "stringers/miterrise/MiterRiseConfig.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
@@ -34,7 +34,7 @@ protected:
     }
 
     TempDir dir;
-    Session session;
+    SheetSession session;
     RecordingOperator op;
     CMiterRiseConfigController config{session, op};
 };

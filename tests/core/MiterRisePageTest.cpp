@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/FixtureShift.h"
 #include "preview/PreviewRecorder.h"
 #include "stringers/miterrise/MiterCut.h"
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using test::RecordingOperator;
 using test::TempDir;
 
-void FillMiterShop(Session& session, const fs::path& dir)
+void FillMiterShop(SheetSession& session, const fs::path& dir)
 {
     test::FillTestShop(session, dir);
     test::UseExampleTable(session);
@@ -59,7 +59,7 @@ protected:
     }
 
     TempDir dir;
-    Session session;
+    SheetSession session;
     RecordingOperator op;
     CMiterRisePageController page{session, op};
 };
@@ -345,20 +345,20 @@ TEST_F(MiterRiseRun, RefusedRunsWriteNothing)
 {
     struct Case {
         const char* name;
-        std::function<void(Session&, PageFields&)> change;
+        std::function<void(SheetSession&, PageFields&)> change;
         const char* message;
     } cases[] = {
-        {"no rises", [](Session&, PageFields& f) { f.setText(FieldId::Rises, "0"); },
+        {"no rises", [](SheetSession&, PageFields& f) { f.setText(FieldId::Rises, "0"); },
          "Number of Rises must be positive."},
-        {"no rise", [](Session&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
+        {"no rise", [](SheetSession&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
          "Rise Height must be positive."},
-        {"no run", [](Session&, PageFields& f) { f.setText(FieldId::RoughCut, "0.000"); },
+        {"no run", [](SheetSession&, PageFields& f) { f.setText(FieldId::RoughCut, "0.000"); },
          "Rough Cut must be positive."},
-        {"no materials", [](Session& s, PageFields&) { s.stringer.materials.clear(); },
+        {"no materials", [](SheetSession& s, PageFields&) { s.stringer.materials.clear(); },
          "Add a material in Setup first."},
-        {"none selected", [](Session&, PageFields& f) { f.select(FieldId::Fixture, -1); },
+        {"none selected", [](SheetSession&, PageFields& f) { f.select(FieldId::Fixture, -1); },
          "Select a fixture position first."},
-        {"controller folder missing", [](Session& s, PageFields&) { s.setup.controllerPath += "/gone"; },
+        {"controller folder missing", [](SheetSession& s, PageFields&) { s.setup.controllerPath += "/gone"; },
          "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently Open.\n"
          "%CTRL%/gone/stringer.tap: No such file or directory"},
     };

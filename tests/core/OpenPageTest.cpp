@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/JobList.h"
 #include "util/FileCommit.h"
 #include "stringers/open/OpenConfig.h"
@@ -33,7 +33,7 @@ protected:
     }
 
     TempDir dir;
-    Session session;
+    SheetSession session;
     RecordingOperator op;
     COpenPageController page{session, op};
 };
@@ -309,22 +309,22 @@ TEST_F(OpenRun, RefusedRunsWriteNothing)
 {
     struct Case {
         const char* name;
-        std::function<void(Session&, PageFields&)> change;
+        std::function<void(SheetSession&, PageFields&)> change;
         const char* message;
     } cases[] = {
-        {"no rises", [](Session&, PageFields& f) { f.setText(FieldId::Rises, "0"); },
+        {"no rises", [](SheetSession&, PageFields& f) { f.setText(FieldId::Rises, "0"); },
          "Number of Rises must be a positive number."},
-        {"no rise", [](Session&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
+        {"no rise", [](SheetSession&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
          "Rise Height must be a positive number."},
-        {"bad run", [](Session&, PageFields& f) { f.setText(FieldId::RoughCut, "ten"); },
+        {"bad run", [](SheetSession&, PageFields& f) { f.setText(FieldId::RoughCut, "ten"); },
          "Rough Cut (run): type inches as 7.375 or 7 3/8."},
-        {"no materials", [](Session& s, PageFields&) { s.stringer.materials.clear(); },
+        {"no materials", [](SheetSession& s, PageFields&) { s.stringer.materials.clear(); },
          "Add a material in Setup first."},
-        {"no fixtures", [](Session& s, PageFields&) { s.stringer.fixtures.clear(); },
+        {"no fixtures", [](SheetSession& s, PageFields&) { s.stringer.fixtures.clear(); },
          "Add a fixture in Setup first."},
-        {"none selected", [](Session&, PageFields& f) { f.select(FieldId::Material, -1); },
+        {"none selected", [](SheetSession&, PageFields& f) { f.select(FieldId::Material, -1); },
          "Select a material first."},
-        {"controller folder missing", [](Session& s, PageFields&) { s.setup.controllerPath += "/gone"; },
+        {"controller folder missing", [](SheetSession& s, PageFields&) { s.setup.controllerPath += "/gone"; },
          "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently Open.\n"
          "%CTRL%/gone/stringer.tap: No such file or directory"},
     };

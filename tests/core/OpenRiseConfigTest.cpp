@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
 #include "stringers/open/OpenConfig.h"
 #include "stringers/openrise/OpenRiseConfig.h"
@@ -37,7 +37,7 @@ protected:
     }
 
     TempDir dir;
-    Session session;
+    SheetSession session;
     RecordingOperator op;
     COpenRiseConfigController dialog{session, op};
 };

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "stringers/openrise/OpenRisePageController.h"
 #include "stringers/openrise/OpenRiseStringer.h"
 #include "support/RecordingOperator.h"
@@ -19,7 +19,7 @@ using test::TempDir;
 
 // The test shop with both open rise bits and the construction values configured, and
 // the page's remembered job: 12 rises of 7.25 on a run of 10.5, both sides.
-void FillOpenRiseShop(Session& session, const fs::path& dir)
+void FillOpenRiseShop(SheetSession& session, const fs::path& dir)
 {
     test::FillTestShop(session, dir);
     test::UseExampleTable(session);
@@ -52,7 +52,7 @@ protected:
     }
 
     TempDir dir;
-    Session session;
+    SheetSession session;
     RecordingOperator op;
     COpenRisePageController page{session, op};
 };

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "preview/PreviewGeometry.h"
 #include "support/PreviewTable.h"
 #include "support/TempDir.h"
@@ -251,7 +251,7 @@ protected:
     }
 
     TempDir dir;
-    Session session;
+    SheetSession session;
     PreviewGeometry geometry;
 };
 

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "preview/PreviewGeometry.h"
 #include "preview/PreviewSvg.h"
 #include "support/TempDir.h"
@@ -61,7 +61,7 @@ protected:
     }
 
     TempDir dir;
-    Session session;
+    SheetSession session;
 };
 
 TEST_F(PreviewSvg, IsTheDrawingOnWhiteInThePensColours)

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/LayoutMeasure.h"
 #include "batch/LayoutStock.h"
@@ -77,7 +77,7 @@ template <class Pick>
 MeasuredJob randomPageJob(Pick& pick, int round)
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     EXPECT_TRUE(test::ReadExampleShop(dir, session));
     std::filesystem::remove(dir / "setup.ini");
     std::filesystem::remove(dir / "stringer.ini");
@@ -336,7 +336,7 @@ std::string shiftSections(const std::string& program, const std::vector<int>& se
 
 std::vector<std::string> stairMessages(const PageProgram& page, const std::string& program)
 {
-    Session session; // only the check's shop is needed: the example shop's
+    SheetSession session; // only the check's shop is needed: the example shop's
     TempDir dir;
     EXPECT_TRUE(test::ReadExampleShop(dir, session));
     const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
@@ -353,7 +353,7 @@ std::vector<std::string> stairMessages(const PageProgram& page, const std::strin
 PageProgram pageProgram(int kind, int rises, int stringerType, int fixture)
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     EXPECT_TRUE(test::ReadExampleShop(dir, session));
     session.recorder.setFile(dir / "sdraw.tmp");
     RecordingOperator op;
@@ -566,7 +566,7 @@ TEST(StairProperty, ALayoutMutationIsFoundAtItsRecordAndStep)
 TEST(StairProperty, TheOpenRiseStepBitLargerThanItsLayoutIsAWarning)
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     session.recorder.setFile(dir / "sdraw.tmp");
     RecordingOperator op;

@@ -3,7 +3,7 @@
 #include "CInfoDlg.h"
 #include "LabelPrinting.h"
 #include "CMainSheet.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchPageController.h"
 #include "pages/StairJob.h"
@@ -73,7 +73,7 @@ const QColor kGrey(127, 127, 127);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-void openShop(const TempDir& dir, Session& session)
+void openShop(const TempDir& dir, SheetSession& session)
 {
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kBatchPage;
@@ -112,7 +112,7 @@ Browsed browse(QWidget* page, const std::filesystem::path& file, QMessageBox::St
 // A page of its own, shown, with the job file read.
 struct LoadedPage {
     TempDir dir;
-    Session session;
+    SheetSession session;
     std::unique_ptr<CBatchPage> page;
     QListWidget* list = nullptr;
 
@@ -205,7 +205,7 @@ void BatchPageTest::aJobFileIsListedLineByLine()
 void BatchPageTest::aFileWithoutLengthsOffersTheLengthsFile()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     // The first record's Stringer Length is "*": no length computed.
     dir.write("nolen.csv", "A1,1,R1,0,12,PAIR,7.5,10,14,POINTS,CSFWN,*,*,*,*,*,1,C,L,S,X,*,N,M\r\n"
@@ -302,7 +302,7 @@ void BatchPageTest::selectingAndClickingChecks()
 void BatchPageTest::editAndReturnStringerComeBackToTheLine()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     dir.write("jobs.csv", kJobFile);
     CMainSheet sheet(session);
@@ -427,7 +427,7 @@ QString jobText(const StairJob& job)
 void BatchPageTest::theBoxPageKeepsItsOwnJob()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     dir.write("jobs.csv", kJobFile);
     // The operator's own box job: nothing like any record of the file.
@@ -472,7 +472,7 @@ void BatchPageTest::theBoxPageKeepsItsOwnJob()
 void BatchPageTest::labelsWithoutAPrinterAreSaidAndSavedAsPdf()
 {
     LoadedPage loaded;
-    Session& session = loaded.session;
+    SheetSession& session = loaded.session;
     session.setup.printLabels = 1;
     session.setup.controllerPath = loaded.dir.path().string();
     loaded.page->activatePage(); // as after Setup: the label actions follow the setting

@@ -8,7 +8,7 @@
 #include "CMainSheet.h"
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"
 #include "support/ModalScript.h"
@@ -54,7 +54,7 @@ const std::filesystem::path kExampleJobs = TORVELIX_EXAMPLES_DIR "/shop/jobs.csv
 // The example shop in a folder of its own, its job file beside it, in the main window.
 struct ExampleWindow {
     TempDir dir;
-    Session session;
+    SheetSession session;
     std::unique_ptr<CMainSheet> sheet;
 
     explicit ExampleWindow(const std::string& jobs = TempDir::ReadWhole(kExampleJobs))

@@ -1,5 +1,5 @@
 #include "BoxConfigDlg.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
 #include "support/RecordingOperator.h"
@@ -31,7 +31,7 @@ private slots:
 
 namespace {
 
-void openShop(TempDir& dir, Session& session)
+void openShop(TempDir& dir, SheetSession& session)
 {
     QVERIFY(ReadExampleShop(dir, session));
 }
@@ -41,7 +41,7 @@ void openShop(TempDir& dir, Session& session)
 void BoxConfigDlgTest::okWithAnEmptyToolNumberIsRefused()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     test::RecordingOperator op;
     CBoxConfigDlg dialog(session, op);
@@ -66,7 +66,7 @@ void BoxConfigDlgTest::okWithAnEmptyToolNumberIsRefused()
 void BoxConfigDlgTest::cutTypeChangeChecksAtOnce()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     test::RecordingOperator op;
     CBoxConfigDlg dialog(session, op);
@@ -88,7 +88,7 @@ void BoxConfigDlgTest::cutTypeChangeChecksAtOnce()
 void BoxConfigDlgTest::shortRiseFieldsFollowTheCheckBox()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     test::RecordingOperator op;
     CBoxConfigDlg dialog(session, op);

@@ -1,6 +1,6 @@
 #include "BoxPage.h"
 #include "CMainSheet.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
@@ -30,7 +30,7 @@ private slots:
 
 namespace {
 
-void openShop(TempDir& dir, Session& session)
+void openShop(TempDir& dir, SheetSession& session)
 {
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kBoxPage;
@@ -41,7 +41,7 @@ void openShop(TempDir& dir, Session& session)
 void BoxPageTest::choosingOpenShowsTheTwoAmounts()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     CMainSheet sheet(session);
     sheet.show();
@@ -85,7 +85,7 @@ void BoxPageTest::choosingOpenShowsTheTwoAmounts()
 void BoxPageTest::shiftAndClearMoveTheFixture()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     CMainSheet sheet(session);
     sheet.show();

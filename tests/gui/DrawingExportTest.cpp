@@ -5,7 +5,7 @@
 #include "DrawingActions.h"
 #include "DrawingSheetPainter.h"
 #include "CMainSheet.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "drawing/DrawingSvg.h"
 #include "pages/PageDrawing.h"
 #include "stringers/open/OpenStringer.h"
@@ -47,7 +47,7 @@ private slots:
 
 private:
     TempDir m_dir;
-    std::unique_ptr<Session> m_session;
+    std::unique_ptr<SheetSession> m_session;
     DrawingSheet m_sheet;
 };
 
@@ -79,7 +79,7 @@ QString run(const QString& program, const QStringList& arguments)
 
 void DrawingExportTest::init()
 {
-    m_session = std::make_unique<Session>();
+    m_session = std::make_unique<SheetSession>();
     test::FillTestShop(*m_session, m_dir.path());
     m_session->recorder.setFile(m_dir / "sdraw.tmp");
     const StairJob job = openJob();

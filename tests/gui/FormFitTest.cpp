@@ -2,7 +2,7 @@
 // only up and down under page tabs that stay in view.
 
 #include "CMainSheet.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"
 #include "support/ModalScript.h"
@@ -40,7 +40,7 @@ namespace {
 // The example shop's window, not yet shown.
 struct ExampleWindow {
     TempDir dir;
-    Session session;
+    SheetSession session;
     std::unique_ptr<CMainSheet> sheet;
 
     ExampleWindow()

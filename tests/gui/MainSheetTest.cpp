@@ -1,7 +1,7 @@
 #include "Application.h"
 #include "CMainSheet.h"
 #include "CPreviewWnd.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -49,7 +49,7 @@ void MainSheetTest::sheetHasTitleTabsAndNoOkButton()
 {
     TempDir dir;
     writeShop(dir, 0);
-    Session session;
+    SheetSession session;
     QVERIFY(ReadSettings(session, dir.path()).ok);
     CMainSheet sheet(session);
 
@@ -79,7 +79,7 @@ void MainSheetTest::opensLastPageAndRemembersEachChange()
     for (const Case& c : cases) {
         TempDir dir;
         writeShop(dir, c.lastPage);
-        Session session;
+        SheetSession session;
         QVERIFY(ReadSettings(session, dir.path()).ok);
         CMainSheet sheet(session);
         QCOMPARE(sheet.pages()->currentIndex(), c.opened);
@@ -99,7 +99,7 @@ void MainSheetTest::startWithoutFilesShowsOneMessageAndCreatesBoth()
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
-    Session session;
+    SheetSession session;
     RunApplication(session, dir.path(),
                    [&](const QString& text, const QString&) { messages << text; });
     QCoreApplication::processEvents();
@@ -125,7 +125,7 @@ void MainSheetTest::closingWritesTheSettingsAndTheNewLastPage()
         sheet->pages()->setCurrentIndex(2);
         sheet->findChild<QPushButton*>("closeButton")->click();
     });
-    Session session;
+    SheetSession session;
     QStringList messages;
     RunApplication(session, dir.path(),
                    [&](const QString& text, const QString&) { messages << text; });
@@ -153,7 +153,7 @@ void MainSheetTest::exitSaveFailureIsShownWhileTheWindowIsThere()
     });
     QStringList messages;
     QList<bool> windowShown;
-    Session session;
+    SheetSession session;
     const int status = RunApplication(session, dir.path(), [&](const QString& text, const QString& detail) {
         messages << text + " | " + detail;
         windowShown << (sheet && sheet->isVisible());
@@ -194,7 +194,7 @@ void MainSheetTest::keptSetupAsksAtCloseBeforeChangesAreLost()
         TempDir dir;
         dir.write("setup.ini", kept);
         dir.write("stringer.ini", "material=n\"OAK\" w11.25 t1.5\r\n");
-        Session session;
+        SheetSession session;
         CMainSheet* sheet = nullptr;
         QStringList questions;
         int answered = 0;
@@ -260,7 +260,7 @@ void MainSheetTest::terminationEndsTheExitSaveMessageAndTheExitFails()
             std::raise(SIGTERM);
         });
     });
-    Session session;
+    SheetSession session;
     const int status = RunApplication(session, dir.path());
     SetWriteFaultForTesting({});
     QVERIFY(messageShown);

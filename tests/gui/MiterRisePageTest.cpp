@@ -1,6 +1,6 @@
 #include "CMainSheet.h"
 #include "MiterRisePage.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
@@ -27,7 +27,7 @@ private slots:
     void shiftButtonsShowAndReturnStaysHidden();
 
 private:
-    void openShop(TempDir& dir, Session& session)
+    void openShop(TempDir& dir, SheetSession& session)
     {
         QVERIFY(ReadExampleShop(dir, session));
         session.setup.lastPage = kMiterRisePage;
@@ -37,7 +37,7 @@ private:
 void MiterRisePageTest::fixedTopWidthTakesInputOnlyForACutTop()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     CMainSheet sheet(session);
     sheet.show();
@@ -74,7 +74,7 @@ void MiterRisePageTest::fixedTopWidthTakesInputOnlyForACutTop()
 void MiterRisePageTest::shiftButtonsShowAndReturnStaysHidden()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     CMainSheet sheet(session);
     sheet.show();

@@ -1,6 +1,6 @@
 #include "CMainSheet.h"
 #include "OpenPage.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
@@ -28,7 +28,7 @@ private slots:
     void aBadFieldKeepsTheSheetOnThePage();
 
 private:
-    void openShop(TempDir& dir, Session& session)
+    void openShop(TempDir& dir, SheetSession& session)
     {
         QVERIFY(ReadExampleShop(dir, session));
         session.setup.lastPage = kOpenPage;
@@ -38,7 +38,7 @@ private:
 void OpenPageTest::typingARiseHeightShowsTheMaterialLength()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     CMainSheet sheet(session);
     sheet.show();
@@ -77,7 +77,7 @@ void OpenPageTest::typingARiseHeightShowsTheMaterialLength()
 void OpenPageTest::aBadFieldKeepsTheSheetOnThePage()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     CMainSheet sheet(session);
     sheet.show();

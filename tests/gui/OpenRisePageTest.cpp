@@ -1,7 +1,7 @@
 #include "CMainSheet.h"
 #include "OpenRiseConfigDlg.h"
 #include "OpenRisePage.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
@@ -33,7 +33,7 @@ private slots:
     void configurationChecksABitFieldWhenLeft();
 
 private:
-    void openShop(TempDir& dir, Session& session)
+    void openShop(TempDir& dir, SheetSession& session)
     {
         QVERIFY(ReadExampleShop(dir, session));
         session.setup.lastPage = kOpenRisePage;
@@ -43,7 +43,7 @@ private:
 void OpenRisePageTest::controlsInOrderAndLeavingAnEditRefills()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     CMainSheet sheet(session);
     sheet.show();
@@ -84,7 +84,7 @@ void OpenRisePageTest::controlsInOrderAndLeavingAnEditRefills()
 void OpenRisePageTest::runWithoutAStepBitTouchesNoFile()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     const std::filesystem::path controller = dir / "controller";
     std::filesystem::create_directory(controller);
@@ -113,7 +113,7 @@ void OpenRisePageTest::runWithoutAStepBitTouchesNoFile()
 void OpenRisePageTest::configurationChecksABitFieldWhenLeft()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     test::RecordingOperator op;
     COpenRiseConfigDlg dialog(session, op);

@@ -5,7 +5,7 @@
 #include "CMainSheet.h"
 #include "MiterRisePage.h"
 #include "OpenPage.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "StairCalculatorDlg.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"
@@ -42,7 +42,7 @@ private:
     // The example shop's window on one page, judged by US residential.
     struct Shop {
         TempDir dir;
-        Session session;
+        SheetSession session;
         std::unique_ptr<CMainSheet> sheet;
 
         explicit Shop(int page)

@@ -1,6 +1,6 @@
 #include "CBatchPage.h"
 #include "PlanLayoutsDlg.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchPageController.h"
 #include "support/ExampleShop.h"
 #include "support/ModalScript.h"
@@ -40,7 +40,7 @@ void copyExampleJob(const TempDir& dir)
 void PlanLayoutsDlgTest::showsThePlanAndWritesThePlannedFile()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     QVERIFY(ReadExampleShop(dir, session));
     copyExampleJob(dir);
     BatchStore store;
@@ -79,7 +79,7 @@ void PlanLayoutsDlgTest::showsThePlanAndWritesThePlannedFile()
 void PlanLayoutsDlgTest::theBatchPageOpensThePlannedFile()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     QVERIFY(ReadExampleShop(dir, session));
     copyExampleJob(dir);
     CBatchPage page(session);
@@ -101,7 +101,7 @@ void PlanLayoutsDlgTest::theBatchPageOpensThePlannedFile()
 void PlanLayoutsDlgTest::aRefusedPlanCannotBeWritten()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     QVERIFY(ReadExampleShop(dir, session));
     dir.write("long.csv", "LONG-1,1,EAST,0,16.000,LH,7.375,10.250,8,POINTS,CSFWN,0.000,0.000,230.000,0.000,0.000,1,"
                           "C,L,S,X,*,*,*\n");

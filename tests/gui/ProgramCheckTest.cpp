@@ -2,7 +2,7 @@
 #include "OpenPage.h"
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
@@ -34,7 +34,7 @@ private slots:
 void ProgramCheckTest::anOffTableStringerShowsItsErrorAndMarkerAndNoWritesNothing()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kOpenPage;
     // A Run would write the controller's program and job list here.

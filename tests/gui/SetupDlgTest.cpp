@@ -3,7 +3,7 @@
 #include "CPasswordDlg.h"
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "preview/PreviewView.h"
 #include "CSetupDlg.h"
 #include "CVacuumZoneDlg.h"
@@ -41,7 +41,7 @@ private slots:
 
 namespace {
 
-PreviewView fittedTable(const Session& session, const PreviewGeometry& geometry)
+PreviewView fittedTable(const SheetSession& session, const PreviewGeometry& geometry)
 {
     return FitView(TableView(session.setup), geometry.width(), geometry.height());
 }
@@ -79,7 +79,7 @@ void SetupDlgTest::setupFromAPageRedrawsThePreviewWithTheNewTable()
     for (const int rises : {12, 0}) {
         TempDir dir;
         writeShop(dir);
-        Session session;
+        SheetSession session;
         QVERIFY(ReadSettings(session, dir.path()).ok);
         session.pages.open.rises = rises;
         CMainSheet sheet(session);
@@ -133,7 +133,7 @@ void SetupDlgTest::thePasswordGuardsTheSetupDialog()
     for (const Case& c : cases) {
         TempDir dir;
         writeShop(dir);
-        Session session;
+        SheetSession session;
         QVERIFY(ReadSettings(session, dir.path()).ok);
         session.setup.usePassword = 1;
         session.setup.password = DigestPassword("OAK");
@@ -170,7 +170,7 @@ void SetupDlgTest::controlsActOnTheSettings()
 {
     TempDir dir;
     writeShop(dir);
-    Session session;
+    SheetSession session;
     QVERIFY(ReadSettings(session, dir.path()).ok);
     session.setup.vacZoneLeft[0] = "M61";
     CSetupDlg dialog(session);

@@ -3,7 +3,7 @@
 
 #include "CMainSheet.h"
 #include "OpenPage.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "StairCalculatorDlg.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
@@ -37,7 +37,7 @@ private:
     // The example shop's window on its Open page, judged by US residential.
     struct OpenShop {
         TempDir dir;
-        Session session;
+        SheetSession session;
         std::unique_ptr<CMainSheet> sheet;
         COpenPage* page = nullptr;
 

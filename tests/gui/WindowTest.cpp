@@ -4,7 +4,7 @@
 #include "CPasswordDlg.h"
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "CSetupDlg.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
@@ -66,7 +66,7 @@ private slots:
 
 namespace {
 
-void openShop(TempDir& dir, Session& session)
+void openShop(TempDir& dir, SheetSession& session)
 {
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kBoxPage;
@@ -76,7 +76,7 @@ void openShop(TempDir& dir, Session& session)
 // window on it, not yet shown (some tests size it first).
 struct ExampleWindow {
     TempDir dir;
-    Session session;
+    SheetSession session;
     std::unique_ptr<CMainSheet> sheet;
 
     ExampleWindow()
@@ -201,7 +201,7 @@ void WindowTest::aFieldThatDoesNotReadClearsTheFiguresAndHoldsRun()
 
     // Closing now saves the last rise that read, never a 0 made from the text.
     SaveSettings(window.session);
-    Session reread;
+    SheetSession reread;
     QVERIFY(ReadSettings(reread, window.dir.path()).ok);
     QCOMPARE(reread.pages.box.riseHeight, lastGood);
 
@@ -341,7 +341,7 @@ void WindowTest::figuresCarryTheirUnits()
 void WindowTest::setupFitsTheScreenWithOkInView()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     openShop(dir, session);
     CSetupDlg dialog(session);
     dialog.show();

@@ -1,6 +1,6 @@
 #include "batch/BatchDrawing.h"
 
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "pages/PageDrawing.h"
 #include "util/CText.h"
@@ -35,7 +35,7 @@ std::string DrawingLabelText(const BatchRecord& record)
     return text;
 }
 
-DrawingSheet LayoutDrawingSheet(Session& session, int layoutIndex, int fixture, const std::string& programFile)
+DrawingSheet LayoutDrawingSheet(SheetSession& session, int layoutIndex, int fixture, const std::string& programFile)
 {
     std::vector<BatchRecord> layout = session.batch.store.layout(layoutIndex);
     const BatchSession::LastRun& last = session.batch.lastRun;

@@ -9,7 +9,7 @@
 namespace torvelix {
 
 struct BatchRecord;
-struct Session;
+struct SheetSession;
 
 // The label text a drawing writes across a batch stringer: the job, customer, lot,
 // subdivision and location that are given ("*" is none).
@@ -18,6 +18,6 @@ std::string DrawingLabelText(const BatchRecord& record);
 // Layout layoutIndex of the session's job file, generated for the preview on fixture
 // (nothing written; the pages' places along the table are kept as they were).
 // programFile: the joined program's file name, empty when none was written.
-DrawingSheet LayoutDrawingSheet(Session& session, int layoutIndex, int fixture, const std::string& programFile);
+DrawingSheet LayoutDrawingSheet(SheetSession& session, int layoutIndex, int fixture, const std::string& programFile);
 
 } // namespace torvelix

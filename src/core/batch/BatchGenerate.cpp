@@ -1,6 +1,6 @@
 #include "batch/BatchGenerate.h"
 
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchPlan.h"
 #include "batch/LabelPrinting.h"
 #include "batch/LayoutStock.h"
@@ -44,7 +44,7 @@ namespace {
 // joined last.
 class FilePlan {
 public:
-    FilePlan(const Session& session, const std::vector<BatchRecord>& layout, int fixture)
+    FilePlan(const SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
     {
         std::vector<std::vector<PlannedFile>> filesOf;
         int first = -1;
@@ -111,7 +111,7 @@ struct StringerFlags {
 
 class LayoutGenerator {
 public:
-    LayoutGenerator(Session& session, const std::vector<BatchRecord>& layout, int fixture,
+    LayoutGenerator(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture,
                     const std::optional<fs::path>& folder, std::string* labels)
         : m_session(session)
         , m_layout(layout)
@@ -125,7 +125,7 @@ public:
 
     LayoutFiles run(int fixture)
     {
-        Session& s = m_session;
+        SheetSession& s = m_session;
         PageJobs& pages = s.pages;
         pages.box.fixture = fixture;
         pages.miterRise.fixture = fixture;
@@ -188,7 +188,7 @@ private:
         const std::vector<BoxStep> steps = boxSteps(record.bottomCut);
         if (steps.empty())
             return false;
-        Session& s = m_session;
+        SheetSession& s = m_session;
         StairJob& job = s.pages.box;
         LoadRecordIntoPage(s, record);
         BoxCutPoints cut; // the last outline's, which its cut-offs cut
@@ -229,7 +229,7 @@ private:
 
     bool miterRise(int index, const BatchRecord& record, StringerFlags flags)
     {
-        Session& s = m_session;
+        SheetSession& s = m_session;
         StairJob& job = s.pages.miterRise;
         LoadRecordIntoPage(s, record);
         // The miter line of stringer.ini carries the miter rise miter bit from here on.
@@ -272,7 +272,7 @@ private:
         return FormatLabel(record, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
     }
 
-    Session& m_session;
+    SheetSession& m_session;
     const std::vector<BatchRecord>& m_layout;
     std::optional<fs::path> m_folder;
     std::string* m_labels;
@@ -297,7 +297,7 @@ bool IsBatchFileName(std::string_view name)
     return false;
 }
 
-LayoutFiles GenerateLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture,
+LayoutFiles GenerateLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture,
                            const std::optional<fs::path>& folder, std::string* labels, FileCommit* aside)
 {
     if (fixture < 0 || static_cast<size_t>(fixture) >= session.stringer.fixtures.size())
@@ -318,7 +318,7 @@ LayoutFiles GenerateLayout(Session& session, const std::vector<BatchRecord>& lay
     return files;
 }
 
-void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
+void PreviewLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
 {
     // A page's check is not this layout's: the layout is checked when it is run.
     session.check.reset();
@@ -328,7 +328,7 @@ void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int
     ShowPreview(session);
 }
 
-std::optional<CheckResult> CheckLayoutProgram(Session& session, const std::vector<BatchRecord>& layout, int fixture)
+std::optional<CheckResult> CheckLayoutProgram(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
 {
     // The program files go to a scratch folder of their own, never beside the shop's
     // programs, and the folder goes with them.

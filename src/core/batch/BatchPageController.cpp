@@ -1,6 +1,6 @@
 #include "batch/BatchPageController.h"
 
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/LabelPrinting.h"
 #include "check/CheckReport.h"
@@ -34,7 +34,7 @@ void reportRefused(Operator& op, const std::vector<std::string>& refused)
 
 } // namespace
 
-BatchPageController::BatchPageController(Session& session, Operator& op)
+BatchPageController::BatchPageController(SheetSession& session, Operator& op)
     : m_session(session)
     , m_operator(op)
 {
@@ -43,7 +43,7 @@ BatchPageController::BatchPageController(Session& session, Operator& op)
     m_session.batch.selectedLine = -1;
     m_session.batch.selectedLayout = -1;
     // The Box and Miter Rise pages give a job loaded from the list back through this.
-    m_session.batch.returnStringer = [&session](Operator& op, StairJob& job, float length) {
+    m_session.batchEdit.returnStringer = [&session](Operator& op, StairJob& job, float length) {
         return ReturnStringerToBatch(session, op, job, length);
     };
 }
@@ -173,7 +173,7 @@ void BatchPageController::previewSelectedLayout()
     // Only the selected layout's program is checked: nothing else stands under it.
     m_session.check.reset();
     m_session.simulation.reset();
-    m_session.batch.layoutCheck.reset();
+    m_session.layoutCheck.reset();
     m_session.checkNote.clear();
     if (!m_lengthProblems.empty()) {
         for (const auto& [line, problem] : m_lengthProblems)
@@ -224,7 +224,7 @@ void BatchPageController::previewSelectedLayout()
     // The check of the program this layout's Run would write, under its drawing.
     std::optional<CheckResult> check = CheckLayoutProgram(m_session, records, fixture());
     PreviewLayout(m_session, records, fixture());
-    m_session.batch.layoutCheck = std::move(check);
+    m_session.layoutCheck = std::move(check);
     ShowPreview(m_session);
 }
 
@@ -249,10 +249,10 @@ void BatchPageController::activate()
     buildList();
     if (remembered >= 0 && static_cast<size_t>(remembered) < m_lines.size()) {
         bool reselect = true;
-        if (batch.boxReturn == BatchReturn::Returned)
-            batch.boxReturn = BatchReturn::Idle;
-        else if (batch.miterReturn == BatchReturn::Returned)
-            batch.miterReturn = BatchReturn::Idle;
+        if (m_session.batchEdit.boxReturn == BatchReturn::Returned)
+            m_session.batchEdit.boxReturn = BatchReturn::Idle;
+        else if (m_session.batchEdit.miterReturn == BatchReturn::Returned)
+            m_session.batchEdit.miterReturn = BatchReturn::Idle;
         else
             reselect = !batch.store.path.empty();
         if (reselect)
@@ -265,7 +265,7 @@ void BatchPageController::leave()
 {
     // The line under the preview is the batch page's: a page shows its own check.
     m_session.checkNote.clear();
-    m_session.batch.layoutCheck.reset();
+    m_session.layoutCheck.reset();
     // The Box and Miter Rise pages keep the fixture chosen here.
     m_session.pages.miterRise.fixture = m_session.pages.box.fixture;
 }
@@ -315,7 +315,7 @@ int BatchPageController::openJobFile(const fs::path& file)
     // Nothing is selected in a file just opened: no check stands under its preview.
     m_session.check.reset();
     m_session.simulation.reset();
-    m_session.batch.layoutCheck.reset();
+    m_session.layoutCheck.reset();
     m_session.checkNote.clear();
     // A stringer still out for editing belongs to the old file: it cannot go back into
     // a record of the new one, and its page gets the operator's own job back.
@@ -323,7 +323,7 @@ int BatchPageController::openJobFile(const fs::path& file)
     m_session.pages.miterRise.fromBatch = false;
     GiveBackOwnJob(m_session, true);
     GiveBackOwnJob(m_session, false);
-    batch.boxReturn = batch.miterReturn = BatchReturn::Idle;
+    m_session.batchEdit.boxReturn = m_session.batchEdit.miterReturn = BatchReturn::Idle;
     BeginPreview(m_session);
     ShowPreview(m_session);
     m_pathText = file.string();
@@ -391,26 +391,26 @@ void BatchPageController::edit()
     // The page's own job waits while the record is edited there (a second Edit keeps the
     // one taken first: the page then holds a record, not the operator's job).
     BatchSession& batch = m_session.batch;
-    std::optional<StairJob>& own = box ? batch.boxOwnJob : batch.miterOwnJob;
+    std::optional<StairJob>& own = box ? m_session.batchEdit.boxOwnJob : m_session.batchEdit.miterOwnJob;
     if (!own) {
         own = job;
         if (!box) {
-            batch.miterOwnTopCutWidth = m_session.stringer.topCutWidth;
-            batch.miterOwnFixtureY = m_session.pages.miterFixtureY;
+            m_session.batchEdit.miterOwnTopCutWidth = m_session.stringer.topCutWidth;
+            m_session.batchEdit.miterOwnFixtureY = m_session.pages.miterFixtureY;
         }
     }
     LoadRecordIntoPage(m_session, *record);
     job.fromBatch = true;
     job.batchLayout = line.layoutIndex;
     job.batchRecord = line.recordIndex;
-    (box ? m_session.batch.boxReturn : m_session.batch.miterReturn) = BatchReturn::Editing;
+    (box ? m_session.batchEdit.boxReturn : m_session.batchEdit.miterReturn) = BatchReturn::Editing;
     // The stringer is edited where a cleared page starts it: on the fixture's own Y.
     const int fixture = job.fixture;
     if (fixture >= 0 && static_cast<size_t>(fixture) < m_session.stringer.fixtures.size())
         FixtureYPosition(box ? m_session.pages.boxFixtureY : m_session.pages.miterFixtureY, m_session.stringer,
                          fixture) = m_session.stringer.fixtures[static_cast<size_t>(fixture)].y;
-    if (m_session.switchPage)
-        m_session.switchPage(box ? kBoxPage : kMiterRisePage);
+    if (m_session.window.switchPage)
+        m_session.window.switchPage(box ? kBoxPage : kMiterRisePage);
 }
 
 std::vector<std::string> BatchPageController::information() const

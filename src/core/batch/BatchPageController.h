@@ -21,12 +21,12 @@
 
 namespace torvelix {
 
-struct Session;
+struct SheetSession;
 
 class BatchPageController {
 public:
     // The page's first display: no job file, nothing selected.
-    BatchPageController(Session& session, Operator& op);
+    BatchPageController(SheetSession& session, Operator& op);
     BatchPageController(const BatchPageController&) = delete;
     BatchPageController& operator=(const BatchPageController&) = delete;
 
@@ -90,7 +90,7 @@ private:
     BatchRecord* recordOf(int line);
     const BatchRecord* recordOf(int line) const;
 
-    Session& m_session;
+    SheetSession& m_session;
     Operator& m_operator;
     std::vector<BatchListLine> m_lines;
     BatchListWidths m_widths;         // the columns of the lines' texts

@@ -10,7 +10,7 @@
 
 namespace torvelix {
 
-struct Session;
+struct SheetSession;
 
 namespace batchplan {
 
@@ -49,7 +49,7 @@ struct PlannedFile {
 std::vector<PlannedFile> joinOrder(const std::vector<std::vector<PlannedFile>>& filesOf);
 
 // The program files a record to run gets, with the tools and spindles they use.
-std::vector<PlannedFile> plannedFiles(const Session& session, const BatchRecord& record, int index, int fixture);
+std::vector<PlannedFile> plannedFiles(const SheetSession& session, const BatchRecord& record, int index, int fixture);
 
 } // namespace batchplan
 } // namespace torvelix

@@ -8,25 +8,25 @@
 
 namespace torvelix {
 
-struct Session;
+struct SheetSession;
 class Operator;
 
 // CONTROLLERPATH/output.pnt and CONTROLLERPATH/printlabelqz.exe.
-std::filesystem::path LabelFilePath(const Session& session);
-std::filesystem::path LabelProgramPath(const Session& session);
+std::filesystem::path LabelFilePath(const SheetSession& session);
+std::filesystem::path LabelProgramPath(const SheetSession& session);
 // True when the shop's label program is a program this machine can start.
-bool HasLabelProgram(const Session& session);
+bool HasLabelProgram(const SheetSession& session);
 
 // The labels of the label file printed copies times (a pair's labels twice, one for
 // each board): started in the label program when there is one, else sent to the
 // window's printing. Tells the operator when they cannot be printed.
-void PrintLabelFile(Session& session, Operator& op, int copies);
+void PrintLabelFile(SheetSession& session, Operator& op, int copies);
 
 // "Print Labels": the last run's labels printed once more.
-void ReprintLabels(Session& session, Operator& op);
+void ReprintLabels(SheetSession& session, Operator& op);
 
 // "Save Labels as PDF...": the last run's labels into a PDF the operator chooses.
 // The PDF written; nothing when none was (cancelled, or refused with its message).
-std::optional<std::filesystem::path> SaveLabelsAsPdf(Session& session, Operator& op);
+std::optional<std::filesystem::path> SaveLabelsAsPdf(SheetSession& session, Operator& op);
 
 } // namespace torvelix

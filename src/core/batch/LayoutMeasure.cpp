@@ -1,6 +1,6 @@
 #include "batch/LayoutMeasure.h"
 
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/BatchPlan.h"
 #include "batch/LayoutStock.h"
 #include "gcode/ProgramFraming.h"
@@ -70,7 +70,7 @@ std::array<bool, 2> routedSides(const BatchRecord& record)
 // batch routes a box stringer with the outline generator whatever the Box page's cut
 // type, in its first step's bottom entry; the second side of a two-part bottom is cut
 // off with the second part's, so a line either bottom takes away is not measured there.
-std::optional<StairDesign> recordDesign(Session& session, const BatchRecord& record, bool uSide)
+std::optional<StairDesign> recordDesign(SheetSession& session, const BatchRecord& record, bool uSide)
 {
     LoadRecordIntoPage(session, record);
     const float floorAllowance = session.setup.floorAllowance;
@@ -108,7 +108,7 @@ std::string recordName(const BatchRecord& record, int index)
     return cformat("Layout %d, stringer %d%s: ", record.layout, index + 1, name.c_str());
 }
 
-std::string materialName(const Session& session, int material)
+std::string materialName(const SheetSession& session, int material)
 {
     const std::vector<Material>& materials = session.stringer.materials;
     return material >= 0 && static_cast<size_t>(material) < materials.size()
@@ -118,7 +118,7 @@ std::string materialName(const Session& session, int material)
 
 } // namespace
 
-std::vector<LayoutStairReport> MeasureLayoutStairs(Session& session, const std::vector<BatchRecord>& layout,
+std::vector<LayoutStairReport> MeasureLayoutStairs(SheetSession& session, const std::vector<BatchRecord>& layout,
                                                    const LayoutFiles& files,
                                                    const std::vector<LayoutStockStringer>& stockStringers,
                                                    SimulationResult& simulation, CheckResult* check)
@@ -195,7 +195,7 @@ std::vector<LayoutStairReport> MeasureLayoutStairs(Session& session, const std::
     return reports;
 }
 
-const CheckResult& SimulateLayoutProgram(Session& session, const std::vector<BatchRecord>& layout,
+const CheckResult& SimulateLayoutProgram(SheetSession& session, const std::vector<BatchRecord>& layout,
                                          const LayoutFiles& files, const std::string& program,
                                          const std::vector<JoinedSpan>& spans, int fixture)
 {
@@ -207,7 +207,7 @@ const CheckResult& SimulateLayoutProgram(Session& session, const std::vector<Bat
     return check;
 }
 
-std::optional<SimulationResult> SimulateLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
+std::optional<SimulationResult> SimulateLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
 {
     // The program files go to a scratch folder of their own, never beside the shop's
     // programs, and the folder goes with them.

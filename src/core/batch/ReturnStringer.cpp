@@ -1,16 +1,16 @@
 #include "batch/ReturnStringer.h"
 
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "batch/JobLine.h"
 #include "pages/StairPageController.h"
 #include "stringers/box/BoxStringer.h"
 
 namespace torvelix {
 
-void GiveBackOwnJob(Session& session, bool box)
+void GiveBackOwnJob(SheetSession& session, bool box)
 {
     BatchSession& batch = session.batch;
-    std::optional<StairJob>& own = box ? batch.boxOwnJob : batch.miterOwnJob;
+    std::optional<StairJob>& own = box ? session.batchEdit.boxOwnJob : session.batchEdit.miterOwnJob;
     if (!own)
         return;
     StairJob& job = box ? session.pages.box : session.pages.miterRise;
@@ -18,12 +18,12 @@ void GiveBackOwnJob(Session& session, bool box)
     job = *own;
     own.reset();
     if (!box) {
-        session.stringer.topCutWidth = batch.miterOwnTopCutWidth;
-        session.pages.miterFixtureY = batch.miterOwnFixtureY;
+        session.stringer.topCutWidth = session.batchEdit.miterOwnTopCutWidth;
+        session.pages.miterFixtureY = session.batchEdit.miterOwnFixtureY;
     }
 }
 
-bool ReturnStringerToBatch(Session& session, Operator& op, StairJob& job, float stringerLength)
+bool ReturnStringerToBatch(SheetSession& session, Operator& op, StairJob& job, float stringerLength)
 {
     const bool box = &job == &session.pages.box;
     if (box && job.topCut == kBoxTopNone) {
@@ -61,9 +61,9 @@ bool ReturnStringerToBatch(Session& session, Operator& op, StairJob& job, float 
     }
     job.fromBatch = false;
     GiveBackOwnJob(session, box);
-    (box ? session.batch.boxReturn : session.batch.miterReturn) = BatchReturn::Returned;
-    if (session.switchPage)
-        session.switchPage(kBatchPage);
+    (box ? session.batchEdit.boxReturn : session.batchEdit.miterReturn) = BatchReturn::Returned;
+    if (session.window.switchPage)
+        session.window.switchPage(kBatchPage);
     return true;
 }
 

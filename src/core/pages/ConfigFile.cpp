@@ -1,6 +1,6 @@
 #include "pages/ConfigFile.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "pages/StairPageController.h"
 #include "settings/LineFields.h"
 #include "util/CText.h"
@@ -34,7 +34,7 @@ std::string lowerCase(std::string_view text)
 
 } // namespace
 
-FileDialog ConfigFileDialog(const Session& session, int pageIndex, std::string_view extension)
+FileDialog ConfigFileDialog(const PageSession& session, int pageIndex, std::string_view extension)
 {
     FileDialog dialog;
     const fs::path& last = session.pages.lastConfigFolder[pageIndex];
@@ -46,7 +46,7 @@ FileDialog ConfigFileDialog(const Session& session, int pageIndex, std::string_v
     return dialog;
 }
 
-void RememberConfigChoice(Session& session, int pageIndex, const fs::path& file)
+void RememberConfigChoice(PageSession& session, int pageIndex, const fs::path& file)
 {
     session.pages.lastConfigFolder[pageIndex] = file.parent_path();
     pageJob(session.pages, pageIndex).configurationFile = upperCase(file.filename().string());

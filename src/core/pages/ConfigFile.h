@@ -15,16 +15,16 @@
 
 namespace torvelix {
 
-struct Session;
+struct PageSession;
 
 // The dialog of the page's configuration files (extension in upper case, "BOX"): it
 // opens in the folder of the last file chosen there (the start folder the first time),
 // with "Cnc Files (*.box)" for "*.BOX" and "All Files (*.*)".
-FileDialog ConfigFileDialog(const Session& session, int pageIndex, std::string_view extension);
+FileDialog ConfigFileDialog(const PageSession& session, int pageIndex, std::string_view extension);
 
 // The operator chose file in the page's dialog: its folder is where the next dialog
 // opens, and its name, upper-cased, is the page's "Configuration File:".
-void RememberConfigChoice(Session& session, int pageIndex, const std::filesystem::path& file);
+void RememberConfigChoice(PageSession& session, int pageIndex, const std::filesystem::path& file);
 
 // The file a Save writes: the chosen name in upper case without a final ".BOX", and
 // ".box" added (stair1 and stair1.box give STAIR1.box, stair1.txt gives STAIR1.TXT.box).

@@ -1,6 +1,6 @@
 #include "pages/JobList.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "pages/Operator.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
@@ -68,24 +68,24 @@ std::string FormatJobList(const std::string& controllerPath, const std::string& 
     return cformat("L203 \"%s\"", program.c_str());
 }
 
-bool WriteJobList(const Session& session, int stringersPerProgram)
+bool WriteJobList(const PageSession& session, int stringersPerProgram)
 {
     const std::optional<std::string> text = JobListText(session, stringersPerProgram);
     return text && WriteFileAtomically(JobListPath(session), *text);
 }
 
-std::filesystem::path JobListPath(const Session& session)
+std::filesystem::path JobListPath(const PageSession& session)
 {
     return std::filesystem::path(session.setup.autorunPath) / "jobs.tap";
 }
 
-std::filesystem::path ControllerProgramPath(const Session& session)
+std::filesystem::path ControllerProgramPath(const PageSession& session)
 {
     return std::filesystem::absolute(std::filesystem::path(session.setup.controllerPath) / session.pages.autoOutputName)
         .lexically_normal();
 }
 
-std::optional<std::string> JobListText(const Session& session, int stringersPerProgram)
+std::optional<std::string> JobListText(const PageSession& session, int stringersPerProgram)
 {
     // The line quotes the path with double quotes and has no escape for one inside it.
     if (ControllerProgramPath(session).string().find('"') != std::string::npos)
@@ -94,7 +94,7 @@ std::optional<std::string> JobListText(const Session& session, int stringersPerP
                          stringersPerProgram);
 }
 
-std::string JobListPathMessage(const Session& session)
+std::string JobListPathMessage(const PageSession& session)
 {
     return cformat("The job list cannot name the program %s: its path holds a double quote (\"), which the "
                    "controller's job line cannot carry. Rename the folder or change CONTROLLERPATH in Setup. "
@@ -107,7 +107,7 @@ std::string CannotWriteMessage(const std::filesystem::path& file)
     return cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.", file.string().c_str());
 }
 
-std::optional<std::filesystem::path> ChooseProgramFile(Session& session, Operator& op)
+std::optional<std::filesystem::path> ChooseProgramFile(PageSession& session, Operator& op)
 {
     namespace fs = std::filesystem;
     const MachineSetup& setup = session.setup;

@@ -1,29 +1,29 @@
 #include "pages/JobVerdict.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "pages/StairJob.h"
 #include "pages/StairPageController.h"
 
 namespace torvelix {
 
-const ProfilesLoad& SessionProfiles(Session& session)
+const ProfilesLoad& SessionProfiles(PageSession& session)
 {
     if (!session.profiles)
         session.profiles = LoadProfiles(session.startDirectory);
     return *session.profiles;
 }
 
-const std::string& ChosenProfileName(const Session& session)
+const std::string& ChosenProfileName(const PageSession& session)
 {
     return session.chosenProfile.empty() ? session.shop.codeProfile : session.chosenProfile;
 }
 
-const CodeProfile* ChosenProfile(Session& session)
+const CodeProfile* ChosenProfile(PageSession& session)
 {
     return FindProfile(SessionProfiles(session).table, ChosenProfileName(session));
 }
 
-JobVerdict FactsVerdict(Session& session, const StairFacts& facts)
+JobVerdict FactsVerdict(PageSession& session, const StairFacts& facts)
 {
     JobVerdict verdict;
     if (facts.figures.rises <= 0 || facts.figures.rise <= 0.0)
@@ -42,7 +42,7 @@ JobVerdict FactsVerdict(Session& session, const StairFacts& facts)
     return verdict;
 }
 
-JobVerdict PageJobVerdict(Session& session, int pageIndex, const StairJob& job)
+JobVerdict PageJobVerdict(PageSession& session, int pageIndex, const StairJob& job)
 {
     StairFacts facts;
     facts.figures = ComputeStairFigures(job.rises, job.riseHeight, job.run);

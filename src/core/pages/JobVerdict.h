@@ -10,17 +10,17 @@
 
 namespace torvelix {
 
-struct Session;
+struct PageSession;
 struct StairJob;
 
 // The session's profiles: the built-in ones and the start folder's profiles.ini, read at
 // first use.
-const ProfilesLoad& SessionProfiles(Session& session);
+const ProfilesLoad& SessionProfiles(PageSession& session);
 
 // The profile the pages judge by: the one chosen in the calculator in this run, else the
 // one shop.ini names. nullptr when no profile has that name.
-const std::string& ChosenProfileName(const Session& session);
-const CodeProfile* ChosenProfile(Session& session);
+const std::string& ChosenProfileName(const PageSession& session);
+const CodeProfile* ChosenProfile(PageSession& session);
 
 struct JobVerdict {
     enum class State { None, Meets, Fails };
@@ -30,8 +30,8 @@ struct JobVerdict {
 
 // The verdict of the page's job (page index as in PageIndex). A job without rises or a
 // rise gives State::None with an empty text.
-JobVerdict PageJobVerdict(Session& session, int pageIndex, const StairJob& job);
+JobVerdict PageJobVerdict(PageSession& session, int pageIndex, const StairJob& job);
 // The verdict of a stair given by its facts under the shop's profile.
-JobVerdict FactsVerdict(Session& session, const StairFacts& facts);
+JobVerdict FactsVerdict(PageSession& session, const StairFacts& facts);
 
 } // namespace torvelix

@@ -1,6 +1,6 @@
 #include "pages/PageCheck.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "check/CheckReport.h"
 #include "pages/Operator.h"
 #include "util/CText.h"
@@ -9,7 +9,7 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
-CheckShop SessionCheckShop(const Session& session)
+CheckShop SessionCheckShop(const PageSession& session)
 {
     return MakeCheckShop(session.setup, session.stringer, session.shop.rapidRate, session.shop.toolChangeTime);
 }
@@ -29,14 +29,14 @@ std::optional<std::string> GenerateIntoMemory(GcodeWriter& writer,
     return std::move(text->second);
 }
 
-const CheckResult& CheckSessionProgram(Session& session, std::string_view program)
+const CheckResult& CheckSessionProgram(PageSession& session, std::string_view program)
 {
     session.check = CheckProgram(program, SessionCheckShop(session));
     session.simulation.reset();
     return *session.check;
 }
 
-const CheckResult& SimulateSessionProgram(Session& session, std::string_view program, const CutStock& stock)
+const CheckResult& SimulateSessionProgram(PageSession& session, std::string_view program, const CutStock& stock)
 {
     if (stock.boards.empty())
         return CheckSessionProgram(session, program);
@@ -46,7 +46,7 @@ const CheckResult& SimulateSessionProgram(Session& session, std::string_view pro
     return *session.check;
 }
 
-std::string BoardTooLongSentence(const Session& session, const CheckResult& result, double boardLength,
+std::string BoardTooLongSentence(const PageSession& session, const CheckResult& result, double boardLength,
                                  double startY)
 {
     const CheckShop shop = SessionCheckShop(session);

@@ -1,6 +1,6 @@
 #include "pages/PageDrawing.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "check/CheckReport.h"
 #include "pages/PageStairMeasure.h"
 #include "pages/StairPageController.h"
@@ -25,7 +25,7 @@ std::string selectedItem(PageFields& fields, FieldId id)
 
 } // namespace
 
-std::string DrawingShopName(const Session& session)
+std::string DrawingShopName(const PageSession& session)
 {
     // The shop's folder (where its setup.ini lives) names it.
     std::filesystem::path dir = session.startDirectory;
@@ -91,7 +91,7 @@ std::vector<DrawingFigure> CheckSheetFigures(const CheckResult& check)
 
 DrawingSheet PageDrawingSheet(StairPageController& page, const std::string& programFile)
 {
-    Session& session = page.session();
+    PageSession& session = page.session();
     const StairJob& job = page.job();
     DrawingJob d;
     const int index = page.pageIndex();

@@ -1,6 +1,6 @@
 #include "pages/PageStairMeasure.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "gcode/ProgramFraming.h"
 #include "util/CText.h"
 
@@ -60,7 +60,7 @@ StairMeasureReport MeasureSimulatedStair(SimulationResult& simulation, const Sta
     return *worst;
 }
 
-void MeasureSessionStair(Session& session, const std::optional<StairDesign>& design, const StairJob& job)
+void MeasureSessionStair(PageSession& session, const std::optional<StairDesign>& design, const StairJob& job)
 {
     if (!session.simulation || !session.simulation->simulated)
         return;

@@ -14,7 +14,7 @@
 
 namespace torvelix {
 
-struct Session;
+struct PageSession;
 
 // The stair frame of one board from the writer's note of the frame the stringer was cut
 // in (it must carry the step corner): a pair's board cut by the W head is the mirror of
@@ -33,7 +33,7 @@ StairMeasureReport MeasureSimulatedStair(SimulationResult& simulation, const Sta
 
 // A page's program: measures the session's simulation against the design of the page's
 // job, in the frame of the last preview, when all three are there.
-void MeasureSessionStair(Session& session, const std::optional<StairDesign>& design, const StairJob& job);
+void MeasureSessionStair(PageSession& session, const std::optional<StairDesign>& design, const StairJob& job);
 
 // The FINISHED layer of a stringer's drawing: the outline of the stringer and the
 // pockets of the simulated board the drawing shows (the one under its middle).

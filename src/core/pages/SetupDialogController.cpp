@@ -1,6 +1,6 @@
 #include "pages/SetupDialogController.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "pages/FieldChecks.h"
 #include "settings/Password.h"
 #include "util/CText.h"
@@ -41,7 +41,7 @@ constexpr std::size_t kMaxNameLength = 27;
 
 } // namespace
 
-SetupDialogController::SetupDialogController(Session& session, Operator& op)
+SetupDialogController::SetupDialogController(PageSession& session, Operator& op)
     : m_session(session)
     , m_operator(op)
 {

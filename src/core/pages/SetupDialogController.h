@@ -14,7 +14,7 @@
 
 namespace torvelix {
 
-struct Session;
+struct PageSession;
 
 enum class SetupField {
     // Material group: the current material, and the clearance shown beside it.
@@ -81,7 +81,7 @@ inline constexpr std::size_t kSetupCheckCount = static_cast<std::size_t>(SetupCh
 
 class SetupDialogController {
 public:
-    SetupDialogController(Session& session, Operator& op);
+    SetupDialogController(PageSession& session, Operator& op);
 
     FieldState& field(SetupField id) { return m_fields[static_cast<std::size_t>(id)]; }
     const FieldState& field(SetupField id) const { return m_fields[static_cast<std::size_t>(id)]; }
@@ -133,7 +133,7 @@ private:
     // The name typed in a list's box is fit to become a new entry (else says why).
     bool acceptNewName(const std::string& name, std::size_t count, std::size_t limit, const char* what);
 
-    Session& m_session;
+    PageSession& m_session;
     Operator& m_operator;
     std::array<FieldState, kSetupFieldCount> m_fields;
     std::array<bool, kSetupCheckCount> m_checks{};

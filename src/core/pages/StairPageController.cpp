@@ -1,6 +1,6 @@
 #include "pages/StairPageController.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "pages/FieldChecks.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
@@ -19,7 +19,7 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
-StairPageController::StairPageController(Session& session, Operator& op, StairJob& job, int pageIndex)
+StairPageController::StairPageController(PageSession& session, Operator& op, StairJob& job, int pageIndex)
     : m_session(session)
     , m_operator(op)
     , m_job(job)
@@ -480,7 +480,7 @@ void StairPageController::editLeft(FieldId)
     ReadLengths();
 }
 
-bool RunSetupBehindPassword(Session& session, Operator& op)
+bool RunSetupBehindPassword(PageSession& session, Operator& op)
 {
     const MachineSetup& setup = session.setup;
     if (setup.usePassword != 0 && !setup.password.empty()) {
@@ -600,7 +600,7 @@ void StairPageController::returnStringer()
     // The page then holds the operator's own job again: its fields show it, so that
     // leaving the page reads back the own job, not the record's values. The length just
     // handed back stays in view until the page is shown again.
-    if (m_session.batch.returnStringer && m_session.batch.returnStringer(m_operator, m_job, m_session.writer.maxY)) {
+    if (m_session.batchEdit.returnStringer && m_session.batchEdit.returnStringer(m_operator, m_job, m_session.writer.maxY)) {
         const std::string length = m_fields.text(FieldId::MaterialLength);
         FillControls();
         m_fields.setText(FieldId::MaterialLength, length);

@@ -21,12 +21,12 @@ namespace torvelix {
 inline constexpr const char* kUncheckedProgramMessage =
     "The program could not be checked: it is larger than the check reads (128 MB). Nothing was written.";
 
-struct Session;
+struct PageSession;
 class FileCommit;
 
 // The Setup dialog, behind the password when one is set ("Incorrect Password." for a
 // wrong one). True when the dialog ran.
-bool RunSetupBehindPassword(Session& session, Operator& op);
+bool RunSetupBehindPassword(PageSession& session, Operator& op);
 
 // One field of a page's validation order.
 struct PageFieldSpec {
@@ -52,14 +52,14 @@ enum PageIndex : int { kBoxPage = 0, kOpenPage = 1, kMiterRisePage = 2, kOpenRis
 
 class StairPageController {
 public:
-    StairPageController(Session& session, Operator& op, StairJob& job, int pageIndex);
+    StairPageController(PageSession& session, Operator& op, StairJob& job, int pageIndex);
     virtual ~StairPageController();
     StairPageController(const StairPageController&) = delete;
     StairPageController& operator=(const StairPageController&) = delete;
 
     PageFields& fields() { return m_fields; }
     const StairJob& job() const { return m_job; }
-    Session& session() { return m_session; }
+    PageSession& session() { return m_session; }
     int pageIndex() const { return m_pageIndex; }
 
     // --- events (a page changes what its own description says) ----------------------
@@ -204,7 +204,7 @@ protected:
     // distance it had when a record took its place.
     void followShownJob();
 
-    Session& m_session;
+    PageSession& m_session;
     Operator& m_operator;
     StairJob& m_job;
     PageFields m_fields;

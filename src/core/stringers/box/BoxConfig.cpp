@@ -1,6 +1,6 @@
 #include "stringers/box/BoxConfig.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "pages/ConfigFile.h"
 #include "pages/FieldChecks.h"
 #include "pages/Operator.h"
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The drill flag of the material chosen on the Box page (0: its holes are drilled).
-int* boxMaterialDrill(Session& session)
+int* boxMaterialDrill(PageSession& session)
 {
     const int material = session.pages.box.material;
     if (material < 0 || static_cast<size_t>(material) >= session.stringer.materials.size())
@@ -51,7 +51,7 @@ std::string FormatBoxConfigFile(const BoxFileTexts& t)
     return file;
 }
 
-CBoxConfigController::CBoxConfigController(Session& session, Operator& op)
+CBoxConfigController::CBoxConfigController(PageSession& session, Operator& op)
     : m_session(session)
     , m_operator(op)
 {
@@ -237,7 +237,7 @@ void CBoxConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
 }
 
-ConfigRead ParseBoxConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
+ConfigRead ParseBoxConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals)
 {
     BoxConstruction& box = session.stringer.box;
     Bits& bits = session.stringer.bits;

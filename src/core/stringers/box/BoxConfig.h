@@ -13,7 +13,7 @@
 
 namespace torvelix {
 
-struct Session;
+struct PageSession;
 class Operator;
 
 // The dialog's edits, in the order they are checked.
@@ -51,13 +51,13 @@ std::string FormatBoxConfigFile(const BoxFileTexts& texts);
 
 // Reads a .BOX file's text into the box construction, its bits and the Box page's
 // material's drill flag.
-ConfigRead ParseBoxConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
+ConfigRead ParseBoxConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals);
 
 // The dialog without its window. What a check or a load stores goes straight into the
 // settings and stays there, even when the dialog is then cancelled.
 class CBoxConfigController {
 public:
-    CBoxConfigController(Session& session, Operator& op);
+    CBoxConfigController(PageSession& session, Operator& op);
 
     std::string& text(BoxField field) { return m_texts[static_cast<size_t>(field)]; }
     const std::string& text(BoxField field) const { return m_texts[static_cast<size_t>(field)]; }
@@ -87,7 +87,7 @@ public:
 private:
     bool checkAndStore();
 
-    Session& m_session;
+    PageSession& m_session;
     Operator& m_operator;
     std::array<std::string, kBoxFieldCount> m_texts;
 };

@@ -1,6 +1,6 @@
 #include "stringers/box/BoxPageController.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "stringers/StairDesigns.h"
 #include "pages/FieldChecks.h"
 #include "pages/FixtureShift.h"
@@ -20,7 +20,7 @@ bool indexIn(int index, size_t size)
 
 } // namespace
 
-CBoxPageController::CBoxPageController(Session& session, Operator& op)
+CBoxPageController::CBoxPageController(PageSession& session, Operator& op)
     : StairPageController(session, op, session.pages.box, kBoxPage)
 {
     // The offset and shim amounts belong to a bottom "OPEN" only: hidden until it is read.

@@ -9,7 +9,7 @@ namespace torvelix {
 
 class CBoxPageController : public StairPageController {
 public:
-    CBoxPageController(Session& session, Operator& op);
+    CBoxPageController(PageSession& session, Operator& op);
 
     void activate() override;
     bool leave() override;

@@ -1,6 +1,6 @@
 #include "stringers/miterrise/MiterRiseConfig.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "pages/ConfigFile.h"
 #include "pages/FieldChecks.h"
 #include "pages/Operator.h"
@@ -23,7 +23,7 @@ std::string FormatMiterRiseConfigFile(double miterDiameter, const std::string& m
         + cformat("CUTOFFTOOLNUMBER=%s\n", OneLine(cutoffToolText).c_str());
 }
 
-CMiterRiseConfigController::CMiterRiseConfigController(Session& session, Operator& op)
+CMiterRiseConfigController::CMiterRiseConfigController(PageSession& session, Operator& op)
     : m_session(session)
     , m_operator(op)
 {
@@ -109,7 +109,7 @@ void CMiterRiseConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
 }
 
-ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
+ConfigRead ParseMiterRiseConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals)
 {
     MiterRiseRemembered& bits = session.stringer.miterRisePage;
     return ParseConfigText(text, "SCREEN=MIT", true, [&](const std::string& line, const std::string& value) {

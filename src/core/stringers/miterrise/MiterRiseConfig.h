@@ -10,7 +10,7 @@
 
 namespace torvelix {
 
-struct Session;
+struct PageSession;
 class Operator;
 
 // The text of an .MRS file: the diameters with three decimals, the tool numbers as typed.
@@ -18,7 +18,7 @@ std::string FormatMiterRiseConfigFile(double miterDiameter, const std::string& m
                                       double cutoffDiameter, const std::string& cutoffToolText);
 
 // Reads an .MRS file's text into the Miter Rise page's bit settings.
-ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
+ConfigRead ParseMiterRiseConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals);
 
 // The dialog's four edits, in the order "OK" checks them.
 enum class MiterRiseConfigField { MiterDiameter, MiterTool, CutoffDiameter, CutoffTool };
@@ -26,7 +26,7 @@ enum class MiterRiseConfigField { MiterDiameter, MiterTool, CutoffDiameter, Cuto
 // The dialog without its window: its fields as text, and its buttons.
 class CMiterRiseConfigController {
 public:
-    CMiterRiseConfigController(Session& session, Operator& op);
+    CMiterRiseConfigController(PageSession& session, Operator& op);
 
     std::string miterDiameterText;  // "Miter Cut:" "Tool Diameter"
     std::string miterToolText;      // "Miter Cut:" "Tool Number"
@@ -46,7 +46,7 @@ public:
     void load();
 
 private:
-    Session& m_session;
+    PageSession& m_session;
     Operator& m_operator;
 };
 

@@ -1,6 +1,6 @@
 #include "stringers/miterrise/MiterRisePageController.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "stringers/StairDesigns.h"
 #include "pages/FieldChecks.h"
 #include "pages/FixtureShift.h"
@@ -28,7 +28,7 @@ bool mustBeAboveZero(FieldId id)
 
 } // namespace
 
-CMiterRisePageController::CMiterRisePageController(Session& session, Operator& op)
+CMiterRisePageController::CMiterRisePageController(PageSession& session, Operator& op)
     : StairPageController(session, op, session.pages.miterRise, kMiterRisePage)
 {
 }

@@ -9,7 +9,7 @@ namespace torvelix {
 
 class CMiterRisePageController : public StairPageController {
 public:
-    CMiterRisePageController(Session& session, Operator& op);
+    CMiterRisePageController(PageSession& session, Operator& op);
 
     void activate() override;
     bool leave() override;

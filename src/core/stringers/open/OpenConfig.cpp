@@ -1,6 +1,6 @@
 #include "stringers/open/OpenConfig.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "pages/ConfigFile.h"
 #include "pages/FieldChecks.h"
 #include "pages/Operator.h"
@@ -19,7 +19,7 @@ std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberT
         + cformat("TOOLNUMBER=%s\n", OneLine(toolNumberText).c_str());
 }
 
-COpenConfigController::COpenConfigController(Session& session, Operator& op)
+COpenConfigController::COpenConfigController(PageSession& session, Operator& op)
     : m_session(session)
     , m_operator(op)
 {
@@ -63,7 +63,7 @@ void COpenConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
 }
 
-ConfigRead ParseOpenConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
+ConfigRead ParseOpenConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals)
 {
     OpenRemembered& bit = session.stringer.openPage;
     return ParseConfigText(text, "SCREEN=OPEN", false, [&](const std::string& line, const std::string& value) {

@@ -8,19 +8,19 @@
 
 namespace torvelix {
 
-struct Session;
+struct PageSession;
 class Operator;
 
 // The text of an .OPN file.
 std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberText);
 
 // Reads an .OPN file's text into the Open page's bit settings.
-ConfigRead ParseOpenConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
+ConfigRead ParseOpenConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals);
 
 // The dialog without its window: its two fields as text, and its buttons.
 class COpenConfigController {
 public:
-    COpenConfigController(Session& session, Operator& op);
+    COpenConfigController(PageSession& session, Operator& op);
 
     std::string diameterText;   // "Tool Diameter:"
     std::string toolNumberText; // "Tool Number:"
@@ -35,7 +35,7 @@ public:
     void load();
 
 private:
-    Session& m_session;
+    PageSession& m_session;
     Operator& m_operator;
 };
 

@@ -1,12 +1,12 @@
 #include "stringers/open/OpenPageController.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "stringers/StairDesigns.h"
 #include "stringers/open/OpenStringer.h"
 
 namespace torvelix {
 
-COpenPageController::COpenPageController(Session& session, Operator& op)
+COpenPageController::COpenPageController(PageSession& session, Operator& op)
     : StairPageController(session, op, session.pages.open, kOpenPage)
 {
 }

@@ -7,7 +7,7 @@ namespace torvelix {
 
 class COpenPageController : public StairPageController {
 public:
-    COpenPageController(Session& session, Operator& op);
+    COpenPageController(PageSession& session, Operator& op);
 
 protected:
     const std::vector<PageFieldSpec>& validationOrder() const override;

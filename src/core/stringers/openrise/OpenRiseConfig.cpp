@@ -1,6 +1,6 @@
 #include "stringers/openrise/OpenRiseConfig.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "pages/ConfigFile.h"
 #include "pages/FieldChecks.h"
 #include "pages/Operator.h"
@@ -28,7 +28,7 @@ std::string FormatOpenRiseConfigFile(const OpenRiseConfigTexts& t)
     return text;
 }
 
-COpenRiseConfigController::COpenRiseConfigController(Session& session, Operator& op)
+COpenRiseConfigController::COpenRiseConfigController(PageSession& session, Operator& op)
     : m_session(session)
     , m_operator(op)
 {
@@ -37,7 +37,7 @@ COpenRiseConfigController::COpenRiseConfigController(Session& session, Operator&
 namespace {
 
 // The drill flag of the Open Rise page's material; null when it names none.
-int* openRiseDrillFlag(Session& session)
+int* openRiseDrillFlag(PageSession& session)
 {
     const int material = session.pages.openRise.material;
     std::vector<Material>& materials = session.stringer.materials;
@@ -160,7 +160,7 @@ void COpenRiseConfigController::save()
         m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
 }
 
-ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
+ConfigRead ParseOpenRiseConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals)
 {
     OpenRiseRemembered& config = session.stringer.openRisePage;
     Bits& bits = session.stringer.bits;

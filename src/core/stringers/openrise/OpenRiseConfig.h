@@ -11,7 +11,7 @@
 
 namespace torvelix {
 
-struct Session;
+struct PageSession;
 class Operator;
 
 // The fields of the dialog as text, in the order of the .ORS file.
@@ -31,7 +31,7 @@ std::string FormatOpenRiseConfigFile(const OpenRiseConfigTexts& texts);
 
 // Reads an .ORS file's text into the Open Rise settings, its bits and the Open Rise
 // page's material's drill flag.
-ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals);
+ConfigRead ParseOpenRiseConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals);
 
 // The dialog without its window: its fields as text, the drill list, and its buttons.
 class COpenRiseConfigController {
@@ -39,7 +39,7 @@ public:
     // The edits, in the order the OK check reads them.
     enum class Field { TreadThickness, CornerRadius, Nose, Offset, StepDiameter, StepTool, CutoffDiameter, CutoffTool };
 
-    COpenRiseConfigController(Session& session, Operator& op);
+    COpenRiseConfigController(PageSession& session, Operator& op);
 
     std::string treadThicknessText; // "Tread Thickness:"
     std::string cornerRadiusText;   // "Corner Radius:" (hidden)
@@ -71,7 +71,7 @@ private:
     // page's material names no entry of the list.
     int* drillFlag();
 
-    Session& m_session;
+    PageSession& m_session;
     Operator& m_operator;
     std::optional<Field> m_failed;
 };

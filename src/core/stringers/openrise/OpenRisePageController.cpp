@@ -1,6 +1,6 @@
 #include "stringers/openrise/OpenRisePageController.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "stringers/StairDesigns.h"
 #include "pages/FieldChecks.h"
 #include "stringers/openrise/OpenRiseStringer.h"
@@ -27,7 +27,7 @@ const char* OpenRiseToolProblem(const StringerSettings& settings)
     return nullptr;
 }
 
-COpenRisePageController::COpenRisePageController(Session& session, Operator& op)
+COpenRisePageController::COpenRisePageController(PageSession& session, Operator& op)
     : StairPageController(session, op, session.pages.openRise, kOpenRisePage)
 {
 }

@@ -14,7 +14,7 @@ const char* OpenRiseToolProblem(const StringerSettings& settings);
 
 class COpenRisePageController : public StairPageController {
 public:
-    COpenRisePageController(Session& session, Operator& op);
+    COpenRisePageController(PageSession& session, Operator& op);
 
     void editLeft(FieldId id) override;
     bool run() override;
