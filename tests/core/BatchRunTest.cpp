@@ -1,4 +1,3 @@
-#include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "util/FileCommit.h"
 #include "batch/BatchPageController.h"
