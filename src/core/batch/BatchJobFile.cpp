@@ -1,6 +1,6 @@
 #include "batch/BatchJobFile.h"
 
-#include "batch/SheetSession.h"
+#include "pages/PageSession.h"
 #include "batch/JobFileLines.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
@@ -84,7 +84,7 @@ JobFileResult ParseJobText(std::string_view text, BatchStore& store)
     return out;
 }
 
-std::string JobFileText(SheetSession& session, const BatchStore& store)
+std::string JobFileText(PageSession& session, const BatchStore& store)
 {
     // What can have changed: every record's length, not only those of the layout that
     // ran, since the settings, the pages' materials or the fixture may differ from those
@@ -122,7 +122,7 @@ bool JobFileUnchanged(const BatchStore& store)
     return CurrentIdentity(store.path, kMaxJobFileBytes) == store.identity;
 }
 
-bool SaveJobFile(SheetSession& session, BatchStore& store)
+bool SaveJobFile(PageSession& session, BatchStore& store)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(store.path, error) || !JobFileUnchanged(store))

@@ -18,7 +18,7 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 // The outcome of reading or writing a job file, with what the operator is shown.
 struct JobFileResult {
@@ -42,7 +42,7 @@ JobFileResult ParseJobText(std::string_view text, BatchStore& store);
 // save does not change (comments, blank lines, the header, refused records, records of
 // other cut types, a record whose line comes out the same) exactly as it was read, in
 // its place; a record's fields past the 24th and its comment kept after its fields.
-std::string JobFileText(SheetSession& session, const BatchStore& store);
+std::string JobFileText(PageSession& session, const BatchStore& store);
 
 // Whether store.path is still the file that was read into store (size, modification
 // time and digest): a file another program saved meanwhile is not saved over.
@@ -52,6 +52,6 @@ inline constexpr const char* kJobFileChangedMessage =
 
 // Rewrites store.path from the store (JobFileText). Nothing is written (false) when the
 // file no longer exists, is no longer the file that was read, or cannot be written.
-bool SaveJobFile(SheetSession& session, BatchStore& store);
+bool SaveJobFile(PageSession& session, BatchStore& store);
 
 } // namespace torvelix

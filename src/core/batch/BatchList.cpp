@@ -1,6 +1,6 @@
 #include "batch/BatchList.h"
 
-#include "batch/SheetSession.h"
+#include "pages/PageSession.h"
 #include "batch/JobLine.h"
 #include "util/CText.h"
 #include "util/InchText.h"
@@ -70,7 +70,7 @@ std::vector<std::string> FormatListHeader(const BatchListWidths& widths)
     return {names, units};
 }
 
-JobVerdict RecordVerdict(SheetSession& session, const BatchRecord& record)
+JobVerdict RecordVerdict(PageSession& session, const BatchRecord& record)
 {
     StairFacts facts;
     facts.figures = ComputeStairFigures(record.steps, record.rise, record.run);

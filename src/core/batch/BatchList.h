@@ -12,7 +12,7 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 // A line's colour follows its record's Run Flag.
 enum class LineColour { Skip, Run, Finished }; // grey, red, blue
@@ -56,7 +56,7 @@ std::string FormatListLine(const BatchRecord& record, const BatchListWidths& wid
 // The two header lines over such lines: the column names, then their units.
 std::vector<std::string> FormatListHeader(const BatchListWidths& widths);
 // The record's verdict under the shop's code profile (a box or miter rise stringer).
-JobVerdict RecordVerdict(SheetSession& session, const BatchRecord& record);
+JobVerdict RecordVerdict(PageSession& session, const BatchRecord& record);
 // The lines of the Stringer Information dialog.
 std::vector<std::string> StringerInformation(const BatchRecord& record);
 

@@ -1,6 +1,6 @@
 #include "batch/BatchPlan.h"
 
-#include "batch/SheetSession.h"
+#include "pages/PageSession.h"
 #include "gcode/ProgramFraming.h"
 #include "stringers/miterrise/MiterRiseGeometry.h"
 
@@ -74,7 +74,7 @@ std::vector<PlannedFile> joinOrder(const std::vector<std::vector<PlannedFile>>& 
 }
 
 // The program files a record to run gets, with the tools and spindles they use.
-std::vector<PlannedFile> plannedFiles(const SheetSession& session, const BatchRecord& record, int index, int fixture)
+std::vector<PlannedFile> plannedFiles(const PageSession& session, const BatchRecord& record, int index, int fixture)
 {
     const Fixture& f = session.stringer.fixtures.at(static_cast<size_t>(fixture));
     // The heads as the program framing selects them: a box stringer's LEFT on the

@@ -10,7 +10,7 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 namespace batchplan {
 
@@ -49,7 +49,7 @@ struct PlannedFile {
 std::vector<PlannedFile> joinOrder(const std::vector<std::vector<PlannedFile>>& filesOf);
 
 // The program files a record to run gets, with the tools and spindles they use.
-std::vector<PlannedFile> plannedFiles(const SheetSession& session, const BatchRecord& record, int index, int fixture);
+std::vector<PlannedFile> plannedFiles(const PageSession& session, const BatchRecord& record, int index, int fixture);
 
 } // namespace batchplan
 } // namespace torvelix

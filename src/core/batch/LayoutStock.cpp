@@ -1,12 +1,12 @@
 #include "batch/LayoutStock.h"
 
-#include "batch/SheetSession.h"
+#include "pages/PageSession.h"
 #include "pages/PageStock.h"
 #include "util/CText.h"
 
 namespace torvelix {
 
-int LayoutMaterial(const SheetSession& session, const std::vector<BatchRecord>& layout)
+int LayoutMaterial(const PageSession& session, const std::vector<BatchRecord>& layout)
 {
     bool box = false;
     bool miterRise = false;
@@ -17,7 +17,7 @@ int LayoutMaterial(const SheetSession& session, const std::vector<BatchRecord>& 
     return box ? session.pages.box.material : miterRise ? session.pages.miterRise.material : -1;
 }
 
-CutStock LayoutStock(const SheetSession& session, const std::vector<BatchRecord>& layout,
+CutStock LayoutStock(const PageSession& session, const std::vector<BatchRecord>& layout,
                      const std::vector<JoinedSpan>& spans, int fixture, std::vector<LayoutStockStringer>* stringers)
 {
     if (stringers)

@@ -10,12 +10,12 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 // The material of the layout's board: the Box page's where a box stringer runs, else the
 // Miter Rise page's (the generators cut each kind for its page's material); -1 when no
 // stringer runs.
-int LayoutMaterial(const SheetSession& session, const std::vector<BatchRecord>& layout);
+int LayoutMaterial(const PageSession& session, const std::vector<BatchRecord>& layout);
 
 // Where each stringer of the stock comes from: its record's index in the layout, and the
 // side of the fixture its board lies on (the U side: below fixture U).
@@ -25,7 +25,7 @@ struct LayoutStockStringer {
 };
 
 // With stringers given, it is filled with one entry for each of the stock's stringers.
-CutStock LayoutStock(const SheetSession& session, const std::vector<BatchRecord>& layout,
+CutStock LayoutStock(const PageSession& session, const std::vector<BatchRecord>& layout,
                      const std::vector<JoinedSpan>& spans, int fixture,
                      std::vector<LayoutStockStringer>* stringers = nullptr);
 

@@ -1,11 +1,11 @@
 #include "batch/PageJobsKept.h"
 
-#include "batch/SheetSession.h"
+#include "pages/PageSession.h"
 #include "stringers/box/BoxStringer.h"
 
 namespace torvelix {
 
-void LoadRecordIntoPage(SheetSession& session, const BatchRecord& record)
+void LoadRecordIntoPage(PageSession& session, const BatchRecord& record)
 {
     StairJob* job = record.cutType == kBatchBox        ? &session.pages.box
                     : record.cutType == kBatchMiterRise ? &session.pages.miterRise
@@ -40,7 +40,7 @@ void LoadRecordIntoPage(SheetSession& session, const BatchRecord& record)
     }
 }
 
-PageJobsKept::PageJobsKept(SheetSession& session)
+PageJobsKept::PageJobsKept(PageSession& session)
     : m_session(session)
     , m_box(session.pages.box)
     , m_miterRise(session.pages.miterRise)

@@ -9,11 +9,11 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 // Sets the Box page's job (Cut Type 0) or the Miter Rise page's job (Cut Type 1) from
 // the record; other cut types change nothing.
-void LoadRecordIntoPage(SheetSession& session, const BatchRecord& record);
+void LoadRecordIntoPage(PageSession& session, const BatchRecord& record);
 
 // The Box and Miter Rise pages' own jobs (and the Fixed Top Width a miter rise record
 // sets, and their start Y on each fixture) while the batch cuts its records through
@@ -21,13 +21,13 @@ void LoadRecordIntoPage(SheetSession& session, const BatchRecord& record);
 // it, which the pages share with it.
 class PageJobsKept {
 public:
-    explicit PageJobsKept(SheetSession& session);
+    explicit PageJobsKept(PageSession& session);
     ~PageJobsKept();
     PageJobsKept(const PageJobsKept&) = delete;
     PageJobsKept& operator=(const PageJobsKept&) = delete;
 
 private:
-    SheetSession& m_session;
+    PageSession& m_session;
     StairJob m_box;
     StairJob m_miterRise;
     float m_topCutWidth;

@@ -1,6 +1,6 @@
 #include "batch/StringerLengths.h"
 
-#include "batch/SheetSession.h"
+#include "pages/PageSession.h"
 #include "batch/JobFileLines.h"
 #include "batch/JobLine.h"
 #include "batch/PageJobsKept.h"
@@ -14,7 +14,7 @@
 
 namespace torvelix {
 
-float ComputeStringerLength(SheetSession& session, const BatchRecord& record)
+float ComputeStringerLength(PageSession& session, const BatchRecord& record)
 {
     const PageJobsKept kept(session);
     LoadRecordIntoPage(session, record);
@@ -37,7 +37,7 @@ float ComputeStringerLength(SheetSession& session, const BatchRecord& record)
     return length;
 }
 
-float StringerLengths::operator()(SheetSession& session, const BatchRecord& r)
+float StringerLengths::operator()(PageSession& session, const BatchRecord& r)
 {
     auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
     auto whole = [](int value) { return static_cast<std::uint32_t>(value); };
@@ -65,7 +65,7 @@ std::filesystem::path LengthsFilePath(const std::filesystem::path& jobFile)
     return jobFile.parent_path() / (name.substr(0, dot) + "_Lengths." + name.substr(dot + 1));
 }
 
-LengthsFileResult WriteLengthsFile(SheetSession& session, const std::filesystem::path& jobFile,
+LengthsFileResult WriteLengthsFile(PageSession& session, const std::filesystem::path& jobFile,
                                    const std::function<void(int done, int total)>& progress)
 {
     LengthsFileResult out;

@@ -14,12 +14,12 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 // The record's Stringer Length computed by its kind's generators, measure-only (the
 // same geometry, placement and pin avoidance, nothing recorded for the preview).
 // Leaves the page's job set to the record.
-float ComputeStringerLength(SheetSession& session, const BatchRecord& record);
+float ComputeStringerLength(PageSession& session, const BatchRecord& record);
 
 // Stringer lengths over one pass of a file (a lengths file, a save): a stringer that
 // comes again (the same kind, type, rises, rise, run, cuts, cut lengths, allowances
@@ -27,7 +27,7 @@ float ComputeStringerLength(SheetSession& session, const BatchRecord& record);
 // they are, so each distinct one is computed once.
 class StringerLengths {
 public:
-    float operator()(SheetSession& session, const BatchRecord& record);
+    float operator()(PageSession& session, const BatchRecord& record);
 
 private:
     using Key = std::array<std::uint32_t, 12>;
@@ -47,7 +47,7 @@ struct LengthsFileResult {
 };
 // Copies jobFile into its lengths file with every record's length computed.
 // progress, when set, is told after each line how many of the file's lines are done.
-LengthsFileResult WriteLengthsFile(SheetSession& session, const std::filesystem::path& jobFile,
+LengthsFileResult WriteLengthsFile(PageSession& session, const std::filesystem::path& jobFile,
                                    const std::function<void(int done, int total)>& progress = {});
 
 } // namespace torvelix
