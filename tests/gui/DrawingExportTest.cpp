@@ -83,7 +83,7 @@ void DrawingExportTest::init()
     test::FillTestShop(*m_session, m_dir.path());
     m_session->recorder.setFile(m_dir / "sdraw.tmp");
     const StairJob job = openJob();
-    QVERIFY(GenerateOpenStringer(*m_session, job, std::nullopt));
+    QVERIFY(GenerateOpenStringer(*m_session, job, {}));
 
     DrawingJob d;
     d.name = "STAIR 7";
