@@ -20,17 +20,15 @@ public:
     bool showsButton(PageButton button) const override;
 
     void FillControls() override;
-    bool ReadAndValidate() override;
     void ReadSelections() override;
     void Recompute() override;
 
 protected:
-    const std::vector<PageFieldSpec>& validationOrder() const override;
-    void fillOwnLists() override;
+    // The offset and shim amounts, with the bottom cut they belong to.
+    bool readAfterList(FieldId id) override;
     bool generate(const std::optional<std::filesystem::path>& file) override;
     std::optional<StairDesign> stairDesign() const override;
     void afterSetup() override { activate(); }
-    int* integerTarget(FieldId id) override;
 
 private:
     // The material, the fixture and the page's own lists each name an entry.
