@@ -1,6 +1,7 @@
 #include "Session.h"
 #include "stringers/openrise/OpenRisePageController.h"
 #include "stringers/openrise/OpenRiseStringer.h"
+#include "support/PageShops.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -15,23 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::RecordingOperator;
+using test::FillOpenRiseShop;
 using test::TempDir;
-
-// The test shop with both open rise bits and the construction values configured, and
-// the page's remembered job: 12 rises of 7.25 on a run of 10.5, both sides.
-void FillOpenRiseShop(Session& session, const fs::path& dir)
-{
-    test::FillTestShop(session, dir);
-    test::UseExampleTable(session);
-    Bits& bits = session.stringer.bits;
-    bits.openRiseStepRadius = 0.25f;
-    bits.openRiseStepTool = 3;
-    bits.openRiseCutoffRadius = 0.1875f;
-    bits.openRiseCutoffTool = 2;
-    bits.drillDepth = -0.1f;
-    session.stringer.openRisePage = {1.5f, 0.25f, 1.25f, 0.5f, 0, 12, 10.5f, 7.25f, 0, 0, 2, 0, 0};
-    LoadPageJobs(session.pages, session.stringer);
-}
 
 class OpenRisePage : public ::testing::Test {
 protected:
@@ -117,30 +103,9 @@ TEST_F(OpenRisePage, LeavingAnEditValidatesAndFillsTheEditsAgain)
     EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(OpenRisePage, EachBadFieldGivesItsMessageAndIsEmptied)
+// Each bad field's message: StringerPage.EachBadFieldGivesItsMessageAndKeepsItsText.
+TEST_F(OpenRisePage, TheFirstBadFieldInPageOrderSpeaksFirst)
 {
-    struct Case {
-        FieldId field;
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {FieldId::Rises, "x", "Number of Rises must be positive."},
-        {FieldId::RiseHeight, "-3", "Rise Height must be positive."},
-        {FieldId::RoughCut, "10,5", "Rough Cut: type inches as 7.375 or 7 3/8."},
-        {FieldId::BottomExtra, "1e2", "Bottom Extra Material: type inches as 7.375 or 7 3/8."},
-        {FieldId::TopExtra, "-1", "Top Extra Material must be positive."},
-        {FieldId::BottomAllowance, "1/0", "Bottom Allowance: type inches as 7.375 or 7 3/8."},
-        {FieldId::TopAllowance, "3/8/2", "Top Allowance: type inches as 7.375 or 7 3/8."},
-    };
-    for (const Case& c : cases) {
-        page.activate();
-        op.messages.clear();
-        page.fields().setText(c.field, c.text);
-        EXPECT_FALSE(page.ReadAndValidate()) << c.text;
-        EXPECT_EQ(op.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(page.fields().text(c.field), c.text); // kept for the operator to mend
-        EXPECT_EQ(op.focused.back(), c.field);
-    }
     // The order: Rough Cut, then Bottom Extra Material, then Top Allowance.
     page.activate();
     op.messages.clear();
