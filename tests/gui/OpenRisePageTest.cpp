@@ -9,7 +9,6 @@
 #include "support/TempDir.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,7 +27,7 @@ class OpenRisePageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void controlsInOrderAndLeavingAnEditRefills();
+    void clearanceAndLanderAndLeavingAnEditRefills();
     void runWithoutAStepBitTouchesNoFile();
     void configurationChecksABitFieldWhenLeft();
 
@@ -40,7 +39,7 @@ private:
     }
 };
 
-void OpenRisePageTest::controlsInOrderAndLeavingAnEditRefills()
+void OpenRisePageTest::clearanceAndLanderAndLeavingAnEditRefills()
 {
     TempDir dir;
     Session session;
@@ -52,17 +51,7 @@ void OpenRisePageTest::controlsInOrderAndLeavingAnEditRefills()
     QVERIFY(page);
     QCOMPARE(sheet.pages()->currentWidget(), page);
 
-    // Top to bottom as the page lists them.
-    const char* order[] = {"stringerType", "material",    "fixture",         "rises",   "riseHeight",
-                           "roughCut",     "clearance",   "topCut",          "topExtra", "topAllowance",
-                           "bottomCut",    "bottomExtra", "bottomAllowance", "lander",   "materialLength"};
-    int lastY = -1;
-    for (const char* name : order) {
-        auto* label = page->findChild<QLabel*>(QString(name) + "Label");
-        QVERIFY2(label, name);
-        QVERIFY2(label->mapTo(page, QPoint(0, 0)).y() > lastY, name);
-        lastY = label->mapTo(page, QPoint(0, 0)).y();
-    }
+    // The rows top to bottom: StringerPagesTest::rowsInOrderWithTheirLabels.
     auto* clearance = page->findChild<QLineEdit*>("clearance");
     QVERIFY(clearance->isReadOnly());
     auto* lander = page->findChild<QComboBox*>("lander");
