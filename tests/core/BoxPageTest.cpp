@@ -49,19 +49,9 @@ protected:
     CBoxPageController page{session, op};
 };
 
-TEST_F(BoxPage, ActivationFillsTheListsAndOffersTheLengthAsTheShift)
+// The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
+TEST_F(BoxPage, ActivationOffersTheLengthAsTheShift)
 {
-    EXPECT_EQ(session.setup.lastPage, kBoxPage);
-    EXPECT_EQ(f()[FieldId::RiserMaterial].items, (std::vector<std::string>{"SOLID", "PLY"}));
-    EXPECT_EQ(f()[FieldId::TopCut].items, (std::vector<std::string>{"REG", "WINDER", "NOSE", "NO NOSE", "NONE"}));
-    EXPECT_EQ(f()[FieldId::BottomCut].items,
-              (std::vector<std::string>{"REG", "CSFWN", "STD", "WINDER", "OPEN", "NONE"}));
-    EXPECT_EQ(f().selection(FieldId::Fixture), 2);
-    EXPECT_EQ(f().text(FieldId::Rises), "12");
-    EXPECT_EQ(f().text(FieldId::RoughCut), "10.250");
-    EXPECT_EQ(f().text(FieldId::StringersToCut), "0");
-    EXPECT_GT(session.writer.maxY, 100.0f);
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
     EXPECT_EQ(shift(), page.materialLengthText()); // an empty distance reads as 0
     // Bottom REG: the amounts stay hidden, and a REG job cuts without them.
     EXPECT_FALSE(f()[FieldId::OffsetAmount].visible);

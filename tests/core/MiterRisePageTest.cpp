@@ -49,18 +49,10 @@ protected:
     CMiterRisePageController page{session, op};
 };
 
-TEST_F(MiterRisePage, ActivationFillsTheFieldsAndRecomputes)
+// The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
+TEST_F(MiterRisePage, ActivationOffersTheLengthAsTheShift)
 {
-    EXPECT_EQ(session.setup.lastPage, kMiterRisePage);
-    EXPECT_EQ(f()[FieldId::TopCut].items, (std::vector<std::string>{"REG", "NONE", "WRAP", "CUT"}));
-    EXPECT_EQ(f()[FieldId::BottomCut].items, (std::vector<std::string>{"REG", "BULLNOSE", "NONE", "LONGCUT"}));
-    EXPECT_EQ(f().selection(FieldId::Fixture), 2);
-    EXPECT_EQ(f().text(FieldId::Rises), "12");
-    EXPECT_EQ(f().text(FieldId::RoughCut), "10.250");
-    EXPECT_EQ(f().text(FieldId::StringersToCut), "0");
     EXPECT_FALSE(f()[FieldId::FixedTopWidth].enabled); // the top cut is REG
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
-    EXPECT_GT(session.writer.maxY, 100.0f);
     // The shift distance reads 0: it offers the material length.
     EXPECT_EQ(f().text(FieldId::ShiftDistance), page.materialLengthText());
     EXPECT_FALSE(session.pages.editCheck);
@@ -87,6 +79,7 @@ TEST_F(MiterRisePage, FixedTopWidthAndStringersToCutHaveRulesOfTheirOwn)
     op.messages.clear();
     EXPECT_TRUE(page.ReadAndValidate());
     EXPECT_TRUE(op.messages.empty());
+    EXPECT_FALSE(page.invalidField().has_value()); // the mended width reads again
     EXPECT_EQ(f().text(FieldId::StringersToCut), "0");
     EXPECT_EQ(session.pages.stringersToCut, 0);
 }

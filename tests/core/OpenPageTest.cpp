@@ -38,25 +38,7 @@ protected:
     COpenPageController page{session, op};
 };
 
-TEST_F(OpenPage, ActivationFillsTheFieldsAndRecomputes)
-{
-    PageFields& f = page.fields();
-    EXPECT_EQ(session.setup.lastPage, kOpenPage);
-    EXPECT_EQ(f[FieldId::StringerType].items, (std::vector<std::string>{"BOTH", "LEFT", "RIGHT"}));
-    EXPECT_EQ(f[FieldId::Material].items, (std::vector<std::string>{"2X12", "5/4"}));
-    EXPECT_EQ(f[FieldId::TopCut].items, (std::vector<std::string>{"REG", "NONE"}));
-    EXPECT_EQ(f[FieldId::BottomCut].items, (std::vector<std::string>{"REG", "BULLNOSE", "NONE"}));
-    EXPECT_EQ(f.selection(FieldId::Fixture), 2);
-    EXPECT_EQ(f.text(FieldId::Rises), "12");
-    EXPECT_EQ(f.text(FieldId::RiseHeight), "7.375");
-    EXPECT_EQ(f.text(FieldId::TopAllowance), "0.000");
-    EXPECT_EQ(f.text(FieldId::StringersToCut), "");
-    // The recompute shows the board length the program reaches.
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
-    EXPECT_GT(session.writer.maxY, 100.0f);
-    EXPECT_TRUE(op.messages.empty());
-}
-
+// The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
 // Each bad field's message: StringerPage.EachBadFieldGivesItsMessageAndKeepsItsText.
 
 TEST_F(OpenPage, ValidationStopsAtTheFirstBadFieldInPageOrder)

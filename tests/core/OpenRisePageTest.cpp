@@ -43,22 +43,14 @@ protected:
     COpenRisePageController page{session, op};
 };
 
-TEST_F(OpenRisePage, ActivationFillsTheFieldsTheClearanceAndRecomputes)
+// The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
+TEST_F(OpenRisePage, ActivationFillsTheLanderAndTheClearance)
 {
     PageFields& f = page.fields();
-    EXPECT_EQ(session.setup.lastPage, kOpenRisePage);
-    EXPECT_EQ(f[FieldId::TopCut].items, (std::vector<std::string>{"REG", "NONE"}));
-    EXPECT_EQ(f[FieldId::BottomCut].items, (std::vector<std::string>{"REG", "VERT", "NONE"}));
-    EXPECT_EQ(f[FieldId::Lander].items, (std::vector<std::string>{"YES", "NO"}));
     EXPECT_EQ(f.selection(FieldId::Lander), 0); // YES at every start
-    EXPECT_EQ(f.selection(FieldId::Fixture), 2);
-    EXPECT_EQ(f.text(FieldId::Rises), "12");
-    EXPECT_EQ(f.text(FieldId::RoughCut), "10.500");
     // sin(theta) (W / sin(theta) - (U + Nl)) / 2 with W 11.25, U 10.5, Nl 1.25, theta
     // atan2(7.25, 10.5): (11.25 - 0.568191 * 11.75) / 2.
     EXPECT_EQ(f.text(FieldId::Clearance), "2.287");
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
-    EXPECT_GT(session.writer.maxY, 100.0f);
     EXPECT_FALSE(session.pages.editCheck);
     EXPECT_TRUE(op.messages.empty());
 }

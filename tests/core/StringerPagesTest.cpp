@@ -10,6 +10,7 @@
 #include "support/PageShops.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
+#include "util/CText.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ struct RefusedRun {
     const char* message; // %CTRL% stands for the controller's folder
 };
 
+using Words = std::vector<std::string>;
+
 struct PageCase {
     const char* name;
     PageIndex page;
@@ -45,6 +48,9 @@ struct PageCase {
     bool keepsShift;            // the page has a distance to shift that a Run moves on
     std::vector<BadField> badFields;
     std::vector<RefusedRun> refusedRuns;
+    // After activation: the page's own lists' entries, and edits' texts from its job.
+    std::vector<std::pair<FieldId, Words>> lists;
+    std::vector<std::pair<FieldId, std::string>> texts;
 };
 
 void PrintTo(const PageCase& page, std::ostream* out)
@@ -97,7 +103,11 @@ const PageCase kPages[] = {
               s.stringer.boxPage.cutType = kCutContinuous;
           },
           kUnwritable.c_str()},
-     }},
+     },
+     {{FieldId::RiserMaterial, {"SOLID", "PLY"}},
+      {FieldId::TopCut, {"REG", "WINDER", "NOSE", "NO NOSE", "NONE"}},
+      {FieldId::BottomCut, {"REG", "CSFWN", "STD", "WINDER", "OPEN", "NONE"}}},
+     {{FieldId::Rises, "12"}, {FieldId::RoughCut, "10.250"}, {FieldId::StringersToCut, "0"}}},
     {"Open",
      kOpenPage,
      test::FillOpenShop,
@@ -126,7 +136,10 @@ const PageCase kPages[] = {
          {"none selected", [](Session&, PageFields& f) { f.select(FieldId::Material, -1); },
           "Select a material first."},
          {"controller folder missing", ControllerGone, kUnwritable.c_str()},
-     }},
+     },
+     {{FieldId::TopCut, {"REG", "NONE"}}, {FieldId::BottomCut, {"REG", "BULLNOSE", "NONE"}}},
+     {{FieldId::Rises, "12"}, {FieldId::RiseHeight, "7.375"}, {FieldId::TopAllowance, "0.000"},
+      {FieldId::StringersToCut, ""}}},
     {"MiterRise",
      kMiterRisePage,
      test::FillMiterShop,
@@ -151,7 +164,9 @@ const PageCase kPages[] = {
          {"none selected", [](Session&, PageFields& f) { f.select(FieldId::Fixture, -1); },
           "Select a fixture position first."},
          {"controller folder missing", ControllerGone, kUnwritable.c_str()},
-     }},
+     },
+     {{FieldId::TopCut, {"REG", "NONE", "WRAP", "CUT"}}, {FieldId::BottomCut, {"REG", "BULLNOSE", "NONE", "LONGCUT"}}},
+     {{FieldId::Rises, "12"}, {FieldId::RoughCut, "10.250"}, {FieldId::StringersToCut, "0"}}},
     {"OpenRise",
      kOpenRisePage,
      test::FillOpenRiseShop,
@@ -169,7 +184,10 @@ const PageCase kPages[] = {
      {
          {"no rises", NoRises, "Number of Rises must be positive."},
          {"no materials", NoMaterials, "Add a material in Setup first."},
-     }},
+     },
+     {{FieldId::TopCut, {"REG", "NONE"}}, {FieldId::BottomCut, {"REG", "VERT", "NONE"}},
+      {FieldId::Lander, {"YES", "NO"}}},
+     {{FieldId::Rises, "12"}, {FieldId::RoughCut, "10.500"}}},
 };
 
 class StringerPage : public ::testing::TestWithParam<PageCase> {
@@ -189,6 +207,24 @@ protected:
     RecordingOperator op;
     std::unique_ptr<StairPageController> page;
 };
+
+TEST_P(StringerPage, ActivationFillsTheFieldsAndRecomputes)
+{
+    EXPECT_EQ(session.setup.lastPage, GetParam().page);
+    EXPECT_EQ(f()[FieldId::StringerType].items, (Words{"BOTH", "LEFT", "RIGHT"}));
+    EXPECT_EQ(f()[FieldId::Material].items, (Words{"2X12", "5/4"}));
+    for (const auto& [list, words] : GetParam().lists)
+        EXPECT_EQ(f()[list].items, words) << static_cast<int>(list);
+    // The remembered job: BOTH on the third fixture, 12 rises.
+    EXPECT_EQ(f().selection(FieldId::StringerType), 0);
+    EXPECT_EQ(f().selection(FieldId::Fixture), 2);
+    for (const auto& [field, text] : GetParam().texts)
+        EXPECT_EQ(f().text(field), text) << static_cast<int>(field);
+    // The recompute shows the board length the program reaches.
+    EXPECT_EQ(page->materialLengthText(), cformat("%.3f", session.writer.maxY));
+    EXPECT_GT(session.writer.maxY, 100.0f);
+    EXPECT_TRUE(op.messages.empty());
+}
 
 TEST_P(StringerPage, EachBadFieldGivesItsMessageAndKeepsItsText)
 {
