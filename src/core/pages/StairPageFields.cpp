@@ -214,8 +214,8 @@ bool StairPageController::refusePositive(FieldId id, const std::string& message)
 {
     // The text stays for the operator to mend and the job keeps the field's last valid
     // value; the page is invalid until it reads.
-    m_operator.focusField(id);
     m_operator.message(message);
+    m_operator.focusField(id);
     markInvalid(id, message);
     return false;
 }
