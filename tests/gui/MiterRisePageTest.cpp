@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -24,7 +23,6 @@ class MiterRisePageTest : public QObject {
 
 private slots:
     void fixedTopWidthTakesInputOnlyForACutTop();
-    void shiftButtonsShowAndReturnStaysHidden();
 
 private:
     void openShop(TempDir& dir, Session& session)
@@ -71,31 +69,7 @@ void MiterRisePageTest::fixedTopWidthTakesInputOnlyForACutTop()
     QCOMPARE(session.stringer.topCutWidth, 6.0f);
 }
 
-void MiterRisePageTest::shiftButtonsShowAndReturnStaysHidden()
-{
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<CMiterRisePage*>("miterRisePage");
-    auto* shift = page->findChild<QPushButton*>("shiftStringerButton");
-    auto* clear = page->findChild<QPushButton*>("clearYPositionButton");
-    auto* back = page->findChild<QPushButton*>("returnStringerButton");
-    QVERIFY(shift && clear && back);
-    QVERIFY(shift->isVisible() && clear->isVisible());
-    QVERIFY(!back->isVisible());
-
-    const int fixture = page->controller().job().fixture;
-    const float start = session.pages.miterFixtureY[static_cast<size_t>(fixture)];
-    auto* distance = page->findChild<QLineEdit*>("shiftDistance");
-    distance->setText("12");
-    QTest::mouseClick(shift, Qt::LeftButton);
-    QCOMPARE(session.pages.miterFixtureY[static_cast<size_t>(fixture)], start + 12.0f);
-    QTest::mouseClick(clear, Qt::LeftButton);
-    QCOMPARE(session.pages.miterFixtureY[static_cast<size_t>(fixture)], start);
-}
+// Shift Stringer and Clear Y Position: StringerPagesTest::shiftAndClearMoveTheFixture.
 
 } // namespace torvelix
 

@@ -12,7 +12,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <set>
@@ -38,6 +41,10 @@ private slots:
     void rowsInOrderWithTheirLabels();
     void commandLineOffersTheWindowsFields_data();
     void commandLineOffersTheWindowsFields();
+    void aBadFieldKeepsTheSheetOnThePage_data();
+    void aBadFieldKeepsTheSheetOnThePage();
+    void shiftAndClearMoveTheFixture_data();
+    void shiftAndClearMoveTheFixture();
 };
 
 // The page of the window the sheet opens on.
@@ -183,6 +190,114 @@ void StringerPagesTest::commandLineOffersTheWindowsFields()
         QVERIFY(window.count(id) && !commandLine.count(id));
     for (FieldId id : commandLineOnly)
         QVERIFY(commandLine.count(id) && !window.count(id));
+}
+
+void StringerPagesTest::aBadFieldKeepsTheSheetOnThePage_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("other"); // the page the operator tries to go to
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Box") << int(kBoxPage) << "boxPage" << int(kOpenPage)
+                         << "Top Allowance must be a positive number.";
+    QTest::newRow("Open") << int(kOpenPage) << "openPage" << int(kBoxPage)
+                          << "Top Allowance must be a positive number.";
+    QTest::newRow("MiterRise") << int(kMiterRisePage) << "miterRisePage" << int(kBoxPage)
+                               << "Top Allowance must be positive.";
+    QTest::newRow("OpenRise") << int(kOpenRisePage) << "openRisePage" << int(kBoxPage)
+                              << "Top Allowance must be positive.";
+}
+
+void StringerPagesTest::aBadFieldKeepsTheSheetOnThePage()
+{
+    QFETCH(int, index);
+    QFETCH(QString, page);
+    QFETCH(int, other);
+    QFETCH(QString, message);
+    TempDir dir;
+    Session session;
+    QVERIFY(ReadExampleShop(dir, session));
+    session.setup.lastPage = index;
+    CMainSheet sheet(session);
+    StairPage* shown = OpenPage(sheet, page.toLatin1().constData());
+    QVERIFY(shown);
+    shown->findChild<QLineEdit*>("topAllowance")->setText("-1");
+
+    // Every message box the page shows is read and accepted: one a try to leave.
+    QStringList said;
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&said] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said << box->text();
+            box->accept();
+        }
+    });
+    accept.start(20);
+    sheet.pages()->setCurrentIndex(other);
+    QCOMPARE(said, QStringList{message});
+    QCOMPARE(sheet.pages()->currentIndex(), index);
+    // The text stays for the operator to mend.
+    QCOMPARE(shown->findChild<QLineEdit*>("topAllowance")->text(), QString("-1"));
+    QCOMPARE(session.setup.lastPage, index);
+
+    // Left again unmended, it is refused again.
+    said.clear();
+    sheet.pages()->setCurrentIndex(other);
+    QCOMPARE(said, QStringList{message});
+    QCOMPARE(sheet.pages()->currentIndex(), index);
+
+    shown->findChild<QLineEdit*>("topAllowance")->setText("0");
+    // Mended, it may be left.
+    said.clear();
+    sheet.pages()->setCurrentIndex(other);
+    QCOMPARE(sheet.pages()->currentIndex(), other);
+    QCOMPARE(session.setup.lastPage, other);
+    QVERIFY(said.isEmpty());
+}
+
+void StringerPagesTest::shiftAndClearMoveTheFixture_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<float>("distance");
+    QTest::newRow("Box") << int(kBoxPage) << "boxPage" << 24.0f;
+    QTest::newRow("MiterRise") << int(kMiterRisePage) << "miterRisePage" << 12.0f;
+}
+
+void StringerPagesTest::shiftAndClearMoveTheFixture()
+{
+    QFETCH(int, index);
+    QFETCH(QString, page);
+    QFETCH(float, distance);
+    TempDir dir;
+    Session session;
+    QVERIFY(ReadExampleShop(dir, session));
+    session.setup.lastPage = index;
+    CMainSheet sheet(session);
+    StairPage* shown = OpenPage(sheet, page.toLatin1().constData());
+    QVERIFY(shown);
+    auto* shift = shown->findChild<QPushButton*>("shiftStringerButton");
+    auto* clear = shown->findChild<QPushButton*>("clearYPositionButton");
+    auto* back = shown->findChild<QPushButton*>("returnStringerButton");
+    QVERIFY(shift && clear && back);
+    QVERIFY(shift->isVisible() && clear->isVisible());
+    QVERIFY(!back->isVisible()); // the job is the operator's own, not a batch record's
+
+    std::vector<float>& positions = index == kBoxPage ? session.pages.boxFixtureY : session.pages.miterFixtureY;
+    const auto fixture = static_cast<size_t>(shown->controller().job().fixture);
+    const float ownY = session.stringer.fixtures.at(fixture).y;
+    QCOMPARE(positions.at(fixture), ownY); // the page starts at the fixture's own Y
+    // The distance offers the length of the stringer on the page.
+    auto* shiftDistance = shown->findChild<QLineEdit*>("shiftDistance");
+    QCOMPARE(shiftDistance->text(), shown->findChild<QLineEdit*>("materialLength")->text());
+
+    const QString typed = QString::number(static_cast<double>(distance));
+    shiftDistance->setText(typed);
+    QTest::mouseClick(shift, Qt::LeftButton);
+    QCOMPARE(positions.at(fixture), ownY + distance);
+    QCOMPARE(shiftDistance->text(), typed);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(positions.at(fixture), ownY);
 }
 
 } // namespace torvelix
