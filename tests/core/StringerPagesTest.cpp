@@ -51,6 +51,8 @@ struct PageCase {
     // After activation: the page's own lists' entries, and edits' texts from its job.
     std::vector<std::pair<FieldId, Words>> lists;
     std::vector<std::pair<FieldId, std::string>> texts;
+    // The edits whose leaving starts no recompute: they are read when used.
+    std::vector<FieldId> quiet = {};
 };
 
 void PrintTo(const PageCase& page, std::ostream* out)
@@ -107,7 +109,8 @@ const PageCase kPages[] = {
      {{FieldId::RiserMaterial, {"SOLID", "PLY"}},
       {FieldId::TopCut, {"REG", "WINDER", "NOSE", "NO NOSE", "NONE"}},
       {FieldId::BottomCut, {"REG", "CSFWN", "STD", "WINDER", "OPEN", "NONE"}}},
-     {{FieldId::Rises, "12"}, {FieldId::RoughCut, "10.250"}, {FieldId::StringersToCut, "0"}}},
+     {{FieldId::Rises, "12"}, {FieldId::RoughCut, "10.250"}, {FieldId::StringersToCut, "0"}},
+     {FieldId::ShiftDistance, FieldId::StringersToCut}},
     {"Open",
      kOpenPage,
      test::FillOpenShop,
@@ -166,7 +169,8 @@ const PageCase kPages[] = {
          {"controller folder missing", ControllerGone, kUnwritable.c_str()},
      },
      {{FieldId::TopCut, {"REG", "NONE", "WRAP", "CUT"}}, {FieldId::BottomCut, {"REG", "BULLNOSE", "NONE", "LONGCUT"}}},
-     {{FieldId::Rises, "12"}, {FieldId::RoughCut, "10.250"}, {FieldId::StringersToCut, "0"}}},
+     {{FieldId::Rises, "12"}, {FieldId::RoughCut, "10.250"}, {FieldId::StringersToCut, "0"}},
+     {FieldId::ShiftDistance}},
     {"OpenRise",
      kOpenRisePage,
      test::FillOpenRiseShop,
@@ -187,7 +191,8 @@ const PageCase kPages[] = {
      },
      {{FieldId::TopCut, {"REG", "NONE"}}, {FieldId::BottomCut, {"REG", "VERT", "NONE"}},
       {FieldId::Lander, {"YES", "NO"}}},
-     {{FieldId::Rises, "12"}, {FieldId::RoughCut, "10.500"}}},
+     {{FieldId::Rises, "12"}, {FieldId::RoughCut, "10.500"}},
+     {FieldId::StringersToCut}},
 };
 
 class StringerPage : public ::testing::TestWithParam<PageCase> {
@@ -259,6 +264,24 @@ TEST_P(StringerPage, AMendedFieldLetsThePageRunAgain)
         EXPECT_FALSE(page->invalidField().has_value()) << static_cast<int>(field);
         EXPECT_EQ(page->materialLengthText(), length);
     }
+}
+
+TEST_P(StringerPage, LeavingAQuietEditRecomputesNothing)
+{
+    // A text a recompute would refuse (the stringers) or replace (an unread distance
+    // takes the length): left, it stays as typed, and nothing is said.
+    for (FieldId field : GetParam().quiet) {
+        f().setText(field, "x");
+        page->editLeft(field);
+        EXPECT_EQ(f().text(field), "x") << static_cast<int>(field);
+        EXPECT_TRUE(op.messages.empty()) << static_cast<int>(field);
+        EXPECT_FALSE(page->invalidField().has_value()) << static_cast<int>(field);
+        f().setText(field, "0");
+    }
+    // Every other edit is read as it is left.
+    f().setText(FieldId::TopAllowance, "x");
+    page->editLeft(FieldId::TopAllowance);
+    EXPECT_EQ(op.messages, std::vector<std::string>{"Top Allowance: type inches as 7.375 or 7 3/8."});
 }
 
 TEST_P(StringerPage, RefusedRunsWriteNothing)

@@ -56,6 +56,7 @@ struct PageRowDescription {
     FieldId id;
     const char* label = nullptr;           // the page's name for it in messages (else the field's)
     std::vector<std::string> items = {};   // the page's own list entries (else the field's)
+    bool quiet = false;                    // leaving the edit starts no recompute: it is read when used
 };
 
 // How a page reads its numbers. Numbers: a count or a length that does not read is

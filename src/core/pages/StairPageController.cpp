@@ -241,9 +241,12 @@ void StairPageController::listChanged(FieldId)
     ReadSelections();
 }
 
-void StairPageController::editLeft(FieldId)
+void StairPageController::editLeft(FieldId id)
 {
-    ReadLengths();
+    // A field the page has not (an option every page command takes) changes nothing.
+    const PageRowDescription* row = FindRow(m_page, id);
+    if (row && !row->quiet)
+        ReadLengths();
 }
 
 bool RunSetupBehindPassword(Session& session, Operator& op)

@@ -169,24 +169,6 @@ bool CBoxPageController::leave()
     return true;
 }
 
-void CBoxPageController::editLeft(FieldId id)
-{
-    // The distance to shift and the stringers to cut are only read when used.
-    switch (id) {
-    case FieldId::Rises:
-    case FieldId::RiseHeight:
-    case FieldId::RoughCut:
-    case FieldId::BottomAllowance:
-    case FieldId::TopAllowance:
-    case FieldId::OffsetAmount:
-    case FieldId::ShimAmount:
-        ReadLengths();
-        break;
-    default:
-        break;
-    }
-}
-
 void CBoxPageController::configure()
 {
     // Whatever the dialog's outcome, the page shows and cuts what is configured now.

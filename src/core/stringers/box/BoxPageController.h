@@ -13,7 +13,6 @@ public:
 
     void activate() override;
     bool leave() override;
-    void editLeft(FieldId id) override;
     bool run() override;
     void configure() override;
     void buttonClicked(PageButton button) override;

@@ -137,13 +137,6 @@ void CMiterRisePageController::listChanged(FieldId id)
     ReadSelections();
 }
 
-void CMiterRisePageController::editLeft(FieldId id)
-{
-    // The shift distance is only read by Shift Stringer: typing it changes no program.
-    if (id != FieldId::ShiftDistance)
-        ReadLengths();
-}
-
 bool CMiterRisePageController::run()
 {
     // The Run validates as a recompute does: a job without rises, rise or run is refused

@@ -14,7 +14,6 @@ public:
     void activate() override;
     bool leave() override;
     void listChanged(FieldId id) override;
-    void editLeft(FieldId id) override;
     bool run() override;
     void buttonClicked(PageButton button) override;
     bool showsButton(PageButton button) const override;

@@ -91,23 +91,6 @@ void COpenRisePageController::Recompute()
     StairPageController::Recompute();
 }
 
-void COpenRisePageController::editLeft(FieldId id)
-{
-    switch (id) {
-    case FieldId::Rises:
-    case FieldId::RiseHeight:
-    case FieldId::RoughCut:
-    case FieldId::BottomAllowance:
-    case FieldId::TopAllowance:
-    case FieldId::BottomExtra:
-    case FieldId::TopExtra:
-        ReadLengths();
-        break;
-    default:
-        break; // Stringers To Cut is read by the next validation
-    }
-}
-
 bool COpenRisePageController::run()
 {
     // Both bits must be configured before anything is written.

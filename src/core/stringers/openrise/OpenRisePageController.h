@@ -16,7 +16,6 @@ class COpenRisePageController : public StairPageController {
 public:
     COpenRisePageController(Session& session, Operator& op);
 
-    void editLeft(FieldId id) override;
     bool run() override;
 
     void FillControls() override;
