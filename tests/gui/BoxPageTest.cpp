@@ -4,6 +4,7 @@
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
+#include "support/ShownSheet.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
@@ -43,11 +44,8 @@ void BoxPageTest::choosingOpenShowsTheTwoAmounts()
     Session session;
     openShop(dir, session);
     CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<CBoxPage*>("boxPage");
+    auto* page = test::ShowSheetOn<CBoxPage>(sheet, "boxPage");
     QVERIFY(page);
-    QCOMPARE(sheet.pages()->currentWidget(), page);
 
     auto* bottom = page->findChild<QComboBox*>("bottomCut");
     auto* offset = page->findChild<QLineEdit*>("offsetAmount");

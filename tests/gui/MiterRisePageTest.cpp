@@ -4,6 +4,7 @@
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
+#include "support/ShownSheet.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
@@ -38,11 +39,8 @@ void MiterRisePageTest::fixedTopWidthTakesInputOnlyForACutTop()
     Session session;
     openShop(dir, session);
     CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<CMiterRisePage*>("miterRisePage");
+    auto* page = test::ShowSheetOn<CMiterRisePage>(sheet, "miterRisePage");
     QVERIFY(page);
-    QCOMPARE(sheet.pages()->currentWidget(), page);
 
     auto* topCut = page->findChild<QComboBox*>("topCut");
     auto* width = page->findChild<QLineEdit*>("fixedTopWidth");

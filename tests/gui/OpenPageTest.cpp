@@ -4,6 +4,7 @@
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
+#include "support/ShownSheet.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
@@ -38,11 +39,8 @@ void OpenPageTest::typingARiseHeightShowsTheMaterialLength()
     Session session;
     openShop(dir, session);
     CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<COpenPage*>("openPage");
+    auto* page = test::ShowSheetOn<COpenPage>(sheet, "openPage");
     QVERIFY(page);
-    QCOMPARE(sheet.pages()->currentWidget(), page);
 
     auto* rises = page->findChild<QLineEdit*>("rises");
     auto* rise = page->findChild<QLineEdit*>("riseHeight");

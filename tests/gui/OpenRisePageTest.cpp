@@ -5,6 +5,7 @@
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
+#include "support/ShownSheet.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 
@@ -45,11 +46,8 @@ void OpenRisePageTest::clearanceAndLanderAndLeavingAnEditRefills()
     Session session;
     openShop(dir, session);
     CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<COpenRisePage*>("openRisePage");
+    auto* page = test::ShowSheetOn<COpenRisePage>(sheet, "openRisePage");
     QVERIFY(page);
-    QCOMPARE(sheet.pages()->currentWidget(), page);
 
     // The rows top to bottom: StringerPagesTest::rowsInOrderWithTheirLabels.
     auto* clearance = page->findChild<QLineEdit*>("clearance");
@@ -81,9 +79,8 @@ void OpenRisePageTest::runWithoutAStepBitTouchesNoFile()
     session.setup.autorunPath = dir.path().string();
     session.stringer.bits.openRiseStepTool = 0;
     CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<COpenRisePage*>("openRisePage");
+    auto* page = test::ShowSheetOn<COpenRisePage>(sheet, "openRisePage");
+    QVERIFY(page);
 
     QString shown;
     QTimer::singleShot(0, [&shown] {

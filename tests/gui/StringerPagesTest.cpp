@@ -7,6 +7,7 @@
 #include "StairPage.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"
+#include "support/ShownSheet.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
@@ -46,16 +47,6 @@ private slots:
     void shiftAndClearMoveTheFixture_data();
     void shiftAndClearMoveTheFixture();
 };
-
-// The page of the window the sheet opens on.
-StairPage* OpenPage(CMainSheet& sheet, const char* name)
-{
-    sheet.show();
-    if (!QTest::qWaitForWindowExposed(&sheet))
-        return nullptr;
-    auto* page = sheet.findChild<StairPage*>(name);
-    return page && sheet.pages()->currentWidget() == page ? page : nullptr;
-}
 
 void StringerPagesTest::rowsInOrderWithTheirLabels_data()
 {
@@ -109,7 +100,7 @@ void StringerPagesTest::rowsInOrderWithTheirLabels()
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = index;
     CMainSheet sheet(session);
-    StairPage* shown = OpenPage(sheet, page.toLatin1().constData());
+    StairPage* shown = test::ShowSheetOn<StairPage>(sheet, page.toLatin1().constData());
     QVERIFY(shown);
 
     // Top to bottom as the page lists them, each label beside its own control (the Box
@@ -160,7 +151,7 @@ void StringerPagesTest::commandLineOffersTheWindowsFields()
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = index;
     CMainSheet sheet(session);
-    StairPage* shown = OpenPage(sheet, page.toLatin1().constData());
+    StairPage* shown = test::ShowSheetOn<StairPage>(sheet, page.toLatin1().constData());
     QVERIFY(shown);
 
     // The fields the window takes input in: its lists and the edits that are not only
@@ -219,7 +210,7 @@ void StringerPagesTest::aBadFieldKeepsTheSheetOnThePage()
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = index;
     CMainSheet sheet(session);
-    StairPage* shown = OpenPage(sheet, page.toLatin1().constData());
+    StairPage* shown = test::ShowSheetOn<StairPage>(sheet, page.toLatin1().constData());
     QVERIFY(shown);
     shown->findChild<QLineEdit*>("topAllowance")->setText("-1");
 
@@ -274,7 +265,7 @@ void StringerPagesTest::shiftAndClearMoveTheFixture()
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = index;
     CMainSheet sheet(session);
-    StairPage* shown = OpenPage(sheet, page.toLatin1().constData());
+    StairPage* shown = test::ShowSheetOn<StairPage>(sheet, page.toLatin1().constData());
     QVERIFY(shown);
     auto* shift = shown->findChild<QPushButton*>("shiftStringerButton");
     auto* clear = shown->findChild<QPushButton*>("clearYPositionButton");
