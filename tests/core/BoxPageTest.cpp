@@ -258,10 +258,7 @@ protected:
     void SetUp() override
     {
         BoxPage::SetUp();
-        controller = dir / "controller";
-        fs::create_directory(controller);
-        session.setup.controllerPath = controller.string();
-        session.setup.autorunPath = dir.path().string();
+        controller = test::UseControllerFolder(session, dir.path());
         f().setText(FieldId::StringersToCut, "3");
     }
     fs::path controller;

@@ -257,10 +257,7 @@ protected:
     void SetUp() override
     {
         MiterRisePage::SetUp();
-        controller = dir / "controller";
-        fs::create_directory(controller);
-        session.setup.controllerPath = controller.string();
-        session.setup.autorunPath = dir.path().string();
+        controller = test::UseControllerFolder(session, dir.path());
         f().setText(FieldId::StringersToCut, "4");
     }
     fs::path controller;

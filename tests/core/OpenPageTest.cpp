@@ -4,6 +4,7 @@
 #include "stringers/open/OpenConfig.h"
 #include "stringers/open/OpenPageController.h"
 #include "stringers/open/OpenStringer.h"
+#include "support/PageShops.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -116,10 +117,7 @@ protected:
     void SetUp() override
     {
         OpenPage::SetUp();
-        controller = dir / "controller";
-        fs::create_directory(controller);
-        session.setup.controllerPath = controller.string();
-        session.setup.autorunPath = dir.path().string();
+        controller = test::UseControllerFolder(session, dir.path());
         page.fields().setText(FieldId::StringersToCut, "4");
     }
     fs::path controller;

@@ -172,10 +172,7 @@ protected:
     void SetUp() override
     {
         OpenRisePage::SetUp();
-        controller = dir / "controller";
-        fs::create_directory(controller);
-        session.setup.controllerPath = controller.string();
-        session.setup.autorunPath = dir.path().string();
+        controller = test::UseControllerFolder(session, dir.path());
         page.fields().setText(FieldId::StringersToCut, "4");
     }
     fs::path controller;

@@ -286,10 +286,7 @@ TEST_P(StringerPage, LeavingAQuietEditRecomputesNothing)
 
 TEST_P(StringerPage, RefusedRunsWriteNothing)
 {
-    const fs::path controller = dir / "controller";
-    fs::create_directory(controller);
-    session.setup.controllerPath = controller.string();
-    session.setup.autorunPath = dir.path().string();
+    const fs::path controller = test::UseControllerFolder(session, dir.path());
     f().setText(FieldId::StringersToCut, GetParam().stringersToCut);
     for (const RefusedRun& c : GetParam().refusedRuns) {
         GetParam().fill(session, dir.path());

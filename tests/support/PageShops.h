@@ -61,4 +61,15 @@ inline void FillOpenRiseShop(Session& session, const std::filesystem::path& dir)
     LoadPageJobs(session.pages, session.stringer);
 }
 
+// An automatic Run's shop: the controller's folder (made in dir) takes the program and
+// dir the job list. The controller's folder.
+inline std::filesystem::path UseControllerFolder(Session& session, const std::filesystem::path& dir)
+{
+    const std::filesystem::path controller = dir / "controller";
+    std::filesystem::create_directory(controller);
+    session.setup.controllerPath = controller.string();
+    session.setup.autorunPath = dir.string();
+    return controller;
+}
+
 } // namespace torvelix::test
