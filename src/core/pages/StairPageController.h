@@ -131,8 +131,8 @@ protected:
     virtual bool zeroRefused() const { return false; }
     // Stringers To Cut that is no number counts as 0, without a message.
     void readStringersQuietly();
-    // Refuses a field by the Positive rule: focused, its message shown, the page invalid
-    // (the text and the job stay as they are). False.
+    // Refuses a field by the Positive rule: its message shown, the field focused, the
+    // page invalid (the text and the job stay as they are). False.
     bool refusePositive(FieldId id, const std::string& message);
     void showMaterialLength();
     // Reads the number of rises, the rise and the run into the job without a message.
