@@ -34,6 +34,8 @@ protected:
     std::optional<StairDesign> stairDesign() const override;
 
 private:
+    // The page's start Y on the job's fixture (none: the job names no fixture).
+    std::optional<float> fixtureY() const;
     bool validateAsRecompute();
     bool readFixedTopWidth();
 };

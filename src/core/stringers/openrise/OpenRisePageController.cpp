@@ -34,7 +34,7 @@ COpenRisePageController::COpenRisePageController(Session& session, Operator& op)
 
 bool COpenRisePageController::generate(const std::optional<std::filesystem::path>& file)
 {
-    return GenerateOpenRiseStringer(m_session, m_job, file);
+    return bool(GenerateOpenRiseStringer(m_session, m_job, {.file = file, .pageRun = true}));
 }
 
 void COpenRisePageController::FillControls()
