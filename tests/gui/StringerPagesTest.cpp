@@ -1,7 +1,7 @@
 // The four stringer pages in the window, one data-driven test over them: their rows top
 // to bottom, and the fields the window and the command line offer.
 
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "PageCommand.h"
 #include "Session.h"
 #include "StairPage.h"

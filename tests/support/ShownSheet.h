@@ -1,7 +1,7 @@
 #pragma once
 // The window shown as the operator sees it, on the page it opens on.
 
-#include "MainSheet.h"
+#include "CMainSheet.h"
 
 #include <QTabWidget>
 #include <QtTest>
