@@ -1,4 +1,4 @@
-#include "BoxConfigDlg.h"
+#include "CBoxConfigDlg.h"
 
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"
