@@ -11,6 +11,7 @@
 #include "stringers/miterrise/MiterCut.h"
 #include "stringers/miterrise/MiterRiseGeometry.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
+#include "pages/ControllerRun.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 
@@ -752,6 +753,11 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     const CutStock stock = LayoutStock(session, layout, spans, fixture);
     if (!ConfirmCheckedProgram(op, SimulateSessionProgram(session, program, stock))) {
         result.refusedByCheck = true;
+        commit.rollback();
+        return result;
+    }
+    // For another controller the program staged is its translation, proven on the layout's board.
+    if (!TranslateRunProgram(session, op, program, stock, &result.refusal)) {
         commit.rollback();
         return result;
     }
