@@ -76,7 +76,7 @@ TEST_F(MiterRisePage, ActivationFillsTheFieldsAndRecomputes)
     EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(MiterRisePage, EachRefusedFieldIsEmptiedFocusedAndNamed)
+TEST_F(MiterRisePage, EachRefusedFieldIsKeptFocusedAndNamed)
 {
     struct Case {
         FieldId field;

@@ -57,7 +57,7 @@ TEST_F(OpenPage, ActivationFillsTheFieldsAndRecomputes)
     EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(OpenPage, EachBadFieldGivesItsMessageAndIsReset)
+TEST_F(OpenPage, EachBadFieldGivesItsMessageAndKeepsItsText)
 {
     struct Case {
         FieldId field;

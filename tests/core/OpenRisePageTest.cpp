@@ -117,7 +117,7 @@ TEST_F(OpenRisePage, LeavingAnEditValidatesAndFillsTheEditsAgain)
     EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(OpenRisePage, EachBadFieldGivesItsMessageAndIsEmptied)
+TEST_F(OpenRisePage, EachBadFieldGivesItsMessageAndKeepsItsText)
 {
     struct Case {
         FieldId field;

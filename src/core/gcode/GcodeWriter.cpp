@@ -145,7 +145,7 @@ bool GcodeWriter::checkNumber(double value, std::string_view source)
 {
     if (!m_refusal.empty())
         return false;
-    if (std::isfinite(value) && std::fabs(value) <= kLargestWord)
+    if (std::isfinite(value) && std::fabs(value) <= kLargestNumber)
         return true;
     m_refusal = cformat("The program was not written: %.*s is %g, not a number between -10000 and 10000.",
                         static_cast<int>(source.size()), source.data(), value);
@@ -366,7 +366,7 @@ void GcodeWriter::ArcByChords(float startX, float startY, float endX, float endY
     const double a0 = std::atan2(startY - cy, startX - cx);
     double a1 = std::atan2(endY - cy, endX - cx);
     if (a0 > a1)
-        a1 = a1 + 6.283180236816406;
+        a1 = a1 + kFullTurnAsFloat;
 
     if (arcNoseFeed != 0)
         WriteText(cformat("F%i\n", arcNoseFeed));

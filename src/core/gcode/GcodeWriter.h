@@ -4,6 +4,7 @@
 // controller's dialect, or, in a preview run, hands each move to the preview recorder.
 // It keeps the largest work Y reached: the board length the stringer needs.
 
+#include "util/ProgramNumbers.h"
 #include "util/TextFile.h"
 
 #include <cstdio>
@@ -28,6 +29,9 @@ inline bool IsAbsent(double value) { return value <= kAbsent; }
 inline constexpr double kQuarterTurn = 1.570795;
 inline constexpr double kFullTurn = 6.28318;
 inline constexpr double kHalfTurn = 3.14159;
+// kFullTurn as the float it was kept in where a chorded arc carries its end angle round
+// a turn: 6.283180236816406, not 6.28318.
+inline constexpr double kFullTurnAsFloat = static_cast<float>(kFullTurn);
 
 // The generator families differ in a few visible ways; one writer serves all four.
 enum class WriterFamily { Open, Box, OpenRise, MiterRise };
@@ -95,11 +99,10 @@ public:
     // written whole.
     bool lastFileRunOk() const { return m_lastFileRunOk; }
 
-    // A number no router should receive (not finite, or beyond +-kLargestWord) stops the
+    // A number no router should receive (not finite, or beyond +-kLargestNumber) stops the
     // run: nothing more is written or recorded, closeOutput fails and the file run is not
     // ok. The refusal names the number and where it came from; it lasts until the next
     // run begins (a run that adds to a file keeps it) or clearRefusal.
-    static constexpr double kLargestWord = 10000.0;
     const std::string& refusal() const { return m_refusal; }
     void clearRefusal() { m_refusal.clear(); }
     // Checks a number that is written outside the motion lines (a position from the

@@ -8,7 +8,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // Up the stair: along each riser face, tread housing and nose, each tread housing
 // ending where it meets the next riser face (I1).

@@ -8,7 +8,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // Every step's housings as one closed path that leaves the board across its lower edge.
 void routeSteps(BoxRun& run)

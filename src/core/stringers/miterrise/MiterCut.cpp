@@ -9,7 +9,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // The passes along one riser line at x, from the tread (or floor) face yFoot up to yTop.
 struct RiserLine {

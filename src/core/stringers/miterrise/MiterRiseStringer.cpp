@@ -11,7 +11,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // The board outline of the preview, as four sides in work coordinates: bottom left to
 // right, right side up, top right to left, left side down.

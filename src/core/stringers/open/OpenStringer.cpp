@@ -10,7 +10,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // The stringer laid out in the frame of one step: step k's riser is the vertical line
 // x = xR from its inside corner (xR, yC) up to its nose (xR, yN). Inches.

@@ -8,7 +8,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // Everything one program run reads, in one place.
 struct OpenRiseRun {
