@@ -6,6 +6,7 @@
 #include "pages/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/CliRun.h"
+#include "support/DroppedPass.h"
 #include "support/Golden.h"
 #include "support/TempDir.h"
 #include "translate/ControllerProfile.h"
@@ -257,7 +258,9 @@ TEST(Translate, ARapidThroughWoodAndAMissingHoleAreCaught)
 }
 
 // Random jobs of every page (every type, fixture, material, cut and a random stair) in a
-// shop that drills: every profile's translation of each proves equal to the program.
+// shop that drills: every profile's translation of each proves equal to the program, cut
+// by the simulation; the same translation with one pass dropped is refused; the native
+// program stays as it is.
 TEST(Translate, RandomJobsOfEveryPageProveEqualForEveryProfile)
 {
     const fs::path shopDir = fs::path(TORVELIX_GOLDEN_DIR) / "box/step_both_winder_nose_8_rises_drills";
@@ -289,12 +292,25 @@ TEST(Translate, RandomJobsOfEveryPageProveEqualForEveryProfile)
         std::string job;
         for (const std::string& a : args)
             job += a + " ";
+        // The native program as it stands.
+        EXPECT_EQ(TranslateProgram(program, shop, Profile("native")).program, program);
+        const NativeMoves moves = ReadNativeMoves(program, shop);
         for (const char* controller : kProfiles) {
-            const Translation t = TranslateProgram(program, shop, Profile(controller));
+            const ControllerProfile profile = Profile(controller);
+            const Translation t = TranslateProgram(program, shop, profile);
             EXPECT_TRUE(t.ok) << controller << ": " << job << "\n" << t.problem;
+            EXPECT_TRUE(t.simulated) << controller << ": " << job;
             if (t.ok)
                 ++proven;
             pairs += t.ok && t.boards == 2;
+            if (!t.ok)
+                continue;
+            // One pass of the translation left out: refused.
+            size_t line = 0;
+            const std::string wrong = test::WithOnePassDropped(t.program, profile, shop, pick, line);
+            ASSERT_FALSE(wrong.empty()) << job;
+            EXPECT_FALSE(ProveTranslation(moves, wrong, profile, shop).equal)
+                << controller << ": " << job << "line " << line << " left out";
         }
     }
     // Most jobs are taken; every taken one proves (the count shows the test ran them).

@@ -250,30 +250,65 @@ std::string FinishedBoardsDifference(const SimulationResult& native, const Simul
     return {};
 }
 
+namespace {
+
+// A finding's sentence as the one head would say it: no head's name, heights as Z.
+std::string oneHeadSentence(std::string text)
+{
+    for (const char* name : {"Z head", "W head"})
+        for (size_t at; (at = text.find(name)) != std::string::npos;)
+            text.erase(at, 2);
+    for (size_t at = 0; (at = text.find(" W ", at)) != std::string::npos; ++at)
+        text[at + 1] = 'Z';
+    return text;
+}
+
+bool nearPoint(double ax, double ay, double bx, double by)
+{
+    return std::hypot(ax - bx, ay - by) <= 0.01;
+}
+
+// The same fault at the same place: one of the program's own.
+bool sameFault(const CheckFinding& native, const std::string& nativeText, const CheckFinding& mine,
+               const std::string& mineText)
+{
+    if (nativeText != mineText)
+        return false;
+    if (!native.move.present || !mine.move.present)
+        return true;
+    const CheckMove& a = native.move;
+    const CheckMove& b = mine.move;
+    return nearPoint(a.toX, a.toY, b.toX, b.toY) || nearPoint(a.fromX, a.fromY, b.fromX, b.fromY) ||
+           nearPoint(a.fromX, a.fromY, b.toX, b.toY) || nearPoint(a.toX, a.toY, b.fromX, b.fromY);
+}
+
+} // namespace
+
 std::string NewSimulationError(const SimulationResult& native, const SimulationResult& translated)
 {
-    for (const char* words : kMoveErrors) {
-        auto count = [&](const SimulationResult& r) {
-            return std::count_if(r.findings.begin(), r.findings.end(), [&](const CheckFinding& f) {
-                return f.severity == CheckSeverity::Error && f.message.find(words) != std::string::npos;
-            });
-        };
-        if (count(translated) <= count(native))
+    auto isMoveError = [](const CheckFinding& f) {
+        if (f.severity != CheckSeverity::Error)
+            return false;
+        for (const char* words : kMoveErrors)
+            if (f.message.find(words) != std::string::npos)
+                return true;
+        return false;
+    };
+    std::vector<std::pair<const CheckFinding*, std::string>> own;
+    for (const CheckFinding& f : native.findings)
+        if (isMoveError(f))
+            own.emplace_back(&f, oneHeadSentence(f.message));
+    for (const CheckFinding& f : translated.findings) {
+        if (!isMoveError(f))
             continue;
-        // The translation's first such error beyond the program's own count.
-        long skip = count(native);
-        for (const CheckFinding& f : translated.findings) {
-            if (f.severity != CheckSeverity::Error || f.message.find(words) == std::string::npos)
-                continue;
-            if (skip-- > 0)
-                continue;
-            std::string message = f.message;
-            // The one head of the translation is no Z head.
-            if (const size_t at = message.find("Z head"); at != std::string::npos)
-                message.erase(at, 2);
-            return cformat("the translation's line %d (%s): %s The program itself makes no such move.", f.line,
-                           f.text.c_str(), message.c_str());
-        }
+        const std::string text = oneHeadSentence(f.message);
+        bool known = false;
+        for (const auto& [n, nText] : own)
+            known = known || sameFault(*n, nText, f, text);
+        if (known)
+            continue;
+        return cformat("the translation's line %d (%s): %s The program itself makes no such move.", f.line,
+                       f.text.c_str(), text.c_str());
     }
     return {};
 }

@@ -97,7 +97,22 @@ std::string simulatedDifference(const NativeMoves& moves, std::string_view trans
     CheckedProgram native;
     native.program = moves.program;
     native.check = moves.check;
-    native.moves = moves.played;
+    // Each head's part of a move of both on its own: the simulation says one fault a move,
+    // and the one head of the translation makes each part on a line of its own.
+    for (const PlayedMove& m : moves.played) {
+        if (m.heads != 3) {
+            native.moves.push_back(m);
+            continue;
+        }
+        for (int head = 0; head < 2; ++head) {
+            PlayedMove part = m;
+            const int other = 1 - head;
+            part.heads = 1 << head;
+            part.knownX[other] = part.knownXAfter[other] = false;
+            part.knownZ[other] = part.knownZAfter[other] = false;
+            native.moves.push_back(part);
+        }
+    }
     const SimulationResult nativeCut = SimulateCut(native, stock);
     CheckedProgram mine;
     mine.program = translated;
@@ -496,6 +511,7 @@ Translation TranslateProgram(std::string_view program, const CheckShop& shop, co
     t.runSeconds = proof.readBack.runSeconds;
     t.toolChanges = proof.readBack.toolChanges;
     t.boards = moves.boards.size();
+    t.simulated = proof.simulated;
     return t;
 }
 

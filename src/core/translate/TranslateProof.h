@@ -75,6 +75,7 @@ struct Translation {
     double runSeconds = 0.0; // of the translated program
     int toolChanges = 0;
     size_t boards = 0;
+    bool simulated = false;  // proven by the cut simulation too (the finished boards compared)
 };
 
 // stock: the boards the program is cut from (none: the slab of CutProof.h).
