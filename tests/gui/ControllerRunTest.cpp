@@ -152,9 +152,8 @@ void ControllerRunTest::aPageRunWritesTheTranslationAndNoJobList()
     QCOMPARE(window.dir.read("stringer.ngc"), expected.program);
     const QString status = window.status();
     QVERIFY2(status.startsWith(QString::fromUtf8("Wrote stringer.ngc \xE2\x80\x94 3 rises, ")), qPrintable(status));
-    QVERIFY2(status.contains("Translated for LinuxCNC (RS274NGC) and proven equal (2 boards, "), qPrintable(status));
-    QVERIFY2(status.endsWith("The job list (jobs.tap) is the two-head controller's only: not written for LinuxCNC "
-                             "(RS274NGC)."),
+    QVERIFY2(status.contains(", check OK. The job list (jobs.tap) is the two-head controller's only: not written "
+                             "for LinuxCNC (RS274NGC). Translated and proven equal ("),
              qPrintable(status));
 }
 
@@ -176,7 +175,7 @@ void ControllerRunTest::aBatchRunWritesTheTranslationWithTheJobFile()
     const QString status = window.status();
     QVERIFY2(status.startsWith(QString::fromUtf8("Wrote stringer.nc \xE2\x80\x94 layout 2, 2 stringers, 3 boards")),
              qPrintable(status));
-    QVERIFY2(status.endsWith("not written for GRBL."), qPrintable(status));
+    QVERIFY2(status.contains("not written for GRBL. Translated and proven equal ("), qPrintable(status));
 }
 
 void ControllerRunTest::aRefusedTranslationWritesNothingOfTheBatchRun()

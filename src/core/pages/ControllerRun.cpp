@@ -69,11 +69,12 @@ bool TranslateRunProgram(Session& session, Operator& op, std::string& program, c
         return refuse(t.problem);
     program = t.program;
     const int seconds = static_cast<int>(std::lround(t.runSeconds));
+    // The job list first: what the operator must know before loading the program (the
+    // window's status line may not show all of it).
     session.controllerNote =
-        cformat("Translated for %s and proven equal (%zu board%s, %d tool change%s, run time %d:%02d). ",
-                profile->title.c_str(), t.boards, t.boards == 1 ? "" : "s", t.toolChanges,
-                t.toolChanges == 1 ? "" : "s", seconds / 60, seconds % 60) +
-        JobListNotWrittenText(*profile);
+        JobListNotWrittenText(*profile) +
+        cformat(" Translated and proven equal (%d tool change%s, run time %d:%02d).", t.toolChanges,
+                t.toolChanges == 1 ? "" : "s", seconds / 60, seconds % 60);
     return true;
 }
 
