@@ -208,8 +208,8 @@ TEST(Translate, AWrongTranslationIsCaught)
 }
 
 // What the finished boards cannot show, each caught on its own: a rapid through standing
-// wood (the safe height between two holes lowered into the board: every cut the same),
-// and a hole of the drill left out (the simulation cuts with router bits only: the cuts
+// wood (the safe height between two holes lowered into the board, a pair's move to its
+// second board before the retract: every cut the same), and a hole of the drill left out (the simulation cuts with router bits only: the cuts
 // compared one by one find it).
 TEST(Translate, ARapidThroughWoodAndAMissingHoleAreCaught)
 {
@@ -246,6 +246,24 @@ TEST(Translate, ARapidThroughWoodAndAMissingHoleAreCaught)
                                           "G0 Z1.5500\nG0 X55.9750 Y21.5630\n"),
                                  linuxcnc, shop)
                     .equal);
+
+    // A pair's move to the second board made before the retract for its tool change: across
+    // the table at the depth of the last cut.
+    const fs::path pair = fs::path(TORVELIX_GOLDEN_DIR) / "box/step_both_winder_nose_8_rises_drills";
+    const CheckShop pairShop = ShopOf(pair);
+    const NativeMoves pairMoves = ReadNativeMoves(TempDir::ReadWhole(pair / "expected.tap"), pairShop);
+    const WrittenTranslation pairWritten = WriteTranslation(pairMoves, linuxcnc);
+    ASSERT_TRUE(pairWritten.ok);
+    EXPECT_TRUE(ProveTranslation(pairMoves, pairWritten.program, linuxcnc, pairShop).equal);
+    const TranslationProof reordered = ProveTranslation(
+        pairMoves,
+        replaced(pairWritten.program, "G0 Z3.0000\n(Board 2 of 2: the W head's board)\nG0 X13.0370 Y99.6910\n",
+                 "(Board 2 of 2: the W head's board)\nG0 X13.0370 Y99.6910\nG0 Z3.0000\n"),
+        linuxcnc, pairShop);
+    EXPECT_FALSE(reordered.equal);
+    EXPECT_NE(reordered.difference.find("(G0 X13.0370 Y99.6910): The head rapids through standing wood at Z 0.000"),
+              std::string::npos)
+        << reordered.difference;
 
     const TranslationProof hole = ProveTranslation(
         moves, replaced(written.program, "G99 G83 X55.9750 Y21.5630 Z0.7500 R1.5500 Q0.3000 F40.0000\n", ""),
