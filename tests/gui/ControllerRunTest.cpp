@@ -3,8 +3,8 @@
 // profile's extension, write no job list and say so; a refused translation writes nothing
 // of the run and marks nothing Finished.
 
-#include "BatchPage.h"
-#include "MainSheet.h"
+#include "CBatchPage.h"
+#include "CMainSheet.h"
 #include "OpenPage.h"
 #include "Session.h"
 #include "batch/LabelPrinting.h"

@@ -18,29 +18,22 @@ float ComputeStringerLength(Session& session, const BatchRecord& record)
 {
     const PageJobsKept kept(session);
     LoadRecordIntoPage(session, record);
-    // A record's length is that of its stringer at the start of the fixture, whatever
-    // runs went before: the pins it avoids depend on where along the table it lies.
-    PageJobs& pages = session.pages;
-    const std::vector<float> boxY = pages.boxFixtureY;
-    const std::vector<float> miterY = pages.miterFixtureY;
-    for (size_t i = 0; i < session.stringer.fixtures.size(); ++i) {
-        FixtureYPosition(pages.boxFixtureY, session.stringer, static_cast<int>(i)) = session.stringer.fixtures[i].y;
-        FixtureYPosition(pages.miterFixtureY, session.stringer, static_cast<int>(i)) = session.stringer.fixtures[i].y;
-    }
+    // A record's length is that of its stringer at the start of the fixture (the runs'
+    // own Y), whatever runs went before: the pins it avoids depend on where along the
+    // table it lies.
     float length = 0.0f;
     // Measure only: nothing is recorded for the preview, so nothing is left on it.
     const bool measureOnly = session.writer.measureOnly;
     session.writer.measureOnly = true;
     if (record.cutType == kBatchBox) {
-        GenerateBoxOutline(session, session.pages.box, std::nullopt, true, true);
-        length = GenerateBoxCutoffs(session, session.pages.box, std::nullopt, true, true, false, kBothCutoffs);
+        const BoxOutlineProgram outline = GenerateBoxOutline(session, session.pages.box, {});
+        length = GenerateBoxCutoffs(session, session.pages.box, outline.cut, {}).length;
     } else if (record.cutType == kBatchMiterRise) {
-        GenerateMiterRiseStringer(session, session.pages.miterRise, std::nullopt, true, true);
-        length = session.writer.maxY;
+        // The miter line of stringer.ini carries the miter rise miter bit from here on.
+        session.stringer.bits.miterRadius = session.stringer.miterRisePage.routerRadius;
+        length = GenerateMiterRiseStringer(session, session.pages.miterRise, {}).length;
     }
     session.writer.measureOnly = measureOnly;
-    pages.boxFixtureY = boxY;
-    pages.miterFixtureY = miterY;
     return length;
 }
 

@@ -45,9 +45,19 @@ struct StairPoint {
 };
 
 // The program files of file runs made while a capture is set: each file's text by its
-// path, as it was written to the file.
+// path, as it was written (or, generated into memory, would be written) to the file.
 struct CapturedFiles {
     std::map<std::string, std::string> texts;
+};
+
+// How a capture keeps the file runs' programs.
+enum class CaptureMode {
+    // In memory, and each file written whole when its run closes (a batch's files, which
+    // its join reads back from memory).
+    AlsoWriteFiles,
+    // In memory only: no file is made, opened or changed; a path only names its text (a
+    // page's program generated for its check).
+    MemoryOnly,
 };
 
 class GcodeWriter {
@@ -87,13 +97,16 @@ public:
     // Closes the output file, if any (putting it in place outside a file group). Returns
     // false when writing it failed.
     bool closeOutput();
-    // Writes to an already open stream instead of a file of its own (not closed here).
-    void beginStreamRun(WriterFamily family, std::FILE* stream);
-
-    // While set, a file run (not one that adds to a file) keeps its text in captured and
-    // writes the file whole when it closes, renamed over the old one without waiting for
-    // the disk. A file that could not be written whole is not kept in captured.
-    void captureFiles(CapturedFiles* captured) { m_captured = captured; }
+    // While set, a file run keeps its text in captured (a text that could not be written
+    // whole is not kept). AlsoWriteFiles: a run that adds to a file keeps no text, and
+    // every other writes its file whole when it closes, renamed over the old one without
+    // waiting for the disk. MemoryOnly: no file is touched, and a run that adds to a file
+    // adds to its text.
+    void captureFiles(CapturedFiles* captured, CaptureMode mode = CaptureMode::AlsoWriteFiles)
+    {
+        m_captured = captured;
+        m_memoryOnly = captured && mode == CaptureMode::MemoryOnly;
+    }
 
     // After closeOutput: false when the last file run's file could not be opened or
     // written whole.
@@ -114,7 +127,7 @@ public:
 
     WriterFamily family() const { return m_family; }
     bool preview() const { return m_preview; }
-    bool hasOutput() const { return m_output != nullptr; }
+    bool hasOutput() const { return m_output != nullptr || m_capture != nullptr; }
 
     // --- transform -------------------------------------------------------------------
     // The pitch: angle = atan2(rise, run), rot = quarter turn - angle; and the step size
@@ -204,6 +217,8 @@ private:
     bool m_inFileGroup = false;
     bool m_fileGroupFailed = false;
     CapturedFiles* m_captured = nullptr;
+    bool m_memoryOnly = false;        // the capture writes no file
+    std::string m_capturePath;        // the name of the memory-only run's text
     std::string* m_capture = nullptr; // the text of the file run in progress
     bool m_writeFailed = false;
     bool m_lastFileRunOk = true;
