@@ -94,7 +94,7 @@ struct JoinedLayout {
     LayoutFiles files;
     std::string program;
     std::vector<JoinedSpan> spans;
-    const std::vector<BatchRecord>& layout() const { return store.layout(0); }
+    const std::vector<BatchRecord>& layout() { return store.layout(0); }
 };
 
 inline void JoinLayout500(Session& session, JoinedLayout& joined)

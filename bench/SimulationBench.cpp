@@ -130,8 +130,8 @@ BENCHMARK(BM_CheckAndSimulateJoined500StringerLayout)->Unit(benchmark::kMillisec
 void BM_Simulate14RiseBoxPairBoardLength(benchmark::State& state)
 {
     BoxPair pair(14);
-    const std::string program = GenerateIntoMemory([&](const fs::path& file) {
-                                    return GenerateBoxSingleStep(pair.session, pair.page.job(), file);
+    const std::string program = GenerateIntoMemory(pair.session.writer, [&](const fs::path& file) {
+                                    return bool(GenerateBoxSingleStep(pair.session, pair.page.job(), {.file = file}));
                                 }).value_or("");
     CutStock stock = PageStock(pair.session, pair.session.recorder, pair.page.job().material,
                                pair.page.job().fixture);
