@@ -62,6 +62,9 @@ struct PageSession : Session {
     // The cut of that program into the boards on the table, beside the check (whose
     // findings already hold the simulation's): none when the boards were not known.
     std::optional<SimulationResult> simulation;
+    // After a Run for another controller than the two-head one: what its status adds (the
+    // translation proven, no job list); empty otherwise.
+    std::string controllerNote;
     // The check of the program the selected batch layout's Run would write, shown under
     // its preview (the check above is a page's, or the program a Run wrote).
     std::optional<CheckResult> layoutCheck;

@@ -1,4 +1,4 @@
-#include "OpenRiseConfigDlg.h"
+#include "COpenRiseConfigDlg.h"
 #include "batch/SheetSession.h"
 
 #include "ConfigDialogButtons.h"

@@ -1,4 +1,4 @@
-#include "MiterRiseConfigDlg.h"
+#include "CMiterRiseConfigDlg.h"
 #include "batch/SheetSession.h"
 
 #include "ConfigDialogButtons.h"

@@ -1,4 +1,4 @@
-#include "OpenConfigDlg.h"
+#include "COpenConfigDlg.h"
 #include "batch/SheetSession.h"
 
 #include "ConfigDialogButtons.h"
