@@ -26,6 +26,11 @@ struct ShopSettings {
     float labelHeight = 2.0f;        // inches
     std::string labelPrinter;        // printer remembered for labels; empty: ask the first time
     std::vector<BoardStock> boardStock; // the board planner's stock; none: kDefaultBoardFeet for every material
+    // A stringer longer than the table is cut in two settings: setting 1 drills two holes
+    // that the slide brings over two dowels standing in the table (DOWELS line).
+    float dowelX = 0.75f;                // the holes' X word: inches across the board from the fixture's edge
+    float dowelY[2] = {3.0f, 15.0f};     // table Y of the two dowels (A and B)
+    float largestOverhang = 180.0f;      // inches of board the shop supports past either end of the table
 };
 
 } // namespace torvelix

@@ -1,0 +1,39 @@
+#include "pages/PageSettings.h"
+
+#include "Session.h"
+#include "check/CheckReport.h"
+#include "pages/PageCheck.h"
+#include "util/CText.h"
+
+namespace torvelix {
+
+TwoSettingsShop SessionTwoSettingsShop(const Session& session)
+{
+    const CheckShop shop = SessionCheckShop(session);
+    return MakeTwoSettingsShop(session.shop, shop.minY, shop.maxY, session.stringer.clearance);
+}
+
+PageSettings PlanPageSettings(const Session& session, std::string_view program, double boardLength)
+{
+    PageSettings settings;
+    const TwoSettingsShop shop = SessionTwoSettingsShop(session);
+    settings.plan = PlanTwoSettings(program, shop, boardLength);
+    if (!settings.plan.needed)
+        return settings;
+    settings.boardSentence = cformat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture.",
+                                     boardLength, shop.tableMaxY - settings.plan.boardStart);
+    if (!settings.plan.refusal.empty()) {
+        settings.refusal = settings.plan.refusal;
+        return settings;
+    }
+    const CheckShop checkShop = SessionCheckShop(session);
+    for (int k = 0; k < 2; ++k) {
+        settings.checks[k] = CheckProgram(settings.plan.programs[k], checkShop);
+        if (!settings.checks[k].ok() && settings.refusal.empty())
+            settings.refusal = cformat("Setting %d of 2 does not check clean: %s", k + 1,
+                                       CheckStatusLine(settings.checks[k]).c_str());
+    }
+    return settings;
+}
+
+} // namespace torvelix
