@@ -8,6 +8,7 @@
 #include "Session.h"
 #include "pages/FieldChecks.h"
 #include "pages/PageDrawing.h"
+#include "SettingsCommand.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxPageController.h"
 #include "stringers/miterrise/MiterRisePageController.h"
@@ -192,7 +193,15 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     DrawingOutputs drawings;
     std::optional<std::string> yPosition;
     std::vector<std::pair<std::string, std::string>> jobOptions;
-    for (size_t i = 0; i < options.size(); i += 2) {
+    TwoSettingsRequest settingsRequest;
+    std::vector<std::string> paired;
+    for (const std::string& option : options)
+        if (option == "--settings")
+            settingsRequest.planOnly = true;
+        else
+            paired.push_back(option);
+    for (size_t i = 0; i < paired.size(); i += 2) {
+        const std::vector<std::string>& options = paired;
         if (i + 1 >= options.size()) {
             err << "torvelix-cli: " << options[i] << " needs a value\n";
             return 2;
@@ -203,6 +212,13 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
             continue;
         else if (options[i] == "--y-position" && spec.fixtureY)
             yPosition = options[i + 1];
+        else if (options[i] == "--setting") {
+            if (options[i + 1] != "1" && options[i + 1] != "2") {
+                err << "torvelix-cli: --setting takes 1 or 2, not " << options[i + 1] << "\n";
+                return 2;
+            }
+            settingsRequest.setting = options[i + 1][0] - '0';
+        }
         else
             jobOptions.emplace_back(options[i], options[i + 1]);
     }
@@ -218,7 +234,24 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         err << refused << "\n";
     if (!load.refused.empty())
         return 1;
-    if (outputFile) {
+    if (settingsRequest.any()) {
+        // The page's Run writes its one-setting program into a scratch file; the settings
+        // are planned from it and written where the Run would have written.
+        settingsRequest.outputFile = outputFile;
+        settingsRequest.autorunPath = session.setup.autorunPath;
+        if (!outputFile && session.setup.autorunPath.empty() && !settingsRequest.planOnly) {
+            err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
+            return 2;
+        }
+        settingsRequest.scratch = ScratchProgramFile();
+        if (settingsRequest.scratch.empty()) {
+            err << "torvelix-cli: no scratch file for the one-setting program\n";
+            return 1;
+        }
+        outputFile = settingsRequest.scratch;
+        force = true;
+        session.setup.autorunPath.clear();
+    } else if (outputFile) {
         // The program goes where -o says, as if chosen in the save dialog.
         session.setup.autorunPath.clear();
     } else if (session.setup.autorunPath.empty()) {
@@ -278,6 +311,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     // recomputes once with every option entered, as the window has done before its Run.
     if (drawings.any())
         page.ReadLengths();
+    if (settingsRequest.any())
+        return RunInTwoSettings(session, page, op, settingsRequest, out, err);
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));

@@ -1,0 +1,92 @@
+#include "SettingsCommand.h"
+
+#include "CheckCommand.h"
+#include "CliOperator.h"
+#include "Session.h"
+#include "check/CheckReport.h"
+#include "pages/JobList.h"
+#include "pages/PageSettings.h"
+#include "pages/StairPageController.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+fs::path ScratchProgramFile()
+{
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "torvelix-settings-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
+
+int RunInTwoSettings(Session& session, StairPageController& page, CliOperator& op, const TwoSettingsRequest& request,
+                     std::ostream& out, std::ostream& err)
+{
+    struct Remove {
+        fs::path path;
+        ~Remove()
+        {
+            std::error_code error;
+            fs::remove(path, error);
+        }
+    } removeScratch{request.scratch};
+    const bool ran = page.run();
+    session.setup.autorunPath = request.autorunPath;
+    if (!ran)
+        return 1;
+    const TextFileRead program = ReadTextFile(request.scratch, 64u << 20);
+    if (!program.ok()) {
+        err << "torvelix-cli: the one-setting program could not be read back\n";
+        return 1;
+    }
+    const double board = static_cast<double>(session.writer.maxY);
+    out << cformat("Material Length Required: %.3f\n", board);
+    const PageSettings settings = PlanPageSettings(session, program.text, board);
+    if (!settings.plan.needed) {
+        err << "This stringer fits the table: it is cut in one setting (leave out --setting).\n";
+        return 1;
+    }
+    out << settings.boardSentence << "\n";
+    if (!settings.refusal.empty()) {
+        err << settings.refusal << "\n";
+        return 1;
+    }
+    if (request.planOnly) {
+        for (int k = 0; k < 2; ++k)
+            out << cformat("Setting %d of 2: ", k + 1) << CheckStatusLine(settings.checks[k]) << "\n";
+        out << cformat("Between them: %s\n", settings.plan.instruction.c_str());
+        out << cformat("Setting 2 begins at Y %.3f of the board's first position.\n", settings.plan.splitY);
+        return 0;
+    }
+    const std::string& text = settings.plan.programs[request.setting - 1];
+    std::optional<fs::path> file = request.outputFile;
+    if (!file) {
+        file = ChooseProgramFile(session, op);
+        if (!file)
+            return 1;
+    }
+    if (!WriteFileAtomically(*file, text)) {
+        err << CannotWriteMessage(*file) << "\n";
+        return 1;
+    }
+    if (!request.outputFile && !WriteJobList(session, page.job().stringersPerProgram)) {
+        err << "Please check the path under the configuration tab\n";
+        return 1;
+    }
+    out << cformat("Setting %d of 2: ", request.setting) << CheckStatusLine(settings.checks[request.setting - 1])
+        << "\n";
+    if (request.setting == 1)
+        out << cformat("Next: %s Then run setting 2.\n", settings.plan.instruction.c_str());
+    return 0;
+}
+
+} // namespace torvelix

@@ -1,0 +1,35 @@
+#pragma once
+// The page commands' --setting 1|2 and --settings: a stringer longer than the table cut
+// in two settings of one board.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace torvelix {
+
+struct Session;
+class StairPageController;
+class CliOperator;
+
+struct TwoSettingsRequest {
+    int setting = 0;        // 1 or 2: the setting to write; 0: none
+    bool planOnly = false;  // --settings: print the plan, write nothing
+    std::optional<std::filesystem::path> outputFile; // -o
+    std::string autorunPath;                         // AUTORUNPATH as setup.ini has it
+    std::filesystem::path scratch;                   // where the page's Run writes the one-setting program
+
+    bool any() const { return setting != 0 || planOnly; }
+};
+
+// A private scratch file for the one-setting program; empty when none could be made.
+std::filesystem::path ScratchProgramFile();
+
+// Runs the page into the scratch file, plans the two settings, checks both, and prints
+// the plan (--settings) or writes the asked setting where the Run writes (-o, or
+// CONTROLLERPATH with the job list). Exit status: 0 written (or printed), 1 refused.
+int RunInTwoSettings(Session& session, StairPageController& page, CliOperator& op, const TwoSettingsRequest& request,
+                     std::ostream& out, std::ostream& err);
+
+} // namespace torvelix
