@@ -1,0 +1,244 @@
+#include "CommandLine.h"
+#include "Session.h"
+#include "check/ProgramCheck.h"
+#include "check/TwoSettings.h"
+#include "pages/PageCheck.h"
+#include "pages/PageSettings.h"
+#include "settings/SettingsLifecycle.h"
+#include "support/CliRun.h"
+#include "support/TempDir.h"
+#include "util/CText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <cstring>
+
+namespace torvelix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Cli;
+using test::CliRun;
+using test::CopyShop;
+using test::TempDir;
+
+// The example shop: a table from Y 0 to 192, every fixture's stop at Y 2, clearance 2,
+// and shop.ini's dowels at their defaults (Y 3 and 15, holes 0.750 in from the fence).
+constexpr double kTableEnd = 192.0;
+constexpr double kFixtureY = 2.0;
+constexpr double kClearance = 2.0;
+
+struct Job {
+    const char* kind;
+    const char* type;
+    const char* fixture;
+    int rises;
+    double rise = 7.375;
+    double run = 10.25;
+};
+
+std::vector<std::string> JobArgs(const TempDir& shop, const Job& job)
+{
+    return {"--dir", shop.path().string(), job.kind, "--type", job.type, "--fixture", job.fixture, "--rises",
+            std::to_string(job.rises), "--rise", cformat("%.3f", job.rise), "--run", cformat("%.3f", job.run)};
+}
+
+std::string Name(const Job& job)
+{
+    return cformat("%s %s %d rises of %.3f, run %.3f", job.kind, job.type, job.rises, job.rise, job.run);
+}
+
+// Every cutting move in table coordinates, rounded to 1/10000 in, sorted: the cuts of a
+// program as a set, whatever their order.
+std::vector<std::array<long long, 10>> CutSet(const std::vector<TableMove>& moves)
+{
+    std::vector<std::array<long long, 10>> set;
+    for (const TableMove& m : moves) {
+        std::array<long long, 10> key{};
+        for (int a = 0; a < 5; ++a) {
+            key[static_cast<size_t>(a)] = std::llround(m.from[a] * 1e4);
+            key[static_cast<size_t>(a + 5)] = std::llround(m.to[a] * 1e4);
+        }
+        set.push_back(key);
+    }
+    std::sort(set.begin(), set.end());
+    return set;
+}
+
+// The slide the program's first line names.
+double SlideOf(const std::string& program)
+{
+    const size_t at = program.find("Slide the board ");
+    return at == std::string::npos ? -1.0 : std::atof(program.c_str() + at + 16);
+}
+
+// What must hold of any two settings of the one-setting program full: each checks clean
+// on the shop's table, setting 2 shifted back by the slide and setting 1 together cut
+// exactly the one-setting program's cuts, and setting 1 drills the dowel holes where
+// the slide brings them over the dowels.
+void ExpectTwoSettingsOf(const Session& session, const std::string& full, const std::string& one,
+                         const std::string& two, const std::string& name)
+{
+    const double slide = SlideOf(one);
+    ASSERT_GT(slide, 0.0) << name;
+    EXPECT_EQ(SlideOf(two), slide) << name;
+    EXPECT_EQ(one.rfind("[Setting 1 of 2. Then: Slide the board", 0), 0u) << name;
+    EXPECT_EQ(two.rfind("[Setting 2 of 2: Slide the board", 0), 0u) << name;
+    const CheckShop shop = SessionCheckShop(session);
+    for (const std::string* program : {&one, &two}) {
+        const CheckResult check = CheckProgram(*program, shop);
+        EXPECT_TRUE(check.ok()) << name << ": " << (check.firstError() ? check.firstError()->message : "");
+        EXPECT_LE(check.figures.maxTableY, kTableEnd + kTableTolerance) << name;
+    }
+    std::vector<TableMove> both = CuttingMoves(one, kClearance, 0.0);
+    const std::vector<TableMove> second = CuttingMoves(two, kClearance, slide);
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_EQ(CutSet(both), CutSet(CuttingMoves(full, kClearance, 0.0))) << name;
+    // The holes: work Y = dowel + slide - the fixture's Y, drilled in setting 1 only.
+    const size_t holes = one.find("[Dowel Holes]");
+    ASSERT_NE(holes, std::string::npos) << name;
+    EXPECT_EQ(two.find("[Dowel Holes]"), std::string::npos) << name;
+    for (double dowel : {3.0, 15.0}) {
+        const std::string hole = cformat("Y%.3f ", dowel + slide - kFixtureY);
+        EXPECT_NE(one.find(hole, holes), std::string::npos) << name << hole;
+    }
+}
+
+class TwoSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CopyShop(TORVELIX_EXAMPLES_DIR "/shop", m_shop);
+        ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
+    }
+    // The one-setting program of job, written in spite of the check's errors.
+    std::string fullProgram(const Job& job)
+    {
+        std::vector<std::string> args = JobArgs(m_shop, job);
+        args.insert(args.end(), {"--force", "-o", (m_shop / "full.tap").string()});
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.status, 0) << Name(job) << run.err;
+        return m_shop.read("full.tap");
+    }
+    double boardOf(const CliRun& run) { return std::atof(run.out.c_str() + std::strlen("Material Length Required: ")); }
+
+    TempDir m_shop;
+    Session m_session;
+};
+
+// A long stringer of each kind and side, 1.2 and about 1.9 times the 190 in the table
+// holds above its fixture: the two programs the command line writes.
+TEST_F(TwoSettings, EachKindAtOnePointTwoAndOnePointNineTheTablesReach)
+{
+    const Job jobs[] = {
+        // 1.2 x 190 = 228 in of board
+        {"box", "RIGHT", "1", 18},      // 222.931 in
+        {"open", "LEFT", "0", 18},      // 236.383 in
+        {"miterrise", "BOTH", "2", 18}, // 236.259 in
+        {"openrise", "RIGHT", "1", 18}, // 222.736 in
+        // 1.9 x 190 = 361 in (the box's housings run 33 in along the board: 28 rises,
+        // 349.206 in, is the longest box two settings of this table cut, below)
+        {"box", "BOTH", "2", 28},
+        {"open", "RIGHT", "1", 28},      // 365.500 in
+        {"miterrise", "LEFT", "0", 28},  // 365.500 in
+        {"openrise", "BOTH", "2", 29},   // 361.639 in
+    };
+    for (const Job& job : jobs) {
+        const std::string full = fullProgram(job);
+        std::string settings[2];
+        for (int k = 1; k <= 2; ++k) {
+            std::vector<std::string> args = JobArgs(m_shop, job);
+            args.insert(args.end(), {"--setting", std::to_string(k), "-o", (m_shop / "s.tap").string()});
+            const CliRun run = Cli(args);
+            ASSERT_EQ(run.status, 0) << Name(job) << run.err;
+            EXPECT_NE(run.out.find(cformat("Setting %d of 2: Check: OK", k)), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(cformat("This stringer needs %.3f in of board; the table holds 190.000 in above "
+                                           "the fixture.",
+                                           boardOf(run))),
+                      std::string::npos)
+                << run.out;
+            settings[k - 1] = m_shop.read("s.tap");
+        }
+        ExpectTwoSettingsOf(m_session, full, settings[0], settings[1], Name(job));
+    }
+}
+
+// --settings prints the plan and writes nothing; a stringer that fits is cut in one
+// setting; one that two settings cannot hold is refused with the slide it would need.
+TEST_F(TwoSettings, PlanPrintedFitsRefused)
+{
+    const CliRun plan = Cli([&] {
+        std::vector<std::string> args = JobArgs(m_shop, {"open", "RIGHT", "1", 16});
+        args.insert(args.end(), {"--settings", "-o", (m_shop / "never.tap").string()});
+        return args;
+    }());
+    EXPECT_EQ(plan.status, 0) << plan.err;
+    // 16 rises of open stringer: 211.128 in from the stop at Y 2, to Y 213.128; the
+    // first whole inch that brings it onto the table is 22.
+    EXPECT_NE(plan.out.find("This stringer needs 211.128 in of board; the table holds 190.000 in above the fixture.\n"),
+              std::string::npos)
+        << plan.out;
+    EXPECT_NE(plan.out.find("Between them: Slide the board 22.000 in toward the table's foot until the drilled holes "
+                            "sit over the dowels at Y 3.000 and 15.000.\n"),
+              std::string::npos)
+        << plan.out;
+    EXPECT_FALSE(fs::exists(m_shop / "never.tap"));
+
+    std::vector<std::string> fits = JobArgs(m_shop, {"box", "RIGHT", "1", 12});
+    fits.insert(fits.end(), {"--setting", "1", "-o", (m_shop / "fits.tap").string()});
+    const CliRun one = Cli(fits);
+    EXPECT_EQ(one.status, 1);
+    EXPECT_NE(one.err.find("This stringer fits the table"), std::string::npos) << one.err;
+    EXPECT_FALSE(fs::exists(m_shop / "fits.tap"));
+
+    std::vector<std::string> tooLong = JobArgs(m_shop, {"box", "RIGHT", "1", 29});
+    tooLong.insert(tooLong.end(), {"--setting", "2", "-o", (m_shop / "long.tap").string()});
+    const CliRun refused = Cli(tooLong);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("This stringer needs 361.834 in of board, more than two settings of this table cut"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(fs::exists(m_shop / "long.tap"));
+
+    const CliRun bad = Cli({"--dir", m_shop.path().string(), "open", "--setting", "3"});
+    EXPECT_EQ(bad.status, 2);
+}
+
+// Random long jobs of every kind: whenever a plan is made, both settings check clean and
+// together cut exactly what one setting would on a table long enough.
+TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
+{
+    std::mt19937 random(30);
+    std::uniform_int_distribution<int> rises(16, 28);
+    std::uniform_real_distribution<double> rise(6.5, 7.75);
+    std::uniform_real_distribution<double> run(9.0, 11.5);
+    const char* types[][2] = {{"RIGHT", "1"}, {"LEFT", "0"}, {"BOTH", "2"}};
+    int planned = 0;
+    for (const char* kind : {"box", "open", "miterrise", "openrise"}) {
+        for (int n = 0; n < 24; ++n) {
+            const auto& type = types[n % 3];
+            const Job job{kind, type[0], type[1], rises(random), std::round(rise(random) * 8.0) / 8.0,
+                          std::round(run(random) * 8.0) / 8.0};
+            std::vector<std::string> args = JobArgs(m_shop, job);
+            args.insert(args.end(), {"--force", "-o", (m_shop / "full.tap").string()});
+            const CliRun generated = Cli(args);
+            ASSERT_EQ(generated.status, 0) << Name(job) << generated.err;
+            const std::string full = m_shop.read("full.tap");
+            const PageSettings settings = PlanPageSettings(m_session, full, boardOf(generated));
+            if (!settings.plan.needed || !settings.plan.refusal.empty())
+                continue;
+            ++planned;
+            EXPECT_TRUE(settings.ok()) << Name(job) << settings.refusal;
+            ExpectTwoSettingsOf(m_session, full, settings.plan.programs[0], settings.plan.programs[1], Name(job));
+        }
+    }
+    // Most of these jobs are ones two settings cut (a few of the longest are refused).
+    EXPECT_GT(planned, 60);
+}
+
+} // namespace
+} // namespace torvelix
