@@ -6,6 +6,7 @@
 #include "pages/PageSettings.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/CliRun.h"
+#include "support/Golden.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
 
@@ -164,6 +165,29 @@ TEST_F(TwoSettings, EachKindAtOnePointTwoAndOnePointNineTheTablesReach)
             settings[k - 1] = m_shop.read("s.tap");
         }
         ExpectTwoSettingsOf(m_session, full, settings[0], settings[1], Name(job));
+    }
+}
+
+// The two programs of one long stringer of each kind, read line by line against the
+// one-setting program: each case is KIND_..., its args, its shop and setting1.tap and
+// setting2.tap.
+TEST(TwoSettingsGolden, TheTwoProgramsOfEachKindUnchanged)
+{
+    const std::vector<fs::path> cases = test::GoldenCases("twosettings");
+    EXPECT_FALSE(cases.empty());
+    for (const fs::path& dir : cases) {
+        const std::string name = dir.filename().string();
+        const std::string kind = name.substr(0, name.find('_'));
+        for (int k = 1; k <= 2; ++k) {
+            TempDir out;
+            std::vector<std::string> args = {"--dir", dir.string(), kind};
+            for (const std::string& word : test::Words(TempDir::ReadWhole(dir / "args")))
+                args.push_back(word);
+            args.insert(args.end(), {"--setting", std::to_string(k), "-o", (out / "p.tap").string()});
+            const CliRun run = Cli(args);
+            EXPECT_EQ(run.status, 0) << dir << run.err;
+            EXPECT_EQ(out.read("p.tap"), TempDir::ReadWhole(dir / cformat("setting%d.tap", k))) << dir << k;
+        }
     }
 }
 
