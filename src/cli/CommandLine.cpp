@@ -22,6 +22,7 @@ constexpr const char* kUsage =
     "usage: torvelix-cli [--dir DIR] check-settings\n"
     "       torvelix-cli [--dir DIR] open|box|miterrise|openrise [job options] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
+    "                    [--settings | --setting 1|2]\n"
     "job options: --type BOTH|LEFT|RIGHT --material N --fixture N --rises N --rise X --run X\n"
     "             --top-cut NAME --bottom-cut NAME --top-allowance X --bottom-allowance X\n"
     "             --top-extra X --bottom-extra X --stringers N\n"
