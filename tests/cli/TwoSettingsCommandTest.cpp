@@ -258,6 +258,10 @@ TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
             ++planned;
             EXPECT_TRUE(settings.ok()) << Name(job) << settings.refusal;
             ExpectTwoSettingsOf(m_session, full, settings.plan.programs[0], settings.plan.programs[1], Name(job));
+            // The board slid 1/16 in too far: setting 2's cuts land off the one-setting board's.
+            TwoSettingsPlan tooFar = settings.plan;
+            tooFar.slide += 0.0625;
+            EXPECT_FALSE(SameCutsAsOneSetting(full, tooFar, kClearance)) << Name(job);
         }
     }
     // Most of these jobs are ones two settings cut (a few of the longest are refused).

@@ -6,6 +6,7 @@
 #include "util/CText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -504,6 +505,28 @@ std::vector<TableMove> CuttingMoves(std::string_view program, double clearance, 
             moves.push_back(move);
     }
     return moves;
+}
+
+bool SameCutsAsOneSetting(std::string_view program, const TwoSettingsPlan& plan, double clearance)
+{
+    auto cutSet = [](const std::vector<TableMove>& moves) {
+        std::vector<std::array<long long, 2 * kAxes>> set;
+        set.reserve(moves.size());
+        for (const TableMove& m : moves) {
+            std::array<long long, 2 * kAxes> key{};
+            for (int a = 0; a < kAxes; ++a) {
+                key[static_cast<size_t>(a)] = std::llround(m.from[a] * 2000.0);
+                key[static_cast<size_t>(a + kAxes)] = std::llround(m.to[a] * 2000.0);
+            }
+            set.push_back(key);
+        }
+        std::sort(set.begin(), set.end());
+        return set;
+    };
+    std::vector<TableMove> both = CuttingMoves(plan.programs[0], clearance, 0.0);
+    const std::vector<TableMove> second = CuttingMoves(plan.programs[1], clearance, plan.slide);
+    both.insert(both.end(), second.begin(), second.end());
+    return cutSet(both) == cutSet(CuttingMoves(program, clearance, 0.0));
 }
 
 } // namespace torvelix

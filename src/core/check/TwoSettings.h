@@ -87,4 +87,8 @@ struct TableMove {
 // 2's moves back onto the board's first position).
 std::vector<TableMove> CuttingMoves(std::string_view program, double clearance, double shiftY);
 
+// Whether setting 1 and setting 2 moved back by the slide cut together exactly the cuts
+// of the one-setting program (each move within 0.0005 in, in any order).
+bool SameCutsAsOneSetting(std::string_view program, const TwoSettingsPlan& plan, double clearance);
+
 } // namespace torvelix

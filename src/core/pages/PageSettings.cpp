@@ -26,6 +26,14 @@ PageSettings PlanPageSettings(const Session& session, std::string_view program, 
         settings.refusal = settings.plan.refusal;
         return settings;
     }
+    // The two settings together cut what one setting would on a table long enough: the
+    // same cuts, setting 2's moved back by the slide. (The cut simulation, where the shop
+    // has it, plays setting 1 into the board, moves the board by plan.slide, plays
+    // setting 2 and compares the finished board with the one-setting board here.)
+    if (!SameCutsAsOneSetting(program, settings.plan, shop.clearance)) {
+        settings.refusal = "The two settings do not cut what one setting cuts: nothing is written.";
+        return settings;
+    }
     const CheckShop checkShop = SessionCheckShop(session);
     for (int k = 0; k < 2; ++k) {
         settings.checks[k] = CheckProgram(settings.plan.programs[k], checkShop);
