@@ -228,6 +228,23 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
         << refused.err;
     EXPECT_FALSE(fs::exists(m_shop / "long.tap"));
 
+    // Dowels 8 in across the board stand where the notches of a 28-rise open stringer's
+    // setting 2 pass (its slide of 176 in brings the cuts from Y 11 of the table on; the
+    // notch corners lie at X 5.4 to 11.4): refused. A 16-rise stringer's setting 2 cuts
+    // from Y 162 on, far from them.
+    m_shop.write("shop.ini", "DOWELS=X8.000 A3.000 B15.000 D0.500\r\n");
+    std::vector<std::string> nearDowel = JobArgs(m_shop, {"open", "RIGHT", "1", 28});
+    nearDowel.insert(nearDowel.end(), {"--settings"});
+    const CliRun hit = Cli(nearDowel);
+    EXPECT_EQ(hit.status, 1);
+    EXPECT_NE(hit.err.find("Setting 2 would cut within "), std::string::npos) << hit.err;
+    EXPECT_NE(hit.err.find(" in of the dowel at Y 15.000: set the dowels elsewhere (shop.ini DOWELS)."),
+              std::string::npos)
+        << hit.err;
+    std::vector<std::string> farFromDowel = JobArgs(m_shop, {"open", "RIGHT", "1", 16});
+    farFromDowel.insert(farFromDowel.end(), {"--settings"});
+    EXPECT_EQ(Cli(farFromDowel).status, 0);
+
     const CliRun bad = Cli({"--dir", m_shop.path().string(), "open", "--setting", "3"});
     EXPECT_EQ(bad.status, 2);
 }

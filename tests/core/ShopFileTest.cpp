@@ -115,3 +115,40 @@ TEST(ShopFile, AShopFileIsLeftAloneWhenAnEarlierFileFailed)
 
 } // namespace
 } // namespace torvelix
+
+namespace torvelix {
+namespace {
+
+// The two-setting cut's dowels and overhang: read, written back, defaults, a value off
+// any table refused.
+TEST(ShopFile, DowelsAndOverhang)
+{
+    ShopSettings defaults;
+    EXPECT_EQ(defaults.dowelX, 0.75f);
+    EXPECT_EQ(defaults.dowelY[0], 3.0f);
+    EXPECT_EQ(defaults.dowelY[1], 15.0f);
+    EXPECT_EQ(defaults.dowelDiameter, 0.5f);
+    EXPECT_EQ(defaults.largestOverhang, 180.0f);
+
+    ShopSettings shop;
+    ASSERT_TRUE(ParseShopText("dowels=x1.25 a4 b20.5 d0.375 [in the spoilboard]\r\nOVERHANG=120\r\n", shop).ok);
+    EXPECT_EQ(shop.dowelX, 1.25f);
+    EXPECT_EQ(shop.dowelY[0], 4.0f);
+    EXPECT_EQ(shop.dowelY[1], 20.5f);
+    EXPECT_EQ(shop.dowelDiameter, 0.375f);
+    EXPECT_EQ(shop.largestOverhang, 120.0f);
+    ShopSettings again;
+    ASSERT_TRUE(ParseShopText(FormatShopFile(shop), again).ok);
+    EXPECT_EQ(again.dowelY[1], 20.5f);
+    EXPECT_EQ(again.dowelDiameter, 0.375f);
+    EXPECT_EQ(again.largestOverhang, 120.0f);
+
+    ShopSettings far;
+    const SettingsRead read = ParseShopText("OVERHANG=5000\r\nDOWELS=A-2000\r\n", far);
+    EXPECT_EQ(far.largestOverhang, 180.0f);
+    EXPECT_EQ(far.dowelY[0], 3.0f);
+    EXPECT_EQ(read.refused.size(), 2u);
+}
+
+} // namespace
+} // namespace torvelix

@@ -127,6 +127,7 @@ struct Piece {
     bool continues = false;     // it goes on at depth from the piece before it
     bool used[kAxes] = {};      // the axes its moves name
     double signX = 0.0, signU = 0.0; // the sums of its X and U words
+    double offset[2] = {};      // the work offsets of X and U where it cuts
     int setting = 0;            // 1 or 2
 };
 
@@ -176,6 +177,8 @@ Parsed parse(std::string_view program, double clearance)
             piece.lines.push_back(i);
             if (isDrillBegin(line.kind))
                 drilling = true;
+            piece.offset[0] = heads.offset[AX];
+            piece.offset[1] = heads.offset[AU];
             p.pieceOf[i] = open;
             heads.apply(line);
             if (isMove(line.kind)) {
@@ -306,7 +309,8 @@ std::string withoutUnusedFeedRates(const std::string& program)
 
 } // namespace
 
-TwoSettingsShop MakeTwoSettingsShop(const ShopSettings& shop, double tableMinY, double tableMaxY, double clearance)
+TwoSettingsShop MakeTwoSettingsShop(const ShopSettings& shop, double tableMinY, double tableMaxY, double clearance,
+                                    double largestBitRadius)
 {
     TwoSettingsShop two;
     two.tableMinY = tableMinY;
@@ -316,6 +320,7 @@ TwoSettingsShop MakeTwoSettingsShop(const ShopSettings& shop, double tableMinY, 
     two.dowelY[0] = std::min(shop.dowelY[0], shop.dowelY[1]);
     two.dowelY[1] = std::max(shop.dowelY[0], shop.dowelY[1]);
     two.largestOverhang = shop.largestOverhang;
+    two.dowelKeepClear = shop.dowelDiameter / 2.0 + largestBitRadius + 0.0625;
     return two;
 }
 
@@ -479,6 +484,38 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
     }
     for (std::string& program : plan.programs)
         program = withoutUnusedFeedRates(program);
+    // The dowels stand in the holes while setting 2 cuts: no cut of it comes near them.
+    if (holesAfter >= 0) {
+        const Piece& drilled = p.pieces[static_cast<size_t>(holesAfter)];
+        for (const TableMove& move : CuttingMoves(plan.programs[1], shop.clearance, slide)) {
+            for (double dowel : shop.dowelY) {
+                const double y = dowel + slide; // the hole, in the board's first position
+                for (int head = 0; head < 2; ++head) {
+                    const bool drills = head == 0 ? (drilled.used[AX] || drilled.used[AZ])
+                                                  : (drilled.used[AU] || drilled.used[AW]);
+                    const int axis = head == 0 ? AX : AU;
+                    const int height = head == 0 ? AZ : AW;
+                    if (!drills || move.to[height] >= shop.clearance - kHeightTolerance)
+                        continue;
+                    const double sign = (head == 0 ? drilled.signX : drilled.signU) < 0.0 ? -1.0 : 1.0;
+                    const double hx = sign * shop.dowelX + drilled.offset[head]; // the hole's table X
+                    const double ax = move.from[axis], ay = move.from[AY];
+                    const double bx = move.to[axis], by = move.to[AY];
+                    const double dx = bx - ax, dy = by - ay;
+                    const double length2 = dx * dx + dy * dy;
+                    double t = length2 > 0.0 ? ((hx - ax) * dx + (y - ay) * dy) / length2 : 0.0;
+                    t = std::clamp(t, 0.0, 1.0);
+                    const double distance = std::hypot(ax + t * dx - hx, ay + t * dy - y);
+                    if (distance < shop.dowelKeepClear) {
+                        plan.refusal = cformat("Setting 2 would cut within %.3f in of the dowel at Y %.3f: set the "
+                                               "dowels elsewhere (shop.ini DOWELS).",
+                                               distance, dowel);
+                        return plan;
+                    }
+                }
+            }
+        }
+    }
     return plan;
 }
 

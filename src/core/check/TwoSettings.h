@@ -46,11 +46,15 @@ struct TwoSettingsShop {
     double dowelX = 0.75;       // across the board: the X word of the holes (inches from the fixture's edge)
     double dowelY[2] = {3.0, 15.0}; // table Y of the two dowels
     double largestOverhang = 180.0; // the most board the shop supports beyond either end of the table
+    // How close a cut of setting 2 may come to a dowel's centre: the dowel's radius, the
+    // largest bit's and a sixteenth.
+    double dowelKeepClear = 0.25 + 0.25 + 0.0625;
 };
 
 // The dowels and the overhang of shop.ini, on the table of setup.ini, at the clearance of
 // stringer.ini.
-TwoSettingsShop MakeTwoSettingsShop(const ShopSettings& shop, double tableMinY, double tableMaxY, double clearance);
+TwoSettingsShop MakeTwoSettingsShop(const ShopSettings& shop, double tableMinY, double tableMaxY, double clearance,
+                                    double largestBitRadius);
 
 struct TwoSettingsPlan {
     bool needed = false;       // the program leaves the table: it needs two settings

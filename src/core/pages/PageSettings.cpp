@@ -5,12 +5,26 @@
 #include "pages/PageCheck.h"
 #include "util/CText.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace torvelix {
 
 TwoSettingsShop SessionTwoSettingsShop(const Session& session)
 {
     const CheckShop shop = SessionCheckShop(session);
-    return MakeTwoSettingsShop(session.shop, shop.minY, shop.maxY, session.stringer.clearance);
+    // The widest bit any program of the shop cuts with.
+    const Bits& bits = session.stringer.bits;
+    const float radii[] = {bits.boxRouteRadius,
+                           bits.cutoffRadius,
+                           bits.openRiseStepRadius,
+                           bits.openRiseCutoffRadius,
+                           bits.miterRadius,
+                           session.stringer.miterRisePage.routerRadius,
+                           session.stringer.miterRisePage.cutoffRadius,
+                           session.stringer.openPage.bitRadius};
+    const double largest = *std::max_element(std::begin(radii), std::end(radii));
+    return MakeTwoSettingsShop(session.shop, shop.minY, shop.maxY, session.stringer.clearance, largest);
 }
 
 PageSettings PlanPageSettings(const Session& session, std::string_view program, double boardLength)

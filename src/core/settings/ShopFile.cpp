@@ -121,10 +121,10 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
             takeInRange("LABELSIZE H", Limit::LabelSize, cStrtod(slots[1]->c_str()), shop.labelHeight, refusal);
     } else if (is("DOWELS=")) {
         std::string fields = value;
-        LetterFields slots = ScanLetterFields(fields, "XAB");
-        const char* names[] = {"DOWELS X", "DOWELS A", "DOWELS B"};
-        float* targets[] = {&shop.dowelX, &shop.dowelY[0], &shop.dowelY[1]};
-        for (int i = 0; i < 3; ++i)
+        LetterFields slots = ScanLetterFields(fields, "XABD");
+        const char* names[] = {"DOWELS X", "DOWELS A", "DOWELS B", "DOWELS D"};
+        float* targets[] = {&shop.dowelX, &shop.dowelY[0], &shop.dowelY[1], &shop.dowelDiameter};
+        for (int i = 0; i < 4; ++i)
             if (slots[static_cast<size_t>(i)])
                 takeInRange(names[i], Limit::TablePosition, cStrtod(slots[static_cast<size_t>(i)]->c_str()),
                             *targets[i], refusal);
@@ -183,8 +183,8 @@ std::string FormatShopFile(const ShopSettings& s)
             " L the lengths in feet, P the price per foot (none: fewest feet)]\n";
     text += "[DOWELS: a stringer longer than the table is cut in two settings; setting 1 drills two holes that the"
             " slide brings over dowels standing in the table: X across the board from the fixture's edge,"
-            " A and B the dowels' table Y]\n";
-    text += cformat("DOWELS=X%.3f A%.3f B%.3f\n", s.dowelX, s.dowelY[0], s.dowelY[1]);
+            " A and B the dowels' table Y, D their diameter]\n";
+    text += cformat("DOWELS=X%.3f A%.3f B%.3f D%.3f\n", s.dowelX, s.dowelY[0], s.dowelY[1], s.dowelDiameter);
     text += "[OVERHANG: the most board in inches the shop supports past either end of the table]\n";
     text += cformat("OVERHANG=%.3f\n", s.largestOverhang);
     auto feetList = [](const std::vector<float>& feet) {

@@ -30,6 +30,7 @@ struct ShopSettings {
     // that the slide brings over two dowels standing in the table (DOWELS line).
     float dowelX = 0.75f;                // the holes' X word: inches across the board from the fixture's edge
     float dowelY[2] = {3.0f, 15.0f};     // table Y of the two dowels (A and B)
+    float dowelDiameter = 0.5f;          // D: the dowels' (and the holes') diameter, inches
     float largestOverhang = 180.0f;      // inches of board the shop supports past either end of the table
 };
 
