@@ -234,6 +234,12 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         err << refused << "\n";
     if (!load.refused.empty())
         return 1;
+    if (settingsRequest.any() && drawings.any()) {
+        // The drawing sheet shows one board position: a two-setting stringer's would
+        // mislead, so none is made rather than the one-setting drawing.
+        err << "torvelix-cli: --setting and --settings make no drawings: leave out --preview, --dxf and --pdf\n";
+        return 2;
+    }
     if (settingsRequest.any()) {
         // The page's Run writes its one-setting program into a scratch file; the settings
         // are planned from it and written where the Run would have written.

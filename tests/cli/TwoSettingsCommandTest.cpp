@@ -247,6 +247,27 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
 
     const CliRun bad = Cli({"--dir", m_shop.path().string(), "open", "--setting", "3"});
     EXPECT_EQ(bad.status, 2);
+    std::vector<std::string> drawn = JobArgs(m_shop, {"open", "RIGHT", "1", 16});
+    drawn.insert(drawn.end(), {"--setting", "1", "--preview", (m_shop / "p.svg").string()});
+    EXPECT_EQ(Cli(drawn).status, 2);
+    EXPECT_FALSE(fs::exists(m_shop / "p.svg"));
+}
+
+// Without -o, each setting goes where an automatic Run writes, with the job list naming it.
+TEST_F(TwoSettings, EachSettingWrittenWhereTheRunWrites)
+{
+    std::string written[2];
+    for (int k = 1; k <= 2; ++k) {
+        std::vector<std::string> args = JobArgs(m_shop, {"openrise", "RIGHT", "1", 18});
+        args.insert(args.end(), {"--setting", std::to_string(k)});
+        const CliRun run = Cli(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        written[k - 1] = m_shop.read("stringer.tap");
+        EXPECT_NE(m_shop.read("jobs.tap").find("stringer.tap"), std::string::npos);
+    }
+    EXPECT_EQ(written[0].rfind("[Setting 1 of 2. Then: Slide the board ", 0), 0u);
+    EXPECT_EQ(written[1].rfind("[Setting 2 of 2: Slide the board ", 0), 0u);
+    ExpectTwoSettingsOf(m_session, fullProgram({"openrise", "RIGHT", "1", 18}), written[0], written[1], "openrise 18");
 }
 
 // Random long jobs of every kind: whenever a plan is made, both settings check clean and
