@@ -241,6 +241,21 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
     EXPECT_NE(hit.err.find(" in of the dowel at Y 15.000: set the dowels elsewhere (shop.ini DOWELS)."),
               std::string::npos)
         << hit.err;
+    // 24 rises of open stringer need 312.148 in of board: 122.148 in of it past the
+    // table's far end in setting 1 (312.148 - 190), more than a shop supporting 100.
+    m_shop.write("shop.ini", "OVERHANG=100\r\n");
+    std::vector<std::string> overhanging = JobArgs(m_shop, {"open", "RIGHT", "1", 24});
+    overhanging.insert(overhanging.end(), {"--settings"});
+    const CliRun over = Cli(overhanging);
+    EXPECT_EQ(over.status, 1);
+    EXPECT_NE(over.out.find("This stringer needs 312.148 in of board; the table holds 190.000 in above the fixture."),
+              std::string::npos)
+        << over.out;
+    EXPECT_NE(over.err.find("in two settings 122.148 in of it stand past the table's end, more than the 100.000 in "
+                            "the shop supports (shop.ini OVERHANG)."),
+              std::string::npos)
+        << over.err;
+    m_shop.write("shop.ini", "DOWELS=X8.000 A3.000 B15.000 D0.500\r\n");
     std::vector<std::string> farFromDowel = JobArgs(m_shop, {"open", "RIGHT", "1", 16});
     farFromDowel.insert(farFromDowel.end(), {"--settings"});
     EXPECT_EQ(Cli(farFromDowel).status, 0);

@@ -362,7 +362,6 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
     // Every moved piece back on the table, the holes on the table in the first position.
     slideHigh = std::min(slideHigh, shop.tableMaxY - shop.dowelY[1]);
     const double holds = shop.tableMaxY - plan.boardStart;
-    const double overhang = std::max(boardLength - holds, slideLow - (plan.boardStart - shop.tableMinY));
     // The slide in whole inches where the range allows, which reads best on a tape.
     double slide = std::ceil(slideLow - 1e-9);
     if (slide > slideHigh)
@@ -374,6 +373,8 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
                                boardLength, slideLow, std::max(slideHigh, 0.0));
         return plan;
     }
+    // Past the table's far end in setting 1, past its foot in setting 2.
+    const double overhang = std::max(boardLength - holds, slide - (plan.boardStart - shop.tableMinY));
     if (overhang > shop.largestOverhang + tol) {
         plan.refusal = cformat("This stringer needs %.3f in of board: in two settings %.3f in of it stand past the "
                                "table's end, more than the %.3f in the shop supports (shop.ini OVERHANG).",
