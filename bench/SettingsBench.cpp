@@ -7,7 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 namespace {
+
+namespace fs = std::filesystem;
 
 void ReadExampleShop(benchmark::State& state)
 {
@@ -31,5 +38,33 @@ void FormatFullStringerFile(benchmark::State& state)
         benchmark::DoNotOptimize(torvelix::FormatStringerFile(settings));
 }
 BENCHMARK(FormatFullStringerFile)->Unit(benchmark::kMicrosecond);
+
+// A setup.ini of 1 MB of plain PASSWORD lines (about 55,000 of them), read as the start
+// and check-settings read it: each line is taken, the last one is digested once. Well
+// under a second (a digest is about a tenth of one).
+void ReadSetupOfOneMegabyteOfPasswords(benchmark::State& state)
+{
+    std::string pattern = (fs::temp_directory_path() / "torvelix-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const fs::path shop = pattern;
+    fs::copy_file(TORVELIX_EXAMPLES_DIR "/shop/stringer.ini", shop / "stringer.ini");
+    std::string text = "[MACHINE SETUP]\r\n";
+    for (int i = 0; text.size() < 1024 * 1024 - 40; ++i)
+        text += "PASSWORD=TREADS" + std::to_string(i) + "\r\n";
+    std::ofstream(shop / "setup.ini", std::ios::binary) << text;
+    for (auto _ : state) {
+        torvelix::Session session;
+        auto load = torvelix::ReadSettings(session, shop);
+        if (!load.ok)
+            state.SkipWithError(load.detail.c_str());
+        benchmark::DoNotOptimize(session.setup.password);
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+    fs::remove_all(shop);
+}
+BENCHMARK(ReadSetupOfOneMegabyteOfPasswords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace

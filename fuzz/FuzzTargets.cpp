@@ -13,6 +13,8 @@
 #include "stringers/miterrise/MiterRiseConfig.h"
 #include "stringers/open/OpenConfig.h"
 #include "stringers/openrise/OpenRiseConfig.h"
+#include "translate/ControllerProfile.h"
+#include "translate/TranslateProof.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 #include "support/JobArgs.h"
@@ -128,6 +130,30 @@ void StringerText(const std::uint8_t* data, std::size_t size)
 void ShopText(const std::uint8_t* data, std::size_t size)
 {
     settingsText<ShopSettings>(asText(data, size), "shop.ini", ParseShopText, FormatShopFile);
+}
+
+void ControllerText(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text = asText(data, size);
+    ControllerProfile profile;
+    const SettingsRead read = ParseControllerProfile(text, profile);
+    check(read.ok || read.lineNumber > 0, "a controller profile's failed read names no line");
+    check(profile.decimals >= 3 && profile.decimals <= 6, "a profile's decimals beyond 3 to 6");
+    check(profile.safeHeight > 0.0 && profile.safeHeight <= 24.0, "a profile's safe height beyond its range");
+    check(profile.maxLineLength == 0 || profile.maxLineLength >= 40, "a profile's line limit below 40");
+    check(profile.preamble.size() <= 50 && profile.postamble.size() <= 50, "more framing lines than a profile holds");
+    const CheckShop shop;
+    for (const std::string& name : BuiltInControllerNames()) {
+        std::string problem;
+        const std::optional<ControllerProfile> builtIn = FindControllerProfile(name, fs::path(), problem);
+        check(builtIn.has_value(), "a built-in controller profile does not read", problem);
+        const ReadBack back = ReadTranslatedProgram(text, *builtIn, shop);
+        check(back.ok || !back.problem.empty(), "a translated program refused without a reason");
+        for (const SweptCut& cut : back.cuts)
+            check(std::isfinite(cut.x1) && std::isfinite(cut.y1) && std::isfinite(cut.z1),
+                  "a cut read back at a number that is not finite");
+        check(std::isfinite(back.runSeconds) && back.runSeconds >= 0.0, "a read-back run time not finite");
+    }
 }
 
 namespace {

@@ -17,6 +17,9 @@ void BoxConfigText(const std::uint8_t* data, std::size_t size);
 void MiterRiseConfigText(const std::uint8_t* data, std::size_t size);
 void OpenRiseConfigText(const std::uint8_t* data, std::size_t size);
 void JobText(const std::uint8_t* data, std::size_t size);
+// The input read as a controller profile, and as a translated program of each built-in
+// profile (the proof's reader).
+void ControllerText(const std::uint8_t* data, std::size_t size);
 // The input is a command line for a stringer page ("box --rises 3 --rise 7.5 ..."), run
 // in the example shop; the program it writes is checked.
 void PageRun(const std::uint8_t* data, std::size_t size);

@@ -23,7 +23,11 @@ files=(share/man/man1/torvelix-cli.1.gz
        share/torvelix/examples/shop/setup.ini
        share/torvelix/examples/shop/stringer.ini
        share/torvelix/examples/shop/shop.ini
-       share/torvelix/examples/shop/jobs.csv)
+       share/torvelix/examples/shop/jobs.csv
+       share/torvelix/controllers/native.ini
+       share/torvelix/controllers/linuxcnc.ini
+       share/torvelix/controllers/mach.ini
+       share/torvelix/controllers/grbl.ini)
 if [ "$gui" = 1 ]; then
   programs+=(bin/torvelix)
   files+=(share/applications/org.torvelix.Torvelix.desktop

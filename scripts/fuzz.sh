@@ -12,7 +12,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 build=${TORVELIX_FUZZ_BUILD_DIR:-$top/build-fuzz}
-all=(setup stringer shop open_config box_config miterrise_config openrise_config job page)
+all=(setup stringer shop open_config box_config miterrise_config openrise_config job controller page)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
@@ -33,6 +33,7 @@ seed() {
     setup) files=("$top"/examples/shop/setup.ini "$top"/tests/golden/*/*/setup.ini) ;;
     stringer) files=("$top"/examples/shop/stringer.ini "$top"/tests/golden/*/*/stringer.ini) ;;
     shop) files=("$top"/examples/shop/shop.ini "$top"/tests/golden/*/*/shop.ini) ;;
+    controller) files=("$top"/controllers/*.ini "$top"/tests/golden/translate/*/*.ngc "$top"/tests/golden/translate/*/*.nc) ;;
     job) files=("$top"/examples/shop/*.csv "$top"/tests/golden/batch/*/job.csv "$top"/tests/golden/batch/*/expected-job.csv) ;;
     page)
       for kind in box open miterrise openrise; do

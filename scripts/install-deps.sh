@@ -34,3 +34,13 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
   "${sudo_cmd[@]}" locale-gen
 fi
+
+# LinuxCNC's stand-alone interpreter (rs274) reads the LinuxCNC translations in a test.
+# It pulls in several hundred packages; a failed install only skips that test.
+if ! dpkg -s linuxcnc-uspace >/dev/null 2>&1; then
+  echo "Installing linuxcnc-uspace (for the rs274 test; optional)"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends linuxcnc-uspace \
+    || echo "linuxcnc-uspace did not install: the rs274 test is skipped"
+fi

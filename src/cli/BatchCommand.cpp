@@ -4,6 +4,8 @@
 #include "CliOperator.h"
 #include "CommandLine.h"
 #include "DrawingExport.h"
+#include "ShopAccess.h"
+#include "TranslateCommand.h"
 #include "Session.h"
 #include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
@@ -11,6 +13,7 @@
 #include "pages/JobVerdict.h"
 #include "util/CText.h"
 #include "settings/SettingsLifecycle.h"
+#include "translate/ControllerProfile.h"
 
 #include <cstdlib>
 #include <ostream>
@@ -85,6 +88,10 @@ int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args,
         err << "torvelix-cli: lengths takes one job file\n";
         return 2;
     }
+    // A lengths file written into the shop folder is written by the shop's one writer.
+    ShopLock lock;
+    if (InShopFolder(dir, LengthsFilePath(args[0])) && !TakeShop(dir, lock, err))
+        return 1;
     Session session;
     if (!loadSettings(session, dir, err))
         return 1;
@@ -109,11 +116,12 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     std::optional<fs::path> outputFile;
     int layoutNumber = 0;
     std::optional<int> fixture;
+    std::optional<std::string> controllerName;
     DrawingOutputs drawings;
     try {
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& word = args[i];
-            if (word == "--layout" || word == "--fixture" || word == "-o") {
+            if (word == "--layout" || word == "--fixture" || word == "-o" || word == "--controller") {
                 if (i + 1 >= args.size())
                     throw UsageError{word + " needs a value"};
                 const std::string& value = args[++i];
@@ -121,6 +129,8 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
                     layoutNumber = readNumber(word, value);
                 else if (word == "--fixture")
                     fixture = readNumber(word, value);
+                else if (word == "--controller")
+                    controllerName = value;
                 else
                     outputFile = value;
             } else if (word == "--dxf" || word == "--pdf" || word == "--preview") {
@@ -144,9 +154,24 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return 2;
     }
 
+    // A batch run writes its program files into the shop folder and saves the job file:
+    // the lock is taken before the job file is read, so a run waiting for another reads
+    // what that one saved.
+    ShopLock lock;
+    if (!TakeShop(dir, lock, err))
+        return 1;
     Session session;
     if (!loadSettings(session, dir, err))
         return 1;
+    const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
+    if (!profile)
+        return 2;
+    // Another controller's program: the batch writes its own beside it, then it is translated.
+    std::optional<TranslatedRun> translated;
+    if (!profile->native) {
+        translated = PlanTranslatedRun(session, *profile, outputFile);
+        outputFile = translated->scratch;
+    }
     if (outputFile) {
         // The program goes where -o says, as if chosen in the save dialog.
         session.setup.autorunPath.clear();
@@ -194,11 +219,15 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
             PrintCheckRefusal(out, err, *session.check);
         return 1;
     }
-    const fs::path program =
-        outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
-    out << "Program written: " << program.string() << "\n";
+    const fs::path program = translated ? translated->target
+                             : outputFile ? *outputFile
+                                          : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    if (!translated)
+        out << "Program written: " << program.string() << "\n";
     if (session.check)
         PrintCheckLine(out, *session.check);
+    if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
+        return 1;
     // The command line prints nothing itself: the shop's label program is started when
     // there is one here; otherwise it says where the labels are, to be printed from the
     // Batch Process page (Print Labels, or Save Labels as PDF...).

@@ -5,9 +5,8 @@
 #include "pages/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 namespace torvelix {
@@ -60,17 +59,14 @@ int RunCheckCommand(const fs::path& dir, const std::vector<std::string>& options
         err << load.message << "\n" << load.detail << "\n";
         return 2;
     }
-    std::error_code error;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in || fs::is_directory(*file, error)) {
-        err << "torvelix-cli: cannot read " << file->string() << "\n";
+    // Never blocks on a FIFO, never reads a device or a huge file without end.
+    const TextFileRead read = ReadTextFile(*file, kMaxCheckedProgramBytes);
+    if (!read.ok()) {
+        err << "torvelix-cli: cannot read " << FileErrorText(*file, TextFileProblem(read, kMaxCheckedProgramBytes))
+            << "\n";
         return 2;
     }
-    const std::string program{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        err << "torvelix-cli: cannot read " << file->string() << "\n";
-        return 2;
-    }
+    const std::string& program = read.text;
     const CheckResult& result = CheckSessionProgram(session, program);
     if (json) {
         out << CheckJson(result, file->string());

@@ -6,10 +6,12 @@
 #include "PageCommand.h"
 #include "PlanCommand.h"
 #include "StairCommand.h"
+#include "TranslateCommand.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopFile.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 #include <filesystem>
 #include <ostream>
@@ -22,7 +24,7 @@ constexpr const char* kUsage =
     "usage: torvelix-cli [--dir DIR] check-settings\n"
     "       torvelix-cli [--dir DIR] open|box|miterrise|openrise [job options] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
-    "                    [--settings | --setting 1|2]\n"
+    "                    [--controller NAME] [--settings | --setting 1|2]\n"
     "job options: --type BOTH|LEFT|RIGHT --material N --fixture N --rises N --rise X --run X\n"
     "             --top-cut NAME --bottom-cut NAME --top-allowance X --bottom-allowance X\n"
     "             --top-extra X --bottom-extra X --stringers N\n"
@@ -32,9 +34,11 @@ constexpr const char* kUsage =
     "       torvelix-cli [--dir DIR] lengths JOBFILE\n"
     "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
+    "                    [--controller NAME]\n"
     "       torvelix-cli [--dir DIR] plan JOBFILE [--boards 10,12,14,16] [--fixture N] [-o PLANNED.csv]\n"
     "                    [--pull-list FILE.csv] [--cut-list FILE.csv] [--pdf FILE.pdf] [--json]\n"
     "       torvelix-cli [--dir DIR] check FILE.tap [--json]\n"
+    "       torvelix-cli [--dir DIR] translate FILE.tap --controller NAME [-o FILE]\n"
     "       torvelix-cli [--dir DIR] stair --total-rise X [--total-run X] [--rises N] [--rise X]\n"
     "                    [--tread X] [--profile NAME] [--json]\n";
 
@@ -83,6 +87,16 @@ int checkSettings(const std::filesystem::path& dir, std::ostream& out, std::ostr
                    shop.labelPrinter.empty() ? "(ask)" : shop.labelPrinter.c_str(),
                    ShopFileExists(dir) ? "" : " (no shop.ini: defaults)");
     return 0;
+}
+
+// Before a command that writes into the shop: the temporary files of runs that were
+// killed (older than an hour) in the shop and the controller's folder.
+void sweepTemporaryFiles(const std::filesystem::path& dir)
+{
+    RemoveStaleTemporaryFiles(dir);
+    Session session;
+    if (ReadSettings(session, dir).ok && session.setup.controllerPath != dir.string())
+        RemoveStaleTemporaryFiles(session.setup.controllerPath);
 }
 
 } // namespace
@@ -156,6 +170,14 @@ int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std
             err << CommandUsage(command);
         return status;
     }
+    if (command == "translate") {
+        const int status = RunTranslateCommand(dir, rest, out, err);
+        if (status == 2)
+            err << CommandUsage(command);
+        return status;
+    }
+    if (command == "lengths" || command == "batch" || IsPageCommand(command))
+        sweepTemporaryFiles(dir);
     if (command == "lengths" || command == "batch" || command == "stair") {
         const int status = command == "lengths" ? RunLengthsCommand(dir, rest, out, err)
                            : command == "batch" ? RunBatchCommand(dir, rest, out, err, force)

@@ -35,22 +35,24 @@ bool CanWritePdf()
 
 bool WriteDrawingOutputs(const DrawingSheet& sheet, const DrawingOutputs& outputs, std::ostream& err)
 {
+    // Each failure is said as "cannot write PATH: REASON"; the writers name the path.
     bool ok = true;
-    auto cannot = [&](const std::filesystem::path& path, const std::string& why) {
-        err << "torvelix-cli: cannot write " << path.string() << (why.empty() ? "" : ": " + why) << "\n";
+    auto cannot = [&](const std::string& why) {
+        err << "torvelix-cli: cannot write " << why << "\n";
         ok = false;
     };
-    if (outputs.dxf && !WriteDrawingDxf(sheet, *outputs.dxf))
-        cannot(*outputs.dxf, "");
-    if (outputs.svg && !WriteDrawingSvg(sheet, *outputs.svg))
-        cannot(*outputs.svg, "");
+    std::string why;
+    if (outputs.dxf && !WriteDrawingDxf(sheet, *outputs.dxf, &why))
+        cannot(why);
+    if (outputs.svg && !WriteDrawingSvg(sheet, *outputs.svg, &why))
+        cannot(why);
     if (outputs.pdf) {
 #ifdef TORVELIX_WITH_PDF
         const QString problem = WriteDrawingPdf({sheet}, *outputs.pdf);
         if (!problem.isEmpty())
-            cannot(*outputs.pdf, problem.toStdString());
+            cannot(problem.toStdString());
 #else
-        cannot(*outputs.pdf, "this command line was built without Qt, which writes PDF");
+        cannot(outputs.pdf->string() + ": this command line was built without Qt, which writes PDF");
 #endif
     }
     return ok;

@@ -4,12 +4,15 @@
 #include "CliOperator.h"
 #include "CommandLine.h"
 #include "DrawingExport.h"
+#include "ShopAccess.h"
 #include "StairCommand.h"
+#include "TranslateCommand.h"
 #include "Session.h"
 #include "pages/FieldChecks.h"
 #include "pages/PageDrawing.h"
 #include "SettingsCommand.h"
 #include "settings/SettingsLifecycle.h"
+#include "translate/ControllerProfile.h"
 #include "stringers/box/BoxPageController.h"
 #include "stringers/miterrise/MiterRisePageController.h"
 #include "stringers/open/OpenPageController.h"
@@ -192,6 +195,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     std::optional<fs::path> outputFile;
     DrawingOutputs drawings;
     std::optional<std::string> yPosition;
+    std::optional<std::string> controllerName;
     std::vector<std::pair<std::string, std::string>> jobOptions;
     TwoSettingsRequest settingsRequest;
     std::vector<std::string> paired;
@@ -208,6 +212,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         }
         if (options[i] == "-o")
             outputFile = options[i + 1];
+        else if (options[i] == "--controller")
+            controllerName = options[i + 1];
         else if (drawings.take(options[i], options[i + 1]))
             continue;
         else if (options[i] == "--y-position" && spec.fixtureY)
@@ -240,6 +246,21 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         err << "torvelix-cli: --setting and --settings make no drawings: leave out --preview, --dxf and --pdf\n";
         return 2;
     }
+    const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
+    if (!profile)
+        return 2;
+    if (settingsRequest.any() && !profile->native) {
+        // The two settings are planned and proven on the shop's own program; another
+        // controller's translation of each setting is not made yet, so none is written.
+        err << "torvelix-cli: --setting and --settings write the native controller's programs only: "
+               "give --controller native\n";
+        return 2;
+    }
+    // Another controller's program: the page writes its own beside it, then it is translated.
+    std::optional<TranslatedRun> translated;
+    // The shop's one writer at a time: a setting written without -o writes the
+    // controller's program and job list.
+    const bool settingWritesShop = settingsRequest.any() && !settingsRequest.planOnly && !outputFile;
     if (settingsRequest.any()) {
         // The page's Run writes its one-setting program into a scratch file; the settings
         // are planned from it and written where the Run would have written.
@@ -257,12 +278,18 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         outputFile = settingsRequest.scratch;
         force = true;
         session.setup.autorunPath.clear();
-    } else if (outputFile) {
-        // The program goes where -o says, as if chosen in the save dialog.
-        session.setup.autorunPath.clear();
-    } else if (session.setup.autorunPath.empty()) {
-        err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
-        return 2;
+    } else {
+        if (!profile->native) {
+            translated = PlanTranslatedRun(session, *profile, outputFile);
+            outputFile = translated->scratch;
+        }
+        if (outputFile) {
+            // The program goes where -o says, as if chosen in the save dialog.
+            session.setup.autorunPath.clear();
+        } else if (session.setup.autorunPath.empty()) {
+            err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
+            return 2;
+        }
     }
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
@@ -317,6 +344,11 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     // recomputes once with every option entered, as the window has done before its Run.
     if (drawings.any())
         page.ReadLengths();
+    // Without -o the Run writes the controller's program and job list: the shop's one
+    // writer at a time.
+    ShopLock lock;
+    if ((settingWritesShop || (!settingsRequest.any() && !outputFile)) && !TakeShop(dir, lock, err))
+        return 1;
     if (settingsRequest.any())
         return RunInTwoSettings(session, page, op, settingsRequest, out, err);
     if (!page.run()) {
@@ -329,11 +361,14 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
     if (session.check)
         PrintCheckLine(out, *session.check);
+    if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
+        return 1;
     // The code profile's verdict is advice: the program is written all the same.
     WarnJobVerdict(session, page.pageIndex(), page.job(), err);
     if (drawings.any()) {
-        const fs::path program =
-            outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+        const fs::path program = translated ? translated->target
+                                 : outputFile ? *outputFile
+                                              : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
         if (!WriteDrawingOutputs(PageDrawingSheet(page, program.string()), drawings, err))
             return 1;
     }

@@ -8,6 +8,7 @@
 #include "pages/PageSettings.h"
 #include "pages/StairPageController.h"
 #include "util/CText.h"
+#include "util/FileCommit.h"
 #include "util/TextFile.h"
 
 #include <cstdlib>
@@ -74,13 +75,27 @@ int RunInTwoSettings(Session& session, StairPageController& page, CliOperator& o
         if (!file)
             return 1;
     }
-    if (!WriteFileAtomically(*file, text)) {
-        err << CannotWriteMessage(*file) << "\n";
-        return 1;
-    }
-    if (!request.outputFile && !WriteJobList(session, page.job().stringersPerProgram)) {
-        err << "Please check the path under the configuration tab\n";
-        return 1;
+    if (request.outputFile) {
+        if (!WriteFileAtomically(*file, text)) {
+            err << CannotWriteMessage(*file) << "\n" << FileProblemText(*file, WriteProblemOf(*file)) << "\n";
+            return 1;
+        }
+    } else {
+        // The setting's program and the job list naming it take their places together, or
+        // neither does.
+        const std::optional<std::string> list = JobListText(session, page.job().stringersPerProgram);
+        if (!list) {
+            err << JobListPathMessage(session) << "\n";
+            return 1;
+        }
+        FileCommit commit(session.startDirectory);
+        if (!commit.stage(*file, text) || !commit.stage(JobListPath(session), *list) || !commit.commit()) {
+            const CommitProblem& problem = commit.problem();
+            err << (problem.file == JobListPath(session) ? std::string(kJobListFailedMessage)
+                                                         : CannotWriteMessage(problem.file))
+                << "\n" << FileProblemText(problem) << "\n";
+            return 1;
+        }
     }
     out << cformat("Setting %d of 2: ", request.setting) << CheckStatusLine(settings.checks[request.setting - 1])
         << "\n";

@@ -77,6 +77,8 @@ struct Session {
     Session();
 
     std::filesystem::path startDirectory; // where setup.ini, stringer.ini and sdraw.tmp live
+    // Opened while another window holds the shop: nothing is run and nothing is saved.
+    bool readOnly = false;
     MachineSetup setup;
     StringerSettings stringer;
     ShopSettings shop;

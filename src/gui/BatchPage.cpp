@@ -265,7 +265,12 @@ CBatchPage::CBatchPage(Session& session, QWidget* parent)
     connect(edit, &QPushButton::clicked, this, [this] { handle([this] { m_controller->edit(); }); });
     connect(info, &QPushButton::clicked, this, &CBatchPage::showInformation);
     connect(printLabels, &QPushButton::clicked, this, [this] { handle([this] { m_controller->printLabels(); }); });
-    connect(labelsPdf, &QPushButton::clicked, this, [this] { handle([this] { m_controller->saveLabelsAsPdf(); }); });
+    connect(labelsPdf, &QPushButton::clicked, this, [this] {
+        std::optional<std::filesystem::path> pdf;
+        handle([this, &pdf] { pdf = m_controller->saveLabelsAsPdf(); });
+        if (pdf) // where the labels went, in the status line
+            emit statusChanged(tr("Saved the labels to %1").arg(QString::fromStdString(pdf->string())));
+    });
     // After Setup the fixture list shows what the dialog left (the sheet has already
     // made its preview pane again for the new table).
     connect(setup, &QPushButton::clicked, this, [this] { handle([this] { m_controller->setup(); }); });
@@ -325,6 +330,14 @@ void CBatchPage::refresh()
     m_path->setText(QString::fromStdString(m_controller->pathText()));
     m_layoutsInList->setText(QString::fromStdString(m_controller->layoutsInListText()));
     m_layoutsRemaining->setText(QString::fromStdString(m_controller->layoutsRemainingText()));
+    // Label actions have nothing to do while Setup leaves labels off: they say so instead.
+    const bool labels = m_session.setup.printLabels != 0;
+    for (const char* name : {"printLabelsButton", "saveLabelsPdfButton"}) {
+        if (auto* action = findChild<QPushButton*>(name)) {
+            action->setEnabled(labels);
+            action->setToolTip(labels ? QString() : tr("Labels are off: turn on Print Labels in Setup, then run the layout."));
+        }
+    }
 }
 
 void CBatchPage::refreshList()
@@ -368,6 +381,11 @@ void CBatchPage::refreshList()
                 item->setToolTip(tip);
             }
         }
+        // A refused record's line is there to be seen, not checked.
+        const Qt::ItemFlags flags = line.refused ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+        if (item->flags() != flags)
+            item->setFlags(flags);
         const QColor colour = colourOf(line.colour);
         if (item->foreground().color() != colour)
             item->setForeground(colour);

@@ -1,5 +1,7 @@
 #include "BoxConfigDlg.h"
 
+#include "UnitField.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -300,23 +302,23 @@ CBoxConfigDlg::CBoxConfigDlg(Session& session, Operator& op, QWidget* parent)
 
     auto* boxGroup = new QGroupBox("Box Stringers", this);
     auto* boxForm = new QFormLayout(boxGroup);
-    boxForm->addRow("Tread Thickness:", addEdit(BoxField::TreadThickness, "treadThickness"));
-    boxForm->addRow("Tread Gap:", addEdit(BoxField::TreadGap, "treadGap"));
-    boxForm->addRow("Riser Gap:", addEdit(BoxField::RiserGap, "riserGap"));
-    boxForm->addRow("Solid Riser Thickness:", addEdit(BoxField::SolidRiserThickness, "solidRiserThickness"));
-    boxForm->addRow("Ply Riser Thickness:", addEdit(BoxField::PlyRiserThickness, "plyRiserThickness"));
-    boxForm->addRow("Relief:", addEdit(BoxField::Relief, "relief"));
-    boxForm->addRow("Offset:", addEdit(BoxField::Offset, "offset"));
-    boxForm->addRow("Nose Overhang:", addEdit(BoxField::NoseOverhang, "noseOverhang"));
-    boxForm->addRow("Wedge Angle:", addEdit(BoxField::WedgeAngle, "wedgeAngle"));
-    boxForm->addRow("Drill Depth:", addEdit(BoxField::DrillDepth, "drillDepth"));
+    boxForm->addRow("Tread Thickness:", WithUnit(addEdit(BoxField::TreadThickness, "treadThickness"), "in"));
+    boxForm->addRow("Tread Gap:", WithUnit(addEdit(BoxField::TreadGap, "treadGap"), "in"));
+    boxForm->addRow("Riser Gap:", WithUnit(addEdit(BoxField::RiserGap, "riserGap"), "in"));
+    boxForm->addRow("Solid Riser Thickness:", WithUnit(addEdit(BoxField::SolidRiserThickness, "solidRiserThickness"), "in"));
+    boxForm->addRow("Ply Riser Thickness:", WithUnit(addEdit(BoxField::PlyRiserThickness, "plyRiserThickness"), "in"));
+    boxForm->addRow("Relief:", WithUnit(addEdit(BoxField::Relief, "relief"), "in"));
+    boxForm->addRow("Offset:", WithUnit(addEdit(BoxField::Offset, "offset"), "in"));
+    boxForm->addRow("Nose Overhang:", WithUnit(addEdit(BoxField::NoseOverhang, "noseOverhang"), "in"));
+    boxForm->addRow("Wedge Angle:", WithUnit(addEdit(BoxField::WedgeAngle, "wedgeAngle"), "\u00b0"));
+    boxForm->addRow("Drill Depth:", WithUnit(addEdit(BoxField::DrillDepth, "drillDepth"), "in"));
     boxForm->addRow("Drill:", m_drill);
     boxForm->addRow("Cut Type:", m_cutType);
 
     auto* bitsGroup = new QGroupBox("Bits", this);
     auto* bits = new QGridLayout(bitsGroup);
-    bits->addWidget(new QLabel("Diameter", bitsGroup), 0, 1);
-    bits->addWidget(new QLabel("Angle", bitsGroup), 0, 2);
+    bits->addWidget(new QLabel("Diameter (in)", bitsGroup), 0, 1);
+    bits->addWidget(new QLabel("Angle (\u00b0)", bitsGroup), 0, 2);
     bits->addWidget(new QLabel("Tool Number", bitsGroup), 0, 3);
     bits->addWidget(new QLabel("Box Route:", bitsGroup), 1, 0);
     bits->addWidget(addEdit(BoxField::RouteDiameter, "routeDiameter"), 1, 1);
@@ -330,9 +332,9 @@ CBoxConfigDlg::CBoxConfigDlg(Session& session, Operator& op, QWidget* parent)
     auto* shortGrid = new QGridLayout(shortGroup);
     shortGrid->addWidget(m_shortRise, 0, 0, 1, 2);
     shortGrid->addWidget(m_shortRiseLimitLabel, 1, 0);
-    shortGrid->addWidget(addEdit(BoxField::ShortRiseLimit, "shortRiseLimit"), 1, 1);
+    shortGrid->addWidget(WithUnit(addEdit(BoxField::ShortRiseLimit, "shortRiseLimit"), "in"), 1, 1);
     shortGrid->addWidget(m_shortRiseAmountLabel, 2, 0);
-    shortGrid->addWidget(addEdit(BoxField::ShortRiseAmount, "shortRiseAmount"), 2, 1);
+    shortGrid->addWidget(WithUnit(addEdit(BoxField::ShortRiseAmount, "shortRiseAmount"), "in"), 2, 1);
 
     auto* load = new QPushButton("Load", this);
     load->setObjectName("loadButton");
@@ -433,8 +435,8 @@ void CBoxConfigDlg::showFields()
     const bool shown = m_controller->useShortRise;
     m_shortRiseLimitLabel->setVisible(shown);
     m_shortRiseAmountLabel->setVisible(shown);
-    m_edits[BoxField::ShortRiseLimit]->setVisible(shown);
-    m_edits[BoxField::ShortRiseAmount]->setVisible(shown);
+    m_edits[BoxField::ShortRiseLimit]->parentWidget()->setVisible(shown); // with its unit
+    m_edits[BoxField::ShortRiseAmount]->parentWidget()->setVisible(shown);
     m_showing = false;
 }
 

@@ -1,16 +1,25 @@
 #include "DrawingActions.h"
 
+#include "Application.h"
 #include "DrawingSheetPainter.h"
 #include "drawing/DrawingDxf.h"
 #include "drawing/DrawingSvg.h"
 
+#include "SheetPage.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolBar>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace torvelix {
 
@@ -23,13 +32,14 @@ QString ExportDrawingFile(const std::vector<DrawingSheet>& sheets, const QString
     if (type == QLatin1String("pdf"))
         return WriteDrawingPdf(sheets, file);
     bool written = false;
+    std::string why;
     if (type == QLatin1String("dxf"))
-        written = WriteDrawingDxf(sheets.front(), file);
+        written = WriteDrawingDxf(sheets.front(), file, &why);
     else if (type == QLatin1String("svg"))
-        written = WriteDrawingSvg(sheets.front(), file);
+        written = WriteDrawingSvg(sheets.front(), file, &why);
     else
         return QStringLiteral("Choose a file of type .dxf, .pdf or .svg.");
-    return written ? QString() : QStringLiteral("Cannot write %1.").arg(path);
+    return written ? QString() : QString::fromStdString(why);
 }
 
 DrawingActions::DrawingActions(std::function<std::vector<DrawingSheet>()> makeSheets,
@@ -69,9 +79,31 @@ void DrawingActions::exportDrawing()
     // A name typed without its type takes the type of the filter chosen.
     if (QFileInfo(path).suffix().isEmpty())
         path += filter == dxf ? ".dxf" : filter == svg ? ".svg" : ".pdf";
-    const QString problem = ExportDrawingFile(sheets, path);
-    if (!problem.isEmpty())
-        QMessageBox::warning(this, tr("Export Drawing"), problem);
+    QString problem;
+    try {
+        problem = ExportDrawingFile(sheets, path);
+    } catch (const std::exception& failure) {
+        problem = QString::fromLocal8Bit(failure.what()); // out of memory, say: the window goes on
+    }
+    if (!problem.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Export Drawing"), tr("The drawing was not written."),
+                        QMessageBox::Ok, this);
+        box.setInformativeText(problem);
+        box.exec();
+        return;
+    }
+    tell(tr("Exported the drawing to %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+}
+
+void DrawingActions::tell(const QString& text)
+{
+    // The page this row stands on says it in the window's status line.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* page = qobject_cast<SheetPage*>(up)) {
+            emit page->statusChanged(text);
+            return;
+        }
+    }
 }
 
 void DrawingActions::print()
@@ -86,8 +118,36 @@ void DrawingActions::print()
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName("drawingPrintPreview");
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&sheets](QPrinter* target) { PrintDrawingSheets(*target, sheets); });
-    preview.exec();
+            [&sheets](QPrinter* target) {
+                try {
+                    PrintDrawingSheets(*target, sheets);
+                } catch (const std::exception& failure) {
+                    ReportActionFailure(QString::fromLocal8Bit(failure.what()));
+                }
+            });
+    FitPrintPreview(preview);
+    // The dialog is accepted once its print dialog was, and the sheets printed.
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    const QString count = sheets.size() == 1 ? tr("the drawing") : tr("%1 drawing sheets").arg(sheets.size());
+    if (!printer.outputFileName().isEmpty())
+        tell(tr("Printed %1 to %2").arg(count, QDir::toNativeSeparators(printer.outputFileName())));
+    else
+        tell(tr("Printed %1 on %2").arg(count, printer.printerName()));
+}
+
+void FitPrintPreview(QDialog& preview)
+{
+    // The preview's toolbar puts what does not fit (its Print button last) behind an
+    // arrow: the dialog opens wide enough for the whole toolbar and tall enough for a
+    // page, within the screen.
+    preview.ensurePolished();
+    QSize size(900, 700);
+    if (const QToolBar* tools = preview.findChild<QToolBar*>())
+        size.setWidth(std::max(size.width(), tools->sizeHint().width() + 40));
+    if (const QScreen* screen = preview.screen() ? preview.screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(20, 60));
+    preview.resize(size);
 }
 
 } // namespace torvelix

@@ -4,6 +4,7 @@
 
 #include "drawing/StringerDrawing.h"
 
+#include <QDialog>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -23,9 +24,16 @@ public:
     void print();
 
 private:
+    // The status line of the page this row stands on.
+    void tell(const QString& text);
+
     std::function<std::vector<DrawingSheet>()> m_makeSheets;
     std::function<QString()> m_suggestedName;
 };
+
+// Sizes a print preview so that its whole toolbar, the Print button with it, is in view
+// (within the screen).
+void FitPrintPreview(QDialog& preview);
 
 // Writes sheets to path as the path's type says (.dxf, .pdf or .svg; a DXF or SVG file
 // holds the first sheet). An empty text when written, else why not.

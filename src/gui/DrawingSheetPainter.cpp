@@ -1,5 +1,8 @@
 #include "DrawingSheetPainter.h"
 
+#include "util/TextFile.h"
+
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLocale>
@@ -8,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <clocale>
 #include <cmath>
@@ -273,11 +275,14 @@ QString WriteDrawingPdf(const std::vector<DrawingSheet>& sheets, const std::file
         app = std::make_unique<QGuiApplication>(argc, argv);
         std::setlocale(LC_ALL, locale.c_str());
     }
-    QSaveFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    // Drawn in memory, then written as every drawing is: beside the target and put in
+    // its place whole, a FIFO or a device in its place refused, every error with its
+    // reason.
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("TORVELIX"));
         pdf.setTitle(sheets.empty() ? QString() : QString::fromStdString(sheets.front().title));
         pdf.setResolution(600);
@@ -286,10 +291,11 @@ QString WriteDrawingPdf(const std::vector<DrawingSheet>& sheets, const std::file
         pdf.setPageLayout(QPageLayout(QPageSize(metric ? QPageSize::A4 : QPageSize::Letter), QPageLayout::Landscape,
                                       QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter));
         if (!PrintDrawingSheets(pdf, sheets.empty() ? std::vector<DrawingSheet>{DrawingSheet{}} : sheets))
-            return QStringLiteral("the PDF could not be drawn");
+            return QString::fromStdString(FileErrorText(path, "the PDF could not be drawn"));
     }
-    if (!file.commit())
-        return file.errorString();
+    std::string why;
+    if (!WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &why))
+        return QString::fromStdString(why);
     return {};
 }
 

@@ -28,7 +28,7 @@ bool PrintDrawingSheets(QPagedPaintDevice& device, const std::vector<DrawingShee
 
 // Writes the sheets as a PDF file (letter, landscape; one page a sheet), atomically.
 // Works without a window: a command-line caller gets an off-screen Qt GUI application
-// made for it. An empty text when written, else what went wrong.
+// made for it. An empty text when written, else what went wrong ("PATH: REASON").
 QString WriteDrawingPdf(const std::vector<DrawingSheet>& sheets, const std::filesystem::path& path);
 
 } // namespace torvelix

@@ -1,5 +1,8 @@
 #include "LabelPrinting.h"
 
+#include "util/TextFile.h"
+
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -103,18 +106,28 @@ LabelPrintOutcome LabelPrinting::print(const std::vector<Label>& labels, int cop
     return painter.end() && painted ? LabelPrintOutcome::Printed : LabelPrintOutcome::Failed;
 }
 
-bool LabelPrinting::writePdf(const std::vector<Label>& labels, const std::filesystem::path& pdf) const
+std::string LabelPrinting::writePdf(const std::vector<Label>& labels, const std::filesystem::path& pdf) const
 {
-    QPdfWriter writer(QString::fromStdString(pdf.string()));
-    writer.setResolution(300);
-    writer.setPageLayout(LabelPage(labelWidth(), labelHeight()));
-    writer.setTitle(QStringLiteral("Labels"));
-    writer.setCreator(QStringLiteral("torvelix"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    const bool painted = paint(painter, labels, 1, [&] { return writer.newPage(); });
-    return painter.end() && painted;
+    // Drawn in memory, then put in place whole beside its target, as every file is.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(LabelPage(labelWidth(), labelHeight()));
+        writer.setTitle(QStringLiteral("Labels"));
+        writer.setCreator(QStringLiteral("torvelix"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return FileErrorText(pdf, "the PDF could not be drawn");
+        const bool painted = paint(painter, labels, 1, [&] { return writer.newPage(); });
+        if (!painter.end() || !painted)
+            return FileErrorText(pdf, "the PDF could not be drawn");
+    }
+    std::string why;
+    WriteFileAtomically(pdf, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &why);
+    return why;
 }
 
 } // namespace torvelix

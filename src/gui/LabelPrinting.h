@@ -25,7 +25,7 @@ public:
     // it is remembered in shop.ini and used without asking after that.
     LabelPrintOutcome print(const std::vector<Label>& labels, int copies);
     // The labels into a PDF, one label a page.
-    bool writePdf(const std::vector<Label>& labels, const std::filesystem::path& pdf) const;
+    std::string writePdf(const std::vector<Label>& labels, const std::filesystem::path& pdf) const;
 
     // The printers of this computer (the system's list; a test gives its own).
     std::function<QStringList()> printerNames;

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,7 +52,8 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
 {
     setObjectName("mainSheet");
     setWindowTitle(QString::fromStdString(
-        cformat("%s %s", session.setup.appName.c_str(), kVersionText)));
+        cformat("%s %s", session.setup.appName.c_str(), kVersionText)
+        + (session.readOnly ? " \u2014 read-only: open in another window" : "")));
     setWindowIcon(MakeAppIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -98,6 +100,16 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
         connect(sheetPage, &SheetPage::runFinished, this, [this] { m_runs = std::max(0, m_runs - 1); });
     }
 
+    // Read-only: the pages show their jobs, no Run button can be pressed, and the status
+    // line says why.
+    if (session.readOnly) {
+        for (QPushButton* run : findChildren<QPushButton*>("runButton")) {
+            run->setEnabled(false);
+            run->setToolTip("Read-only: this shop is open in another window.");
+        }
+        m_status->showMessage("Read-only: this shop is open in another window. Nothing is run or saved here.");
+    }
+
     const int last = session.setup.lastPage;
     m_pages->setCurrentIndex(last >= 0 && last < m_pages->count() ? last : 0);
     m_current = m_pages->currentIndex();
@@ -116,20 +128,16 @@ CMainSheet::CMainSheet(Session& session, QWidget* parent)
     m_close->setObjectName("closeButton");
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    addShortcuts();
 
     // The form keeps its width; the preview takes what the window gains.
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName("sheetSplitter");
     m_splitter->setChildrenCollapsible(false);
-    // The form scrolls when the screen is shorter than the tallest page (1024x768), so
-    // the preview, the status line and Close stay in view.
-    m_formScroll = new QScrollArea(this);
-    m_formScroll->setObjectName("formScroll");
-    m_formScroll->setFrameShape(QFrame::NoFrame);
-    m_formScroll->setWidgetResizable(true);
-    m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_formScroll->setWidget(m_pages);
-    m_splitter->addWidget(m_formScroll);
+    // Each stringer page scrolls its own form when the screen is shorter than the page
+    // (1024x768), under tabs that stay in view; the preview, the status line and Close
+    // stay in view too.
+    m_splitter->addWidget(m_pages);
     m_splitter->addWidget(m_preview);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -171,7 +179,7 @@ void CMainSheet::restoreWindow()
     }
     if (!m_splitter->restoreState(settings.value("sheet/splitter").toByteArray()))
     {
-        const int form = m_pages->sizeHint().width() + m_formScroll->verticalScrollBar()->sizeHint().width();
+        const int form = m_pages->sizeHint().width();
         m_splitter->setSizes({form, width() - form});
     }
 }
@@ -206,6 +214,56 @@ void CMainSheet::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+void CMainSheet::addShortcuts()
+{
+    // The same keys on every page, held by the shown page's buttons only: keys held by
+    // the hidden pages' buttons too would be ambiguous and press none.
+    struct Key {
+        const char* button;
+        QKeySequence keys;
+        const char* what;
+    };
+    const Key keys[] = {
+        {"runButton", QKeySequence(Qt::CTRL | Qt::Key_R), "Write the program"},
+        {"configurationButton", QKeySequence(Qt::CTRL | Qt::Key_K), "The page's bits and construction"},
+        {"setupButton", QKeySequence(Qt::CTRL | Qt::Key_Comma), "The machine, materials and fixtures"},
+    };
+    for (int i = 0; i < m_pages->count(); ++i) {
+        for (const Key& key : keys) {
+            if (auto* button = page(i)->findChild<QPushButton*>(key.button)) {
+                button->setShortcut(i == m_current ? key.keys : QKeySequence());
+                if (button->toolTip().isEmpty())
+                    button->setToolTip(QString("%1 (%2)").arg(key.what, key.keys.toString(QKeySequence::NativeText)));
+            }
+        }
+    }
+    if (m_close->shortcut().isEmpty()) {
+        m_close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        m_close->setToolTip(QString("End the program (%1)").arg(m_close->shortcut().toString(QKeySequence::NativeText)));
+    }
+}
+
+void CMainSheet::reject()
+{
+    if (m_closing)
+        return;
+    if (!m_closeStep) {
+        QDialog::reject();
+        return;
+    }
+    // Run from the event loop, not inside the click or close that asked for it: its
+    // questions and messages are modal over the window, which goes only afterwards.
+    m_closing = true;
+    QTimer::singleShot(0, this, [this] {
+        const bool close = m_closeStep();
+        m_closing = false;
+        if (!close)
+            return;
+        m_closeStep = nullptr; // done: the window goes now
+        QDialog::reject();
+    });
+}
+
 SheetPage* CMainSheet::page(int index) const
 {
     return static_cast<SheetPage*>(m_pages->widget(index));
@@ -236,6 +294,7 @@ void CMainSheet::onPageChanged(int index)
     }
     m_current = index;
     page(index)->activatePage();
+    addShortcuts();
 }
 
 } // namespace torvelix

@@ -2,9 +2,10 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QTabWidget;
 class QPushButton;
-class QScrollArea;
 class QSplitter;
 class QLabel;
 class QStatusBar;
@@ -34,6 +35,13 @@ public:
     QSplitter* splitter() const { return m_splitter; }
     QStatusBar* statusBar() const { return m_status; }
     bool runInProgress() const { return m_runs > 0; }
+    // What closing does before the window goes (the exit save, its questions and
+    // messages, shown over the window); false keeps the window open. Runs once for each
+    // close the operator asks for (Close, the window's close button).
+    void setCloseStep(std::function<bool()> step) { m_closeStep = std::move(step); }
+
+public slots:
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,13 +49,15 @@ protected:
 
 private:
     void restoreWindow();
+    // Run (Ctrl+R), Configuration (Ctrl+K) and Setup (Ctrl+,) on the shown page, and
+    // Close (Ctrl+Q).
+    void addShortcuts();
     void saveWindow() const;
     void onPageChanged(int index);
     class SheetPage* page(int index) const;
 
     Session& m_session;
     QTabWidget* m_pages;
-    QScrollArea* m_formScroll = nullptr;
     CPreviewWnd* m_preview;
     QPushButton* m_close;
     QSplitter* m_splitter;
@@ -55,6 +65,8 @@ private:
     QLabel* m_runWarnings; // the last Run's check warnings, named
     int m_current = 0;
     int m_runs = 0; // Runs under way (a Run shows its save dialog and messages modally)
+    std::function<bool()> m_closeStep;
+    bool m_closing = false; // the close step is running (a second close waits for it)
 };
 
 } // namespace torvelix

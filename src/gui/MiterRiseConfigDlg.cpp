@@ -30,7 +30,7 @@ CMiterRiseConfigDlg::CMiterRiseConfigDlg(Session& session, Operator& op, QWidget
 
     auto* bits = new QGroupBox("Bits", this);
     auto* grid = new QGridLayout(bits);
-    grid->addWidget(new QLabel("Tool Diameter", bits), 0, 1);
+    grid->addWidget(new QLabel("Tool Diameter (in)", bits), 0, 1);
     grid->addWidget(new QLabel("Tool Number", bits), 0, 2);
     grid->addWidget(new QLabel("Miter Cut:", bits), 1, 0);
     grid->addWidget(m_miterDiameter, 1, 1);

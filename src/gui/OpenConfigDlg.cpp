@@ -1,5 +1,7 @@
 #include "OpenConfigDlg.h"
 
+#include "UnitField.h"
+
 #include "stringers/open/OpenConfig.h"
 
 #include <QFormLayout>
@@ -24,7 +26,7 @@ COpenConfigDlg::COpenConfigDlg(Session& session, Operator& op, QWidget* parent)
 
     auto* bit = new QGroupBox("Bit", this);
     auto* form = new QFormLayout(bit);
-    form->addRow("Tool Diameter:", m_diameter);
+    form->addRow("Tool Diameter:", WithUnit(m_diameter, "in"));
     form->addRow("Tool Number:", m_tool);
     auto* load = new QPushButton("Load", bit);
     load->setObjectName("loadButton");

@@ -1,5 +1,7 @@
 #include "OpenRiseConfigDlg.h"
 
+#include "UnitField.h"
+
 #include "stringers/openrise/OpenRiseConfig.h"
 
 #include <QComboBox>
@@ -42,9 +44,9 @@ COpenRiseConfigDlg::COpenRiseConfigDlg(Session& session, Operator& op, QWidget* 
 
     auto* stringer = new QGroupBox("Open Rise Stringer", this);
     auto* form = new QFormLayout(stringer);
-    form->addRow("Tread Thickness:", m_treadThickness);
-    form->addRow("Nose Length:", m_noseLength);
-    form->addRow("Offset:", m_offset);
+    form->addRow("Tread Thickness:", WithUnit(m_treadThickness, "in"));
+    form->addRow("Nose Length:", WithUnit(m_noseLength, "in"));
+    form->addRow("Offset:", WithUnit(m_offset, "in"));
     form->addRow("Drill:", m_drill);
     // Kept in the settings and checked on OK, but used by no toolpath: not shown.
     auto* cornerLabel = new QLabel("Corner Radius:", stringer);
@@ -55,7 +57,7 @@ COpenRiseConfigDlg::COpenRiseConfigDlg(Session& session, Operator& op, QWidget* 
 
     auto* bit = new QGroupBox("Bit", this);
     auto* grid = new QGridLayout(bit);
-    grid->addWidget(new QLabel("Diameter", bit), 0, 1);
+    grid->addWidget(new QLabel("Diameter (in)", bit), 0, 1);
     grid->addWidget(new QLabel("Number", bit), 0, 2);
     grid->addWidget(new QLabel("Step:", bit), 1, 0);
     grid->addWidget(m_stepDiameter, 1, 1);

@@ -29,6 +29,9 @@ QColor toQColor(Rgb colour)
 constexpr double kWheelZoom = 1.25;
 // The stringer fitted with this much room (inches) around it.
 constexpr double kStringerMargin = 2.0;
+// The strip under the drawing that holds the scale bar (pixels): the bar never covers
+// what is drawn.
+constexpr int kScaleStrip = 22;
 
 } // namespace
 
@@ -44,6 +47,8 @@ CPreviewCanvas::CPreviewCanvas(Session& session, QWidget* parent)
     setPalette(palette);
     setCursor(Qt::CrossCursor);
     setMouseTracking(true); // the tooltip follows the cursor
+    // The drawing is the contents; the scale bar stands in the strip below them.
+    setContentsMargins(0, 0, 0, kScaleStrip);
     beginDrawing();
 }
 
@@ -257,14 +262,15 @@ void CPreviewCanvas::paintScaleBar(QPainter& painter) const
     const ScaleBar bar = ChooseScaleBar(m_geometry.scale(), area.width() / 3);
     if (bar.pixels <= 0)
         return;
+    // In the strip under the drawing: the bar, and its length beside it.
     const int x = area.left() + 10;
-    const int y = area.bottom() - 10;
+    const int y = area.bottom() + kScaleStrip / 2 + 1;
     painter.setPen(QPen(Qt::black, 1));
-    painter.fillRect(QRect(x - 4, y - 20, bar.pixels + 8, 26), QColor(255, 255, 255, 200));
     painter.drawLine(x, y, x + bar.pixels, y);
-    painter.drawLine(x, y - 4, x, y + 2);
-    painter.drawLine(x + bar.pixels, y - 4, x + bar.pixels, y + 2);
-    painter.drawText(QRect(x, y - 19, bar.pixels, 15), Qt::AlignCenter, QString::fromStdString(bar.label));
+    painter.drawLine(x, y - 4, x, y + 4);
+    painter.drawLine(x + bar.pixels, y - 4, x + bar.pixels, y + 4);
+    painter.drawText(QRect(x + bar.pixels + 6, area.bottom() + 1, area.width() - bar.pixels - 16, kScaleStrip - 2),
+                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(bar.label));
 }
 
 void CPreviewCanvas::paintEvent(QPaintEvent* event)

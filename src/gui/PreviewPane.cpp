@@ -41,14 +41,15 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     }
     connect(fitTable, &QPushButton::clicked, m_canvas, &CPreviewCanvas::fitTable);
     connect(fitStringer, &QPushButton::clicked, m_canvas, &CPreviewCanvas::fitStringer);
+    // The hint under the drawing, on a line of its own: never cut by the buttons.
     auto* hint = new QLabel(tr("Wheel: zoom   Drag: pan"), this);
     hint->setObjectName("previewHint");
     hint->setEnabled(false);
+    hint->setWordWrap(true);
     auto* tools = new QHBoxLayout;
     tools->addWidget(fitTable);
     tools->addWidget(fitStringer);
     tools->addStretch();
-    tools->addWidget(hint);
 
     // The legend: a swatch in each kind's colour and its name, in two columns.
     auto* legend = new QGridLayout;
@@ -77,6 +78,7 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(tools);
     layout->addWidget(m_canvas, 1);
+    layout->addWidget(hint);
     layout->addLayout(legend);
     m_checkStatus->setObjectName("checkStatus");
     m_checkStatus->setWordWrap(true);

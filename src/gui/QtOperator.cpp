@@ -19,6 +19,8 @@ QtOperator::QtOperator(Session& session, QWidget* parent, std::function<QWidget*
 
 void QtOperator::message(std::string_view text, Icon icon)
 {
+    if (m_quiet)
+        return;
     QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
                     m_parent->window()->windowTitle(), QString::fromUtf8(text.data(), static_cast<int>(text.size())),
                     QMessageBox::Ok, m_parent);
@@ -91,6 +93,8 @@ std::optional<std::filesystem::path> QtOperator::chooseOpenFile(const FileDialog
 
 void QtOperator::focusField(FieldId field)
 {
+    if (m_quiet)
+        return;
     if (QWidget* widget = m_focus ? m_focus(field) : nullptr)
         widget->setFocus();
 }

@@ -31,6 +31,10 @@ public:
     void minimiseWindow() override;
     void closeApplication() override;
 
+    // While quiet (a recompute as the operator types), field messages and focus moves
+    // are left out: the page shows what does not read beside the field.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+
     // The file last chosen in a save dialog (the program a Run wrote); empty before.
     const std::filesystem::path& lastSavedFile() const { return m_lastSaved; }
 
@@ -39,6 +43,7 @@ private:
     QWidget* m_parent;
     std::filesystem::path m_lastSaved;
     std::function<QWidget*(FieldId)> m_focus;
+    bool m_quiet = false;
 };
 
 } // namespace torvelix

@@ -164,14 +164,14 @@ CSetupDlg::CSetupDlg(Session& session, QWidget* parent)
     addField(feedGrid, 0, F::RoutingFeed, "Routing:", Kind::Edit);
     addField(feedGrid, 1, F::NoseFeed, "Nose:", Kind::Edit);
     addField(feedGrid, 2, F::CutoffFeed, "Cutoff:", Kind::Edit);
-    addField(feedGrid, 3, F::MitreFeed, "Mitre:", Kind::Edit);
+    addField(feedGrid, 3, F::MitreFeed, "Miter:", Kind::Edit);
     addField(feedGrid, 4, F::VerticalFeed, "Vertical Axes:", Kind::Edit);
     material->addWidget(feeds, row++, 0, 1, 3);
     auto* passes = new QGroupBox("Passes", materialBox);
     passes->setObjectName("passesGroup");
     auto* passGrid = new QGridLayout(passes);
     addField(passGrid, 0, F::CutoffPasses, "Cutoff:", Kind::Edit);
-    addField(passGrid, 1, F::MitrePasses, "Mitre:", Kind::Edit);
+    addField(passGrid, 1, F::MitrePasses, "Miter:", Kind::Edit);
     addField(passGrid, 2, F::OffsetPasses, "Offset:", Kind::Edit);
     material->addWidget(passes, row++, 0, 1, 3);
     addField(material, row++, F::DrillPecks, "Drill Pecks:", Kind::Edit);
@@ -244,14 +244,14 @@ CSetupDlg::CSetupDlg(Session& session, QWidget* parent)
     // ---- Commands, folders, switches and the password, across the dialog
     auto* general = new QGridLayout;
     row = 0;
-    addField(general, row++, F::StartCommand, "Auxilary Start Command:", Kind::Edit);
-    addField(general, row++, F::EndCommand, "Auxilary End Command:", Kind::Edit);
+    addField(general, row++, F::StartCommand, "Auxiliary Start Command:", Kind::Edit);
+    addField(general, row++, F::EndCommand, "Auxiliary End Command:", Kind::Edit);
     addField(general, row++, F::AutorunPath, "AutoRun Path:", Kind::Edit);
     addField(general, row++, F::InstallPath, "Install Path:", Kind::Edit);
     addField(general, row++, F::ControllerPath, "Controller Path:", Kind::Edit);
     addField(general, row++, F::MachineType, "Machine Type:", Kind::List);
     general->addWidget(addCheck(SetupCheck::PrintLabels, "Print Labels", "printLabels"), row++, 0, 1, 2);
-    general->addWidget(addCheck(SetupCheck::VacuumZones, "Programatically Controlled Vacuum Zones", "vacuumZones"),
+    general->addWidget(addCheck(SetupCheck::VacuumZones, "Programmatically Controlled Vacuum Zones", "vacuumZones"),
                        row++, 0, 1, 2);
     general->addWidget(addCheck(SetupCheck::UsePassword, "Use Password", "usePassword"), row++, 0, 1, 2);
     addField(general, row++, F::Password, "Password:", Kind::Edit);
@@ -380,6 +380,7 @@ void CSetupDlg::addField(QGridLayout* grid, int row, SetupField id, const char* 
     if (const char* unit = unitOf(id)) {
         auto* unitLabel = new QLabel(unit, owner);
         unitLabel->setObjectName(QString(objectNameOf(id)) + "Unit");
+        m_units[id] = unitLabel;
         grid->addWidget(unitLabel, row, 2);
     }
 }
@@ -437,6 +438,9 @@ void CSetupDlg::pushFields()
         const FieldState& state = m_controller->field(id);
         label->setVisible(state.visible);
         fieldWidget(id)->setVisible(state.visible);
+        // A hidden field's unit goes with it (no lone "in" row).
+        if (auto unit = m_units.find(id); unit != m_units.end())
+            unit->second->setVisible(state.visible);
     }
     for (const auto& [id, check] : m_checks)
         check->setChecked(m_controller->checked(id));

@@ -51,6 +51,7 @@ private:
     std::map<SetupField, QLineEdit*> m_edits;
     std::map<SetupField, QComboBox*> m_lists;
     std::map<SetupField, QLabel*> m_labels;
+    std::map<SetupField, QLabel*> m_units; // beside the length and feed fields
     std::map<SetupCheck, QCheckBox*> m_checks;
     QRadioButton* m_minimize = nullptr;
     QRadioButton* m_close = nullptr;

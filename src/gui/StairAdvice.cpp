@@ -5,6 +5,7 @@
 #include "StairPage.h"
 #include "pages/JobVerdict.h"
 #include "util/CText.h"
+#include "util/InchText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,11 @@ StairAdvice::StairAdvice(Session& session, StairPage& page)
 void StairAdvice::refresh()
 {
     const StairPageController& controller = m_page.controller();
-    const JobVerdict verdict = PageJobVerdict(m_session, controller.pageIndex(), controller.job());
+    // While a field does not read, the job keeps its last valid values: a verdict of
+    // them would judge a stair the fields no longer describe.
+    const JobVerdict verdict = controller.invalidField()
+                                   ? JobVerdict{}
+                                   : PageJobVerdict(m_session, controller.pageIndex(), controller.job());
     const QString text = QString::fromStdString(verdict.text);
     if (m_verdict->text() != text)
         m_verdict->setText(text);
@@ -65,9 +70,12 @@ void StairAdvice::openCalculator()
     // The profile the stair was worked out under judges the page's jobs from now on.
     m_session.chosenProfile = dialog.profileName();
     const StairFigures& stair = *dialog.chosen();
+    // Entered as the page shows them (three decimals, or a fraction where they are not
+    // exact): the page's totals are those typed in the calculator, and stay so when the
+    // page fills its fields again.
     m_page.enterFields({{FieldId::Rises, cformat("%d", stair.rises)},
-                        {FieldId::RiseHeight, cformat("%.4f", stair.rise)},
-                        {FieldId::RoughCut, cformat("%.4f", stair.run)}});
+                        {FieldId::RiseHeight, ExactInchText(toFloat(stair.rise))},
+                        {FieldId::RoughCut, ExactInchText(toFloat(stair.run))}});
 }
 
 } // namespace torvelix

@@ -11,8 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace torvelix {
 
@@ -84,7 +88,10 @@ StairCalculatorDlg::StairCalculatorDlg(const ProfileTable& profiles, const std::
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->setVisible(false);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as its words (the verdicts are long): the table scrolls
+    // sideways rather than cut a verdict short.
+    m_table->horizontalHeader()->setStretchLastSection(false);
+    m_table->setTextElideMode(Qt::ElideNone);
     m_table->setMinimumSize(760, 260);
 
     auto* calculateButton = new QPushButton("Calculate", this);
@@ -200,6 +207,8 @@ void StairCalculatorDlg::calculate()
                                      verdict};
         for (int column = 0; column < 10; ++column) {
             QTableWidgetItem* item = cell(cells[column], column < 9);
+            if (column == 9)
+                item->setToolTip(QString::fromStdString(verdict));
             if (!c.verdict.passes())
                 item->setForeground(QColor(120, 120, 120));
             m_table->setItem(row, column, item);
@@ -207,10 +216,26 @@ void StairCalculatorDlg::calculate()
         ++row;
     }
     m_table->resizeColumnsToContents();
+    fitVerdicts();
     if (!m_candidates.empty() && m_candidates.front().rank == 1)
         m_table->selectRow(0);
     else
         m_message->setText("No stair meets the profile; the reasons are beside each stair.");
+}
+
+void StairCalculatorDlg::fitVerdicts()
+{
+    // The dialog widens, within the screen, until every column is in view.
+    const int needed = m_table->horizontalHeader()->length() + m_table->verticalScrollBar()->sizeHint().width()
+                       + 2 * m_table->frameWidth();
+    const int more = needed - m_table->width();
+    if (more <= 0)
+        return;
+    int wanted = width() + more;
+    if (const QScreen* shown = screen())
+        wanted = std::min(wanted, shown->availableGeometry().width() - 20);
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void StairCalculatorDlg::use()

@@ -33,6 +33,8 @@ public:
 private:
     void calculate();
     void use();
+    // Widens the dialog (within the screen) until every column is in view.
+    void fitVerdicts();
 
     const ProfileTable& m_profiles;
     QLineEdit* m_totalRise;

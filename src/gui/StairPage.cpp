@@ -22,9 +22,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace torvelix {
 
@@ -82,6 +86,31 @@ const char* unitOf(FieldId id)
     }
 }
 
+// What a field is for, where its label does not say it; nullptr where it does.
+const char* tooltipOf(FieldId id)
+{
+    switch (id) {
+    case FieldId::StringerType:
+        return "BOTH cuts a left and a right stringer in one program; LEFT or RIGHT cuts one.";
+    case FieldId::Fixture: return "Where the board lies on the table (the fixture positions in Setup).";
+    case FieldId::RiseHeight: return "One rise, floor to floor divided by the rises: inches as 7.375 or 7 3/8.";
+    case FieldId::RoughCut: return "The run: how far each step goes in, riser face to riser face (inches).";
+    case FieldId::MaterialLength:
+        return "The board the program needs: the farthest up the table it cuts, from the fixture's start.";
+    case FieldId::StringersToCut:
+        return "How many stringers the controller's job list (jobs.tap) asks it to cut from this program; "
+               "empty or 0 lists the program without a count.";
+    case FieldId::ConfigurationFile: return "The configuration file last loaded or saved under Configuration.";
+    case FieldId::ShiftDistance:
+        return "Shift Stringer moves the next stringer this far up the same board; after a Run it holds the "
+               "length just cut.";
+    case FieldId::Clearance:
+        return "Worked out from the job: the distance, square to the board, from either end of a tread "
+               "housing to a board edge.";
+    default: return nullptr;
+    }
+}
+
 // The stair figures beside the material length: object name and caption.
 struct FigureSpec {
     const char* name;
@@ -94,6 +123,8 @@ constexpr FigureSpec kFigures[] = {
     {"pitchLengthFigure", "Length Along Pitch:"},
     {"runTimeFigure", "Run Time:"},
 };
+// How long typing pauses before the page recomputes from the fields as typed.
+constexpr int kTypingPauseMs = 350;
 constexpr const char* kNoFigure = "\u2014"; // a dash: no figure for the fields as they stand
 
 } // namespace
@@ -111,6 +142,13 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
                       const char* currentJobTitle, const std::vector<PageButton>& pageButtons)
 {
     m_controller = std::move(controller);
+    // The figures follow the fields as they are typed: a short pause in typing
+    // recomputes, as leaving the field would, without a message box or a focus move.
+    m_typingPause = new QTimer(this);
+    m_typingPause->setObjectName("typingPause");
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(kTypingPauseMs);
+    connect(m_typingPause, &QTimer::timeout, this, &StairPage::onTypingPaused);
     auto* grid = new QGridLayout;
     auto* jobBox = new QGroupBox(currentJobTitle, this);
     auto* jobGrid = new QGridLayout(jobBox);
@@ -124,6 +162,7 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
         QWidget* owner = inJob ? static_cast<QWidget*>(jobBox) : this;
         auto* label = new QLabel(spec.label, owner);
         label->setObjectName(QString(objectNameOf(spec.id)) + "Label");
+        const char* tip = tooltipOf(spec.id);
         m_labels[spec.id] = label;
         target->addWidget(label, at, 0);
         if (spec.kind == PageRow::Kind::List) {
@@ -131,6 +170,10 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
             combo->setObjectName(objectNameOf(spec.id));
             label->setBuddy(combo);
             m_lists[spec.id] = combo;
+            if (tip) {
+                combo->setToolTip(tip);
+                label->setToolTip(tip);
+            }
             target->addWidget(combo, at, 1);
             connect(combo, &QComboBox::currentIndexChanged, this, [this, id = spec.id](int) {
                 if (!m_pushing)
@@ -141,6 +184,10 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
             edit->setObjectName(objectNameOf(spec.id));
             label->setBuddy(edit);
             m_edits[spec.id] = edit;
+            if (tip) {
+                edit->setToolTip(tip);
+                label->setToolTip(tip);
+            }
             target->addWidget(edit, at, 1);
             if (const char* unit = unitOf(spec.id)) {
                 auto* unitLabel = new QLabel(unit, owner);
@@ -154,8 +201,14 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
                 if (spec.kind == PageRow::Kind::Digits)
                     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
                 connect(edit, &QLineEdit::editingFinished, this, [this, id = spec.id] {
+                    m_typingPause->stop();
+                    m_typedEdit = nullptr;
                     if (!m_pushing)
                         handle([this, id] { m_controller->editLeft(id); });
+                });
+                connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+                    m_typedEdit = edit;
+                    m_typingPause->start();
                 });
             }
         }
@@ -192,6 +245,12 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     }
     figures->setColumnStretch(1, 1);
     figures->setColumnStretch(3, 1);
+    // Why the length stayed when a field changed (the fixture pins set it).
+    m_lengthNote = new QLabel(figuresBox);
+    m_lengthNote->setObjectName("lengthNote");
+    m_lengthNote->setWordWrap(true);
+    m_lengthNote->hide();
+    figures->addWidget(m_lengthNote, (figure + 1) / 2, 0, 1, 4);
     m_fieldMessage = new QLabel(this);
     m_fieldMessage->setObjectName("fieldMessage");
     m_fieldMessage->setWordWrap(true);
@@ -207,7 +266,20 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     buttons->addWidget(run);
     buttons->addWidget(configuration);
     buttons->addWidget(setup);
-    auto* layout = new QVBoxLayout(this);
+    // The form scrolls as a whole inside the page, under the page tabs, and never
+    // sideways: the page is never narrower than its form with the scroll bar beside it.
+    m_form = new QWidget;
+    m_form->setObjectName("pageForm");
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName("pageScroll");
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_scroll);
+    auto* layout = new QVBoxLayout(m_form);
     layout->addLayout(grid);
     layout->addWidget(figuresBox);
     layout->addWidget(m_fieldMessage);
@@ -243,6 +315,24 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     m_advice = new StairAdvice(m_session, *this);
     layout->addWidget(m_advice);
     layout->addStretch();
+    m_scroll->setWidget(m_form);
+    keepFormWidth();
+}
+
+void StairPage::keepFormWidth()
+{
+    // Lists that gained longer names, or fields shown again, widen the form.
+    const int least = m_form->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width();
+    if (m_scroll->minimumWidth() != least)
+        m_scroll->setMinimumWidth(least);
+}
+
+QSize StairPage::sizeHint() const
+{
+    // The form as it would like to be, beside its scroll bar; as tall as the scroll
+    // area offers (the sheet gives the page what the window has).
+    const QSize form = m_form ? m_form->sizeHint() : QSize();
+    return QSize(form.width() + m_scroll->verticalScrollBar()->sizeHint().width(), SheetPage::sizeHint().height());
 }
 
 std::string StairPage::programFileName() const
@@ -296,19 +386,21 @@ void StairPage::pullFields()
         fields[id].selection = combo->currentIndex();
 }
 
-void StairPage::pushFields()
+void StairPage::pushFields(QLineEdit* keepTyped)
 {
     m_pushing = true;
     PageFields& fields = m_controller->fields();
     for (const auto& [id, edit] : m_edits) {
         const QString text = QString::fromStdString(fields.text(id));
-        if (edit->text() != text)
+        if (edit->text() != text && edit != keepTyped)
             edit->setText(text);
     }
     for (const auto& [id, label] : m_labels) {
         const FieldState& state = fields[id];
         label->setVisible(state.visible);
         fieldWidget(id)->setVisible(state.visible);
+        if (auto unit = m_units.find(id); unit != m_units.end())
+            unit->second->setVisible(state.visible);
         fieldWidget(id)->setEnabled(state.enabled);
     }
     for (const auto& [button, widget] : m_buttons)
@@ -322,6 +414,7 @@ void StairPage::pushFields()
     showFigures();
     if (m_advice)
         m_advice->refresh();
+    keepFormWidth();
 }
 
 void StairPage::showFigures()
@@ -344,12 +437,16 @@ void StairPage::showFigures()
     const std::optional<CheckResult>& check = m_session.check;
     show("runTimeFigure", check ? FormatRunTime(check->figures.runSeconds) : std::string());
 
+    const QString note = QString::fromStdString(controller.lengthNote());
+    m_lengthNote->setText(note);
+    m_lengthNote->setVisible(!note.isEmpty());
+
     // A field that does not read: its message under the figures (no box on every
     // keystroke), the field tinted, and no Run until it reads.
     const std::optional<FieldProblem>& invalid = controller.invalidField();
     m_fieldMessage->setText(invalid ? QString::fromStdString(invalid->message) : QString());
     m_fieldMessage->setVisible(invalid.has_value());
-    m_run->setEnabled(!invalid);
+    m_run->setEnabled(!invalid && !m_session.readOnly); // a read-only shop runs nothing
     const std::optional<FieldId> marked = invalid ? std::optional<FieldId>(invalid->id) : std::nullopt;
     if (marked != m_markedField) {
         for (const std::optional<FieldId>& id : {m_markedField, marked})
@@ -366,6 +463,25 @@ void StairPage::handle(Event event)
     pullFields();
     event();
     pushFields();
+}
+
+void StairPage::onTypingPaused()
+{
+    QLineEdit* typed = std::exchange(m_typedEdit, nullptr);
+    if (!typed || m_pushing || !typed->isVisible())
+        return;
+    const auto found = std::find_if(m_edits.begin(), m_edits.end(), [typed](const auto& entry) { return entry.second == typed; });
+    if (found == m_edits.end())
+        return;
+    const FieldId id = found->first;
+    // As leaving the field does, but the operator is still in it: no box, no focus
+    // move, and the text typed stays as it is while the rest of the page follows.
+    emit statusChanged(QString());
+    pullFields();
+    m_operator->setQuiet(true);
+    m_controller->editLeft(id);
+    m_operator->setQuiet(false);
+    pushFields(typed);
 }
 
 void StairPage::onRun()

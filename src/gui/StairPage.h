@@ -19,6 +19,8 @@ class QLabel;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 
 namespace torvelix {
@@ -43,6 +45,7 @@ public:
 
     void activatePage() override;
     bool leavePage() override;
+    QSize sizeHint() const override;
 
     StairPageController& controller() { return *m_controller; }
     QWidget* fieldWidget(FieldId id) const;
@@ -72,12 +75,17 @@ private:
     std::string drawingName() const;
     // The controls' texts and selections into the controller's fields, and back.
     void pullFields();
-    void pushFields();
+    // keepTyped: the edit the operator is typing in keeps its text and cursor.
+    void pushFields(QLineEdit* keepTyped = nullptr);
+    // A pause in typing: the page recomputes from the field as it stands, quietly.
+    void onTypingPaused();
     // Runs one page event with the controls read before and shown after.
     template <typename Event>
     void handle(Event event);
     // The stair figures and the field message from the controller's state.
     void showFigures();
+    // The page is never narrower than its form and the scroll bar beside it.
+    void keepFormWidth();
     void onRun();
 
     std::unique_ptr<QtOperator> m_operator;
@@ -89,10 +97,15 @@ private:
     std::map<FieldId, QLabel*> m_units;
     std::map<const char*, QLabel*> m_figures;
     QLabel* m_fieldMessage = nullptr;
+    QLabel* m_lengthNote = nullptr;
     QPushButton* m_run = nullptr;
     std::optional<FieldId> m_markedField; // the field tinted as not reading
     QVBoxLayout* m_statusArea = nullptr;
+    QWidget* m_form = nullptr;       // everything the page shows, in m_scroll
+    QScrollArea* m_scroll = nullptr;
     bool m_pushing = false;
+    QTimer* m_typingPause = nullptr;
+    QLineEdit* m_typedEdit = nullptr; // the edit typed in since the last recompute
     StairAdvice* m_advice = nullptr;
 };
 

@@ -25,7 +25,7 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    QApplication app(argc, argv);
+    torvelix::GuardedApplication app(argc, argv);
     QApplication::setOrganizationName("torvelix");
     QApplication::setApplicationName("torvelix");
     QApplication::setApplicationVersion(TORVELIX_VERSION);

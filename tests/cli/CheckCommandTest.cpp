@@ -1,9 +1,17 @@
+#include "Session.h"
+#include "stringers/box/BoxConfig.h"
+#include "stringers/miterrise/MiterRiseConfig.h"
+#include "stringers/openrise/OpenRiseConfig.h"
 #include "support/CliRun.h"
+#include "support/ExampleShop.h"
+#include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 namespace torvelix {
 namespace {
@@ -69,6 +77,41 @@ TEST(CheckCommand, APageJobOffTheTableWritesNothingUnlessForced)
     EXPECT_NE(run.out.find("Largest table Y: "), std::string::npos);
 }
 
+// The example shop's own job on each page is a good one: it meets the shop's code
+// profile (the stair line gives no warning) and its program checks clean.
+TEST(CheckCommand, TheExampleShopsJobsMeetTheirProfileAndCheckClean)
+{
+    TempDir shop;
+    for (const char* name : {"setup.ini", "stringer.ini", "shop.ini", "profiles.ini"})
+        fs::copy_file(kShop / name, shop / name);
+    for (const char* page : {"box", "open", "miterrise", "openrise"}) {
+        const CliRun run = Cli({"--dir", shop.path().string(), page, "-o", (shop / "p.tap").string()});
+        EXPECT_EQ(run.status, 0) << page << ": " << run.err;
+        EXPECT_NE(run.out.find("\nCheck: OK \xE2\x80\x94 "), std::string::npos) << page << ": " << run.out;
+        EXPECT_EQ(run.err.find("warning: "), std::string::npos) << page << ": " << run.err;
+    }
+}
+
+// The example shop's 3/8 cut-off bit (tool 2) is the same number in every dialog that
+// shows it: Box (the cutoff line, a diameter), Miter Rise (a diameter) and Open Rise
+// (the openriseroute line, a radius).
+TEST(ExampleShop, TheCutoffBitReadsAlikeInEveryDialog)
+{
+    TempDir dir;
+    Session session;
+    ASSERT_TRUE(test::ReadExampleShop(dir, session));
+    test::RecordingOperator op;
+    CBoxConfigController box(session, op);
+    box.open();
+    COpenRiseConfigController openRise(session, op);
+    openRise.open();
+    CMiterRiseConfigController miter(session, op);
+    miter.open();
+    EXPECT_EQ(box.text(BoxField::CutoffDiameter), "0.375");
+    EXPECT_EQ(openRise.cutoffDiameterText, "0.375");
+    EXPECT_EQ(miter.cutoffDiameterText, "0.375");
+}
+
 TEST(CheckCommand, ChecksAnyProgramFileWithExitStatus)
 {
     TempDir shop;
@@ -101,6 +144,34 @@ TEST(CheckCommand, ChecksAnyProgramFileWithExitStatus)
     };
     for (const Usage& u : usages)
         EXPECT_EQ(Cli(u.args).status, 2) << u.args.back();
+}
+
+// A program that is no file: check answers at once (a FIFO without a writer does not
+// hold it, /dev/zero is not read until memory runs out), naming the file and what it is.
+TEST(CheckCommand, FilesThatAreNoProgramsAreRefusedAtOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
+        {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "a device, not a regular file"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder, not a regular file"},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "a device, not a regular file"},
+        {"a file that is not there", [](const fs::path&) {}, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir shop;
+        test::CopyShop(kShop, shop);
+        c.make(shop / "program.tap");
+        const CliRun run = Cli({"--dir", shop.path().string(), "check", (shop / "program.tap").string()});
+        EXPECT_EQ(run.status, 2);
+        const std::string said = "torvelix-cli: cannot read " + (shop / "program.tap").string() + ": " + c.reason + "\n";
+        EXPECT_EQ(run.err.substr(0, said.size()), said);
+    }
 }
 
 // A layout whose second stringer starts 180 inches up a 192-inch table: the batch

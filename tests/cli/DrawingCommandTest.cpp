@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <sys/stat.h>
 
 namespace torvelix {
 namespace {
@@ -284,6 +285,57 @@ TEST(DrawingCommand, BatchLayoutDrawsEachStringerCutWithItsLabel)
     EXPECT_EQ(text.find("no program check was made"), std::string::npos);
     EXPECT_EQ(text.find("SKIPPED"), std::string::npos);
 #endif
+}
+
+// The drawings need no temporary folder, and one that cannot be written is said with its
+// file and why: exit status 1, the program written as before, nothing aborted.
+TEST(DrawingCommand, DrawingsWithoutATemporaryFolderAndDrawingsThatCannotBeWritten)
+{
+    const fs::path golden = test::GoldenCases("open").front();
+    TempDir out;
+    ASSERT_EQ(::mkfifo((out / "fifo.dxf").c_str(), 0600), 0);
+    fs::create_directory(out / "folder.svg");
+    struct Case {
+        const char* what;
+        const char* option;
+        fs::path file;
+        const char* reason; // empty: written
+    } cases[] = {
+        {"a DXF", "--dxf", out / "d.dxf", ""},
+        {"an SVG", "--preview", out / "d.svg", ""},
+        {"a DXF onto a FIFO", "--dxf", out / "fifo.dxf", "a FIFO, not a regular file"},
+        {"an SVG onto a folder", "--preview", out / "folder.svg", "Is a directory"},
+        {"a DXF into a folder not there", "--dxf", out / "gone" / "d.dxf", "No such file or directory"},
+    };
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ::setenv("TMPDIR", (out / "no-such-temporary-folder").c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> words = test::Words(TempDir::ReadWhole(golden / "args"));
+        std::vector<std::string> args = {"--dir", golden.string(), "open"};
+        args.insert(args.end(), words.begin(), words.end());
+        args.insert(args.end(), {"-o", (out / "p.tap").string(), c.option, c.file.string()});
+        const CliRun run = Cli(args);
+        EXPECT_EQ(out.read("p.tap"), TempDir::ReadWhole(golden / "expected.tap"));
+        // The program was checked before it was written, temporary folder or not.
+        EXPECT_NE(run.out.find("Check: OK"), std::string::npos) << run.out;
+        if (*c.reason == '\0') {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_GT(fs::file_size(c.file), 1000u);
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("torvelix-cli: cannot write " + c.file.string() + ": " + c.reason + "\n"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
+    if (before)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_TRUE(fs::is_fifo(out / "fifo.dxf"));
+    EXPECT_TRUE(fs::is_directory(out / "folder.svg"));
 }
 
 } // namespace

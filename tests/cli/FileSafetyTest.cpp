@@ -12,12 +12,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utime.h>
 
 extern char** environ;
 
@@ -116,7 +120,8 @@ TEST(FileSafety, BatchRunOnAFullDiskWritesNoProgramAndMarksNothingFinished)
          "Cannot Open File"},
         {"the joined program", [](const std::string& name) { return name == "program.tap"; }, false,
          "Can't open output file."},
-        {"the job file", [](const std::string& name) { return name == "job.csv"; }, true, "Cannot Open File"},
+        // One commit: a job file that cannot be saved keeps the program out too.
+        {"the job file", [](const std::string& name) { return name == "job.csv"; }, false, "Cannot Open File"},
     };
     for (const BatchFault& fault : faults) {
         SCOPED_TRACE(fault.what);
@@ -236,6 +241,97 @@ TEST(FileSafety, CommandLineRunsLeaveNothingInTheTemporaryFolder)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::exists(shop / "stringer.svg"));
     EXPECT_EQ(FileNames(temporary), std::vector<std::string>{});
+}
+
+// A job file, the lengths run's input and the label file in the controller's folder that
+// are no files: each run ends at once with exit status 1, naming the file and what it
+// is; a FIFO is never waited on, /dev/zero never read, and nothing is written.
+TEST(FileSafety, JobLengthsAndLabelFilesThatAreNoFilesAreRefusedAtOnce)
+{
+    const fs::path labelsCase = fs::path(TORVELIX_GOLDEN_DIR) / "batch" / "box_codes_100_213_231_left_labels";
+    struct Hostile {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+        const char* writeReason; // where the file is to be written, not read
+    } hostiles[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "a FIFO, not a regular file",
+         "a FIFO, not a regular file"},
+        {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "a device, not a regular file",
+         "a device, not a regular file"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder, not a regular file",
+         "Is a directory"},
+        {"a link to /dev/null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "a device, not a regular file", "a device, not a regular file"},
+    };
+    struct Place {
+        const char* what;
+        const char* hostileName; // the file made hostile, in the shop
+        std::vector<std::string> command;
+        const char* said; // the sentence before the file and its reason
+    } places[] = {
+        {"the batch's job file", "hostile.csv", {"batch", "%SHOP%/hostile.csv", "--layout", "1", "--fixture", "0"},
+         "Can't open input file.\n"},
+        {"the lengths run's job file", "hostile.csv", {"lengths", "%SHOP%/hostile.csv"}, "Can't open input file.\n"},
+        {"the label file", "output.pnt", {"batch", "%SHOP%/job.csv", "--layout", "1", "--fixture", "0"},
+         "Cannot Open File - %SHOP%/output.pnt for Write.\n File is Probably Currently Open.\n"},
+    };
+    for (const Place& place : places) {
+        for (const Hostile& hostile : hostiles) {
+            SCOPED_TRACE(std::string(place.what) + " as " + hostile.what);
+            TempDir shop;
+            for (const char* name : {"setup.ini", "stringer.ini", "job.csv"})
+                fs::copy_file(labelsCase / name, shop / name);
+            const std::string job = shop.read("job.csv");
+            hostile.make(shop / place.hostileName);
+            auto inShop = [&shop](std::string text) {
+                for (std::size_t at; (at = text.find("%SHOP%")) != std::string::npos;)
+                    text.replace(at, 6, shop.path().string());
+                return text;
+            };
+            std::vector<std::string> args = {"--dir", shop.path().string()};
+            for (const std::string& word : place.command)
+                args.push_back(inShop(word));
+            args.insert(args.end(), {"-o", (shop / "program.tap").string()});
+            if (place.command.front() == "lengths")
+                args.resize(args.size() - 2);
+            const CliRun run = Cli(args);
+            EXPECT_EQ(run.status, 1) << run.err;
+            const bool written = std::string(place.hostileName) == "output.pnt";
+            const std::string expected = inShop(place.said) + (shop / place.hostileName).string() + ": " +
+                                         (written ? hostile.writeReason : hostile.reason) + "\n";
+            EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+            EXPECT_FALSE(fs::exists(shop / "program.tap"));
+            EXPECT_EQ(shop.read("job.csv"), job);
+        }
+    }
+}
+
+// A start after killed runs: their temporary files (older than an hour) in the shop and
+// the controller's folder are gone; a run's that may still be writing stays.
+TEST(FileSafety, KilledRunsTemporaryFilesAreSweptAtTheNextStart)
+{
+    TempDir shop;
+    TempDir controller;
+    test::CopyShop(kOpenCase, shop);
+    {
+        std::ofstream setup(shop / "setup.ini", std::ios::app | std::ios::binary);
+        setup << "CONTROLLERPATH=" << controller.path().string() << "\r\n";
+    }
+    const std::time_t now = std::time(nullptr);
+    auto leave = [now](const fs::path& file, long age) {
+        std::ofstream(file) << "part of a program";
+        const utimbuf times{now - age, now - age};
+        ASSERT_EQ(::utime(file.c_str(), &times), 0);
+    };
+    leave(shop / ".stringer.tap.Ab12Cd.torvelix-tmp", 7200);
+    leave(controller / ".jobs.tap.Ef34Gh.torvelix-tmp", 4000);
+    leave(controller / ".stringer.tap.Ij56Kl.torvelix-tmp", 30);
+    const CliRun run = Cli(OpenArgs(shop, shop / "p.tap"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(shop / ".stringer.tap.Ab12Cd.torvelix-tmp"));
+    EXPECT_FALSE(fs::exists(controller / ".jobs.tap.Ef34Gh.torvelix-tmp"));
+    EXPECT_TRUE(fs::exists(controller / ".stringer.tap.Ij56Kl.torvelix-tmp"));
 }
 
 } // namespace

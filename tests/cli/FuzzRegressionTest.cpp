@@ -32,6 +32,7 @@ const std::map<std::string, Body>& Targets()
         {"miterrise_config", fuzz::MiterRiseConfigText},
         {"openrise_config", fuzz::OpenRiseConfigText},
         {"job", fuzz::JobText},
+        {"controller", fuzz::ControllerText},
         {"page", fuzz::PageRun},
     };
     return targets;
@@ -80,6 +81,8 @@ TEST(FuzzRegression, ExampleShopAndGoldenFilesPassTheReadersChecks)
     RunFile(fuzz::StringerText, shop / "stringer.ini");
     RunFile(fuzz::ShopText, shop / "shop.ini");
     RunFile(fuzz::JobText, shop / "jobs.csv");
+    for (const auto& controller : fs::directory_iterator(fs::path(TORVELIX_EXAMPLES_DIR) / ".." / "controllers"))
+        RunFile(fuzz::ControllerText, controller.path());
     for (const auto& kind : fs::directory_iterator(TORVELIX_GOLDEN_DIR))
         for (const auto& golden : fs::directory_iterator(kind.path())) {
             RunFile(fuzz::SetupText, golden.path() / "setup.ini");

@@ -612,8 +612,13 @@ TEST(BatchWrite, LengthsFile)
     EXPECT_EQ(result.message, cformat("Created %s.", (dir / "v1.2_Lengths.csv").string().c_str()));
     EXPECT_EQ(result.formatError.rfind("Incorrect File Format.\nLine 3:", 0), 0u) << result.formatError;
     BatchStore store;
-    EXPECT_EQ(ReadJobFile(dir / "v1.2_Lengths.csv", store).result, 1);
-    EXPECT_EQ(store.recordCount(0), 1); // the cut type 3 record is not written, the bad line ends it
+    // The cut type 3 record is copied as it stood (without a length: the read says 2);
+    // the bad line ends the copy.
+    EXPECT_EQ(ReadJobFile(dir / "v1.2_Lengths.csv", store).result, 2);
+    EXPECT_EQ(store.recordCount(0), 2);
+    EXPECT_NE(dir.read("v1.2_Lengths.csv").find("\r\nA2,1,R,3,12,PAIR,7.5,10,6,POINTS,STD,*,*,*,*,*,1,C,L,S,X,*,N,M\r\n"),
+              std::string::npos);
+    EXPECT_EQ(dir.read("v1.2_Lengths.csv").find("A3,"), std::string::npos);
     EXPECT_EQ(dir.read("v1.2_Lengths.csv").rfind("A1,1,R,0,", 0), 0u); // no header when the job file had none
 
     // The job file's header starts the lengths file; records named JOB... are all there.
@@ -627,7 +632,8 @@ TEST(BatchWrite, LengthsFile)
     EXPECT_EQ(ReadJobFile(dir / "h_Lengths.csv", store).result, 1);
     EXPECT_EQ(store.recordCount(0), 2);
 
-    EXPECT_EQ(WriteLengthsFile(session, dir / "none.csv").message, "Can't open input file.");
+    EXPECT_EQ(WriteLengthsFile(session, dir / "none.csv").message,
+              "Can't open input file.\n" + (dir / "none.csv").string() + ": No such file or directory");
     EXPECT_EQ(WriteLengthsFile(session, dir / "nodot").message, "Can't open input file.");
 }
 

@@ -1,5 +1,6 @@
 #include "Session.h"
 #include "batch/BatchGenerate.h"
+#include "util/FileCommit.h"
 #include "batch/BatchPageController.h"
 #include "batch/LabelSheet.h"
 #include "settings/SettingsLifecycle.h"
@@ -431,7 +432,8 @@ TEST_F(BatchPageFixture, RunWithoutAProgramChangesNothing)
     op.saveAnswers = {std::nullopt, shop.dir / "missing" / "p.tap"};
     EXPECT_FALSE(page.run());
     EXPECT_FALSE(page.run());
-    EXPECT_EQ(op.messages.back(), "Can't open output file.");
+    EXPECT_EQ(op.messages.back(), "Can't open output file.\n" + (shop.dir / "missing" / "p.tap").string() +
+                                      ": No such file or directory\nNothing of this run was put in place.");
     // Labels that cannot be written stop the run before anything is cut.
     shop.session.setup.printLabels = 1;
     shop.session.setup.controllerPath = (shop.dir / "missing").string();
@@ -530,6 +532,27 @@ TEST_F(BatchPageFixture, ListLinesCountersAndInformation)
     EXPECT_EQ(page.information()[0], "Layout: 2");
     EXPECT_EQ(page.lines()[0].check, LineCheck::Unchecked);
     EXPECT_EQ(page.lines()[4].check, LineCheck::Checked);
+}
+
+// The list shows a rise and run as the file holds them: 7.375 (7 3/8) is not 7.38.
+TEST(BatchListLine, LengthsAsTheFileHoldsThem)
+{
+    struct Case {
+        float rise;
+        float run;
+        const char* shown; // the rise and run columns
+    } cases[] = {
+        {7.5f, 10.0f, " 7.50 10.00"},
+        {7.375f, 10.25f, "7.375 10.25"},
+        {7.1875f, 10.5f, "7 3/16 10.50"},
+    };
+    for (const Case& c : cases) {
+        BatchRecord r = Box(100);
+        r.rise = c.rise;
+        r.run = c.run;
+        const std::string line = FormatListLine(r);
+        EXPECT_NE(line.find(c.shown), std::string::npos) << line;
+    }
 }
 
 TEST_F(BatchPageFixture, FixtureChoiceResetsTheOtherPositions)
@@ -673,8 +696,10 @@ TEST(BatchRefusal, PreviewAndRunLeaveThePagesStartY)
     EXPECT_EQ(pages.miterFixtureY, miter);
     RecordingOperator op;
     op.saveAnswers.push_back(shop.dir / "layout.tap");
-    const LayoutRunResult run = RunLayoutProgram(shop.session, op, layout, 0, 0);
+    FileCommit commit(shop.dir.path());
+    const LayoutRunResult run = RunLayoutProgram(shop.session, op, layout, 0, 0, commit);
     EXPECT_TRUE(run.produced) << (op.messages.empty() ? "" : op.messages.front());
+    EXPECT_TRUE(commit.commit());
     EXPECT_EQ(pages.boxFixtureY, box);
     EXPECT_EQ(pages.miterFixtureY, miter);
 }

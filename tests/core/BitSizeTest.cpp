@@ -71,6 +71,40 @@ TEST(BitSizes, StringerIniKeepsTypedDiameters)
     EXPECT_NE(text.find("open=v0.1875 t"), std::string::npos) << text;
 }
 
+// A page's remembered rise and run come back from stringer.ini as the same values: a
+// rise of 105 1/2 in over 14 rises stays 211/28 (its total 105.500 in); three-decimal
+// values are written as they always were.
+TEST(BitSizes, StringerIniKeepsTheRisesAndRunsEntered)
+{
+    const float rise = toFloat(105.5 / 14.0);
+    const float run = toFloat(100.0 / 12.0);
+    StringerSettings written;
+    for (float* value : {&written.boxPage.riseHeight, &written.openPage.riseHeight,
+                         &written.miterRisePage.riseHeight, &written.openRisePage.riseHeight})
+        *value = rise;
+    for (float* value : {&written.boxPage.run, &written.openPage.run, &written.miterRisePage.run,
+                         &written.openRisePage.run})
+        *value = run;
+    TempDir dir;
+    ASSERT_TRUE(WriteStringerFile(dir.path(), written));
+    StringerSettings read;
+    ASSERT_TRUE(ReadStringerFile(dir.path(), read).ok);
+    for (float value : {read.boxPage.riseHeight, read.openPage.riseHeight, read.miterRisePage.riseHeight,
+                        read.openRisePage.riseHeight})
+        EXPECT_EQ(value, rise);
+    for (float value : {read.boxPage.run, read.openPage.run, read.miterRisePage.run, read.openRisePage.run})
+        EXPECT_EQ(value, run);
+    EXPECT_EQ(cformat("%.3f", 14.0 * static_cast<double>(read.openPage.riseHeight)), "105.500");
+
+    StringerSettings plain;
+    plain.openPage.rises = 12;
+    plain.openPage.riseHeight = 7.375f;
+    plain.openPage.run = 10.25f;
+    TempDir plainDir;
+    ASSERT_TRUE(WriteStringerFile(plainDir.path(), plain));
+    EXPECT_NE(plainDir.read("stringer.ini").find(" s12 u10.250 i7.375 "), std::string::npos);
+}
+
 // Each configuration dialog: a diameter typed, stored, saved to its file, the settings
 // cleared, the file loaded: the field shows what was typed and the radius is half of it.
 TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)

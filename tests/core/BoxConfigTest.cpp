@@ -291,8 +291,9 @@ TEST_F(BoxConfig, SaveThatCannotCreateTheFileSaysSo)
 {
     op.saveAnswers.push_back(dir / "missing" / "stair1");
     dialog.save();
-    EXPECT_EQ(op.messages,
-              std::vector<std::string>{"Cannot Open File - " + (dir / "missing" / "STAIR1.box").string() + " for Write."});
+    const std::string file = (dir / "missing" / "STAIR1.box").string();
+    EXPECT_EQ(op.messages, std::vector<std::string>{"Cannot Open File - " + file + " for Write.\n" + file
+                                                    + ": No such file or directory"});
 }
 
 TEST_F(BoxConfig, SaveThenLoadBringsTheValuesBack)
@@ -390,8 +391,9 @@ TEST_F(BoxConfig, LoadCancelledOrUnreadable)
     fs::create_directory(dir / "folder.box"); // chosen, but no file to read
     op.openAnswers.push_back(dir / "folder.box");
     dialog.load();
-    EXPECT_EQ(op.messages,
-              std::vector<std::string>{"Cannot Open File - " + (dir / "folder.box").string() + " for Read."});
+    const std::string folder = (dir / "folder.box").string();
+    EXPECT_EQ(op.messages, std::vector<std::string>{"Cannot Open File - " + folder + " for Read.\n" + folder
+                                                    + ": a folder, not a regular file"});
     EXPECT_EQ(session.stringer.box.relief, 0.25f);
 }
 

@@ -368,13 +368,15 @@ TEST_F(BoxRun, RefusedRunsKeepTheDistanceAndWriteNothing)
          [](Session&, PageFields& f) { f[FieldId::BottomCut].selection = -1; }, "Select a bottom cut first."},
         {"step program cannot be written",
          [](Session& s, PageFields&) { s.setup.controllerPath += "/gone"; },
-         "Cannot Open File - %CTRL%/gone/stringer2.tap for Write.\n File is Probably Currently Open."},
+         "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently Open.\n"
+         "%CTRL%/gone/stringer.tap: No such file or directory"},
         {"outline program cannot be written",
          [](Session& s, PageFields&) {
              s.setup.controllerPath += "/gone";
              s.stringer.boxPage.cutType = kCutContinuous;
          },
-         "Cannot Open File - %CTRL%/gone/stringer2.tap for Write.\n File is Probably Currently Open."},
+         "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently Open.\n"
+         "%CTRL%/gone/stringer.tap: No such file or directory"},
     };
     for (const Case& c : cases) {
         FillBoxShop(session, dir.path());
@@ -386,7 +388,7 @@ TEST_F(BoxRun, RefusedRunsKeepTheDistanceAndWriteNothing)
         c.change(session, f());
         EXPECT_FALSE(page.run()) << c.name;
         std::string expected = c.message;
-        if (size_t at = expected.find("%CTRL%"); at != std::string::npos)
+        for (size_t at; (at = expected.find("%CTRL%")) != std::string::npos;)
             expected.replace(at, 6, controller.string());
         ASSERT_FALSE(op.messages.empty()) << c.name;
         EXPECT_EQ(op.messages.back(), expected) << c.name;

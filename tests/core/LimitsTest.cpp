@@ -159,21 +159,23 @@ TEST_F(RangedPage, LengthFieldsReadFractions)
         const char* text;
         float value;         // when read
         const char* message; // when refused ("" for none)
+        const char* shown;   // the field's text after the page fills it again
     } cases[] = {
-        {FieldId::RiseHeight, "7 3/8", 7.375f, ""},
-        {FieldId::RiseHeight, "7-3/8", 7.375f, ""},
-        {FieldId::RiseHeight, "7.375", 7.375f, ""},
-        {FieldId::RoughCut, "10 1/4", 10.25f, ""},
-        {FieldId::TopAllowance, "3/8", 0.375f, ""},
-        {FieldId::TopExtra, "1 1/2", 1.5f, ""},
-        // fractions finer than sixteenths read as they are
-        {FieldId::RiseHeight, "7 5/32", 7.15625f, ""},
-        {FieldId::RoughCut, "10 7/64", 10.109375f, ""},
-        {FieldId::TopAllowance, "13/100", 0.13f, ""},
-        {FieldId::TopExtra, "1 1/3", 1.33333333f, ""},
-        {FieldId::RiseHeight, "7 3/0", 0.0f, "Rise Height: type inches as 7.375 or 7 3/8."},
-        {FieldId::RiseHeight, "seven", 0.0f, "Rise Height: type inches as 7.375 or 7 3/8."},
-        {FieldId::TopAllowance, "-1/2", 0.0f, "Top Allowance must be a positive number."},
+        {FieldId::RiseHeight, "7 3/8", 7.375f, "", "7.375"},
+        {FieldId::RiseHeight, "7-3/8", 7.375f, "", "7.375"},
+        {FieldId::RiseHeight, "7.375", 7.375f, "", "7.375"},
+        {FieldId::RoughCut, "10 1/4", 10.25f, "", "10.250"},
+        {FieldId::TopAllowance, "3/8", 0.375f, "", "0.375"},
+        {FieldId::TopExtra, "1 1/2", 1.5f, "", "1.500"},
+        // fractions finer than sixteenths read as they are, and a value that three
+        // decimals do not hold is shown as its fraction again
+        {FieldId::RiseHeight, "7 5/32", 7.15625f, "", "7 5/32"},
+        {FieldId::RoughCut, "10 7/64", 10.109375f, "", "10 7/64"},
+        {FieldId::TopAllowance, "13/100", 0.13f, "", "0.130"},
+        {FieldId::TopExtra, "1 1/3", 1.33333333f, "", "1 1/3"},
+        {FieldId::RiseHeight, "7 3/0", 0.0f, "Rise Height: type inches as 7.375 or 7 3/8.", ""},
+        {FieldId::RiseHeight, "seven", 0.0f, "Rise Height: type inches as 7.375 or 7 3/8.", ""},
+        {FieldId::TopAllowance, "-1/2", 0.0f, "Top Allowance must be a positive number.", ""},
     };
     for (const Case& c : cases) {
         page.activate();
@@ -188,9 +190,8 @@ TEST_F(RangedPage, LengthFieldsReadFractions)
                 : c.field == FieldId::TopAllowance             ? job.topAllowance
                                                                : job.topExtra;
             EXPECT_EQ(value, c.value) << c.text;
-            // Shown back as it always was: three decimals.
             page.FillControls();
-            EXPECT_EQ(page.fields().text(c.field), cformat("%.3f", static_cast<double>(c.value))) << c.text;
+            EXPECT_EQ(page.fields().text(c.field), c.shown) << c.text;
         } else {
             EXPECT_EQ(op.messages, std::vector<std::string>{c.message}) << c.text;
         }

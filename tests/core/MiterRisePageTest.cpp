@@ -353,7 +353,8 @@ TEST_F(MiterRiseRun, RefusedRunsWriteNothing)
         {"none selected", [](Session&, PageFields& f) { f.select(FieldId::Fixture, -1); },
          "Select a fixture position first."},
         {"controller folder missing", [](Session& s, PageFields&) { s.setup.controllerPath += "/gone"; },
-         "Cannot Open File - %CTRL%/gone/stringer2.tap for Write.\n File is Probably Currently Open."},
+         "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently Open.\n"
+         "%CTRL%/gone/stringer.tap: No such file or directory"},
     };
     for (const Case& c : cases) {
         FillMiterShop(session, dir.path());
@@ -364,7 +365,7 @@ TEST_F(MiterRiseRun, RefusedRunsWriteNothing)
         c.change(session, f());
         EXPECT_FALSE(page.run()) << c.name;
         std::string expected = c.message;
-        if (size_t at = expected.find("%CTRL%"); at != std::string::npos)
+        for (size_t at; (at = expected.find("%CTRL%")) != std::string::npos;)
             expected.replace(at, 6, controller.string());
         ASSERT_FALSE(op.messages.empty()) << c.name;
         EXPECT_EQ(op.messages.back(), expected) << c.name;

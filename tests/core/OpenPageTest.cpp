@@ -1,5 +1,6 @@
 #include "Session.h"
 #include "pages/JobList.h"
+#include "util/FileCommit.h"
 #include "stringers/open/OpenConfig.h"
 #include "stringers/open/OpenPageController.h"
 #include "stringers/open/OpenStringer.h"
@@ -9,6 +10,9 @@
 #include "util/CText.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
 
 namespace torvelix {
 namespace {
@@ -186,12 +190,57 @@ TEST_F(OpenRun, AutomaticRunWritesTheProgramAndTheJobList)
 
 TEST_F(OpenRun, LockedProgramGoesToTheSecondFile)
 {
-    fs::create_directory(controller / "stringer.tap"); // cannot be opened for writing
+    // The controller holds stringer.tap open: the system answers that it is busy.
+    SetProgramHeldForTesting([&](const fs::path& file) { return file == controller / "stringer.tap"; });
     page.fields().setText(FieldId::StringersToCut, "0");
     page.fields().select(FieldId::StringerType, 1);
-    ASSERT_TRUE(page.run());
+    const bool ran = page.run();
+    SetProgramHeldForTesting({});
+    ASSERT_TRUE(ran);
     EXPECT_TRUE(fs::exists(controller / "stringer2.tap"));
+    EXPECT_FALSE(fs::exists(controller / "stringer.tap"));
     EXPECT_EQ(dir.read("jobs.tap"), "L203 \"" + (controller / "stringer2.tap").string() + "\"");
+}
+
+// A program that cannot be written for another reason than being held open is not put
+// into stringer2.tap: the Run says which file and why, and writes nothing.
+TEST_F(OpenRun, ProgramThatCannotBeWrittenNamesTheReason)
+{
+    fs::create_directory(controller / "stringer.tap");
+    dir.write("jobs.tap", "previous list");
+    EXPECT_FALSE(page.run());
+    ASSERT_FALSE(op.messages.empty());
+    const std::string program = (controller / "stringer.tap").string();
+    EXPECT_EQ(op.messages.back(), "Cannot Open File - " + program + " for Write.\n File is Probably Currently Open.\n" +
+                                      program + ": Is a directory");
+    EXPECT_FALSE(fs::exists(controller / "stringer2.tap"));
+    EXPECT_EQ(dir.read("jobs.tap"), "previous list");
+    EXPECT_EQ(op.minimised + op.closed, 0);
+}
+
+// The job list names the program by its absolute path, and a path the line cannot carry
+// is refused before anything is written.
+TEST_F(OpenRun, JobListNamesTheProgramWholeOrRefusesTheRun)
+{
+    const fs::path here = fs::current_path();
+    fs::current_path(dir.path());
+    session.setup.controllerPath = "controller/../controller";
+    const bool ran = page.run();
+    fs::current_path(here);
+    ASSERT_TRUE(ran) << (op.messages.empty() ? "" : op.messages.back());
+    EXPECT_EQ(dir.read("jobs.tap"), "L203 \"" + (controller / "stringer.tap").string() + "\" T4 C2 S1");
+
+    const fs::path quoted = dir / "a\"b";
+    fs::create_directory(quoted);
+    session.setup.controllerPath = quoted.string();
+    op.messages.clear();
+    EXPECT_FALSE(page.run());
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_NE(op.messages[0].find((quoted / "stringer.tap").string() + ": its path holds a double quote"),
+              std::string::npos)
+        << op.messages[0];
+    EXPECT_TRUE(fs::is_empty(quoted));
+    EXPECT_EQ(dir.read("jobs.tap"), "L203 \"" + (controller / "stringer.tap").string() + "\" T4 C2 S1");
 }
 
 TEST_F(OpenRun, RunActionClosesTheApplication)
@@ -249,7 +298,8 @@ TEST_F(OpenRun, RefusedRunsWriteNothing)
         {"none selected", [](Session&, PageFields& f) { f.select(FieldId::Material, -1); },
          "Select a material first."},
         {"controller folder missing", [](Session& s, PageFields&) { s.setup.controllerPath += "/gone"; },
-         "Cannot Open File - %CTRL%/gone/stringer2.tap for Write.\n File is Probably Currently Open."},
+         "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently Open.\n"
+         "%CTRL%/gone/stringer.tap: No such file or directory"},
     };
     for (const Case& c : cases) {
         test::FillTestShop(session, dir.path());
@@ -261,7 +311,7 @@ TEST_F(OpenRun, RefusedRunsWriteNothing)
         c.change(session, page.fields());
         EXPECT_FALSE(page.run()) << c.name;
         std::string expected = c.message;
-        if (size_t at = expected.find("%CTRL%"); at != std::string::npos)
+        for (size_t at; (at = expected.find("%CTRL%")) != std::string::npos;)
             expected.replace(at, 6, controller.string());
         ASSERT_FALSE(op.messages.empty()) << c.name;
         EXPECT_EQ(op.messages.back(), expected) << c.name;
@@ -274,9 +324,30 @@ TEST_F(OpenRun, RefusedRunsWriteNothing)
 TEST_F(OpenRun, JobListThatCannotBeWrittenIsReportedAndFailsTheRun)
 {
     session.setup.autorunPath = (dir / "no-such-folder").string();
-    EXPECT_FALSE(page.run()); // the controller would never hear of the program
-    EXPECT_EQ(op.messages, std::vector<std::string>{"Please check the path under the configuration tab"});
-    EXPECT_EQ(op.minimised, 1); // the Run goes on to its end
+    // The controller would never hear of the program: the Run writes nothing and says
+    // which file and why.
+    EXPECT_FALSE(page.run());
+    EXPECT_EQ(op.messages, std::vector<std::string>{"Please check the path under the configuration tab\n" +
+                                                    (dir / "no-such-folder" / "jobs.tap").string() +
+                                                    ": No such file or directory"});
+    EXPECT_TRUE(fs::is_empty(controller));
+    EXPECT_EQ(op.minimised, 0);
+
+    // A job list that cannot be put in place puts the program back as it was.
+    session.setup.autorunPath = dir.path().string();
+    std::ofstream(controller / "stringer.tap", std::ios::binary) << "previous program";
+    SetCommitFaultForTesting([&](const fs::path& target) { return target.filename() == "jobs.tap" ? EACCES : 0; });
+    op.messages.clear();
+    const bool ran = page.run();
+    SetCommitFaultForTesting({});
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_EQ(op.messages[0], "Please check the path under the configuration tab\n" + (dir / "jobs.tap").string() +
+                                  ": Permission denied\nThe program was not put in place either.");
+    EXPECT_EQ(TempDir::ReadWhole(controller / "stringer.tap"), "previous program");
+    EXPECT_FALSE(fs::exists(dir / "jobs.tap"));
+    for (const auto& entry : fs::directory_iterator(controller))
+        EXPECT_EQ(entry.path().filename(), "stringer.tap");
 }
 
 TEST(JobList, LineForms)

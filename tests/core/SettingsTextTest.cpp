@@ -95,9 +95,10 @@ struct NotAFile {
 TEST(SettingsText, SetupThatIsNotARegularFileIsRefusedAndNeverReplaced)
 {
     const NotAFile cases[] = {
-        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
-        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "a device, not a regular file"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder, not a regular file"},
         {"a file over 1 MB",
          [](const fs::path& p) { std::ofstream(p) << "APPNAME=" << std::string(1024 * 1024, 'A') << "\r\n"; },
          "larger than 1 MB"},
@@ -198,9 +199,10 @@ TEST(SettingsText, ExitSaveOnAFullDiskKeepsBothFilesAndSaysSo)
     SetWriteFaultForTesting([](const fs::path&) { return true; });
     const std::vector<std::string> failures = SaveSettings(session);
     SetWriteFaultForTesting({});
-    EXPECT_EQ(failures, (std::vector<std::string>{"Unable to write to Setup.ini File.",
-                                                  "Unable to write to Stringer.ini File.",
-                                                  "Unable to write to Shop.ini File."}));
+    const std::string full = ": No space left on device";
+    EXPECT_EQ(failures, (std::vector<std::string>{"Unable to write to Setup.ini File.\n" + (dir / "setup.ini").string() + full,
+                                                  "Unable to write to Stringer.ini File.\n" + (dir / "stringer.ini").string() + full,
+                                                  "Unable to write to Shop.ini File.\n" + (dir / "shop.ini").string() + full}));
     EXPECT_EQ(dir.read("setup.ini"), "APPNAME=North\r\n");
     EXPECT_EQ(dir.read("stringer.ini"), "clearance=0.5\r\n");
 }

@@ -34,6 +34,25 @@ TEST(ShopFile, WrittenTextReadsBackToTheSameSettings)
     EXPECT_NE(text.find("[RAPIDRATE: inches per minute"), std::string::npos);
 }
 
+// The controller: written only when the shop chose one (a shop that did not keeps the
+// file it had), read in lower case, an empty value the two-head controller.
+TEST(ShopFile, TheControllerIsWrittenOnlyWhenChosen)
+{
+    ShopSettings shop;
+    EXPECT_EQ(shop.controller, "native");
+    EXPECT_EQ(FormatShopFile(shop).find("CONTROLLER"), std::string::npos);
+    shop.controller = "grbl";
+    const std::string text = FormatShopFile(shop);
+    EXPECT_NE(text.find("\nCONTROLLER=grbl\n"), std::string::npos) << text;
+    ShopSettings read;
+    ASSERT_TRUE(ParseShopText(text, read).ok);
+    EXPECT_EQ(read.controller, "grbl");
+    ASSERT_TRUE(ParseShopText("Controller=LinuxCNC [the shop's router]\r\n", read).ok);
+    EXPECT_EQ(read.controller, "linuxcnc");
+    ASSERT_TRUE(ParseShopText("CONTROLLER=\r\n", read).ok);
+    EXPECT_EQ(read.controller, "native");
+}
+
 TEST(ShopFile, ReadsAsTheOtherSettingsFilesRead)
 {
     struct Case {

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -474,6 +475,7 @@ void BatchPageTest::labelsWithoutAPrinterAreSaidAndSavedAsPdf()
     Session& session = loaded.session;
     session.setup.printLabels = 1;
     session.setup.controllerPath = loaded.dir.path().string();
+    loaded.page->activatePage(); // as after Setup: the label actions follow the setting
     std::string labels;
     for (int layout = 0; layout < 2; ++layout)
         for (const BatchRecord& record : session.batch.store.layout(layout))
@@ -499,9 +501,13 @@ void BatchPageTest::labelsWithoutAPrinterAreSaidAndSavedAsPdf()
              qPrintable(boxes[0]));
     QVERIFY(boxes[0].contains(QString::fromStdString((loaded.dir / "output.pnt").string())));
 
+    QSignalSpy status(loaded.page.get(), &SheetPage::statusChanged);
     child<QPushButton>(loaded.page.get(), "saveLabelsPdfButton")->click();
     QCOMPARE(boxes.size(), 1);
     QVERIFY(std::filesystem::exists(pdf));
+    // The status line says where the labels went.
+    QVERIFY(!status.isEmpty());
+    QCOMPARE(status.last().at(0).toString(), QString("Saved the labels to %1").arg(QString::fromStdString(pdf.string())));
     QProcess text;
     text.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
     QVERIFY2(text.waitForFinished(20000), "pdftotext (poppler-utils) did not run");

@@ -1,6 +1,7 @@
 // The shop drawing of an open stringer as an SVG document and as a printed PDF sheet:
 // both read back the way their readers read them.
 
+#include "Application.h"
 #include "DrawingActions.h"
 #include "DrawingSheetPainter.h"
 #include "MainSheet.h"
@@ -8,17 +9,24 @@
 #include "drawing/DrawingSvg.h"
 #include "pages/PageDrawing.h"
 #include "stringers/open/OpenStringer.h"
+#include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <stdexcept>
+#include <cerrno>
 
 namespace torvelix {
 
@@ -33,6 +41,8 @@ private slots:
     void pdfIsOnePageWithTheFiguresAndTheBoardToScale();
     void exportChoosesTheWriterByTheFileType();
     void everyPageOffersExportAndPrint();
+    void exportFailureLeavesTheWindowRunningWithItsChanges();
+    void anActionThatThrowsIsReportedAndTheWindowGoesOn();
 
 private:
     TempDir m_dir;
@@ -226,7 +236,88 @@ void DrawingExportTest::everyPageOffersExportAndPrint()
     }
 }
 
+// A drawing exported onto a full disk, or refused by the file system, in each type: the
+// message names the file and why, no file is left, and the window stays with the rise
+// the operator typed. (The file dialog itself lets no FIFO or device be chosen; the
+// writers refuse them too, as the core's tests show.)
+void DrawingExportTest::exportFailureLeavesTheWindowRunningWithItsChanges()
+{
+    const struct {
+        std::filesystem::path file;
+        int error;
+        const char* reason;
+    } cases[] = {
+        {m_dir / "full.pdf", ENOSPC, "No space left on device"},
+        {m_dir / "refused.dxf", EACCES, "Permission denied"},
+        {m_dir / "full.svg", ENOSPC, "No space left on device"},
+    };
+    CMainSheet sheet(*m_session);
+    sheet.show();
+    sheet.pages()->setCurrentIndex(1); // Open
+    QWidget* page = sheet.pages()->currentWidget();
+    auto* rise = test::child<QLineEdit>(page, "riseHeight");
+    rise->selectAll();
+    QTest::keyClicks(rise, "7.125");
+    for (const auto& c : cases) {
+        QString said;
+        test::ModalScript script([&](QWidget* modal) {
+            if (test::chooseFile(modal, c.file))
+                return;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box)
+                return;
+            if (QAbstractButton* replace = box->button(QMessageBox::Yes)) {
+                replace->click(); // "already exists. Do you want to replace it?"
+                return;
+            }
+            said = box->text() + "\n" + box->informativeText();
+            box->accept();
+        });
+        SetWriteFaultForTesting([](const std::filesystem::path&) { return true; }, c.error);
+        QTest::mouseClick(test::child<QPushButton>(page, "exportDrawingButton"), Qt::LeftButton);
+        SetWriteFaultForTesting({});
+        QTRY_VERIFY(!said.isEmpty());
+        QCOMPARE(said, QString::fromStdString("The drawing was not written.\n" + c.file.string() + ": " + c.reason));
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(rise->text(), QString("7.125"));
+    }
+    for (const auto& c : cases)
+        QVERIFY(!std::filesystem::exists(c.file));
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(m_dir.path()))
+        QVERIFY2(!IsTemporaryFileName(entry.path().filename().string()), entry.path().c_str());
+}
+
+// Any action that fails with an exception is stopped, said, and the window goes on.
+void DrawingExportTest::anActionThatThrowsIsReportedAndTheWindowGoesOn()
+{
+    QVERIFY(dynamic_cast<GuardedApplication*>(QCoreApplication::instance()));
+    CMainSheet sheet(*m_session);
+    sheet.show();
+    QPushButton failing("Fail", &sheet);
+    QObject::connect(&failing, &QPushButton::clicked, [] { throw std::runtime_error("out of memory"); });
+    failing.show();
+    QString said;
+    test::ModalScript script([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            said = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseClick(&failing, Qt::LeftButton);
+    QTRY_VERIFY(!said.isEmpty());
+    QCOMPARE(said, QString("That could not be done: out of memory.\nThe window goes on with every change kept."));
+    QVERIFY(sheet.isVisible());
+}
+
 } // namespace torvelix
 
-QTEST_MAIN(torvelix::DrawingExportTest)
+// The application object of the program itself, which stops a failing action.
+int main(int argc, char** argv)
+{
+    torvelix::GuardedApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    torvelix::DrawingExportTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "DrawingExportTest.moc"

@@ -3,6 +3,7 @@
 #include "PreviewPane.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
+#include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "util/TextFile.h"
 
@@ -27,6 +28,8 @@ private slots:
     void opensLastPageAndRemembersEachChange();
     void startWithoutFilesShowsOneMessageAndCreatesBoth();
     void closingWritesTheSettingsAndTheNewLastPage();
+    void exitSaveFailureIsShownWhileTheWindowIsThere();
+    void keptSetupAsksAtCloseBeforeChangesAreLost();
     // Last: the termination it sends stays in effect for the rest of the process.
     void terminationEndsTheExitSaveMessageAndTheExitFails();
 };
@@ -132,6 +135,109 @@ void MainSheetTest::closingWritesTheSettingsAndTheNewLastPage()
     QVERIFY(setup.find("LASTPAGE=2\r\n") != std::string::npos);
     QVERIFY(setup.find("APPNAME=TORVELIX\r\n") != std::string::npos);
     QVERIFY(dir.read("stringer.ini").find("material=n\"OAK\"  w11.250 t1.500") != std::string::npos);
+}
+
+// A full disk at exit: each file's sentence, its path and the reason beneath, shown over
+// the window before it goes.
+void MainSheetTest::exitSaveFailureIsShownWhileTheWindowIsThere()
+{
+    TempDir dir;
+    writeShop(dir, 0);
+    CMainSheet* sheet = nullptr;
+    QTimer::singleShot(0, [&] {
+        sheet = qobject_cast<CMainSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        SetWriteFaultForTesting([](const std::filesystem::path&) { return true; });
+        sheet->findChild<QPushButton*>("closeButton")->click();
+    });
+    QStringList messages;
+    QList<bool> windowShown;
+    Session session;
+    const int status = RunApplication(session, dir.path(), [&](const QString& text, const QString& detail) {
+        messages << text + " | " + detail;
+        windowShown << (sheet && sheet->isVisible());
+    });
+    SetWriteFaultForTesting({});
+    QCOMPARE(status, 1);
+    const QString path = QString::fromStdString(dir.path().string());
+    QCOMPARE(messages, (QStringList{"Unable to write to Setup.ini File. | " + path + "/setup.ini: No space left on device",
+                                    "Unable to write to Stringer.ini File. | " + path
+                                        + "/stringer.ini: No space left on device",
+                                    "Unable to write to Shop.ini File. | " + path + "/shop.ini: No space left on device"}));
+    QCOMPARE(windowShown, (QList<bool>{true, true, true}));
+}
+
+// setup.ini holds a table width beyond its range, so it is kept from the exit save. The
+// exit says so only when something changed that would be lost: it is saved once the
+// width is mended, and otherwise the operator saves with the default width, closes
+// without the changes, or goes back to the window.
+void MainSheetTest::keptSetupAsksAtCloseBeforeChangesAreLost()
+{
+    const std::string kept = "APPNAME=Torvelix\r\nTABLE=X0.000 Y0.000 W5000.000 H192.000 B2.000\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(MachineSetup&)> change; // as the Setup dialog stores it
+        QStringList answers;                       // the buttons pressed, one a question
+        bool saved;
+        const char* table; // the TABLE line saved
+    } cases[] = {
+        {"no change but the page", [](MachineSetup& s) { s.lastPage = 2; }, {}, false, ""},
+        {"the width mended", [](MachineSetup& s) { s.tableW = 96.0f; }, {}, true,
+         "TABLE=X0.000 Y0.000 W96.000 H192.000 B2.000\r\n"},
+        {"another change, saved with the default width", [](MachineSetup& s) { s.tableX = 3.0f; },
+         {"saveWithDefault"}, true, "TABLE=X3.000 Y0.000 W50.000 H192.000 B2.000\r\n"},
+        {"another change, back to the window, then closed without it", [](MachineSetup& s) { s.tableX = 3.0f; },
+         {"goBack", "closeWithoutSaving"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("setup.ini", kept);
+        dir.write("stringer.ini", "material=n\"OAK\" w11.25 t1.5\r\n");
+        Session session;
+        CMainSheet* sheet = nullptr;
+        QStringList questions;
+        int answered = 0;
+        bool stayedAfterGoBack = false;
+        test::ModalScript script([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || box->objectName() != "keptSetupQuestion")
+                return;
+            questions << box->text();
+            const QString answer = answered < c.answers.size() ? c.answers[answered] : QString("goBack");
+            ++answered;
+            box->findChild<QPushButton*>(answer)->click();
+            if (answer == "goBack")
+                QTimer::singleShot(50, [&] {
+                    stayedAfterGoBack = sheet->isVisible();
+                    sheet->findChild<QPushButton*>("closeButton")->click();
+                });
+        });
+        QTimer::singleShot(0, [&] {
+            sheet = qobject_cast<CMainSheet*>(QApplication::activeModalWidget());
+            QVERIFY(sheet);
+            c.change(session.setup);
+            sheet->findChild<QPushButton*>("closeButton")->click();
+        });
+        QStringList messages;
+        RunApplication(session, dir.path(), [&](const QString& text, const QString&) { messages << text; });
+        QCOMPARE(messages, QStringList{"Some settings are out of range and were not used."});
+        QCOMPARE(questions.size(), c.answers.size());
+        for (const QString& question : questions) {
+            QVERIFY2(question.startsWith(QString::fromStdString((dir / "setup.ini").string()) + " is kept unchanged"),
+                     qPrintable(question));
+            QVERIFY2(question.contains("TABLE W must be between"), qPrintable(question));
+            QVERIFY2(question.contains("The changes made since start are not saved."), qPrintable(question));
+            QVERIFY2(question.contains("Save them with TABLE W at its default 50.000, or go back"), qPrintable(question));
+        }
+        if (c.answers.contains("goBack"))
+            QVERIFY2(stayedAfterGoBack, c.what);
+        QVERIFY2(!std::filesystem::exists(dir / "sdraw.tmp"), c.what); // the preview's, of this run only
+        const std::string setup = dir.read("setup.ini");
+        if (c.saved)
+            QVERIFY2(setup.find(c.table) != std::string::npos, c.what);
+        else
+            QVERIFY2(setup == kept, c.what);
+    }
 }
 
 void MainSheetTest::terminationEndsTheExitSaveMessageAndTheExitFails()

@@ -194,6 +194,7 @@ void SetupDlgTest::controlsActOnTheSettings()
     // Use End Y shows and hides the field and its label at once.
     auto* endY = child<QLineEdit>(&dialog, "endY");
     QVERIFY(!endY->isVisible());
+    QVERIFY(!child<QLabel>(&dialog, "endYUnit")->isVisible()); // no lone "in"
     child<QCheckBox>(&dialog, "useEndY")->click();
     QVERIFY(endY->isVisible());
     QVERIFY(child<QLabel>(&dialog, "endYLabel")->isVisible());
@@ -201,6 +202,7 @@ void SetupDlgTest::controlsActOnTheSettings()
     QCOMPARE(session.setup.useYPos, 1);
     child<QCheckBox>(&dialog, "useEndY")->click();
     QVERIFY(!endY->isVisible());
+    QVERIFY(!child<QLabel>(&dialog, "endYUnit")->isVisible());
     QCOMPARE(session.setup.useYPos, 0);
 
     // A selection change stores the shown material first.

@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -25,6 +28,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QtTest>
 
 #include <cmath>
@@ -55,6 +59,9 @@ private slots:
     void figuresCarryTheirUnits();
     void setupFitsTheScreenWithOkInView();
     void previewZoomsAboutTheCursorAndFits();
+    void exportAndPrintSayWhatTheyWroteAndWhere();
+    void labelActionsAreOffWhileLabelsAre();
+    void keysRunConfigureSetupAndClose();
 };
 
 namespace {
@@ -429,6 +436,143 @@ void WindowTest::previewZoomsAboutTheCursorAndFits()
     QCOMPARE(geometry.scale(), scale);
     // The legend names each kind of line.
     QCOMPARE(child<QLabel>(sheet.preview(), "legend4")->text(), QString("Pins"));
+}
+
+// Export Drawing and Print answer in the status line with what they wrote and where;
+// the print preview opens with its whole toolbar (Print with it) in view.
+void WindowTest::exportAndPrintSayWhatTheyWroteAndWhere()
+{
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QWidget* page = sheet.pages()->currentWidget();
+    const std::filesystem::path svg = window.dir / "box.svg";
+    {
+        ModalScript script([&](QWidget* modal) { QVERIFY(chooseFile(modal, svg)); });
+        child<QPushButton>(page, "exportDrawingButton")->click();
+    }
+    QVERIFY(std::filesystem::exists(svg));
+    QCOMPARE(sheet.statusBar()->currentMessage(),
+             QString("Exported the drawing to %1").arg(QString::fromStdString(svg.string())));
+
+    // Printed to a PDF file (no printer here): the preview's Print, then its print dialog.
+    const std::filesystem::path pdf = window.dir / "printed.pdf";
+    bool previewFits = false;
+    {
+        ModalScript script([&](QWidget* modal) {
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+                auto* tools = preview->findChild<QToolBar*>();
+                QVERIFY(tools);
+                const int room = std::min(tools->sizeHint().width(),
+                                          preview->screen()->availableGeometry().width() - 60);
+                previewFits = tools->width() >= room;
+                // The toolbar's last action is Print.
+                QList<QAction*> actions = tools->actions();
+                QVERIFY(!actions.isEmpty());
+                // Pressed after this answer returns: its print dialog is the next window.
+                QTimer::singleShot(0, actions.last(), &QAction::trigger);
+            } else if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+                print->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+                if (auto* name = print->findChild<QLineEdit*>("filename"))
+                    name->setText(QString::fromStdString(pdf.string()));
+                print->accept();
+            } else {
+                modal->close();
+            }
+        });
+        child<QPushButton>(page, "printDrawingButton")->click();
+    }
+    QVERIFY(previewFits);
+    QVERIFY(std::filesystem::exists(pdf));
+    QCOMPARE(sheet.statusBar()->currentMessage(),
+             QString("Printed the drawing to %1").arg(QString::fromStdString(pdf.string())));
+}
+
+// The example shop prints no labels: Print Labels and Save Labels as PDF are offered
+// only once Setup turns labels on, and say why until then.
+void WindowTest::labelActionsAreOffWhileLabelsAre()
+{
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QCOMPARE(window.session.setup.printLabels, 0);
+    sheet.pages()->setCurrentIndex(kBatchPage);
+    QWidget* batch = sheet.pages()->currentWidget();
+    for (const char* name : {"printLabelsButton", "saveLabelsPdfButton"}) {
+        auto* action = child<QPushButton>(batch, name);
+        QVERIFY2(!action->isEnabled(), name);
+        QCOMPARE(action->toolTip(), QString("Labels are off: turn on Print Labels in Setup, then run the layout."));
+    }
+    // Labels turned on (as Setup does) and the page shown again: both are offered.
+    window.session.setup.printLabels = 1;
+    sheet.pages()->setCurrentIndex(kBoxPage);
+    sheet.pages()->setCurrentIndex(kBatchPage);
+    for (const char* name : {"printLabelsButton", "saveLabelsPdfButton"}) {
+        auto* action = child<QPushButton>(batch, name);
+        QVERIFY2(action->isEnabled(), name);
+        QCOMPARE(action->toolTip(), QString());
+    }
+}
+
+// Ctrl+K opens the shown page's configuration, Ctrl+, Setup, Ctrl+R runs the page and
+// Ctrl+Q closes the window; each button's tooltip names its keys, and a field whose
+// meaning its label does not give says it in a tooltip.
+void WindowTest::keysRunConfigureSetupAndClose()
+{
+    ExampleWindow window;
+    CMainSheet& sheet = *window.sheet;
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QStringList opened;
+    ModalScript script([&](QWidget* modal) {
+        opened << modal->objectName();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
+        } else {
+            modal->close();
+        }
+    });
+    struct Case {
+        int page;
+        QKeySequence keys;
+        const char* dialog;
+    } cases[] = {
+        {kBoxPage, QKeySequence(Qt::CTRL | Qt::Key_K), "boxConfigDialog"},
+        {kOpenRisePage, QKeySequence(Qt::CTRL | Qt::Key_K), "openRiseConfigDialog"},
+        {kOpenPage, QKeySequence(Qt::CTRL | Qt::Key_Comma), "setupDialog"},
+    };
+    for (const Case& c : cases) {
+        sheet.pages()->setCurrentIndex(c.page);
+        opened.clear();
+        sheet.activateWindow(); // the window again after the last dialog closed
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QTest::keySequence(&sheet, c.keys);
+        QTRY_COMPARE(opened, QStringList{c.dialog});
+    }
+    QVERIFY(child<QPushButton>(sheet.pages()->currentWidget(), "setupButton")->toolTip().contains("Ctrl+,"));
+    QVERIFY(child<QPushButton>(&sheet, "closeButton")->toolTip().contains("Ctrl+Q"));
+    QVERIFY(!child<QLineEdit>(sheet.pages()->currentWidget(), "stringersToCut")->toolTip().isEmpty());
+
+    // Ctrl+R runs the Open page (the example shop writes beside its settings).
+    sheet.pages()->setCurrentIndex(kOpenPage);
+    QVERIFY(child<QPushButton>(sheet.pages()->currentWidget(), "runButton")->toolTip().contains("Ctrl+R"));
+    std::filesystem::remove(window.dir / "stringer.tap");
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QTest::keySequence(&sheet, QKeySequence(Qt::CTRL | Qt::Key_R));
+    QTRY_VERIFY(std::filesystem::exists(window.dir / "stringer.tap"));
+    QVERIFY(sheet.isVisible() || window.session.setup.runAction != 0);
+    if (!sheet.isVisible())
+        sheet.show();
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QTest::keySequence(&sheet, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QTRY_VERIFY(!sheet.isVisible());
 }
 
 } // namespace torvelix

@@ -14,6 +14,7 @@
 #include "util/TextFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -415,8 +416,22 @@ constexpr const char* kZoneNames[4] = {"first", "second", "third", "fourth"};
 
 } // namespace
 
+bool IsBatchFileName(std::string_view name)
+{
+    if (name.size() < 5 || name.substr(name.size() - 4) != ".tap")
+        return false;
+    name.remove_suffix(4);
+    for (std::string_view prefix : {"bcutb", "bcut", "str", "tcut", "acut", "mcut"}) {
+        if (name.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string_view number = name.substr(prefix.size());
+        return !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return false;
+}
+
 LayoutFiles GenerateLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture,
-                           const std::optional<fs::path>& folder, std::string* labels)
+                           const std::optional<fs::path>& folder, std::string* labels, FileCommit* aside)
 {
     if (fixture < 0 || static_cast<size_t>(fixture) >= session.stringer.fixtures.size())
         return {};
@@ -424,8 +439,13 @@ LayoutFiles GenerateLayout(Session& session, const std::vector<BatchRecord>& lay
     CapturedFiles captured;
     if (folder)
         session.writer.captureFiles(&captured);
+    if (folder && aside)
+        session.writer.beginFileGroup();
     LayoutFiles files = LayoutGenerator(session, layout, fixture, folder, labels).run(fixture);
     session.writer.closeOutput();
+    if (folder && aside)
+        for (std::unique_ptr<AtomicFile>& file : session.writer.takeFileGroup())
+            aside->adopt(std::move(file));
     session.writer.captureFiles(nullptr);
     files.texts = std::move(captured.texts);
     return files;
@@ -567,8 +587,6 @@ std::string FormatLabel(const BatchRecord& r, int day, int month, int year)
 
 namespace {
 
-fs::path labelFile(const Session& session) { return LabelFilePath(session); }
-
 // What a layout needs before anything is generated; the message when it cannot run.
 std::string refusal(const Session& session, const std::vector<BatchRecord>& layout, int fixture)
 {
@@ -675,8 +693,21 @@ std::string LayoutRunRefusal(Session& session, const std::vector<BatchRecord>& l
     return text;
 }
 
+std::string BatchFileMessage(const Session& session, const CommitProblem& problem)
+{
+    const fs::path& file = problem.file;
+    std::string first;
+    if (file == session.pages.lastProgram)
+        first = "Can't open output file.";
+    else if (file.filename() == "jobs.tap" && file.parent_path() == fs::path(session.setup.autorunPath))
+        first = kJobListFailedMessage;
+    else
+        first = CannotWriteMessage(file);
+    return first + "\n" + FileProblemText(problem) + "\nNothing of this run was put in place.";
+}
+
 LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vector<BatchRecord>& layout,
-                                 int layoutIndex, int fixture)
+                                 int layoutIndex, int fixture, FileCommit& commit)
 {
     LayoutRunResult result;
     // Nothing is generated, written or marked for a layout that would cut nothing or cut
@@ -687,71 +718,65 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
         return result;
     }
     const bool printLabels = session.setup.printLabels != 0;
-    if (printLabels) {
-        // The label file must be writable before any stringer is cut (an existing one
-        // is opened to add nothing; a new one is not left behind empty).
-        std::error_code error;
-        const bool exists = fs::exists(labelFile(session), error);
-        std::FILE* probe = exists ? std::fopen(labelFile(session).c_str(), "ab") : nullptr;
-        if (exists ? probe == nullptr : access(session.setup.controllerPath.c_str(), W_OK) != 0) {
-            op.message(CannotWriteMessage(labelFile(session)));
-            return result;
-        }
-        if (probe)
-            std::fclose(probe);
-    }
     const PageJobsKept kept(session);
     std::string labels;
-    const LayoutFiles files =
-        GenerateLayout(session, layout, fixture, session.startDirectory, printLabels ? &labels : nullptr);
+    LayoutFiles files = GenerateLayout(session, layout, fixture, session.startDirectory,
+                                       printLabels ? &labels : nullptr, &commit);
     // A stringer missing from the program is not a program to cut.
     if (!files.unwritten.empty()) {
         // A number the writer refused is named with its file; the file itself was fine.
         op.message(files.unwrittenRefusal.empty()
-                       ? CannotWriteMessage(files.unwritten)
+                       ? CannotWriteMessage(files.unwritten) + "\n" + FileProblemText(files.unwritten, 0)
                        : cformat("%s\n(%s)", files.unwrittenRefusal.c_str(), files.unwritten.string().c_str()));
+        commit.rollback();
         return result;
     }
     std::string program;
     if (const std::string problem = JoinLayoutText(session, layout, files, program); !problem.empty()) {
         op.message(problem);
+        commit.rollback();
         return result;
     }
     // The joined program is played on the machine before anything is written: with
     // errors, and No to the question, there is no program, no label and no mark.
     if (!ConfirmCheckedProgram(op, CheckSessionProgram(session, program))) {
         result.refusedByCheck = true;
+        commit.rollback();
         return result;
     }
     const std::optional<fs::path> output = ChooseProgramFile(session, op);
-    if (!output)
+    if (!output) {
+        commit.rollback();
         return result; // the save dialog was cancelled
-    // The labels are written whole before the program, and put in place with it: a run
-    // that cannot write its labels writes no program, and a program not written leaves
-    // the last labels.
-    AtomicFile labelsFile;
-    if (printLabels
-        && !(labelsFile.open(labelFile(session)) && labelsFile.write(WithCrLf(labels)) && labelsFile.close())) {
-        labelsFile.discard();
-        op.message(CannotWriteMessage(labelFile(session)));
+    }
+    // The program files of earlier runs that this run does not write go with the commit:
+    // a folder holds the program files of its last run only.
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(session.startDirectory, error)) {
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && IsBatchFileName(entry.path().filename().string())
+            && !commit.staged(entry.path()))
+            commit.remove(entry.path());
+    }
+    // The labels and the program are written aside; they take their places with the
+    // rest of the run's files or not at all.
+    if (printLabels && !commit.stage(LabelFilePath(session), WithCrLf(labels))) {
+        op.message(BatchFileMessage(session, commit.problem()));
+        commit.rollback();
         return result;
     }
-    if (!WriteFileAtomically(*output, program)) {
-        op.message("Can't open output file.");
-        return result;
-    }
-    if (printLabels && !labelsFile.commit()) {
-        op.message(CannotWriteMessage(labelFile(session)));
+    if (!commit.stage(*output, program)) {
+        op.message(BatchFileMessage(session, commit.problem()));
+        commit.rollback();
         return result;
     }
     result.produced = true;
     result.program = *output;
     result.boards = files.boards;
     result.stringers = files.stringers;
-    if (printLabels) {
-        // A pair gets a label for each board.
-        PrintLabelFile(session, op, session.pages.box.stringerType == kBoth ? 2 : 1);
-    }
+    // A pair gets a label for each board.
+    if (printLabels)
+        result.labelCopies = session.pages.box.stringerType == kBoth ? 2 : 1;
     return result;
 }
 

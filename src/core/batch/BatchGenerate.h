@@ -6,18 +6,21 @@
 
 #include "batch/BatchJobFile.h"
 #include "check/ProgramCheck.h"
+#include "util/FileCommit.h"
 
 #include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvelix {
 
 struct Session;
 class Operator;
+class FileCommit;
 
 // The program files of one stringer.
 enum BatchFile : int { kStrFile, kBcutFile, kBcut2File, kTcutFile, kAcutFile, kMcutFile, kBatchFileKinds };
@@ -46,8 +49,16 @@ struct LayoutFiles {
 // and, with labels set, its label is added to labels; without a folder only the
 // preview is drawn. Sets both pages' fixture to fixture; leaves the pages' Y positions
 // after the last stringer.
+// With aside set, the program files are written beside their names and handed to it,
+// to be put in place with the run's other files; without, each is put in place as it is
+// written.
 LayoutFiles GenerateLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture,
-                           const std::optional<std::filesystem::path>& folder, std::string* labels);
+                           const std::optional<std::filesystem::path>& folder, std::string* labels,
+                           FileCommit* aside = nullptr);
+
+// Whether name is one of the names a batch run gives its program files ("str0.tap",
+// "bcutb12.tap", ...).
+bool IsBatchFileName(std::string_view name);
 
 // The layout drawn on the preview (nothing written).
 void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture);
@@ -97,18 +108,25 @@ std::optional<CheckResult> CheckLayoutProgram(Session& session, const std::vecto
 
 // A batch run of one layout, as the batch page's Run and the command line do it.
 struct LayoutRunResult {
-    bool produced = false;          // the output program was written
+    bool produced = false;          // the output program was made (and, with a commit, staged)
     std::filesystem::path program;
     int boards = 0;
     int stringers = 0;
     bool refusedByCheck = false; // the check found errors and the operator said No
     std::string refusal;         // why the layout was not generated (told the operator too)
+    int labelCopies = 0;         // labels to print once the run's files are in place (0: none)
 };
 // Generates and joins the layout into the program (the save dialog or the controller's
-// stringer.tap), writing output.pnt and starting the label program when labels are
-// printed. Tells the operator what went wrong; produced is false then, and nothing of
-// the after-steps may follow.
+// stringer.tap) and its labels (output.pnt when labels are printed). The program files,
+// the program and the labels are written aside into commit, with the removal of the
+// program files of earlier runs that this run does not write; the caller adds its own
+// files and puts them all in place together. Tells the operator what went wrong;
+// produced is false then, and nothing of the after-steps may follow.
 LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vector<BatchRecord>& layout,
-                                 int layoutIndex, int fixture);
+                                 int layoutIndex, int fixture, FileCommit& commit);
+
+// The message of a batch run's file that could not be written aside or put in place:
+// the message the run gives for that file, then the file and the system's reason.
+std::string BatchFileMessage(const Session& session, const CommitProblem& problem);
 
 } // namespace torvelix

@@ -154,6 +154,96 @@ bool IsHeaderLine(std::string_view text, bool firstLine)
 
 bool IsStar(std::string_view token) { return !token.empty() && token.front() == '*'; }
 
+// Each line of a job file's text, in order: its number (from 1), its bytes as they stand
+// (with its line end), the line as a text-mode read gives it ("\r\n" as "\n", ending at
+// a NUL byte) and whether a NUL byte stands in it before any comment.
+template <typename OnLine>
+void ForEachRawJobLine(std::string_view text, OnLine onLine)
+{
+    std::string converted;
+    int number = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t feed = text.find('\n', at);
+        const std::size_t length = feed == std::string_view::npos ? text.size() - at : feed + 1 - at;
+        const std::string_view raw = text.substr(at, length);
+        at += length;
+        ++number;
+        std::string_view line = raw;
+        if (raw.size() >= 2 && raw[raw.size() - 2] == '\r' && raw.back() == '\n') {
+            converted.assign(raw.substr(0, raw.size() - 2));
+            converted.push_back('\n');
+            line = converted;
+        }
+        bool nul = false;
+        if (const std::size_t zero = line.find('\0'); zero != std::string_view::npos) {
+            const std::size_t bracket = line.find('[');
+            nul = bracket == std::string_view::npos || zero < bracket;
+            line = line.substr(0, zero);
+        }
+        if (!onLine(number, raw, line, nul))
+            return;
+    }
+}
+
+// A line's bytes without its line end.
+std::string_view WithoutLineEnd(std::string_view raw)
+{
+    if (!raw.empty() && raw.back() == '\n')
+        raw.remove_suffix(1);
+    if (!raw.empty() && raw.back() == '\r')
+        raw.remove_suffix(1);
+    return raw;
+}
+
+// A line kept as it stood: its bytes, and the line end every line this program writes
+// ends in ("\r\n"; a file written with them is copied byte for byte).
+void PutKeptLine(std::string& out, std::string_view raw)
+{
+    out += WithoutLineEnd(raw);
+    out += "\r\n";
+}
+
+
+// What follows a record's 24th field in its line (further fields, a comment): kept after
+// the fields when the record is written back.
+std::string_view PastTheFields(std::string_view content)
+{
+    std::size_t limit = content.size();
+    for (std::size_t i = 0; i < content.size(); ++i)
+        if (content[i] == '\r' || content[i] == '\n' || content[i] == '[' || content[i] == '\0') {
+            limit = i;
+            break;
+        }
+    std::size_t fields = 0;
+    std::size_t at = 0;
+    while (at < limit) {
+        std::size_t comma = content.find(',', at);
+        if (comma == std::string_view::npos || comma > limit)
+            comma = limit;
+        if (comma > at && ++fields == 24)
+            return content.substr(comma);
+        at = comma + 1;
+    }
+    return {};
+}
+
+// A line as the list shows it: short, bytes that are not text as "\xNN".
+std::string ShownLine(std::string_view content)
+{
+    std::string shown;
+    for (char c : content.substr(0, 80)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            shown += cformat("\\x%02X", byte);
+        else
+            shown.push_back(c);
+    }
+    if (content.size() > 80)
+        shown += "...";
+    return shown;
+}
+
 // A text field as it goes into a line: an empty one would vanish between two commas
 // and shift every field after it, so it is written as "*".
 const char* TextField(const std::string& text) { return text.empty() ? "*" : text.c_str(); }
@@ -206,6 +296,10 @@ BatchStore::BatchStore() : m_layouts(kMaxBatchLayouts) {}
 void BatchStore::clear()
 {
     header.clear();
+    std::string().swap(fileText);
+    fileLines.clear();
+    refusedLines.clear();
+    identity = {};
     for (Layout& layout : m_layouts)
         if (!layout.records.empty() || !layout.kept.empty())
             layout = Layout();
@@ -566,29 +660,50 @@ JobFileResult ReadJobFile(const std::filesystem::path& path, BatchStore& store)
     store.clear();
     store.path = path;
     const TextFileRead read = ReadTextFile(path, kMaxJobFileBytes);
-    if (!read.ok())
-        return {};
-    return ParseJobText(read.text, store);
+    if (!read.ok()) {
+        // The message is left to the caller; the detail says which file and why.
+        JobFileResult failed;
+        failed.detail = FileErrorText(path, TextFileProblem(read, kMaxJobFileBytes));
+        return failed;
+    }
+    JobFileResult result = ParseJobText(read.text, store);
+    store.identity = IdentityOf(path, read.text);
+    return result;
 }
 
 JobFileResult ParseJobText(std::string_view text, BatchStore& store)
 {
     store.clear();
+    store.fileText.assign(text);
     JobFileResult out;
     bool missingLength = false;
     bool bad = false;
     JobHeaderWatch header;
-    ForEachTextLine(text, [&](int lineNumber, std::string_view line) {
+    const std::string_view kept(store.fileText);
+    ForEachRawJobLine(kept, [&](int lineNumber, std::string_view raw, std::string_view line, bool nul) {
+        BatchStore::FileLine place{static_cast<std::size_t>(raw.data() - kept.data()), raw.size()};
+        auto refuse = [&](const std::string& job, const std::string& reason) {
+            out.refused.push_back(job.empty() ? cformat("Line %d: %s; the record is not loaded.", lineNumber, reason.c_str())
+                                              : cformat("Line %d, job %s: %s; the record is not loaded.", lineNumber,
+                                                        job.c_str(), reason.c_str()));
+            store.refusedLines.push_back({lineNumber, ShownLine(WithoutLineEnd(raw)), reason});
+            store.fileLines.push_back(place);
+            return true;
+        };
         BatchRecord record;
         const JobLineParse parse = ParseJobLine(line, record, header.firstLine());
-        if (header.saw(line, parse))
+        // A NUL byte is no part of a job line: a line that reads as a record up to it (or
+        // holds nothing before it) is refused and kept as it stands, never cut there.
+        if (nul && parse.result != JobLineResult::FormatError)
+            return refuse(parse.result == JobLineResult::Filled ? record.job : std::string(),
+                          "the line holds a NUL byte");
+        if (header.saw(line, parse)) {
+            store.fileLines.push_back(place);
             return true;
+        }
         if (parse.result == JobLineResult::Filled) {
-            if (const std::string range = RecordRangeProblem(record); !range.empty()) {
-                out.refused.push_back(cformat("Line %d, job %s: %s; the record is not loaded.", lineNumber,
-                                              record.job.c_str(), range.c_str()));
-                return true;
-            }
+            if (const std::string range = RecordRangeProblem(record); !range.empty())
+                return refuse(record.job, range);
         }
         std::string problem = parse.problem;
         if (parse.result == JobLineResult::Filled && !store.addRead(record, line))
@@ -599,6 +714,9 @@ JobFileResult ParseJobText(std::string_view text, BatchStore& store)
             out.detail = cformat("Line %d: %s.", lineNumber, problem.c_str());
             return false;
         }
+        place.layoutIndex = record.layout - 1;
+        place.recordIndex = store.recordCount(record.layout - 1) - 1;
+        store.fileLines.push_back(place);
         if (record.stringerLength == kNoStringerLength)
             missingLength = true;
         return true;
@@ -742,43 +860,74 @@ std::string FormatJobLine(Session& session, const BatchRecord& record)
     return FormatJobLineWithLength(record, ComputeStringerLength(session, record));
 }
 
-bool SaveJobFile(Session& session, const BatchStore& store)
+namespace {
+
+// A record's line as a save writes it: formatted with its length, what followed its
+// fields (further fields, a comment) kept after them. A record of another cut type is
+// kept as it stood.
+void PutRecordLine(std::string& out, const BatchRecord& record, float length, std::string_view raw)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(store.path, error))
-        return false;
-    // Every layout that holds records, in layout order: a file whose layout numbers
-    // have gaps keeps all of them.
+    if (record.cutType != kBatchBox && record.cutType != kBatchMiterRise) {
+        PutKeptLine(out, raw.empty() ? std::string_view(record.sourceLine) : raw);
+        return;
+    }
+    std::string line = FormatJobLineWithLength(record, length);
+    line.pop_back();
+    line += PastTheFields(WithoutLineEnd(raw));
+    out += line;
+    out += "\r\n";
+}
+
+} // namespace
+
+std::string JobFileText(Session& session, const BatchStore& store)
+{
     // What can have changed: every record's length, not only those of the layout that
     // ran, since the settings, the pages' materials or the fixture may differ from those
     // the file's lengths were computed with. So every length is computed afresh, as it
-    // always was, but measure-only and once per distinct stringer (StringerLengths):
-    // within one save nothing else changes, and the saved text is the same.
-    // The lines go to the file as they are made (a file of 100,000 records is not held
-    // twice); it replaces the old one only when every line was written.
+    // always was, but measure-only and once per distinct stringer (StringerLengths).
     StringerLengths lengths;
-    AtomicFile file;
-    bool written = file.open(store.path);
-    std::string line;
-    auto put = [&](std::string_view text) {
-        line.clear();
-        AppendWithCrLf(line, text);
-        written = written && file.write(line);
-    };
-    if (!store.header.empty())
-        put(store.header + "\n");
-    for (int index = 0; index < kMaxBatchLayouts && written; ++index)
-        store.forEachRecord(index, [&](const BatchRecord& record) {
-            if (!written)
-                return;
-            if (record.cutType == kBatchBox || record.cutType == kBatchMiterRise)
-                put(FormatJobLineWithLength(record, lengths(session, record)));
-            else if (!record.sourceLine.empty())
-                put(record.sourceLine + "\n");
-        });
+    std::string out;
+    out.reserve(store.fileText.size() + store.fileText.size() / 8);
+    std::vector<int> placed(kMaxBatchLayouts, 0);
+    const std::string_view text(store.fileText);
+    for (const BatchStore::FileLine& line : store.fileLines) {
+        const std::string_view raw = text.substr(line.start, line.size);
+        if (line.layoutIndex < 0 || line.recordIndex >= store.recordCount(line.layoutIndex)) {
+            PutKeptLine(out, raw);
+            continue;
+        }
+        int& done = placed[static_cast<std::size_t>(line.layoutIndex)];
+        done = std::max(done, line.recordIndex + 1);
+        const BatchRecord record = store.record(line.layoutIndex, line.recordIndex);
+        PutRecordLine(out, record, lengths(session, record), raw);
+    }
+    // Records the file did not hold follow its lines, by layout.
+    for (int index = 0; index < kMaxBatchLayouts; ++index)
+        for (int r = placed[static_cast<std::size_t>(index)]; r < store.recordCount(index); ++r) {
+            const BatchRecord record = store.record(index, r);
+            PutRecordLine(out, record, lengths(session, record), {});
+        }
     // The computation leaves nothing on the preview.
     BeginPreview(session);
-    return written && file.commit();
+    return out;
+}
+
+bool JobFileUnchanged(const BatchStore& store)
+{
+    return CurrentIdentity(store.path, kMaxJobFileBytes) == store.identity;
+}
+
+bool SaveJobFile(Session& session, BatchStore& store)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(store.path, error) || !JobFileUnchanged(store))
+        return false;
+    const std::string text = JobFileText(session, store);
+    if (!WriteFileAtomically(store.path, text))
+        return false;
+    store.identity = IdentityOf(store.path, text);
+    return true;
 }
 
 std::filesystem::path LengthsFilePath(const std::filesystem::path& jobFile)
@@ -795,29 +944,38 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
 {
     LengthsFileResult out;
     const std::filesystem::path lengths = LengthsFilePath(jobFile);
-    std::error_code error;
-    if (lengths.empty() || !std::filesystem::is_regular_file(jobFile, error)) {
+    if (lengths.empty()) {
         out.message = "Can't open input file.";
         return out;
     }
+    // Never blocks on a FIFO; a device or a folder is named for what it is.
     const TextFileRead read = ReadTextFile(jobFile, kMaxJobFileBytes);
     if (!read.ok()) {
-        out.message = "Can't open input file.";
+        out.message = "Can't open input file.\n" + FileErrorText(jobFile, TextFileProblem(read, kMaxJobFileBytes));
         return out;
     }
     int total = 0;
     if (progress)
         ForEachTextLine(read.text, [&](int, std::string_view) { return ++total, true; });
     std::string content;
+    content.reserve(read.text.size() + read.text.size() / 8);
     JobHeaderWatch header;
     StringerLengths computed; // a stringer that comes again is computed once
-    ForEachTextLine(read.text, [&](int lineNumber, std::string_view line) {
+    // Every line that is not a record to compute is copied as it stands, in its place.
+    ForEachRawJobLine(read.text, [&](int lineNumber, std::string_view raw, std::string_view line, bool nul) {
         if (progress)
             progress(lineNumber, total);
         BatchRecord record;
         const JobLineParse parse = ParseJobLine(line, record, header.firstLine());
-        if (header.saw(line, parse))
+        if (nul && parse.result != JobLineResult::FormatError) {
+            out.refused.push_back(cformat("Line %d: the line holds a NUL byte; the record has no length.", lineNumber));
+            PutKeptLine(content, raw);
             return true;
+        }
+        if (header.saw(line, parse)) {
+            PutKeptLine(content, raw);
+            return true;
+        }
         if (parse.result == JobLineResult::FormatError) {
             out.formatError = cformat("Incorrect File Format.\nLine %d: %s.", lineNumber, parse.problem.c_str());
             return false;
@@ -826,17 +984,15 @@ LengthsFileResult WriteLengthsFile(Session& session, const std::filesystem::path
         if (const std::string range = RecordRangeProblem(record); !range.empty()) {
             out.refused.push_back(cformat("Line %d, job %s: %s; the record has no length.", lineNumber,
                                           record.job.c_str(), range.c_str()));
-            AppendWithCrLf(content, record.sourceLine + "\n");
+            PutKeptLine(content, raw);
             return true;
         }
-        AppendWithCrLf(content, FormatJobLineWithLength(record, computed(session, record)));
+        const bool computable = record.cutType == kBatchBox || record.cutType == kBatchMiterRise;
+        PutRecordLine(content, record, computable ? computed(session, record) : 0.0f, raw);
         return true;
     });
-    // The lengths file starts with the job file's header, so its columns keep their names.
-    if (!header.text().empty())
-        content.insert(0, WithCrLf(header.text() + "\n"));
-    if (!WriteFileAtomically(lengths, content)) {
-        out.message = "Can't open output file.";
+    if (std::string why; !WriteFileAtomically(lengths, content, &why)) {
+        out.message = "Can't open output file.\n" + why;
         return out;
     }
     BeginPreview(session);

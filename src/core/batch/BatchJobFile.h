@@ -4,6 +4,7 @@
 // writer puts it back with freshly computed stringer lengths.
 
 #include "pages/StairJob.h"
+#include "util/FileCommit.h"
 
 #include <array>
 #include <cstdint>
@@ -97,9 +98,31 @@ public:
     void shrinkToFit();
 
     std::filesystem::path path; // the open job file
-    // The job file's header line as it was read (no line end), written back as the
-    // first line of every save; empty when the file had none.
+    // The job file's header line as it was read (no line end); empty when the file had
+    // none. It is written back in its place, as every line the save does not change.
     std::string header;
+
+    // The file as it was read, line by line: each line is a record of the store (by
+    // layout index and record index) or a line kept as it stood (a comment, a blank
+    // line, the header, a refused record), written back byte for byte in its place.
+    struct FileLine {
+        std::size_t start = 0; // in fileText, with its line end
+        std::size_t size = 0;
+        int layoutIndex = -1;  // -1: kept as it stood
+        int recordIndex = -1;
+    };
+    std::string fileText;
+    std::vector<FileLine> fileLines;
+    // The records refused at read (a value beyond its range, a NUL byte), kept in the
+    // file as they stand and shown in the list with their reason.
+    struct RefusedLine {
+        int lineNumber = 0;
+        std::string shown;  // the line's text, bytes that are not text as "\xNN"
+        std::string reason; // "Rise must be between 1 and 24 inches"
+    };
+    std::vector<RefusedLine> refusedLines;
+    // The job file as it was read: a save goes ahead only while it is still that file.
+    FileIdentity identity;
 
 private:
     struct Layout {
@@ -197,10 +220,21 @@ private:
 // Cut Type is neither 0 nor 1.
 std::string FormatJobLine(Session& session, const BatchRecord& record);
 
-// Rewrites store.path from the store, every length recomputed. Records of other cut
-// types are written back as they were read. Nothing is written (false) when the file no
-// longer exists or cannot be written.
-bool SaveJobFile(Session& session, const BatchStore& store);
+// The job file's text from the store, every record's length recomputed: each line the
+// save does not change (comments, blank lines, the header, refused records, records of
+// other cut types, a record whose line comes out the same) exactly as it was read, in
+// its place; a record's fields past the 24th and its comment kept after its fields.
+std::string JobFileText(Session& session, const BatchStore& store);
+
+// Whether store.path is still the file that was read into store (size, modification
+// time and digest): a file another program saved meanwhile is not saved over.
+bool JobFileUnchanged(const BatchStore& store);
+inline constexpr const char* kJobFileChangedMessage =
+    "The job file %s was changed by another program since it was read. Nothing was written.";
+
+// Rewrites store.path from the store (JobFileText). Nothing is written (false) when the
+// file no longer exists, is no longer the file that was read, or cannot be written.
+bool SaveJobFile(Session& session, BatchStore& store);
 
 // The lengths file of a job file: the name split at its last "." into a_Lengths.csv.
 // Empty when the name has no "." or nothing after it.

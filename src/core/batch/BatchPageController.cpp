@@ -9,6 +9,10 @@
 #include "pages/StairPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"
+#include "util/InchText.h"
+#include "util/FileCommit.h"
+
+#include <cerrno>
 
 #include <algorithm>
 
@@ -16,13 +20,29 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A length as the file holds it: two decimals where they are exact (7.50), else three
+// or a fraction where one is exact (7.375 or 7 15/28): never a rounded 7.38 for 7 3/8.
+std::string listNumber(float value)
+{
+    const std::string two = cformat("%2.2f", static_cast<double>(value));
+    if (toFloat(cStrtod(two.c_str())) == value)
+        return two;
+    const std::string exact = ExactInchText(value);
+    const std::optional<double> read = ParseInches(exact);
+    return read && toFloat(*read) == value ? exact : two;
+}
+
+} // namespace
+
 std::string FormatListLine(const BatchRecord& r, const BatchListWidths& widths)
 {
     const std::string layout = cformat("%03d", r.layout);
-    const std::string board = cformat("%2.2f", static_cast<double>(r.boardLength));
+    const std::string board = listNumber(r.boardLength);
     const std::string steps = cformat("%02d", r.steps);
-    const std::string rise = cformat("%2.2f", static_cast<double>(r.rise));
-    const std::string run = cformat("%2.2f", static_cast<double>(r.run));
+    const std::string rise = listNumber(r.rise);
+    const std::string run = listNumber(r.run);
     auto cut = [](const std::string& text, int width) { return text.substr(0, static_cast<size_t>(width)); };
     std::string line = cformat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", layout.c_str(), widths.job,
                                cut(r.job, widths.job).c_str(), board.c_str(),
@@ -211,6 +231,8 @@ BatchRecord* BatchPageController::recordOf(int line)
     if (line < 0 || static_cast<size_t>(line) >= m_lines.size())
         return nullptr;
     const BatchListLine& l = m_lines[static_cast<size_t>(line)];
+    if (l.refused)
+        return nullptr;
     std::vector<BatchRecord>& layout = m_session.batch.store.layout(l.layoutIndex);
     return static_cast<size_t>(l.recordIndex) < layout.size() ? &layout[static_cast<size_t>(l.recordIndex)]
                                                               : nullptr;
@@ -221,6 +243,11 @@ std::string BatchPageController::lineText(int line) const
     if (line < 0 || static_cast<size_t>(line) >= m_lines.size())
         return {};
     const BatchListLine& l = m_lines[static_cast<size_t>(line)];
+    if (l.refused) {
+        const BatchStore::RefusedLine& refused = m_session.batch.store.refusedLines.at(static_cast<size_t>(l.recordIndex));
+        return cformat("--- line %d, refused (%s): %s", refused.lineNumber, refused.reason.c_str(),
+                       refused.shown.c_str());
+    }
     return FormatListLine(m_session.batch.store.record(l.layoutIndex, l.recordIndex), m_widths);
 }
 
@@ -261,6 +288,11 @@ void BatchPageController::buildList()
             m_lines.push_back({LineColour::Skip, LineCheck::Unchecked, layout, index++, code, text});
         });
     }
+    // The records refused at read follow, so the operator sees that the file holds them.
+    for (int index = 0; index < static_cast<int>(store.refusedLines.size()); ++index) {
+        const std::string& reason = *m_verdicts.insert(store.refusedLines[static_cast<size_t>(index)].reason).first;
+        m_lines.push_back({.layoutIndex = -1, .recordIndex = index, .code = "", .verdict = reason, .refused = true});
+    }
     m_header = FormatListHeader(m_widths);
     if (m_session.batch.selectedLine >= static_cast<int>(m_lines.size()))
         m_session.batch.selectedLine = -1;
@@ -272,6 +304,8 @@ void BatchPageController::updateChecks()
 {
     for (size_t line = 0; line < m_lines.size(); ++line) {
         BatchListLine& l = m_lines[line];
+        if (l.refused)
+            continue; // grey and unchecked, whatever is selected
         const int flag = m_session.batch.store.runFlag(l.layoutIndex, l.recordIndex);
         l.colour = flag == kRunFlagSkip ? LineColour::Skip : flag == kRunFlagRun ? LineColour::Run : LineColour::Finished;
         if (l.layoutIndex != m_session.batch.selectedLayout)
@@ -414,6 +448,11 @@ void BatchPageController::browse()
         return;
     if (!m_operator.askYesNo("This file does not contain stringer lengths.\nWould you like to calculate lengths now?"))
         return;
+    if (m_session.readOnly) {
+        m_operator.message("This shop is open read-only (it is open in another window): the lengths file is not "
+                           "written here.");
+        return;
+    }
     const LengthsFileResult lengths = WriteLengthsFile(m_session, *chosen, progress);
     if (!lengths.formatError.empty())
         m_operator.message(lengths.formatError);
@@ -568,10 +607,17 @@ bool BatchPageController::run()
 {
     BatchSession& batch = m_session.batch;
     m_runStatus.clear();
+    if (m_session.readOnly) {
+        m_operator.message(kReadOnlyRunMessage);
+        return false;
+    }
     if (batch.selectedLine < 0 || batch.selectedLayout < 0)
         return false;
     std::vector<BatchRecord>& layout = batch.store.layout(batch.selectedLayout);
-    const LayoutRunResult result = RunLayoutProgram(m_session, m_operator, layout, batch.selectedLayout, fixture());
+    // Everything the run writes is written aside first and put in place together: the
+    // program files, the program, the labels, the job list and the job file.
+    FileCommit commit(m_session.startDirectory);
+    const LayoutRunResult result = RunLayoutProgram(m_session, m_operator, layout, batch.selectedLayout, fixture(), commit);
     // A run that wrote no program marks nothing Finished and saves nothing: the layout
     // can be run again as it is.
     if (!result.produced) {
@@ -581,28 +627,61 @@ bool BatchPageController::run()
             m_runStatus = "Nothing written: " + result.refusal.substr(0, result.refusal.find('\n'));
         return false;
     }
+    auto refuse = [&](const std::string& message) {
+        commit.rollback();
+        m_operator.message(message);
+        return false;
+    };
+    // The job list names the controller's program; a program chosen in the save dialog
+    // is not the controller's. C counts the boards the one program cuts.
+    // A program the controller is not told of is not cut: nothing is marked Finished.
+    if (!m_session.setup.autorunPath.empty()) {
+        const std::optional<std::string> list = JobListText(m_session, result.boards);
+        if (!list)
+            return refuse(JobListPathMessage(m_session));
+        if (!commit.stage(JobListPath(m_session), *list))
+            return refuse(BatchFileMessage(m_session, commit.problem()));
+    }
+    const std::vector<BatchRecord> before = layout;
+    for (BatchRecord& record : layout)
+        record.runFlag = kRunFlagFinished;
+    auto restoreFlags = [&] { layout = before; };
+    // The job file is saved only over the file that was read: one another program saved
+    // meanwhile is read again, and the operator asked.
+    std::string jobText;
+    if (!batch.store.path.empty()) {
+        std::error_code error;
+        if (!fs::is_regular_file(batch.store.path, error)) {
+            restoreFlags();
+            return refuse(CannotWriteMessage(batch.store.path) + "\n" + FileProblemText(batch.store.path, ENOENT));
+        }
+        if (!JobFileUnchanged(batch.store)) {
+            restoreFlags();
+            commit.rollback();
+            return jobFileChanged();
+        }
+        // Saved before the layout is drawn again: the save computes every length and
+        // leaves an empty preview.
+        jobText = JobFileText(m_session, batch.store);
+        if (!commit.stage(batch.store.path, jobText)) {
+            restoreFlags();
+            return refuse(BatchFileMessage(m_session, commit.problem()));
+        }
+    }
+    if (!commit.commit()) {
+        restoreFlags();
+        return refuse(BatchFileMessage(m_session, commit.problem()));
+    }
+    if (!batch.store.path.empty())
+        batch.store.identity = IdentityOf(batch.store.path, jobText);
+    batch.lastRun = {batch.selectedLayout, before, m_session.check};
     const int layoutNumber = layout.empty() ? batch.selectedLayout + 1 : layout.front().layout;
     m_runStatus = WithWarningsNamed(BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
                                                    m_session.check ? CheckVerdict(*m_session.check, false)
                                                                    : std::string()),
                                     m_session.check ? &*m_session.check : nullptr);
-    // The job list names the controller's program; a program chosen in the save dialog
-    // is not the controller's. C counts the boards the one program cuts.
-    // A program the controller is not told of is not cut: nothing is marked Finished.
-    if (!m_session.setup.autorunPath.empty() && !WriteJobList(m_session, result.boards)) {
-        m_operator.message(kJobListFailedMessage);
-        return false;
-    }
-    batch.lastRun = {batch.selectedLayout, layout, m_session.check};
-    for (BatchRecord& record : layout)
-        record.runFlag = kRunFlagFinished;
-    // Saved before the layout is drawn again: the save computes every length and
-    // leaves an empty preview.
-    bool saved = true;
-    if (!batch.store.path.empty() && !SaveJobFile(m_session, batch.store)) {
-        m_operator.message(CannotWriteMessage(batch.store.path));
-        saved = false;
-    }
+    if (result.labelCopies > 0)
+        PrintLabelFile(m_session, m_operator, result.labelCopies);
     // The layout drawn again keeps the check of the program just written.
     const std::optional<CheckResult> check = m_session.check;
     selectLine(batch.selectedLine);
@@ -612,13 +691,32 @@ bool BatchPageController::run()
         m_operator.minimiseWindow();
     else
         m_operator.closeApplication();
-    // The program is written, but a job file that still says Run is a failed run.
-    return saved;
+    return true;
+}
+
+bool BatchPageController::jobFileChanged()
+{
+    BatchSession& batch = m_session.batch;
+    const fs::path path = batch.store.path;
+    const int layoutIndex = batch.selectedLayout;
+    m_operator.message(cformat(kJobFileChangedMessage, path.string().c_str()));
+    // The file as it is now takes the old one's place in the list; the operator says
+    // whether to run the layout from it.
+    if (openJobFile(path) != 1)
+        return false;
+    for (size_t line = 0; line < m_lines.size(); ++line)
+        if (m_lines[line].layoutIndex == layoutIndex) {
+            selectLine(static_cast<int>(line));
+            if (m_operator.askYesNo(cformat("The job file has been read again.\nRun layout %d of it now?", layoutIndex + 1)))
+                return run();
+            return false;
+        }
+    return false;
 }
 
 void BatchPageController::printLabels() { ReprintLabels(m_session, m_operator); }
 
-void BatchPageController::saveLabelsAsPdf() { SaveLabelsAsPdf(m_session, m_operator); }
+std::optional<fs::path> BatchPageController::saveLabelsAsPdf() { return SaveLabelsAsPdf(m_session, m_operator); }
 
 bool BatchPageController::setup()
 {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ struct BatchListLine {
     // The record's Stringer Length is shorter than the board it needs (the selected
     // layout's lines, marked when it is previewed): lengthProblem says why.
     bool shortLength = false;
+    // A record refused when the file was read (kept in the file as it stands): listed
+    // after the layouts, grey, with its reason as its verdict; it has no record.
+    bool refused = false;
 };
 
 // The widths of the list's text columns. The defaults cut the job to 12 characters, the
@@ -96,7 +100,8 @@ public:
     bool run();
     void printLabels();
     // "Save Labels as PDF...": the last run's labels into a PDF.
-    void saveLabelsAsPdf();
+    // The PDF written, if one was.
+    std::optional<std::filesystem::path> saveLabelsAsPdf();
     // True when the Setup dialog ran (the fixture list may have changed).
     bool setup();
     // Lists file as Browse would list it (a planned job file just written).
@@ -129,6 +134,9 @@ private:
     // Lists file's stringers in place of the old file's. Returns ReadJobFile's result
     // (1 listed, 2 without lengths, 0 not read; its message shown).
     int openJobFile(const std::filesystem::path& file);
+    // The job file changed since it was read: read again, and the layout run from it when
+    // the operator says so. True when that run wrote everything.
+    bool jobFileChanged();
     void buildList();
     void updateChecks();
     void updateCounters();

@@ -5,9 +5,8 @@
 #include "pages/JobList.h"
 #include "pages/Operator.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <unistd.h>
 
@@ -19,11 +18,11 @@ namespace {
 
 std::optional<std::vector<Label>> ReadLabels(const Session& session)
 {
-    std::ifstream in(LabelFilePath(session), std::ios::binary);
-    if (!in)
+    // Never blocks on a FIFO or reads a device without end.
+    const TextFileRead read = ReadTextFile(LabelFilePath(session), kMaxJobFileBytes);
+    if (!read.ok())
         return std::nullopt;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ParseLabels(text);
+    return ParseLabels(read.text);
 }
 
 // Where the labels are when nothing here prints them.
@@ -103,22 +102,25 @@ void ReprintLabels(Session& session, Operator& op)
         PrintLabelFile(session, op, 1);
 }
 
-void SaveLabelsAsPdf(Session& session, Operator& op)
+std::optional<fs::path> SaveLabelsAsPdf(Session& session, Operator& op)
 {
     const std::optional<std::vector<Label>> labels = LabelsOfLastRun(session, op);
     if (!labels || !session.labelOutput.writePdf)
-        return;
+        return std::nullopt;
     FileDialog dialog;
     dialog.folder = session.setup.controllerPath;
     dialog.fileName = "labels.pdf";
     dialog.filters = {{"PDF files (*.pdf)", "*.pdf"}};
     std::optional<fs::path> pdf = op.chooseSaveFile(dialog);
     if (!pdf)
-        return;
+        return std::nullopt;
     if (!pdf->has_extension())
         *pdf += ".pdf";
-    if (!session.labelOutput.writePdf(*labels, *pdf))
-        op.message(CannotWriteMessage(*pdf));
+    if (const std::string why = session.labelOutput.writePdf(*labels, *pdf); !why.empty()) {
+        op.message(CannotWriteMessage(*pdf) + "\n" + why);
+        return std::nullopt;
+    }
+    return pdf;
 }
 
 } // namespace torvelix

@@ -4,6 +4,7 @@
 // PDF on request. Where nothing can print, the operator is told so.
 
 #include <filesystem>
+#include <optional>
 
 namespace torvelix {
 
@@ -25,6 +26,7 @@ void PrintLabelFile(Session& session, Operator& op, int copies);
 void ReprintLabels(Session& session, Operator& op);
 
 // "Save Labels as PDF...": the last run's labels into a PDF the operator chooses.
-void SaveLabelsAsPdf(Session& session, Operator& op);
+// The PDF written; nothing when none was (cancelled, or refused with its message).
+std::optional<std::filesystem::path> SaveLabelsAsPdf(Session& session, Operator& op);
 
 } // namespace torvelix

@@ -50,8 +50,9 @@ enum class LabelPrintOutcome { Printed, Cancelled, NoPrinter, Failed };
 struct LabelOutput {
     // Prints the labels copies times on the label printer (asked for the first time).
     std::function<LabelPrintOutcome(const std::vector<Label>& labels, int copies)> print;
-    // Writes the labels to a PDF file, one label a page; false when it could not.
-    std::function<bool(const std::vector<Label>& labels, const std::filesystem::path& pdf)> writePdf;
+    // Writes the labels to a PDF file, one label a page; empty when written, else why
+    // ("PATH: REASON").
+    std::function<std::string(const std::vector<Label>& labels, const std::filesystem::path& pdf)> writePdf;
 };
 
 } // namespace torvelix

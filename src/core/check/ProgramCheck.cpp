@@ -1,5 +1,6 @@
 #include "check/ProgramCheck.h"
 
+#include "check/PlayedLine.h"
 #include "check/ProgramLine.h"
 #include "settings/MachineSetup.h"
 #include "settings/StringerSettings.h"
@@ -105,7 +106,10 @@ struct Head {
 
 class Player {
 public:
-    explicit Player(const CheckShop& shop) : m_shop(shop) {}
+    explicit Player(const CheckShop& shop, const PlayedLineObserver* observer = nullptr)
+        : m_shop(shop), m_observer(observer)
+    {
+    }
 
     void play(std::string_view program)
     {
@@ -119,7 +123,12 @@ public:
             m_text = text;
             if (!m_text.empty() && m_text.back() == '\r')
                 m_text.remove_suffix(1);
-            playLine(ReadProgramLine(text));
+            const ProgramLine line = ReadProgramLine(text);
+            m_moveHeads = 0;
+            m_retracted = 0;
+            playLine(line);
+            if (m_observer)
+                observe(line);
             if (m_text.find_first_not_of(" \t") != std::string_view::npos) {
                 m_lastLine = m_lineNumber;
                 m_lastText = m_text;
@@ -138,6 +147,46 @@ public:
     }
 
 private:
+    // Tells the observer what the line was and where it left the machine.
+    void observe(const ProgramLine& line)
+    {
+        PlayedLine p;
+        p.line = m_lineNumber;
+        p.kind = line.kind;
+        p.text = m_text;
+        p.comment = line.comment;
+        p.shopCommand = line.kind == LineKind::Unknown && isShopCommand(line.code);
+        p.work = m_work;
+        p.heads = m_moveHeads;
+        for (int head = 0; head < 2; ++head) {
+            const Head& h = m_heads[head];
+            p.setX[head] = m_moved.setX[head];
+            p.setZ[head] = m_moved.setZ[head];
+            p.retracted[head] = (m_retracted & (1 << head)) != 0;
+            p.x[head] = h.x;
+            p.z[head] = h.z;
+            p.knownX[head] = h.knownX;
+            p.knownZ[head] = h.knownZ;
+            p.hasTool[head] = h.hasTool;
+            p.tool[head] = h.tool;
+            p.running[head] = h.running;
+            p.drilling[head] = h.drilling;
+        }
+        p.offsetX[0] = m_offset.x;
+        p.offsetX[1] = m_offset.u;
+        p.setY = m_moved.setY;
+        p.y = m_y;
+        p.knownY = m_knownY;
+        p.feed = m_feed;
+        p.haveFeed = m_haveFeed;
+        if (line.kind == LineKind::Dwell) {
+            const ProgramWord* w = line.word('P');
+            p.dwell = w ? std::max(0.0, w->value) : 0.0;
+        }
+        (*m_observer)(p);
+        m_moved = {};
+    }
+
     void add(CheckSeverity severity, CheckHead head, std::string message, CheckMove move = {}, int line = 0,
              std::string_view text = {})
     {
@@ -409,6 +458,7 @@ private:
                     target.setZ[w.letter == 'Z' ? 0 : 1] = true;
                 } else {
                     head.knownZ = false;
+                    m_retracted |= w.letter == 'Z' ? kZ : kW;
                 }
                 break;
             }
@@ -416,6 +466,8 @@ private:
             }
         }
         const int heads = (target.setX[0] || target.setZ[0] ? kZ : 0) | (target.setX[1] || target.setZ[1] ? kW : 0);
+        m_moveHeads = heads != 0 ? heads : (target.setY ? m_lastHeads : 0);
+        m_moved = target;
         travel(target, heads != 0 ? heads : (target.setY ? m_lastHeads : 0), false);
     }
 
@@ -465,6 +517,8 @@ private:
         }
         if (work)
             checkTable(heads, target);
+        m_moveHeads = heads;
+        m_moved = target;
         travel(target, heads, feed);
     }
 
@@ -615,6 +669,10 @@ private:
     };
 
     const CheckShop& m_shop;
+    const PlayedLineObserver* m_observer = nullptr;
+    int m_moveHeads = 0;  // the heads the line being played moved
+    int m_retracted = 0;  // the heads a bare G53 Z or W of that line retracted
+    Target m_moved;       // what that line's move gave
     CheckResult m_result;
     int m_lineNumber = 0;
     std::string_view m_text;
@@ -645,6 +703,13 @@ private:
 CheckResult CheckProgram(std::string_view program, const CheckShop& shop)
 {
     Player player(shop);
+    player.play(program);
+    return player.result();
+}
+
+CheckResult CheckProgram(std::string_view program, const CheckShop& shop, const PlayedLineObserver& observer)
+{
+    Player player(shop, &observer);
     player.play(program);
     return player.result();
 }

@@ -9,6 +9,7 @@
 // costs (figures: lengths, plunges, holes, tool changes and an estimated run time).
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,5 +117,10 @@ inline constexpr double kTableTolerance = 0.001;
 
 // Plays program (any line ends) on the shop's machine.
 CheckResult CheckProgram(std::string_view program, const CheckShop& shop);
+
+struct PlayedLine;
+// The same, telling observer of every line played (check/PlayedLine.h).
+CheckResult CheckProgram(std::string_view program, const CheckShop& shop,
+                         const std::function<void(const PlayedLine&)>& observer);
 
 } // namespace torvelix

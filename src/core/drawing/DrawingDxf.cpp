@@ -5,11 +5,9 @@
 #include <dl_dxf.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <numbers>
-#include <sstream>
-#include <unistd.h>
+#include <string_view>
 
 namespace torvelix {
 
@@ -27,27 +25,37 @@ constexpr int kLayerColour[kDrawingLayerCount] = {
     7, // TEXT
 };
 
-// dxflib writes to a named file: a scratch file of our own, read back and removed.
-class ScratchPath {
+// dxflib's ASCII writer with its group codes and values kept in memory: nothing goes
+// through a scratch file (no temporary folder needed, no write error left unseen). Its
+// real and hex values are formatted by dxflib itself and come here as strings; a code
+// and its value are written as dxflib writes them, a line each, the code right-aligned
+// in three columns.
+class MemoryDxfWriter : public DL_WriterA {
 public:
-    ScratchPath()
+    // The base's own file stream is given no name: it opens nothing and is never used.
+    explicit MemoryDxfWriter(DL_Codes::version version)
+        : DL_WriterA("", version)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvelix-dxf-XXXXXX").string();
-        const int fd = mkstemp(pattern.data());
-        if (fd >= 0) {
-            ::close(fd);
-            m_path = pattern;
-        }
     }
-    ~ScratchPath()
+    void dxfInt(int gc, int value) const override { line(gc, std::to_string(value)); }
+    void dxfString(int gc, const char* value) const override
     {
-        if (!m_path.empty())
-            std::filesystem::remove(m_path);
+        if (value)
+            line(gc, value);
     }
-    const std::string& path() const { return m_path; }
+    void dxfString(int gc, const std::string& value) const override { line(gc, value); }
+    std::string take() { return std::move(m_text); }
 
 private:
-    std::string m_path;
+    void line(int gc, std::string_view value) const
+    {
+        m_text += gc < 10 ? "  " : gc < 100 ? " " : "";
+        m_text += std::to_string(gc);
+        m_text += '\n';
+        m_text += value;
+        m_text += '\n';
+    }
+    mutable std::string m_text;
 };
 
 void writeTables(DL_Dxf& dxf, DL_WriterA& dw)
@@ -108,14 +116,9 @@ void writeText(DL_Dxf& dxf, DL_WriterA& dw, const DrawingText& text, double heig
 
 std::optional<std::string> RenderDrawingDxf(const DrawingSheet& sheet)
 {
-    ScratchPath scratch;
-    if (scratch.path().empty())
-        return std::nullopt;
     {
         DL_Dxf dxf;
-        std::unique_ptr<DL_WriterA> dw(dxf.out(scratch.path().c_str(), DL_Codes::AC1015));
-        if (!dw)
-            return std::nullopt;
+        auto dw = std::make_unique<MemoryDxfWriter>(DL_Codes::AC1015);
         dxf.writeHeader(*dw);
         dw->dxfString(9, "$INSUNITS");
         dw->dxfInt(70, 1); // inches
@@ -150,20 +153,19 @@ std::optional<std::string> RenderDrawingDxf(const DrawingSheet& sheet)
         dxf.writeObjects(*dw);
         dxf.writeObjectsEnd(*dw);
         dw->dxfEOF();
-        dw->close();
+        return dw->take();
     }
-    std::ifstream in(scratch.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        return std::nullopt;
-    return text.str();
 }
 
-bool WriteDrawingDxf(const DrawingSheet& sheet, const std::filesystem::path& path)
+bool WriteDrawingDxf(const DrawingSheet& sheet, const std::filesystem::path& path, std::string* why)
 {
     const std::optional<std::string> dxf = RenderDrawingDxf(sheet);
-    return dxf && WriteFileAtomically(path, *dxf);
+    if (!dxf) {
+        if (why)
+            *why = FileErrorText(path, "the drawing could not be made");
+        return false;
+    }
+    return WriteFileAtomically(path, *dxf, why);
 }
 
 } // namespace torvelix

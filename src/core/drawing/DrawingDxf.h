@@ -11,10 +11,11 @@
 
 namespace torvelix {
 
-// The DXF text of sheet; nullopt when dxflib could not write its scratch file.
+// The DXF text of sheet, made in memory.
 std::optional<std::string> RenderDrawingDxf(const DrawingSheet& sheet);
 
-// Writes RenderDrawingDxf's text to path, atomically. False when it could not.
-bool WriteDrawingDxf(const DrawingSheet& sheet, const std::filesystem::path& path);
+// Writes RenderDrawingDxf's text to path, atomically (beside it, then put in its place
+// whole). False when it could not, and then why, when why is given ("PATH: REASON").
+bool WriteDrawingDxf(const DrawingSheet& sheet, const std::filesystem::path& path, std::string* why = nullptr);
 
 } // namespace torvelix

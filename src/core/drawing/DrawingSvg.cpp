@@ -149,9 +149,9 @@ std::string RenderDrawingSvg(const DrawingSheet& sheet)
     return svg.text();
 }
 
-bool WriteDrawingSvg(const DrawingSheet& sheet, const std::filesystem::path& path)
+bool WriteDrawingSvg(const DrawingSheet& sheet, const std::filesystem::path& path, std::string* why)
 {
-    return WriteFileAtomically(path, RenderDrawingSvg(sheet));
+    return WriteFileAtomically(path, RenderDrawingSvg(sheet), why);
 }
 
 } // namespace torvelix

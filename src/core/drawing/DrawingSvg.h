@@ -12,7 +12,8 @@ namespace torvelix {
 
 std::string RenderDrawingSvg(const DrawingSheet& sheet);
 
-// Writes RenderDrawingSvg's document to path, atomically. False when it could not.
-bool WriteDrawingSvg(const DrawingSheet& sheet, const std::filesystem::path& path);
+// Writes RenderDrawingSvg's document to path, atomically. False when it could not, and
+// then why, when why is given ("PATH: REASON").
+bool WriteDrawingSvg(const DrawingSheet& sheet, const std::filesystem::path& path, std::string* why = nullptr);
 
 } // namespace torvelix

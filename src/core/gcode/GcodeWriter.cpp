@@ -90,6 +90,16 @@ bool GcodeWriter::commitFileGroup(bool keep)
     return ok || (!wasGroup && keep);
 }
 
+std::vector<std::unique_ptr<AtomicFile>> GcodeWriter::takeFileGroup()
+{
+    closeOutput();
+    std::vector<std::unique_ptr<AtomicFile>> held = std::move(m_held);
+    m_held.clear();
+    m_inFileGroup = false;
+    m_fileGroupFailed = false;
+    return held;
+}
+
 void GcodeWriter::beginStreamRun(WriterFamily family, std::FILE* stream)
 {
     closeOutput();
@@ -233,6 +243,7 @@ double GcodeWriter::RotatedY(float x, float y) const
 
 void GcodeWriter::SetBase(StairPoint point, float extra)
 {
+    pinSlide = 0.0;
     m_offX = m_offY = m_baseX = m_baseY = 0.0f;
     // Slide the stair along its pitch line until the point lands at work Y = 1 + extra.
     const double d = 1.0 - RotatedY(point.x, point.y) + extra;

@@ -70,6 +70,9 @@ public:
     // its target's place. Returns false when any file could not be written or put in
     // place (then no target of the group is changed).
     bool commitFileGroup(bool keep = true);
+    // Ends the group and hands its files over as they stand (written aside, closed, not
+    // in place): the caller puts them in place with files of its own.
+    std::vector<std::unique_ptr<AtomicFile>> takeFileGroup();
     void beginPreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType);
     // Goes on with the run in progress (its file or its preview recording, and its maxY)
     // for the next generator of the same program.
@@ -158,6 +161,9 @@ public:
     float g92U = 0.0f;
     float g92Y = 0.0f;
     float maxY = 0.0f;
+    // How far the last placement slid the stringer up its pitch line to keep its
+    // reference points clear of the fixture pins (inches; 0: the pins moved nothing).
+    double pinSlide = 0.0;
     float curX = kAbsent;
     float curY = kAbsent;
     // Box and open rise: feed moves while set are cut-off moves in the preview.

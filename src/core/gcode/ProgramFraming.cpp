@@ -278,6 +278,7 @@ void AvoidPins(GcodeWriter& writer, const FixturePins& pins, double pinA, double
         }
     }
     writer.ShiftBase(total);
+    writer.pinSlide = total;
 }
 
 } // namespace torvelix

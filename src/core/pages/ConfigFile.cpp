@@ -126,8 +126,12 @@ bool ReportConfigRead(Operator& op, ConfigRead read, const fs::path& file, const
     if (read == ConfigRead::Read && refusals && !refusals->refused.empty())
         op.message(refusals->message(file), Icon::Warning);
     // A chosen file that cannot be read is said so, as one that cannot be written is.
-    if (read == ConfigRead::NotOpened)
-        op.message(cformat("Cannot Open File - %s for Read.", file.c_str()));
+    if (read == ConfigRead::NotOpened) {
+        // Why, from a second look: it never blocks, and says what the file is.
+        const std::string why = TextFileProblem(ReadTextFile(file, kMaxSettingsFileBytes), kMaxSettingsFileBytes);
+        op.message(cformat("Cannot Open File - %s for Read.%s", file.c_str(),
+                           why.empty() ? "" : ("\n" + FileErrorText(file, why)).c_str()));
+    }
     else if (read == ConfigRead::NotOurs || read == ConfigRead::NoHeader)
         op.message(kNotOurFileMessage);
     return read == ConfigRead::Read;

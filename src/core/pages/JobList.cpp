@@ -5,18 +5,63 @@
 #include "util/CText.h"
 #include "util/TextFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <mutex>
 #include <filesystem>
 #include <unistd.h>
 
 namespace torvelix {
 
+namespace {
+
+struct HeldHook {
+    std::mutex mutex;
+    std::function<bool(const std::filesystem::path&)> hook;
+};
+
+HeldHook& heldHook()
+{
+    static HeldHook held;
+    return held;
+}
+
+// The controller holds the file open: the system answers "busy" to a write of it (a
+// share whose controller keeps the program open, a program being run).
+bool heldOpen(const std::filesystem::path& file)
+{
+    {
+        HeldHook& held = heldHook();
+        std::lock_guard lock(held.mutex);
+        if (held.hook)
+            return held.hook(file);
+    }
+    const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EBUSY || errno == ETXTBSY;
+}
+
+} // namespace
+
+void SetProgramHeldForTesting(std::function<bool(const std::filesystem::path&)> hook)
+{
+    HeldHook& held = heldHook();
+    std::lock_guard lock(held.mutex);
+    held.hook = std::move(hook);
+}
+
 std::string FormatJobList(const std::string& controllerPath, const std::string& programName,
                           int stringersToCut, int stringersPerProgram)
 {
     // The controller runs on this machine: the path is joined the way this system joins
-    // paths, so that it names a file the controller can open.
-    const std::string program = (std::filesystem::path(controllerPath) / programName).string();
+    // paths, and made absolute (from the folder the program was written from), so that
+    // it names the file written whatever folder the controller starts in.
+    const std::string program =
+        std::filesystem::absolute(std::filesystem::path(controllerPath) / programName).lexically_normal().string();
     if (stringersToCut != 0)
         return cformat("L203 \"%s\" T%d C%d S%d", program.c_str(), stringersToCut,
                        stringersPerProgram, 1);
@@ -25,11 +70,36 @@ std::string FormatJobList(const std::string& controllerPath, const std::string& 
 
 bool WriteJobList(const Session& session, int stringersPerProgram)
 {
-    const std::filesystem::path file = std::filesystem::path(session.setup.autorunPath) / "jobs.tap";
-    return WriteFileAtomically(file, FormatJobList(session.setup.controllerPath,
-                                                   session.pages.autoOutputName,
-                                                   session.pages.stringersToCut,
-                                                   stringersPerProgram));
+    const std::optional<std::string> text = JobListText(session, stringersPerProgram);
+    return text && WriteFileAtomically(JobListPath(session), *text);
+}
+
+std::filesystem::path JobListPath(const Session& session)
+{
+    return std::filesystem::path(session.setup.autorunPath) / "jobs.tap";
+}
+
+std::filesystem::path ControllerProgramPath(const Session& session)
+{
+    return std::filesystem::absolute(std::filesystem::path(session.setup.controllerPath) / session.pages.autoOutputName)
+        .lexically_normal();
+}
+
+std::optional<std::string> JobListText(const Session& session, int stringersPerProgram)
+{
+    // The line quotes the path with double quotes and has no escape for one inside it.
+    if (ControllerProgramPath(session).string().find('"') != std::string::npos)
+        return std::nullopt;
+    return FormatJobList(session.setup.controllerPath, session.pages.autoOutputName, session.pages.stringersToCut,
+                         stringersPerProgram);
+}
+
+std::string JobListPathMessage(const Session& session)
+{
+    return cformat("The job list cannot name the program %s: its path holds a double quote (\"), which the "
+                   "controller's job line cannot carry. Rename the folder or change CONTROLLERPATH in Setup. "
+                   "Nothing was written.",
+                   ControllerProgramPath(session).string().c_str());
 }
 
 std::string CannotWriteMessage(const std::filesystem::path& file)
@@ -55,12 +125,9 @@ std::optional<std::filesystem::path> ChooseProgramFile(Session& session, Operato
     // The controller may hold stringer.tap open: then the program goes to stringer2.tap.
     session.pages.autoOutputName = "stringer.tap";
     fs::path output = fs::path(setup.controllerPath) / session.pages.autoOutputName;
-    // Probed without creating it: a Run that then fails leaves no empty program behind.
-    std::error_code error;
-    const bool usable = !fs::is_directory(output, error)
-                        && (fs::exists(fs::symlink_status(output, error)) ? access(output.c_str(), W_OK) == 0
-                                                                          : access(setup.controllerPath.empty() ? "." : setup.controllerPath.c_str(), W_OK) == 0);
-    if (!usable) {
+    // Probed without creating or changing it: a Run that then fails leaves no empty
+    // program behind.
+    if (heldOpen(output)) {
         session.pages.autoOutputName = "stringer2.tap";
         output = fs::path(setup.controllerPath) / session.pages.autoOutputName;
     }

@@ -4,10 +4,10 @@
 #include "check/CheckReport.h"
 #include "pages/Operator.h"
 #include "util/CText.h"
+#include "util/TextFile.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace torvelix {
@@ -19,20 +19,32 @@ CheckShop SessionCheckShop(const Session& session)
     return MakeCheckShop(session.setup, session.stringer, session.shop.rapidRate, session.shop.toolChangeTime);
 }
 
-std::optional<std::string> GenerateIntoMemory(const std::function<bool(const fs::path&)>& generate)
+std::optional<std::string> GenerateIntoMemory(const std::function<bool(const fs::path&)>& generate,
+                                              const fs::path& folder)
 {
+    // Beside the shop's own files (a killed run's scratch file is swept there at the
+    // next start), or in the temporary folder when the shop's folder takes none: the
+    // check of a program depends on no one folder. Named as every temporary file of
+    // this program is.
+    const std::string name = ".torvelix-check.XXXXXX" + std::string(kTemporarySuffix);
+    const int suffix = static_cast<int>(kTemporarySuffix.size());
+    std::string pattern = (folder / name).string();
+    int fd = folder.empty() ? -1 : mkostemps(pattern.data(), suffix, O_CLOEXEC);
     std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "torvelix-check-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        const fs::path temporary = fs::temp_directory_path(error);
+        pattern = (temporary / name).string();
+        fd = error ? -1 : mkostemps(pattern.data(), suffix, O_CLOEXEC);
+    }
     if (fd < 0)
         return std::nullopt;
     ::close(fd);
     const fs::path path = pattern;
     std::optional<std::string> text;
     if (generate(path)) {
-        std::ifstream in(path, std::ios::binary);
-        if (in)
-            text = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const TextFileRead read = ReadTextFile(path, kMaxCheckedProgramBytes);
+        if (read.ok())
+            text = read.text;
     }
     fs::remove(path, error);
     return text;

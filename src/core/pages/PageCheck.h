@@ -19,9 +19,11 @@ class Operator;
 // tools of stringer.ini, the rapid rate and the tool-change time of shop.ini.
 CheckShop SessionCheckShop(const Session& session);
 
-// Runs generate with a private scratch file and returns what it wrote; nothing when the
-// scratch file could not be made or generate failed. The scratch file is removed.
-std::optional<std::string> GenerateIntoMemory(const std::function<bool(const std::filesystem::path&)>& generate);
+// Runs generate with a private scratch file (in folder, or in the temporary folder when
+// folder is empty or takes none) and returns what it wrote; nothing when the scratch
+// file could not be made or generate failed. The scratch file is removed.
+std::optional<std::string> GenerateIntoMemory(const std::function<bool(const std::filesystem::path&)>& generate,
+                                              const std::filesystem::path& folder = {});
 
 // Checks program on the session's shop and keeps the result in the session.
 const CheckResult& CheckSessionProgram(Session& session, std::string_view program);

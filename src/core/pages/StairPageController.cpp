@@ -5,6 +5,7 @@
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
 #include "util/CText.h"
+#include "util/FileCommit.h"
 #include "util/InchText.h"
 #include "util/TextFile.h"
 
@@ -23,6 +24,8 @@ StairPageController::StairPageController(Session& session, Operator& op, StairJo
     , m_pageIndex(pageIndex)
 {
 }
+
+StairPageController::~StairPageController() = default;
 
 // ------------------------------------------------------------------------ field access
 
@@ -56,6 +59,7 @@ float* StairPageController::realTarget(FieldId id)
 void StairPageController::markInvalid(FieldId id, std::string message)
 {
     m_invalid = FieldProblem{id, std::move(message)};
+    m_lengthNote.clear();
     // No figure and no drawing of a job that is not the one the fields show.
     m_fields.setText(FieldId::MaterialLength, "");
     m_session.check.reset();
@@ -176,7 +180,7 @@ void StairPageController::FillControls()
             if (const int* value = integerTarget(spec.id))
                 m_fields.setText(spec.id, cformat("%d", *value));
         } else if (const float* value = realTarget(spec.id)) {
-            m_fields.setText(spec.id, cformat("%.3f", static_cast<double>(*value)));
+            m_fields.setText(spec.id, ExactInchText(*value));
         }
     }
     m_fields.setText(FieldId::MaterialLength, "");
@@ -262,6 +266,19 @@ void StairPageController::ReadLengths()
         return; // nothing is computed from text that does not read
     if (read.outOfRange || (m_job.rises > 0 && m_job.riseHeight > 0.0f && m_job.run > 0.0f))
         Recompute();
+    else
+        clearFigures();
+}
+
+void StairPageController::clearFigures()
+{
+    // Rises, rise or run at 0 (an emptied field): no stringer is computed, and nothing
+    // of the last one stands for the fields as they are now.
+    m_fields.setText(FieldId::MaterialLength, "");
+    m_lengthNote.clear();
+    m_session.check.reset();
+    BeginPreview(m_session);
+    ShowPreview(m_session);
 }
 
 namespace {
@@ -294,9 +311,29 @@ void StairPageController::Recompute()
     showMaterialLength();
 }
 
+void StairPageController::noteUnchangedLength()
+{
+    std::string inputs;
+    for (const PageFieldSpec& spec : validationOrder())
+        inputs += m_fields.text(spec.id) + '\x1f' + std::to_string(m_fields.selection(spec.id)) + '\x1e';
+    if (inputs == m_lastInputs)
+        return; // nothing changed: the note stands as it was
+    const std::string& length = materialLengthText();
+    // The stringer is slid up its pitch until its reference points clear the pins by
+    // the safe distance: over a range of rises and runs a pin then fixes where its top
+    // lands, and so the board it needs.
+    const bool pinsSetIt = !m_lastLength.empty() && length == m_lastLength && m_session.writer.pinSlide > 0.0;
+    m_lengthNote = pinsSetIt ? "Length unchanged: the stringer slides up the table to clear a fixture pin, and the "
+                               "pin's clearance sets its length."
+                             : std::string();
+    m_lastInputs = std::move(inputs);
+    m_lastLength = length;
+}
+
 void StairPageController::checkProgram()
 {
-    m_checkedProgram = GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); });
+    m_checkedProgram =
+        GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); }, m_session.startDirectory);
     if (!m_checkedProgram) {
         m_session.check.reset();
         return;
@@ -336,6 +373,7 @@ void StairPageController::showMaterialLength()
 {
     m_fields.setText(FieldId::MaterialLength,
                      cformat("%.3f", static_cast<double>(m_session.writer.maxY)));
+    noteUnchangedLength();
 }
 
 bool StairPageController::generateFramed(const std::optional<fs::path>& file)
@@ -489,7 +527,35 @@ bool StairPageController::checkRunnable()
 
 std::optional<fs::path> StairPageController::chooseOutput()
 {
-    return ChooseProgramFile(m_session, m_operator);
+    m_runCommit.reset(); // a Run that ended half-way is undone
+    if (m_session.readOnly) {
+        m_operator.message(kReadOnlyRunMessage);
+        return std::nullopt;
+    }
+    std::optional<fs::path> output = ChooseProgramFile(m_session, m_operator);
+    // A program chosen in the save dialog is the Run's one file, put in place whole by
+    // its writer: there is nothing to put in place with it.
+    if (!output || m_session.setup.autorunPath.empty())
+        return output;
+    // The job list is written aside before the program: a list that cannot be written,
+    // or cannot name the program, stops the Run before anything is replaced.
+    auto commit = std::make_unique<FileCommit>(m_session.startDirectory);
+    commit->guard(*output);
+    const std::optional<std::string> list = JobListText(m_session, m_job.stringersPerProgram);
+    if (!list) {
+        m_operator.message(JobListPathMessage(m_session));
+        return std::nullopt;
+    }
+    if (!commit->stage(JobListPath(m_session), *list)) {
+        m_operator.message(std::string(kJobListFailedMessage) + "\n" + FileProblemText(commit->problem()));
+        return std::nullopt;
+    }
+    if (!commit->prepare()) {
+        m_operator.message(CannotWriteMessage(commit->problem().file) + "\n" + FileProblemText(commit->problem()));
+        return std::nullopt;
+    }
+    m_runCommit = std::move(commit);
+    return output;
 }
 
 void StairPageController::returnStringer()
@@ -510,16 +576,34 @@ void StairPageController::returnStringer()
 
 void StairPageController::reportUnwritable(const fs::path& file)
 {
+    // Nothing of the Run stays: an old program is back in its place, the job list unwritten.
+    if (m_runCommit) {
+        m_runCommit->rollback();
+        m_runCommit.reset();
+    }
     const std::string& refusal = m_session.writer.refusal();
-    m_operator.message(refusal.empty() ? CannotWriteMessage(file) : refusal);
+    m_operator.message(refusal.empty() ? CannotWriteMessage(file) + "\n" + FileProblemText(file, WriteProblemOf(file))
+                                       : refusal);
 }
 
 bool StairPageController::finishRun()
 {
     // A program chosen in the save dialog is not the controller's: no job list names it.
-    const bool listed = m_session.setup.autorunPath.empty() || WriteJobList(m_session, m_job.stringersPerProgram);
+    // The job list takes its place with the program; when it cannot, the old program
+    // is put back.
+    bool listed = true;
+    if (m_runCommit) {
+        if (!m_runCommit->commit()) {
+            const CommitProblem& problem = m_runCommit->problem();
+            const bool list = problem.file == JobListPath(m_session);
+            m_operator.message((list ? std::string(kJobListFailedMessage) : CannotWriteMessage(problem.file)) + "\n" +
+                               FileProblemText(problem) + "\nThe program was not put in place either.");
+            listed = false;
+        }
+        m_runCommit.reset();
+    }
     if (!listed)
-        m_operator.message(kJobListFailedMessage);
+        return false;
     showMaterialLength();
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();

@@ -8,6 +8,7 @@
 #include "pages/StairJob.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 namespace torvelix {
 
 struct Session;
+class FileCommit;
 
 // The Setup dialog, behind the password when one is set ("Incorrect Password." for a
 // wrong one). True when the dialog ran.
@@ -46,7 +48,7 @@ enum PageIndex : int { kBoxPage = 0, kOpenPage = 1, kMiterRisePage = 2, kOpenRis
 class StairPageController {
 public:
     StairPageController(Session& session, Operator& op, StairJob& job, int pageIndex);
-    virtual ~StairPageController() = default;
+    virtual ~StairPageController();
     StairPageController(const StairPageController&) = delete;
     StairPageController& operator=(const StairPageController&) = delete;
 
@@ -94,6 +96,9 @@ public:
 
     // Whether the last Run stopped at the check's errors (the operator answered No).
     bool refusedByCheck() const { return m_refusedByCheck; }
+    // Why the material length stayed as it was although a field changed ("" when it
+    // changed, or nothing did): the fixture pins set it.
+    const std::string& lengthNote() const { return m_lengthNote; }
 
     // The name the page's messages give the field ("Rise Height").
     std::string fieldLabel(FieldId id) const;
@@ -132,6 +137,9 @@ protected:
         bool unreadable = false;
     };
     QuietLengths readLengthsQuietly();
+    // No stringer for the fields as they stand (rises, rise or run at 0): the material
+    // length, the check and the drawing of the last one go.
+    void clearFigures();
 
     // The invalid state: set for a field (the material length and the preview cleared),
     // or cleared once that field reads again.
@@ -195,8 +203,16 @@ private:
     // The batch record the page showed last (layout, record); none: the operator's job.
     std::optional<std::pair<int, int>> m_shownRecord;
     std::string m_ownShiftDistance; // the operator's job's distance while a record is shown
+    // The Run's files from the choice of the program file to the job list: the program
+    // and jobs.tap take their places together, or neither does.
+    std::unique_ptr<FileCommit> m_runCommit;
 
     std::optional<FieldProblem> m_invalid;
+    // The last recompute's fields and length, for the note on a length that stayed.
+    std::string m_lengthNote;
+    std::string m_lastInputs;
+    std::string m_lastLength;
+    void noteUnchangedLength();
 };
 
 } // namespace torvelix

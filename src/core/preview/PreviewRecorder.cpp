@@ -1,5 +1,7 @@
 #include "preview/PreviewRecorder.h"
 
+#include "util/TextFile.h"
+
 #include <bit>
 #include <cstring>
 #include <cstdio>
@@ -69,7 +71,8 @@ bool PreviewRecorder::reset()
     m_holes.clear();
     if (m_memoryOnly)
         return m_open = true;
-    std::FILE* file = std::fopen(m_path.c_str(), "wb");
+    // Never blocks: a FIFO or a device in the scratch file's place is not opened.
+    std::FILE* file = OpenRegularFile(m_path, "wb");
     m_open = file != nullptr;
     if (file)
         std::fclose(file);
@@ -83,7 +86,7 @@ void PreviewRecorder::flush()
     std::vector<unsigned char> bytes((m_records.size() - m_written) * kPreviewRecordSize);
     for (size_t i = m_written; i < m_records.size(); ++i)
         Encode(m_records[i], bytes.data() + (i - m_written) * kPreviewRecordSize);
-    std::FILE* file = std::fopen(m_path.c_str(), m_written == 0 ? "wb" : "ab");
+    std::FILE* file = OpenRegularFile(m_path, m_written == 0 ? "wb" : "ab");
     if (!file)
         return;
     const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

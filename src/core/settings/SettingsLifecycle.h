@@ -19,11 +19,41 @@ namespace torvelix {
 // Which settings files may be written at exit. A file that exists but could not be
 // read is never replaced by defaults: it is kept under another name first, or, when it
 // could not be kept, it is left alone.
+// setup.ini kept from the exit save for values beyond their ranges: which values, and
+// the setup as it was read (each such value's default in its place).
+struct KeptSetup {
+    std::vector<std::string> names;   // as the refusals name them: "TABLE W", "FLOORALLOWANCE"
+    std::vector<std::string> reasons; // "TABLE W must be between 0 and 2000 inches"
+    MachineSetup atStart;
+};
+
 struct SettingsGuard {
     bool writeSetup = true;
     bool writeStringer = true;
     bool writeShop = true;
+    std::optional<KeptSetup> keptSetup; // set when setup.ini is kept for its values
 };
+
+// What the exit does with a setup.ini kept for its values.
+enum class KeptSetupExit {
+    Save,        // nothing kept it, or the operator mended every such value: saved as usual
+    KeepQuietly, // nothing changed since start (the page shown aside): kept, nothing lost
+    Ask,         // changed since start with a value still beyond its range: the operator decides
+};
+struct KeptSetupState {
+    KeptSetupExit exit = KeptSetupExit::Save;
+    std::vector<std::string> unmended; // the reasons of the values not mended, in file order
+    std::vector<std::string> unmendedNames; // "TABLE W at its default 50.000"
+};
+// A value is mended when the operator changed it since start (memory holds its default
+// until then, the file the value beyond its range).
+KeptSetupState SetupStateAtExit(const MachineSetup& now, const SettingsGuard& guard);
+// The operator chose to save setup.ini with the values not mended at their defaults, or
+// mended every one: setup.ini is written at exit as usual.
+void ReleaseKeptSetup(SettingsGuard& guard);
+// The exit question for state (Ask): setup.ini is kept unchanged, which values stop it,
+// and that the changes since start are not saved.
+std::string KeptSetupQuestion(const std::filesystem::path& file, const KeptSetupState& state);
 
 // The records the settings files are read into and written from, and the folder the
 // files live in.

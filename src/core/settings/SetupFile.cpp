@@ -138,7 +138,8 @@ bool applyLine(const SetupLine& line, MachineSetup& setup, std::string& refusal)
     } else if (is("MITER=")) {
         scanColour(value, setup.miterColor);
     } else if (is("PASSWORD=")) {
-        setup.password = PasswordFromSettingsValue(value);
+        // Taken as it stands; the one that counts is digested once the read is over.
+        setup.password = value;
     } else {
         for (int zone = 0; zone < 4; ++zone) {
             if (is(cformat("VACZONE%dL=", zone + 1))) {
@@ -160,17 +161,45 @@ bool applyLine(const SetupLine& line, MachineSetup& setup, std::string& refusal)
 SettingsRead ParseSetupText(std::string_view text, MachineSetup& setup)
 {
     // Lines are read whole: a long folder or command comes back as it was written.
-    return ReadKeyValueText(text, [&setup](std::string_view raw, std::string& refusal) {
+    SettingsRead read = ReadKeyValueText(text, [&setup](std::string_view raw, std::string& refusal) {
         return applyLine(prepareLine(raw), setup, refusal);
     });
+    // The last PASSWORD line read counts. A plain one (of an earlier version) becomes its
+    // digest here, once however many lines there were, and is saved so.
+    setup.password = PasswordFromSettingsValue(setup.password);
+    return read;
 }
 
 SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup)
 {
     const TextFileRead read = ReadTextFile(dir / kSetupFileName, kMaxSettingsFileBytes);
     if (!read.ok())
-        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+        return SettingsRead::failure(0, "", TextFileProblem(read, kMaxSettingsFileBytes));
     return ParseSetupText(read.text, setup);
+}
+
+const float* SetupRangedValue(const MachineSetup& setup, std::string_view name)
+{
+    const struct {
+        std::string_view name;
+        const float MachineSetup::*value;
+    } values[] = {
+        {"TABLE X", &MachineSetup::tableX},
+        {"TABLE Y", &MachineSetup::tableY},
+        {"TABLE W", &MachineSetup::tableW},
+        {"TABLE H", &MachineSetup::tableH},
+        {"TABLE B", &MachineSetup::tableB},
+        {"FLOORALLOWANCE", &MachineSetup::floorAllowance},
+        {"HOMEAXISSETTINGS X", &MachineSetup::homeX},
+        {"HOMEAXISSETTINGS U", &MachineSetup::homeU},
+        {"ENDAXISSETTINGS X", &MachineSetup::endX},
+        {"ENDAXISSETTINGS Y", &MachineSetup::endY},
+        {"ENDAXISSETTINGS U", &MachineSetup::endU},
+    };
+    for (const auto& v : values)
+        if (v.name == name)
+            return &(setup.*v.value);
+    return nullptr;
 }
 
 std::string FormatSetupFile(const MachineSetup& s)
@@ -214,9 +243,9 @@ std::string FormatSetupFile(const MachineSetup& s)
     return text;
 }
 
-bool WriteSetupFile(const std::filesystem::path& dir, const MachineSetup& setup)
+bool WriteSetupFile(const std::filesystem::path& dir, const MachineSetup& setup, std::string* why)
 {
-    return WriteFileAtomically(dir / kSetupFileName, WithCrLf(FormatSetupFile(setup)));
+    return WriteFileAtomically(dir / kSetupFileName, WithCrLf(FormatSetupFile(setup)), why);
 }
 
 } // namespace torvelix

@@ -26,6 +26,10 @@ SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup
 std::string FormatSetupFile(const MachineSetup& setup);
 
 // Writes dir/setup.ini ("\r\n" line ends), replacing it atomically.
-bool WriteSetupFile(const std::filesystem::path& dir, const MachineSetup& setup);
+// The value of setup that a read may refuse for its range, by the name its refusal gives
+// it ("TABLE W", "HOMEAXISSETTINGS U", "FLOORALLOWANCE"); null for any other name.
+const float* SetupRangedValue(const MachineSetup& setup, std::string_view name);
+
+bool WriteSetupFile(const std::filesystem::path& dir, const MachineSetup& setup, std::string* why = nullptr);
 
 } // namespace torvelix

@@ -132,6 +132,11 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
         takeInRange("OVERHANG", Limit::TablePosition, cStrtod(value.c_str()), shop.largestOverhang, refusal);
     } else if (is("BOARDSTOCK=")) {
         applyBoardStock(value, shop, refusal);
+    } else if (is("CONTROLLER=")) {
+        std::string controller = name();
+        for (char& c : controller)
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        shop.controller = controller.empty() ? std::string("native") : controller;
     } else if (is("LABELPRINTER=")) {
         // A printer's name keeps its case: the print system matches it exactly.
         shop.labelPrinter = name();
@@ -162,7 +167,7 @@ SettingsRead ReadShopFile(const std::filesystem::path& dir, ShopSettings& shop)
         return SettingsRead::success();
     const TextFileRead read = ReadTextFile(dir / kShopFileName, kMaxSettingsFileBytes);
     if (!read.ok())
-        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+        return SettingsRead::failure(0, "", TextFileProblem(read, kMaxSettingsFileBytes));
     return ParseShopText(read.text, shop);
 }
 
@@ -204,12 +209,17 @@ std::string FormatShopFile(const ShopSettings& s)
             text += cformat(" P%.3f", static_cast<double>(stock.pricePerFoot));
         text += "\n";
     }
+    // A shop that chose no other controller keeps the file it had.
+    if (s.controller != "native") {
+        text += "[CONTROLLER: the controller programs are written for: native, linuxcnc, mach, grbl]\n";
+        text += cformat("CONTROLLER=%s\n", s.controller.c_str());
+    }
     return text;
 }
 
-bool WriteShopFile(const std::filesystem::path& dir, const ShopSettings& shop)
+bool WriteShopFile(const std::filesystem::path& dir, const ShopSettings& shop, std::string* why)
 {
-    return WriteFileAtomically(dir / kShopFileName, WithCrLf(FormatShopFile(shop)));
+    return WriteFileAtomically(dir / kShopFileName, WithCrLf(FormatShopFile(shop)), why);
 }
 
 } // namespace torvelix

@@ -25,6 +25,6 @@ bool ShopFileExists(const std::filesystem::path& dir);
 std::string FormatShopFile(const ShopSettings& shop);
 
 // Writes dir/shop.ini ("\r\n" line ends), replacing it atomically.
-bool WriteShopFile(const std::filesystem::path& dir, const ShopSettings& shop);
+bool WriteShopFile(const std::filesystem::path& dir, const ShopSettings& shop, std::string* why = nullptr);
 
 } // namespace torvelix

@@ -32,6 +32,9 @@ struct ShopSettings {
     float dowelY[2] = {3.0f, 15.0f};     // table Y of the two dowels (A and B)
     float dowelDiameter = 0.5f;          // D: the dowels' (and the holes') diameter, inches
     float largestOverhang = 180.0f;      // inches of board the shop supports past either end of the table
+    // The controller the shop's programs are written for (lower case): native, the shop's
+    // own two-head controller, writes them as they stand.
+    std::string controller = "native";
 };
 
 } // namespace torvelix

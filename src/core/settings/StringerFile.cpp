@@ -268,7 +268,7 @@ SettingsRead ReadStringerFile(const std::filesystem::path& dir, StringerSettings
 {
     const TextFileRead read = ReadTextFile(dir / kStringerFileName, kMaxSettingsFileBytes);
     if (!read.ok())
-        return SettingsRead::failure(0, "", TextFileProblem(read.status, kMaxSettingsFileBytes));
+        return SettingsRead::failure(0, "", TextFileProblem(read, kMaxSettingsFileBytes));
     return ParseStringerText(read.text, settings);
 }
 
@@ -317,25 +317,28 @@ std::string FormatStringerFile(const StringerSettings& s)
                  c.drillSwitch);
     t += cformat("boxconfig2=c%d s%.4f a%4f\n", c.useShortRiseCorrection, c.shortRiseBelow,
                  c.shortRiseAmount);
-    t += cformat("box=s%d m%d f%d r%d b%d c%d o%.3f h%.3f t%d e%d p%d u%.3f i%.3f\n",
+    // A run and a rise keep the decimals they were entered with, as the bit sizes do: a
+    // rise of 105 1/2 in over 14 rises (7 15/28) comes back as the same rise, and the
+    // stair's total rise stays 105.500 (three decimals, 7.536, would make it 105.504).
+    t += cformat("box=s%d m%d f%d r%d b%d c%d o%.3f h%.3f t%d e%d p%d u%s i%s\n",
                  box.stringerType, box.material, box.fixture, box.riserMaterial, box.bottomCut,
                  box.topCut, box.offsetAmount, box.shimAmount, box.cutType, box.centreCut,
-                 box.rises, box.run, box.riseHeight);
+                 box.rises, keptDecimals(box.run).c_str(), keptDecimals(box.riseHeight).c_str());
 
     const OpenRiseRemembered& o = s.openRisePage;
     const MiterRiseRemembered& mr = s.miterRisePage;
     const OpenRemembered& op = s.openPage;
     t += "\n[Open Rise Stringer]\n";
-    t += cformat("openrise=t%.3f r%.3f n%.3f o%.3f m%d s%d u%.3f i%.3f g%d l%d f%d p%d b%d\n",
+    t += cformat("openrise=t%.3f r%.3f n%.3f o%.3f m%d s%d u%s i%s g%d l%d f%d p%d b%d\n",
                  o.treadThickness, o.cornerRadius, o.noseLength, o.offset, o.drillSwitch, o.rises,
-                 o.run, o.riseHeight, o.stringerType, o.material, o.fixture, o.topCut, o.bottomCut);
-    t += cformat("miterrise=r%s t%d c%s l%d s%d u%.3f i%.3f g%d m%d f%d p%d b%d\n",
+                 keptDecimals(o.run).c_str(), keptDecimals(o.riseHeight).c_str(), o.stringerType, o.material, o.fixture, o.topCut, o.bottomCut);
+    t += cformat("miterrise=r%s t%d c%s l%d s%d u%s i%s g%d m%d f%d p%d b%d\n",
                  keptDecimals(mr.routerRadius * 2.0).c_str(), mr.routerTool,
                  keptDecimals(mr.cutoffRadius * 2.0).c_str(), mr.cutoffTool,
-                 mr.rises, mr.run, mr.riseHeight, mr.stringerType, mr.material, mr.fixture,
+                 mr.rises, keptDecimals(mr.run).c_str(), keptDecimals(mr.riseHeight).c_str(), mr.stringerType, mr.material, mr.fixture,
                  mr.topCut, mr.bottomCut);
-    t += cformat("open=v%s t%d s%d u%.3f i%.3f g%d m%d f%d p%d b%d\n", keptDecimals(op.bitRadius).c_str(), op.tool,
-                 op.rises, op.run, op.riseHeight, op.stringerType, op.material, op.fixture,
+    t += cformat("open=v%s t%d s%d u%s i%s g%d m%d f%d p%d b%d\n", keptDecimals(op.bitRadius).c_str(), op.tool,
+                 op.rises, keptDecimals(op.run).c_str(), keptDecimals(op.riseHeight).c_str(), op.stringerType, op.material, op.fixture,
                  op.topCut, op.bottomCut);
 
     t += "\n[Cut Info]\n";
@@ -344,9 +347,9 @@ std::string FormatStringerFile(const StringerSettings& s)
     return t;
 }
 
-bool WriteStringerFile(const std::filesystem::path& dir, const StringerSettings& settings)
+bool WriteStringerFile(const std::filesystem::path& dir, const StringerSettings& settings, std::string* why)
 {
-    return WriteFileAtomically(dir / kStringerFileName, WithCrLf(FormatStringerFile(settings)));
+    return WriteFileAtomically(dir / kStringerFileName, WithCrLf(FormatStringerFile(settings)), why);
 }
 
 } // namespace torvelix

@@ -27,6 +27,6 @@ SettingsRead ReadStringerFile(const std::filesystem::path& dir, StringerSettings
 std::string FormatStringerFile(const StringerSettings& settings);
 
 // Writes dir/stringer.ini ("\r\n" line ends), replacing it atomically.
-bool WriteStringerFile(const std::filesystem::path& dir, const StringerSettings& settings);
+bool WriteStringerFile(const std::filesystem::path& dir, const StringerSettings& settings, std::string* why = nullptr);
 
 } // namespace torvelix

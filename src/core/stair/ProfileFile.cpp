@@ -315,7 +315,7 @@ ProfilesLoad LoadProfiles(const std::filesystem::path& dir)
         return load;
     const TextFileRead text = ReadTextFile(file, kMaxSettingsFileBytes);
     SettingsRead read = text.ok() ? ParseProfilesText(text.text, load.table)
-                                  : SettingsRead::failure(0, "", TextFileProblem(text.status, kMaxSettingsFileBytes));
+                                  : SettingsRead::failure(0, "", TextFileProblem(text, kMaxSettingsFileBytes));
     if (!read.ok) {
         load.ok = false;
         load.message = DescribeProfilesRead(file, read);

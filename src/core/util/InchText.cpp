@@ -108,4 +108,31 @@ std::string InchTextMessage(std::string_view fieldName)
     return std::string(fieldName) + ": type inches as 7.375 or 7 3/8.";
 }
 
+std::string ExactInchText(float value)
+{
+    const std::string decimals = cformat("%.3f", static_cast<double>(value));
+    if (const std::optional<double> read = ParseInches(decimals); read && toFloat(*read) == value)
+        return decimals;
+    if (!std::isfinite(value) || std::fabs(value) >= 100000.0f)
+        return decimals;
+    // A rise is a total over a count: denominators up to 512 cover a sixteenth over 32
+    // rises. The smallest denominator whose fraction is the same float is the one shown.
+    constexpr int kLargestDenominator = 512;
+    const double magnitudeValue = std::fabs(static_cast<double>(value));
+    const double whole = std::floor(magnitudeValue);
+    const double part = magnitudeValue - whole;
+    for (int denominator = 2; denominator <= kLargestDenominator; ++denominator) {
+        const double numerator = std::round(part * denominator);
+        if (numerator <= 0.0 || numerator >= denominator)
+            continue;
+        const double exact = whole + numerator / denominator;
+        if (toFloat(value < 0.0f ? -exact : exact) != value)
+            continue;
+        const char* sign = value < 0.0f ? "-" : "";
+        return whole > 0.0 ? cformat("%s%.0f %.0f/%d", sign, whole, numerator, denominator)
+                           : cformat("%s%.0f/%d", sign, numerator, denominator);
+    }
+    return decimals;
+}
+
 } // namespace torvelix

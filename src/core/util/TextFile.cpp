@@ -1,7 +1,10 @@
 #include "util/TextFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -28,6 +31,7 @@ mode_t permissionsFor(const struct stat* existing)
 struct WriteFault {
     std::mutex mutex;
     WriteFaultHook hook;
+    int errorNumber = ENOSPC;
 };
 
 WriteFault& writeFault()
@@ -36,11 +40,35 @@ WriteFault& writeFault()
     return fault;
 }
 
-bool faultInjected(const fs::path& target)
+// The errno of the fault a test injects for target, 0 when none.
+int faultInjected(const fs::path& target)
 {
     WriteFault& fault = writeFault();
     std::lock_guard lock(fault.mutex);
-    return fault.hook && fault.hook(target);
+    return fault.hook && fault.hook(target) ? fault.errorNumber : 0;
+}
+
+std::string notRegularText(unsigned mode)
+{
+    return FileKindName(mode) + ", not a regular file";
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is no link). A
+// link that names a file not yet there ends at that name; a loop ends after 40 links.
+fs::path followLinks(const fs::path& path)
+{
+    fs::path at = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return at;
+        std::error_code error;
+        const fs::path link = fs::read_symlink(at, error);
+        if (error)
+            return at;
+        at = link.is_absolute() ? link : at.parent_path() / link;
+    }
+    return at;
 }
 
 bool isBinaryByte(unsigned char c)
@@ -50,11 +78,109 @@ bool isBinaryByte(unsigned char c)
 
 } // namespace
 
-void SetWriteFaultForTesting(WriteFaultHook hook)
+void SetWriteFaultForTesting(WriteFaultHook hook, int errorNumber)
 {
     WriteFault& fault = writeFault();
     std::lock_guard lock(fault.mutex);
     fault.hook = std::move(hook);
+    fault.errorNumber = errorNumber;
+}
+
+std::string FileKindName(unsigned mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a special file";
+}
+
+std::string FileErrorText(const fs::path& path, std::string_view reason)
+{
+    return path.string() + ": " + std::string(reason);
+}
+
+std::string FileErrorText(const fs::path& path, int errorNumber)
+{
+    return FileErrorText(path, std::strerror(errorNumber));
+}
+
+std::FILE* OpenRegularFile(const fs::path& path, const char* mode, std::string* why)
+{
+    const std::string_view how(mode);
+    const bool reading = how.starts_with('r');
+    const bool appending = how.starts_with('a');
+    auto refuse = [&](std::string reason) -> std::FILE* {
+        if (why)
+            *why = FileErrorText(path, reason);
+        return nullptr;
+    };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return refuse(notRegularText(info.st_mode));
+    // Without waiting: a FIFO put there since the look above must not hold us up.
+    const int flags = (reading ? O_RDONLY : O_WRONLY | O_CREAT | (appending ? O_APPEND : 0)) | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            return refuse(notRegularText(info.st_mode));
+        return refuse(std::strerror(error));
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse(notRegularText(info.st_mode));
+    }
+    // Truncated only now that it is known to be a regular file.
+    if (!reading && !appending && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return refuse(std::strerror(error));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* stream = ::fdopen(fd, mode);
+    if (!stream) {
+        const int error = errno;
+        ::close(fd);
+        return refuse(std::strerror(error));
+    }
+    return stream;
+}
+
+bool IsTemporaryFileName(std::string_view name)
+{
+    // "." + at least one character of the target's name + "." + six random characters.
+    return name.size() >= 9 + kTemporarySuffix.size() && name.starts_with('.') && name.ends_with(kTemporarySuffix);
+}
+
+int RemoveStaleTemporaryFiles(const fs::path& folder, long maxAgeSeconds)
+{
+    int removed = 0;
+    std::error_code error;
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
+    if (error)
+        return 0;
+    const std::time_t now = std::time(nullptr);
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!IsTemporaryFileName(name))
+            continue;
+        struct stat info {};
+        // Only a plain file: a link of that name is not ours to follow or remove.
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (now - info.st_mtime <= maxAgeSeconds)
+            continue; // perhaps another run's, still being written
+        if (::unlink(entry.path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 // ------------------------------------------------------------------------- reading
@@ -64,12 +190,15 @@ TextFileRead ReadTextFile(const fs::path& path, std::size_t maxBytes)
     TextFileRead result;
     // Opened without waiting: a FIFO without a writer must not hold the program up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        result.error = errno;
         return result;
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         result.status = TextFileStatus::NotRegular;
+        result.kind = FileKindName(info.st_mode);
         return result;
     }
     if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
@@ -85,6 +214,7 @@ TextFileRead ReadTextFile(const fs::path& path, std::size_t maxBytes)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
+            result.error = errno;
             ::close(fd);
             return result;
         }
@@ -119,6 +249,15 @@ std::string TextFileProblem(TextFileStatus status, std::size_t maxBytes)
         return "larger than " + std::to_string(maxBytes) + " bytes";
     }
     return {};
+}
+
+std::string TextFileProblem(const TextFileRead& read, std::size_t maxBytes)
+{
+    if (read.status == TextFileStatus::CannotOpen && read.error != 0)
+        return std::strerror(read.error);
+    if (read.status == TextFileStatus::NotRegular && !read.kind.empty())
+        return read.kind + ", not a regular file";
+    return TextFileProblem(read.status, maxBytes);
 }
 
 bool ForEachTextLine(std::string_view text, const std::function<bool(int, std::string_view)>& onLine)
@@ -181,41 +320,71 @@ std::optional<BinaryLine> FindBinaryLine(std::string_view text)
 
 // ------------------------------------------------------------------------- writing
 
+void AtomicFile::fail(const fs::path& path, int errorNumber)
+{
+    fail(path, std::strerror(errorNumber));
+}
+
+void AtomicFile::fail(const fs::path& path, std::string_view reason)
+{
+    m_failed = true;
+    if (m_error.empty())
+        m_error = FileErrorText(path, reason);
+}
+
 bool AtomicFile::open(const fs::path& target, bool keepContent)
 {
     discard();
     m_failed = false;
+    m_error.clear();
     m_flushToDisk = true;
-    std::error_code error;
+    // A link is written through: its file is replaced beside itself, the link stays.
+    m_target = target;
+    m_resolved = followLinks(target);
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
+    const bool exists = ::stat(m_resolved.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        fail(target, EISDIR);
         return false;
-    fs::path folder = target.parent_path();
+    }
+    if (exists && !S_ISREG(existing.st_mode)) {
+        fail(target, notRegularText(existing.st_mode));
+        return false;
+    }
+    fs::path folder = m_resolved.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
+    std::string pattern =
+        (folder / ("." + m_resolved.filename().string() + ".XXXXXX" + std::string(kTemporarySuffix))).string();
+    const int fd = mkostemps(pattern.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC);
+    if (fd < 0) {
+        fail(target, errno);
         return false;
+    }
     // The new file gets the old file's permissions, or those a plainly created file gets.
     if (fchmod(fd, permissionsFor(exists ? &existing : nullptr)) != 0) {
+        fail(target, errno);
         ::close(fd);
         ::unlink(pattern.c_str());
         return false;
     }
     m_stream = fdopen(fd, "wb");
     if (!m_stream) {
+        fail(target, errno);
         ::close(fd);
         ::unlink(pattern.c_str());
         return false;
     }
-    m_target = target;
     m_temporary = pattern;
-    if (keepContent && fs::is_regular_file(target, error)) {
-        const TextFileRead old = ReadTextFile(target, kMaxJobFileBytes);
+    if (keepContent && exists) {
+        const TextFileRead old = ReadTextFile(m_resolved, kMaxJobFileBytes);
+        if (!old.ok())
+            fail(target, TextFileProblem(old, kMaxJobFileBytes));
         if (!old.ok() || !write(old.text)) {
+            const std::string why = m_error;
             discard();
+            m_failed = true;
+            m_error = why;
             return false;
         }
     }
@@ -225,11 +394,11 @@ bool AtomicFile::open(const fs::path& target, bool keepContent)
 bool AtomicFile::write(std::string_view data)
 {
     if (!m_stream) {
-        m_failed = true;
+        fail(m_target, "the file is not open");
         return false;
     }
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), m_stream) != data.size())
-        m_failed = true;
+        fail(m_target, errno);
     return !m_failed;
 }
 
@@ -237,14 +406,22 @@ bool AtomicFile::close()
 {
     if (m_stream) {
         bool ok = std::fflush(m_stream) == 0 && std::ferror(m_stream) == 0;
-        ok = ok && (!m_flushToDisk || fsync(fileno(m_stream)) == 0);
-        ok = (std::fclose(m_stream) == 0) && ok;
-        m_stream = nullptr;
         if (!ok)
-            m_failed = true;
+            fail(m_target, errno != 0 ? errno : EIO);
+        if (ok && m_flushToDisk && fsync(fileno(m_stream)) != 0) {
+            fail(m_target, errno);
+            ok = false;
+        }
+        if (std::fclose(m_stream) != 0 && ok)
+            fail(m_target, errno);
+        m_stream = nullptr;
     }
-    if (!m_temporary.empty() && faultInjected(m_target))
-        m_failed = true;
+    if (!m_temporary.empty()) {
+        if (const int injected = faultInjected(m_target)) {
+            fail(m_target, injected);
+            errno = injected; // as the system would leave it
+        }
+    }
     return !m_failed && !m_temporary.empty();
 }
 
@@ -256,7 +433,7 @@ bool AtomicFile::reopen()
         return true;
     m_stream = std::fopen(m_temporary.c_str(), "ab");
     if (!m_stream)
-        m_failed = true;
+        fail(m_target, errno);
     return m_stream != nullptr;
 }
 
@@ -268,9 +445,13 @@ bool AtomicFile::commit()
     // disk at once, which for the many files of a batch costs more than the whole run.
     // A reader sees the old file, none, or the new one, never a part of one.
     if (ok && !m_flushToDisk)
-        ::unlink(m_target.c_str());
-    if (ok)
-        ok = std::rename(m_temporary.c_str(), m_target.c_str()) == 0;
+        ::unlink(m_resolved.c_str());
+    if (ok && std::rename(m_temporary.c_str(), m_resolved.c_str()) != 0) {
+        fail(m_target, errno);
+        ok = false;
+    }
+    if (!ok && m_error.empty())
+        fail(m_target, "the file could not be written");
     if (ok)
         m_temporary.clear();
     discard();
@@ -289,10 +470,13 @@ void AtomicFile::discard()
     }
 }
 
-bool WriteFileAtomically(const fs::path& path, std::string_view content)
+bool WriteFileAtomically(const fs::path& path, std::string_view content, std::string* why)
 {
     AtomicFile file;
-    return file.open(path) && file.write(content) && file.commit();
+    const bool ok = file.open(path) && file.write(content) && file.commit();
+    if (!ok && why)
+        *why = file.error().empty() ? FileErrorText(path, "the file could not be written") : file.error();
+    return ok;
 }
 
 std::string WithCrLf(std::string_view text)

@@ -16,6 +16,10 @@ namespace torvelix {
 
 // A settings or configuration file larger than this is not one the program wrote.
 inline constexpr std::size_t kMaxSettingsFileBytes = 1024 * 1024;
+// A program `check` reads. The largest program the writer makes is a joined layout of
+// 500 records: a pair of 100-rise stringers with its cut-offs is under 80 KB, so 500 of
+// them stay below 40 MB; what is larger than this is no program of ours.
+inline constexpr std::size_t kMaxCheckedProgramBytes = 128 * 1024 * 1024;
 // A job file of 500 layouts of 500 records of 254 characters stays below this.
 inline constexpr std::size_t kMaxJobFileBytes = 64 * 1024 * 1024;
 
@@ -24,6 +28,8 @@ enum class TextFileStatus { Read, CannotOpen, NotRegular, TooLarge };
 struct TextFileRead {
     TextFileStatus status = TextFileStatus::CannotOpen;
     std::string text; // the file's bytes as they are, when read
+    int error = 0;    // the system's errno when it could not be opened or read
+    std::string kind; // what a path that is no regular file is ("a FIFO", "a folder", ...)
     bool ok() const { return status == TextFileStatus::Read; }
 };
 
@@ -35,6 +41,25 @@ TextFileRead ReadTextFile(const std::filesystem::path& path, std::size_t maxByte
 // Why a read gave no text, in words ("the file cannot be opened", "not a regular file",
 // "larger than 1 MB").
 std::string TextFileProblem(TextFileStatus status, std::size_t maxBytes);
+// The same, with the system's reason and what the path is: "No such file or directory",
+// "a FIFO, not a regular file", "larger than 1 MB".
+std::string TextFileProblem(const TextFileRead& read, std::size_t maxBytes);
+
+// What a path that is not a regular file is, in words: "a folder", "a FIFO", "a
+// device", "a socket"; empty for a regular file. Follows links.
+std::string FileKindName(unsigned mode);
+
+// "PATH: REASON", the form every failed open, write or rename is reported in.
+std::string FileErrorText(const std::filesystem::path& path, std::string_view reason);
+// "PATH: " and the system's text of errorNumber ("No space left on device").
+std::string FileErrorText(const std::filesystem::path& path, int errorNumber);
+
+// Opens a file that is not written atomically (the preview scratch file, a probe for
+// writing) as a stdio stream without ever blocking on it: mode is "rb", "wb" or "ab". A
+// path that exists and is not a regular file (a FIFO, a device, a folder, also behind
+// a link) is refused before anything is done to it. Null when it could not be opened,
+// with why ("PATH: a FIFO, not a regular file", "PATH: Permission denied").
+std::FILE* OpenRegularFile(const std::filesystem::path& path, const char* mode, std::string* why = nullptr);
 
 // Calls onLine for each line of text, in order, with its 1-based number and its text
 // including the line feed that ended it (the last line may have none). "\r\n" is taken
@@ -52,10 +77,24 @@ struct BinaryLine {
 };
 std::optional<BinaryLine> FindBinaryLine(std::string_view text);
 
-// A file written beside its target (".name.XXXXXX" in the same folder) and renamed over
-// it only when complete and flushed to disk: a crash, a kill or a full disk leaves the
-// old file or the new one, never part of one. Not committed, the temporary file is
-// removed and the target left as it was.
+// Every temporary file this program makes ends in this, after six random characters:
+// ".setup.ini.a8XfQ2.torvelix-tmp". A start removes those a killed run left behind.
+inline constexpr std::string_view kTemporarySuffix = ".torvelix-tmp";
+
+// True when name is one of this program's temporary files.
+bool IsTemporaryFileName(std::string_view name);
+
+// Removes this program's temporary files in folder (not below it) last changed more
+// than maxAgeSeconds ago: those of a run that was killed. Returns how many it removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long maxAgeSeconds = 3600);
+
+// A file written beside its target (".name.XXXXXX.torvelix-tmp" in the same folder) and
+// renamed over it only when complete and flushed to disk: a crash, a kill or a full disk
+// leaves the old file or the new one, never part of one. Not committed, the temporary
+// file is removed and the target left as it was. A target that is a symbolic link is
+// written through it: the file it names is replaced, in that file's folder, and the link
+// stays. A target that exists and is not a regular file (a FIFO, a device, a folder) is
+// refused at open.
 class AtomicFile {
 public:
     AtomicFile() = default;
@@ -89,18 +128,30 @@ public:
 
     bool isOpen() const { return m_stream != nullptr; }
     bool pending() const { return !m_temporary.empty(); }
+    // The target as given (the file replaced at commit is the one its links name).
     const std::filesystem::path& target() const { return m_target; }
+    // The file written aside (empty when none is pending).
+    const std::string& temporaryPath() const { return m_temporary; }
+    // Why the first step that failed failed, as "PATH: REASON" ("/shop/setup.ini: No
+    // space left on device"); empty while nothing failed.
+    const std::string& error() const { return m_error; }
 
 private:
+    void fail(const std::filesystem::path& path, int errorNumber);
+    void fail(const std::filesystem::path& path, std::string_view reason);
+
     std::filesystem::path m_target;
+    std::filesystem::path m_resolved; // the target after its links
+    std::string m_error;
     std::string m_temporary;
     std::FILE* m_stream = nullptr;
     bool m_failed = false;
     bool m_flushToDisk = true;
 };
 
-// Writes the whole content through an AtomicFile. Returns false when it could not.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
+// Writes the whole content through an AtomicFile. Returns false when it could not, and
+// then why, when why is given ("PATH: No space left on device").
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, std::string* why = nullptr);
 
 // Text as it goes into a text-mode file: every "\n" becomes "\r\n".
 std::string WithCrLf(std::string_view text);
@@ -108,9 +159,10 @@ std::string WithCrLf(std::string_view text);
 void AppendWithCrLf(std::string& to, std::string_view text);
 
 // For tests of a full disk: while set, every file written through AtomicFile whose
-// target the hook accepts fails to reach the disk, as on a full disk, and is not put
-// in place. An empty hook ends the fault. Not for use outside tests.
+// target the hook accepts fails to reach the disk, as on a full disk (or with the
+// errorNumber given), and is not put in place. An empty hook ends the fault. Not for use
+// outside tests.
 using WriteFaultHook = std::function<bool(const std::filesystem::path& target)>;
-void SetWriteFaultForTesting(WriteFaultHook hook);
+void SetWriteFaultForTesting(WriteFaultHook hook, int errorNumber = 28 /* ENOSPC */);
 
 } // namespace torvelix

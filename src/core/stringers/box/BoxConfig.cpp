@@ -233,8 +233,8 @@ void CBoxConfigController::save()
     texts.drill = drillText == "YES";
     // A file that could not be created is reported: the operator would otherwise
     // believe the stair style kept.
-    if (!WriteFileAtomically(file, WithCrLf(FormatBoxConfigFile(texts))))
-        m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
+    if (std::string why; !WriteFileAtomically(file, WithCrLf(FormatBoxConfigFile(texts)), &why))
+        m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
 }
 
 ConfigRead ParseBoxConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)

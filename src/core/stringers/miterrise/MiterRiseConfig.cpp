@@ -105,8 +105,8 @@ void CMiterRiseConfigController::save()
     bits.cutoffRadius = toFloat(cAtof(cutoffDiameterText.c_str()) / 2.0);
     const std::string content = FormatMiterRiseConfigFile(2.0 * bits.routerRadius, miterToolText,
                                                           2.0 * bits.cutoffRadius, cutoffToolText);
-    if (!WriteFileAtomically(file, WithCrLf(content)))
-        m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
+    if (std::string why; !WriteFileAtomically(file, WithCrLf(content), &why))
+        m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
 }
 
 ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)

@@ -59,8 +59,8 @@ void COpenConfigController::save()
 
     const double diameter = cAtof(diameterText.c_str());
     m_session.stringer.openPage.bitRadius = toFloat(diameter / 2.0);
-    if (!WriteFileAtomically(file, WithCrLf(FormatOpenConfigFile(diameter, toolNumberText))))
-        m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
+    if (std::string why; !WriteFileAtomically(file, WithCrLf(FormatOpenConfigFile(diameter, toolNumberText)), &why))
+        m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
 }
 
 ConfigRead ParseOpenConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)

@@ -156,8 +156,8 @@ void COpenRiseConfigController::save()
                                     stepDiameterText,   stepToolText,       cutoffDiameterText,
                                     cutoffToolText,     drillIndex == 0 ? "YES" : "NO"};
     // A configuration that did not reach the disk is not kept quiet.
-    if (!WriteFileAtomically(file, WithCrLf(FormatOpenRiseConfigFile(texts))))
-        m_operator.message(cformat("Cannot Open File - %s for Write.", file.c_str()));
+    if (std::string why; !WriteFileAtomically(file, WithCrLf(FormatOpenRiseConfigFile(texts)), &why))
+        m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
 }
 
 ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)

@@ -185,6 +185,8 @@ void COpenRisePageController::ReadLengths()
     }
     if (read.outOfRange || (m_job.rises > 0 && m_job.riseHeight > 0.0f && m_job.run > 0.0f))
         Recompute();
+    else
+        clearFigures();
 }
 
 void COpenRisePageController::Recompute()

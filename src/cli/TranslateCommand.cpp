@@ -1,0 +1,154 @@
+#include "TranslateCommand.h"
+
+#include "Session.h"
+#include "pages/PageCheck.h"
+#include "settings/SettingsLifecycle.h"
+#include "translate/ControllerProfile.h"
+#include "translate/TranslateProof.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+int RunTranslateCommand(const fs::path& dir, const std::vector<std::string>& options, std::ostream& out,
+                        std::ostream& err)
+{
+    std::optional<fs::path> file;
+    std::optional<fs::path> output;
+    std::optional<std::string> controller;
+    for (size_t k = 0; k < options.size(); ++k) {
+        const std::string& option = options[k];
+        if (option == "--controller" || option == "-o") {
+            if (k + 1 >= options.size()) {
+                err << "torvelix-cli: " << option << " needs a value\n";
+                return 2;
+            }
+            (option == "-o" ? (void)(output = options[++k]) : (void)(controller = options[++k]));
+        } else if (!file && option.rfind("-", 0) != 0) {
+            file = option;
+        } else {
+            err << "torvelix-cli: unknown translate argument " << option << "\n";
+            return 2;
+        }
+    }
+    if (!file || !controller) {
+        err << "torvelix-cli: translate needs a program file and --controller NAME\n";
+        return 2;
+    }
+    Session session;
+    const SettingsLoad load = ReadSettings(session, dir);
+    if (!load.ok) {
+        err << load.message << "\n" << load.detail << "\n";
+        return 2;
+    }
+    std::string problem;
+    std::string name = *controller;
+    for (char& c : name)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::optional<ControllerProfile> profile = FindControllerProfile(name, dir, problem);
+    if (!profile) {
+        err << "torvelix-cli: " << problem << "\n";
+        return 2;
+    }
+    std::error_code error;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in || fs::is_directory(*file, error)) {
+        err << "torvelix-cli: cannot read " << file->string() << "\n";
+        return 2;
+    }
+    const std::string program{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        err << "torvelix-cli: cannot read " << file->string() << "\n";
+        return 2;
+    }
+    const Translation t = TranslateProgram(program, SessionCheckShop(session), *profile);
+    if (!t.ok) {
+        err << "torvelix-cli: " << t.problem << " Nothing written.\n";
+        return 1;
+    }
+    fs::path target = output ? *output : fs::path(*file).replace_extension(profile->extension);
+    if (!output && target == *file) {
+        err << "torvelix-cli: the translation would replace " << file->string() << ": name it with -o\n";
+        return 2;
+    }
+    if (!WriteFileAtomically(target, t.program)) {
+        err << "torvelix-cli: cannot write " << target.string() << "\n";
+        return 1;
+    }
+    if (profile->native) {
+        out << cformat("Written for %s, as it stands: %s\n", profile->title.c_str(), target.string().c_str());
+        return 0;
+    }
+    const int seconds = static_cast<int>(std::lround(t.runSeconds));
+    out << cformat("Translated for %s and proven equal: %s (%zu board%s, %d tool change%s, run time %d:%02d)\n",
+                   profile->title.c_str(), target.string().c_str(), t.boards, t.boards == 1 ? "" : "s",
+                   t.toolChanges, t.toolChanges == 1 ? "" : "s", seconds / 60, seconds % 60);
+    return 0;
+}
+
+} // namespace torvelix
+
+namespace torvelix {
+
+std::optional<ControllerProfile> ChosenController(const fs::path& dir, const Session& session,
+                                                  const std::optional<std::string>& option, std::ostream& err)
+{
+    std::string name = option ? *option : session.shop.controller;
+    for (char& c : name)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    std::string problem;
+    std::optional<ControllerProfile> profile = FindControllerProfile(name, dir, problem);
+    if (!profile)
+        err << "torvelix-cli: " << problem << "\n";
+    return profile;
+}
+
+TranslatedRun PlanTranslatedRun(const Session& session, const ControllerProfile& profile,
+                                const std::optional<fs::path>& outputFile)
+{
+    TranslatedRun run;
+    // -o names the translated file as given; the automatic file takes the profile's extension.
+    // (stringer.ngc, stringer.nc: the second name the two-head controller's open file
+    // needs is its own.)
+    run.target = outputFile ? *outputFile : fs::path(session.setup.controllerPath) / ("stringer" + profile.extension);
+    run.scratch = run.target;
+    run.scratch.replace_filename("." + run.target.filename().string() + ".native");
+    return run;
+}
+
+bool FinishTranslatedRun(const Session& session, const ControllerProfile& profile, const TranslatedRun& run,
+                         std::ostream& out, std::ostream& err)
+{
+    const TextFileRead read = ReadTextFile(run.scratch, kMaxJobFileBytes);
+    std::error_code ignored;
+    if (!read.ok()) {
+        fs::remove(run.scratch, ignored);
+        err << "torvelix-cli: cannot read the program written for translation\n";
+        return false;
+    }
+    const Translation t = TranslateProgram(read.text, SessionCheckShop(session), profile);
+    fs::remove(run.scratch, ignored);
+    if (!t.ok) {
+        err << "torvelix-cli: " << t.problem << " Nothing written.\n";
+        return false;
+    }
+    if (!WriteFileAtomically(run.target, t.program)) {
+        err << "torvelix-cli: cannot write " << run.target.string() << "\n";
+        return false;
+    }
+    const int seconds = static_cast<int>(std::lround(t.runSeconds));
+    out << cformat("Translated for %s and proven equal: %s (%zu board%s, %d tool change%s, run time %d:%02d)\n",
+                   profile.title.c_str(), run.target.string().c_str(), t.boards, t.boards == 1 ? "" : "s",
+                   t.toolChanges, t.toolChanges == 1 ? "" : "s", seconds / 60, seconds % 60);
+    out << "The job list (jobs.tap) is the two-head controller's only: not written for " << profile.title << ".\n";
+    return true;
+}
+
+} // namespace torvelix

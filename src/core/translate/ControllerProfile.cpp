@@ -1,0 +1,206 @@
+#include "translate/ControllerProfile.h"
+
+#include "settings/LineFields.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+#include <cmath>
+
+namespace torvelix {
+
+std::string_view BuiltInControllerText(std::string_view name); // generated from controllers/
+
+namespace {
+
+// A profile's numbers: within these, or the value is refused and the default stands.
+constexpr int kMaxDecimals = 6;
+constexpr int kMaxLineNumberStep = 1000;
+constexpr int kMaxSpindleSpeed = 100000;
+constexpr double kMaxSafeHeight = 24.0;
+constexpr size_t kMaxLine = 1000;
+constexpr size_t kMaxFramingLines = 50;
+
+void refuse(std::string& refusal, const char* reason)
+{
+    if (!refusal.empty())
+        refusal += "; ";
+    refusal += reason;
+}
+
+bool yes(const std::string& value) { return value == "YES" || value == "1" || value == "TRUE"; }
+
+// A whole number of value within [low, high], or nothing.
+std::optional<long> wholeNumber(const std::string& value, long low, long high)
+{
+    const double v = cStrtod(value.c_str());
+    if (!std::isfinite(v) || v != std::floor(v) || v < static_cast<double>(low) || v > static_cast<double>(high))
+        return std::nullopt;
+    return static_cast<long>(v);
+}
+
+bool applyLine(std::string_view raw, ControllerProfile& p, std::string& refusal)
+{
+    const std::string text = CleanSettingsLine(raw);
+    const std::string original = CleanSettingsLine(raw, true);
+    const size_t equals = text.find('=');
+    std::string value = text.substr(equals + 1);
+    TrimBlanks(value);
+    std::string kept = original.substr(equals + 1);
+    TrimBlanks(kept);
+    auto is = [&text](std::string_view key) { return std::string_view(text).starts_with(key); };
+
+    if (is("NAME=")) {
+        std::string name = kept;
+        for (char& c : name)
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        p.name = name;
+    } else if (is("TITLE=")) {
+        p.title = kept;
+    } else if (is("NATIVE=")) {
+        p.native = yes(value);
+    } else if (is("EXTENSION=")) {
+        if (kept.size() < 2 || kept.size() > 8 || kept[0] != '.' || kept.find_first_of("/\\ ") != std::string::npos)
+            refuse(refusal, "EXTENSION must be a dot and a few letters (.ngc)");
+        else
+            p.extension = kept;
+    } else if (is("UNITS=")) {
+        if (value == "MM")
+            p.millimetres = true;
+        else if (value == "INCH")
+            p.millimetres = false;
+        else
+            refuse(refusal, "UNITS must be INCH or MM");
+    } else if (is("DECIMALS=")) {
+        if (auto n = wholeNumber(value, 3, kMaxDecimals))
+            p.decimals = static_cast<int>(*n);
+        else
+            refuse(refusal, "DECIMALS must be between 3 and 6");
+    } else if (is("LINENUMBERS=")) {
+        if (auto n = wholeNumber(value, 0, kMaxLineNumberStep))
+            p.lineNumberStep = static_cast<int>(*n);
+        else
+            refuse(refusal, "LINENUMBERS must be between 0 and 1000");
+    } else if (is("COMMENTS=")) {
+        if (value == "PAREN")
+            p.comments = CommentStyle::Paren;
+        else if (value == "SEMICOLON")
+            p.comments = CommentStyle::Semicolon;
+        else
+            refuse(refusal, "COMMENTS must be PAREN or SEMICOLON");
+    } else if (is("MAXLINE=")) {
+        if (auto n = wholeNumber(value, 0, static_cast<long>(kMaxLine)); n && (*n == 0 || *n >= 40))
+            p.maxLineLength = static_cast<size_t>(*n);
+        else
+            refuse(refusal, "MAXLINE must be 0 or between 40 and 1000");
+    } else if (is("PREAMBLE=") || is("POSTAMBLE=")) {
+        std::vector<std::string>& lines = is("PREAMBLE=") ? p.preamble : p.postamble;
+        if (lines.size() >= kMaxFramingLines)
+            refuse(refusal, "a profile holds at most 50 PREAMBLE and 50 POSTAMBLE lines");
+        else if (!kept.empty())
+            lines.push_back(kept);
+    } else if (is("TOOLCHANGE=")) {
+        if (value == "M6")
+            p.toolChange = ToolChangeStyle::M6;
+        else if (value == "PAUSE")
+            p.toolChange = ToolChangeStyle::Pause;
+        else
+            refuse(refusal, "TOOLCHANGE must be M6 or PAUSE");
+    } else if (is("TOOLLENGTH=")) {
+        p.toolLengthOffset = yes(value);
+    } else if (is("SPINDLE=")) {
+        if (auto n = wholeNumber(value, 1, kMaxSpindleSpeed))
+            p.spindleSpeed = static_cast<int>(*n);
+        else
+            refuse(refusal, "SPINDLE must be between 1 and 100000 turns a minute");
+    } else if (is("SAFEHEIGHT=")) {
+        const double v = cStrtod(value.c_str());
+        if (std::isfinite(v) && v > 0.0 && v <= kMaxSafeHeight)
+            p.safeHeight = v;
+        else
+            refuse(refusal, "SAFEHEIGHT must be above 0 and at most 24 inches");
+    } else if (is("DRILLTOOL=")) {
+        if (auto n = wholeNumber(value, 1, 99))
+            p.drillTool = static_cast<int>(*n);
+        else
+            refuse(refusal, "DRILLTOOL must be between 1 and 99");
+    } else if (is("DRILLFEED=")) {
+        const double v = cStrtod(value.c_str());
+        if (std::isfinite(v) && v >= 1.0 && v <= 1000.0)
+            p.drillFeed = v;
+        else
+            refuse(refusal, "DRILLFEED must be between 1 and 1000 inches a minute");
+    } else if (is("DRILLCYCLE=")) {
+        if (value == "EXPANDED")
+            p.drillCycle = DrillCycleStyle::Expanded;
+        else if (value == "G81")
+            p.drillCycle = DrillCycleStyle::G81;
+        else if (value == "G83")
+            p.drillCycle = DrillCycleStyle::G83;
+        else
+            refuse(refusal, "DRILLCYCLE must be EXPANDED, G81 or G83");
+    } else if (is("SHOPCOMMANDS=")) {
+        if (value == "KEEP")
+            p.shopCommands = ShopCommandStyle::Keep;
+        else if (value == "COMMENT")
+            p.shopCommands = ShopCommandStyle::Comment;
+        else
+            refuse(refusal, "SHOPCOMMANDS must be KEEP or COMMENT");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SettingsRead ParseControllerProfile(std::string_view text, ControllerProfile& profile)
+{
+    // A profile file names a controller other than the native one unless it says so.
+    profile.native = false;
+    return ReadKeyValueText(text, [&profile](std::string_view raw, std::string& refusal) {
+        return applyLine(raw, profile, refusal);
+    });
+}
+
+std::vector<std::string> BuiltInControllerNames() { return {"native", "linuxcnc", "mach", "grbl"}; }
+
+std::optional<ControllerProfile> FindControllerProfile(std::string_view name, const std::filesystem::path& shopDir,
+                                                       std::string& problem)
+{
+    const std::filesystem::path own = shopDir / "controller.ini";
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(own, error))) {
+        const TextFileRead read = ReadTextFile(own, kMaxSettingsFileBytes);
+        if (!read.ok()) {
+            problem = "controller.ini: " + TextFileProblem(read.status, kMaxSettingsFileBytes);
+            return std::nullopt;
+        }
+        ControllerProfile profile;
+        const SettingsRead result = ParseControllerProfile(read.text, profile);
+        if (!result.ok) {
+            problem = cformat("controller.ini line %d: %s: %s", result.lineNumber, result.reason.c_str(),
+                              result.lineText.c_str());
+            return std::nullopt;
+        }
+        if (profile.name == name)
+            return profile;
+    }
+    const std::string_view text = BuiltInControllerText(name);
+    if (text.empty()) {
+        std::string names;
+        for (const std::string& n : BuiltInControllerNames())
+            names += (names.empty() ? "" : ", ") + n;
+        problem = cformat("No controller named %.*s: the controllers are %s, or the one controller.ini names.",
+                          static_cast<int>(name.size()), name.data(), names.c_str());
+        return std::nullopt;
+    }
+    ControllerProfile profile;
+    const SettingsRead result = ParseControllerProfile(text, profile);
+    if (!result.ok) {
+        problem = "the built-in controller " + std::string(name) + " does not read: " + result.reason;
+        return std::nullopt;
+    }
+    return profile;
+}
+
+} // namespace torvelix
