@@ -28,10 +28,12 @@ using test::CopyShop;
 using test::TempDir;
 
 // The example shop: a table from Y 0 to 192, every fixture's stop at Y 2, clearance 2,
-// and shop.ini's dowels at their defaults (Y 3 and 15, holes 0.750 in from the fence).
+// and the dowels at Y 3 and 15, 10 in across the board from the fence: in the waste
+// triangles beyond an open or miter rise stringer's steps.
 constexpr double kTableEnd = 192.0;
 constexpr double kFixtureY = 2.0;
 constexpr double kClearance = 2.0;
+constexpr const char* kDowelsInWaste = "DOWELS=X10.000 A3.000 B15.000 D0.500\r\n";
 
 struct Job {
     const char* kind;
@@ -114,6 +116,7 @@ protected:
     void SetUp() override
     {
         CopyShop(TORVELIX_EXAMPLES_DIR "/shop", m_shop);
+        m_shop.write("shop.ini", kDowelsInWaste);
         ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
     }
     // The one-setting program of job, written in spite of the check's errors.
@@ -135,18 +138,15 @@ protected:
 // holds above its fixture: the two programs the command line writes.
 TEST_F(TwoSettings, EachKindAtOnePointTwoAndOnePointNineTheTablesReach)
 {
+    // Box and open rise stringers are the board's whole width between their cut-offs:
+    // no hole of theirs is in the waste (refused, below).
     const Job jobs[] = {
         // 1.2 x 190 = 228 in of board
-        {"box", "RIGHT", "1", 18},      // 222.931 in
         {"open", "LEFT", "0", 18},      // 236.383 in
         {"miterrise", "BOTH", "2", 18}, // 236.259 in
-        {"openrise", "RIGHT", "1", 18}, // 222.736 in
-        // 1.9 x 190 = 361 in (the box's housings run 33 in along the board: 28 rises,
-        // 349.206 in, is the longest box two settings of this table cut, below)
-        {"box", "BOTH", "2", 28},
+        // 1.9 x 190 = 361 in
         {"open", "RIGHT", "1", 28},      // 365.500 in
         {"miterrise", "LEFT", "0", 28},  // 365.500 in
-        {"openrise", "BOTH", "2", 29},   // 361.639 in
     };
     for (const Job& job : jobs) {
         const std::string full = fullProgram(job);
@@ -237,13 +237,15 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
     nearDowel.insert(nearDowel.end(), {"--settings"});
     const CliRun hit = Cli(nearDowel);
     EXPECT_EQ(hit.status, 1);
-    EXPECT_NE(hit.err.find("Setting 2 would cut within "), std::string::npos) << hit.err;
-    EXPECT_NE(hit.err.find(" in of the dowel at Y 15.000: set the dowels elsewhere (shop.ini DOWELS)."),
+    // The only slides that hold it (175.5 to 177 in) put a hole into the stringer itself
+    // (X 8 at Y 179 of the table lies between a step's tread and riser lines).
+    EXPECT_NE(hit.err.find("A dowel hole at table X 54.000, Y 179.000 (X8.000 across the board) would lie in the "
+                           "finished stringer"),
               std::string::npos)
         << hit.err;
     // 24 rises of open stringer need 312.148 in of board: 122.148 in of it past the
     // table's far end in setting 1 (312.148 - 190), more than a shop supporting 100.
-    m_shop.write("shop.ini", "OVERHANG=100\r\n");
+    m_shop.write("shop.ini", std::string(kDowelsInWaste) + "OVERHANG=100\r\n");
     std::vector<std::string> overhanging = JobArgs(m_shop, {"open", "RIGHT", "1", 24});
     overhanging.insert(overhanging.end(), {"--settings"});
     const CliRun over = Cli(overhanging);
@@ -273,7 +275,7 @@ TEST_F(TwoSettings, EachSettingWrittenWhereTheRunWrites)
 {
     std::string written[2];
     for (int k = 1; k <= 2; ++k) {
-        std::vector<std::string> args = JobArgs(m_shop, {"openrise", "RIGHT", "1", 18});
+        std::vector<std::string> args = JobArgs(m_shop, {"open", "RIGHT", "1", 18});
         args.insert(args.end(), {"--setting", std::to_string(k)});
         const CliRun run = Cli(args);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -282,7 +284,7 @@ TEST_F(TwoSettings, EachSettingWrittenWhereTheRunWrites)
     }
     EXPECT_EQ(written[0].rfind("[Setting 1 of 2. Then: Slide the board ", 0), 0u);
     EXPECT_EQ(written[1].rfind("[Setting 2 of 2: Slide the board ", 0), 0u);
-    ExpectTwoSettingsOf(m_session, fullProgram({"openrise", "RIGHT", "1", 18}), written[0], written[1], "openrise 18");
+    ExpectTwoSettingsOf(m_session, fullProgram({"open", "RIGHT", "1", 18}), written[0], written[1], "open 18");
 }
 
 // Random long jobs of every kind: whenever a plan is made, both settings check clean and
@@ -306,7 +308,14 @@ TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
             ASSERT_EQ(generated.status, 0) << Name(job) << generated.err;
             const std::string full = m_shop.read("full.tap");
             const PageSettings settings = PlanPageSettings(m_session, full, boardOf(generated));
-            if (!settings.plan.needed || !settings.plan.refusal.empty())
+            if (!settings.plan.needed)
+                continue;
+            if (std::strcmp(kind, "box") == 0 || std::strcmp(kind, "openrise") == 0) {
+                // The board's whole width is stringer: no hole is ever drilled into it.
+                EXPECT_FALSE(settings.plan.ok()) << Name(job);
+                continue;
+            }
+            if (!settings.plan.refusal.empty())
                 continue;
             ++planned;
             EXPECT_TRUE(settings.ok()) << Name(job) << settings.refusal;
@@ -317,8 +326,89 @@ TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
             EXPECT_FALSE(SameCutsAsOneSetting(full, tooFar, kClearance)) << Name(job);
         }
     }
-    // Most of these jobs are ones two settings cut (a few of the longest are refused).
-    EXPECT_GT(planned, 60);
+    // Most of the open and miter rise jobs are ones two settings cut (a few of the
+    // longest are refused).
+    EXPECT_GT(planned, 30);
+}
+
+// A dowel hole goes through the board: it is drilled only where the program's through
+// cuts prove it waste, the slide chosen to put both holes there, else the plan is refused.
+TEST_F(TwoSettings, DowelHolesOnlyInTheWaste)
+{
+    const std::string wasteMessage = "set DOWELS X in shop.ini to a place in the waste.";
+    struct Case {
+        const char* dowels;  // shop.ini's DOWELS line
+        Job job;
+        const char* refusal; // the start of the message; null: planned
+    };
+    const Case cases[] = {
+        // At the fence every kind's hole is in the stringer's back.
+        {"DOWELS=X0.750 A3.000 B15.000 D0.500", {"open", "RIGHT", "1", 16},
+         "A dowel hole at table X 46.750, Y 25.000 (X0.750 across the board) would lie in the finished stringer "
+         "or within 0.250 in of it, and no slide from 21.128 to 177.000 in brings both holes into the waste: "},
+        {"DOWELS=X0.750 A3.000 B15.000 D0.500", {"miterrise", "RIGHT", "1", 16}, "A dowel hole at table X 46.750"},
+        // Box and open rise stringers are the board's whole width: refused wherever the dowels stand.
+        {"DOWELS=X10.000 A3.000 B15.000 D0.500", {"box", "RIGHT", "1", 16},
+         "A dowel hole at table X 56.750, Y 11.000 (X10.000 across the board) would lie in the finished "
+         "stringer"},
+        {"DOWELS=X5.000 A3.000 B15.000 D0.500", {"box", "LEFT", "0", 18}, "A dowel hole at table X "},
+        {"DOWELS=X10.000 A3.000 B15.000 D0.500", {"openrise", "RIGHT", "1", 16}, "A dowel hole at table X 56.750"},
+        // Beyond the noses (11.4 in): off the stringer's reach, not provably on the board.
+        {"DOWELS=X11.300 A3.000 B15.000 D0.500", {"open", "RIGHT", "1", 16}, "A dowel hole at table X 57.300"},
+        // In the waste triangles beyond the steps.
+        {"DOWELS=X10.000 A3.000 B15.000 D0.500", {"open", "RIGHT", "1", 16}, nullptr},
+        {"DOWELS=X10.000 A3.000 B15.000 D0.500", {"miterrise", "RIGHT", "1", 16}, nullptr},
+    };
+    for (const Case& c : cases) {
+        m_shop.write("shop.ini", std::string(c.dowels) + "\r\n");
+        std::vector<std::string> args = JobArgs(m_shop, c.job);
+        args.insert(args.end(), {"--setting", "1", "-o", (m_shop / "s1.tap").string()});
+        fs::remove(m_shop / "s1.tap");
+        const CliRun run = Cli(args);
+        const std::string name = Name(c.job) + " " + c.dowels;
+        if (c.refusal) {
+            EXPECT_EQ(run.status, 1) << name;
+            EXPECT_NE(run.err.find(c.refusal), std::string::npos) << name << "\n" << run.err;
+            EXPECT_NE(run.err.find(wasteMessage), std::string::npos) << name << "\n" << run.err;
+            EXPECT_FALSE(fs::exists(m_shop / "s1.tap")) << name;
+        } else {
+            EXPECT_EQ(run.status, 0) << name << run.err;
+            const std::string one = m_shop.read("s1.tap");
+            EXPECT_NE(one.find("G0 X10.000 Y23.000 ", one.find("[Dowel Holes]")), std::string::npos) << name;
+        }
+    }
+}
+
+// The 16-rise open stringer's holes, by hand: its steps (rise 7.375, run 10.25) repeat
+// every 12.627 in along Y; in the program's words the riser from the throat
+// (5.410, 26.547) to the nose (11.396, 30.854) and the tread from the nose
+// (11.396, 18.227) down to that throat, table Y 2 more (the fixture's stop). At X 10 the
+// tread passes table Y 22.167 and the riser 31.850, and the waste between them holds
+// Y 25 (the hole over the dowel at 3 after the slide of 22) more than the hole's radius
+// from either line; likewise Y 37 one step on (34.794 to 44.477).
+TEST_F(TwoSettings, OpenStringerHolesOutsideItsOutline)
+{
+    const std::string full = fullProgram({"open", "RIGHT", "1", 16});
+    const std::vector<std::array<double, 2>> outline = StringerOutline(full, kClearance, 0, 1.0);
+    ASSERT_GE(outline.size(), 16u * 4u);
+    const double fence = 46.0; // the fixture's X offset: table X of the board's fixture edge
+    // Hand-computed points: the holes, and points of the stringer's back and of a step.
+    struct Point {
+        double x, y;
+        bool waste;
+    };
+    const Point points[] = {
+        {fence + 10.0, 25.0, true},  {fence + 10.0, 37.0, true},
+        {fence + 0.75, 25.0, false}, {fence + 4.0, 100.0, false},
+        {fence + 10.0, 22.167, false}, // on the tread line
+        {fence + 10.0, 31.6, false},   // 0.25 from the riser line along Y: 0.203 across it, nearer than the radius
+        {fence + 10.0, 31.5, true},    // 0.35 along Y: 0.284 across it
+    };
+    for (const Point& p : points)
+        EXPECT_EQ(InWaste(outline, p.x, p.y, 0.25, fence, 1.0), p.waste) << p.x << " " << p.y;
+    PageSettings settings = PlanPageSettings(m_session, full, 211.128);
+    ASSERT_TRUE(settings.ok()) << settings.refusal;
+    EXPECT_DOUBLE_EQ(settings.plan.slide, 22.0);
 }
 
 } // namespace

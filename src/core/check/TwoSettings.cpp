@@ -320,6 +320,7 @@ TwoSettingsShop MakeTwoSettingsShop(const ShopSettings& shop, double tableMinY, 
     two.dowelY[0] = std::min(shop.dowelY[0], shop.dowelY[1]);
     two.dowelY[1] = std::max(shop.dowelY[0], shop.dowelY[1]);
     two.largestOverhang = shop.largestOverhang;
+    two.dowelRadius = shop.dowelDiameter / 2.0;
     two.dowelKeepClear = shop.dowelDiameter / 2.0 + largestBitRadius + 0.0625;
     return two;
 }
@@ -329,6 +330,131 @@ std::string SlideInstruction(double slide, const TwoSettingsShop& shop)
     return cformat("Slide the board %.3f in toward the table's foot until the drilled holes sit over the dowels"
                    " at Y %.3f and %.3f.",
                    slide, shop.dowelY[0], shop.dowelY[1]);
+}
+
+namespace {
+
+// A head at the table's surface cuts through the board.
+constexpr double kThrough = 0.0005;
+// Two points of the program's three decimals that are one point.
+constexpr double kSamePoint = 0.0015;
+
+using Point = std::array<double, 2>;
+
+bool samePoint(const Point& a, const Point& b)
+{
+    return std::abs(a[0] - b[0]) <= kSamePoint && std::abs(a[1] - b[1]) <= kSamePoint;
+}
+
+double signedArea(const std::vector<Point>& polygon)
+{
+    double twice = 0.0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % polygon.size()];
+        twice += a[0] * b[1] - b[0] * a[1];
+    }
+    return twice / 2.0;
+}
+
+double distanceToSegment(const Point& p, const Point& a, const Point& b)
+{
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(a[0] + t * dx - p[0], a[1] + t * dy - p[1]);
+}
+
+bool insidePolygon(const std::vector<Point>& polygon, const Point& p)
+{
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[j];
+        if ((a[1] > p[1]) != (b[1] > p[1]) && p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0])
+            inside = !inside;
+    }
+    return inside;
+}
+
+} // namespace
+
+std::vector<std::array<double, 2>> StringerOutline(std::string_view program, double clearance, int head, double sign)
+{
+    const int axis = head == 0 ? AX : AU;
+    const int height = head == 0 ? AZ : AW;
+    // The through cuts as paths, each move joined to the path it continues.
+    std::vector<std::vector<Point>> paths;
+    for (const TableMove& move : CuttingMoves(program, clearance, 0.0)) {
+        if (move.from[height] > kThrough || move.to[height] > kThrough)
+            continue;
+        const Point from{move.from[axis], move.from[AY]};
+        const Point to{move.to[axis], move.to[AY]};
+        if (samePoint(from, to))
+            continue;
+        if (!paths.empty() && samePoint(paths.back().back(), from))
+            paths.back().push_back(to);
+        else
+            paths.push_back({from, to});
+    }
+    // A cut entered again where the one before it stopped (after a step, a tool change)
+    // goes on the same path.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < paths.size() && !joined; ++i)
+            for (size_t j = 0; j < paths.size() && !joined; ++j)
+                if (i != j && samePoint(paths[i].back(), paths[j].front())) {
+                    paths[i].insert(paths[i].end(), paths[j].begin() + 1, paths[j].end());
+                    paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+    }
+    // Where the X words are 0: the fixture's edge of the board, in table X.
+    double edge = 0.0;
+    {
+        Heads heads;
+        for (const Line& text : splitLines(program)) {
+            const ProgramLine line = ReadProgramLine(text.text);
+            if (line.kind == LineKind::SetOffsets) {
+                heads.apply(line);
+                edge = heads.offset[axis];
+                break;
+            }
+        }
+    }
+    std::vector<Point> outline;
+    double largest = 0.0;
+    for (std::vector<Point>& path : paths) {
+        const bool off = sign * (path.front()[0] - edge) < 0.0 && sign * (path.back()[0] - edge) < 0.0;
+        if (!off || path.size() < 3)
+            continue;
+        const double area = std::abs(signedArea(path));
+        if (area > largest) {
+            largest = area;
+            outline = path;
+        }
+    }
+    return outline;
+}
+
+bool InWaste(const std::vector<std::array<double, 2>>& outline, double x, double y, double margin, double offsetX,
+             double sign)
+{
+    if (outline.size() < 3)
+        return false;
+    const Point p{x, y};
+    if (insidePolygon(outline, p))
+        return false;
+    double reach = -std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < outline.size(); ++i) {
+        if (distanceToSegment(p, outline[i], outline[(i + 1) % outline.size()]) < margin)
+            return false;
+        reach = std::max(reach, sign * (outline[i][0] - offsetX));
+    }
+    // The board is known to reach as far from its fixture edge as the stringer does.
+    const double across = sign * (x - offsetX);
+    return across >= margin && across <= reach - margin;
 }
 
 TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop& shop, double boardLength)
@@ -373,21 +499,6 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
                                boardLength, slideLow, std::max(slideHigh, 0.0));
         return plan;
     }
-    // Past the table's far end in setting 1, past its foot in setting 2.
-    const double overhang = std::max(boardLength - holds, slide - (plan.boardStart - shop.tableMinY));
-    if (overhang > shop.largestOverhang + tol) {
-        plan.refusal = cformat("This stringer needs %.3f in of board: in two settings %.3f in of it stand past the "
-                               "table's end, more than the %.3f in the shop supports (shop.ini OVERHANG).",
-                               boardLength, overhang, shop.largestOverhang);
-        return plan;
-    }
-    plan.slide = slide;
-    plan.splitY = std::numeric_limits<double>::infinity();
-    for (const Piece& piece : p.pieces)
-        if (piece.setting == 2)
-            plan.splitY = std::min(plan.splitY, piece.lo);
-    plan.instruction = SlideInstruction(slide, shop);
-
     // The dowel holes follow the last cut of setting 1 that both heads make (one board
     // each), or its last cut.
     int holesAfter = -1;
@@ -402,6 +513,80 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         if (holesAfter < 0 || both || !bestBoth)
             holesAfter = static_cast<int>(i);
     }
+
+    // The holes go through the board: a hole in the finished stringer, or nearer it than
+    // the dowel's radius, ruins it. A hole is drilled only where the program's own through
+    // cuts prove it waste (outside the stringer's outline, see StringerOutline); the slide
+    // is chosen, whole inches first, then eighths, so that both holes fall there.
+    if (holesAfter >= 0) {
+        const Piece& drilled = p.pieces[static_cast<size_t>(holesAfter)];
+        struct Drill {
+            std::vector<std::array<double, 2>> outline;
+            double x = 0.0, offset = 0.0, sign = 1.0;
+        };
+        std::vector<Drill> drills;
+        for (int head = 0; head < 2; ++head) {
+            const bool drills_ = head == 0 ? (drilled.used[AX] || drilled.used[AZ])
+                                           : (drilled.used[AU] || drilled.used[AW]);
+            if (!drills_)
+                continue;
+            Drill d;
+            d.sign = (head == 0 ? drilled.signX : drilled.signU) < 0.0 ? -1.0 : 1.0;
+            d.offset = drilled.offset[head];
+            d.x = d.sign * shop.dowelX + d.offset;
+            d.outline = StringerOutline(program, shop.clearance, head, d.sign);
+            drills.push_back(std::move(d));
+        }
+        auto holesInWaste = [&](double candidate) {
+            for (const Drill& d : drills)
+                for (double dowel : shop.dowelY)
+                    if (!InWaste(d.outline, d.x, dowel + candidate, shop.dowelRadius, d.offset, d.sign))
+                        return false;
+            return true;
+        };
+        std::vector<double> candidates{slide};
+        for (double whole = std::ceil(slideLow - 1e-9); whole <= slideHigh + 1e-9; whole += 1.0)
+            candidates.push_back(whole);
+        for (double eighth = std::ceil(slideLow * 8.0 - 1e-6) / 8.0; eighth <= slideHigh + 1e-9; eighth += 0.125)
+            candidates.push_back(eighth);
+        const auto found = std::find_if(candidates.begin(), candidates.end(), holesInWaste);
+        if (found == candidates.end()) {
+            // The hole named is one the chosen slide would put in the stringer.
+            const Drill* d = &drills.front();
+            double holeY = shop.dowelY[0] + slide;
+            for (const Drill& each : drills)
+                for (double dowel : shop.dowelY)
+                    if (!InWaste(each.outline, each.x, dowel + slide, shop.dowelRadius, each.offset, each.sign)
+                        && d == &drills.front() && holeY == shop.dowelY[0] + slide) {
+                        d = &each;
+                        holeY = dowel + slide;
+                        goto named;
+                    }
+        named:
+            plan.refusal = cformat("A dowel hole at table X %.3f, Y %.3f (X%.3f across the board) would lie in the "
+                                   "finished stringer or within %.3f in of it, and no slide from %.3f to %.3f in "
+                                   "brings both holes into the waste: set DOWELS X in shop.ini to a place in the "
+                                   "waste.",
+                                   d->x, holeY, shop.dowelX, shop.dowelRadius, slideLow,
+                                   std::max(slideHigh, slideLow));
+            return plan;
+        }
+        slide = *found;
+    }
+    // Past the table's far end in setting 1, past its foot in setting 2.
+    const double overhang = std::max(boardLength - holds, slide - (plan.boardStart - shop.tableMinY));
+    if (overhang > shop.largestOverhang + tol) {
+        plan.refusal = cformat("This stringer needs %.3f in of board: in two settings %.3f in of it stand past the "
+                               "table's end, more than the %.3f in the shop supports (shop.ini OVERHANG).",
+                               boardLength, overhang, shop.largestOverhang);
+        return plan;
+    }
+    plan.slide = slide;
+    plan.splitY = std::numeric_limits<double>::infinity();
+    for (const Piece& piece : p.pieces)
+        if (piece.setting == 2)
+            plan.splitY = std::min(plan.splitY, piece.lo);
+    plan.instruction = SlideInstruction(slide, shop);
 
     // Comment lines whose step has moves in the other setting only are left out.
     std::vector<int> sectionSetting(p.lines.size(), 0); // per comment line: 0 both, else the only setting

@@ -29,6 +29,7 @@
 // at the board's far end cannot, so the stringer is never freed from its board before
 // the slide: the board slides as one piece.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,7 @@ struct TwoSettingsShop {
     double dowelX = 0.75;       // across the board: the X word of the holes (inches from the fixture's edge)
     double dowelY[2] = {3.0, 15.0}; // table Y of the two dowels
     double largestOverhang = 180.0; // the most board the shop supports beyond either end of the table
+    double dowelRadius = 0.25;  // the dowels' (and the holes') radius
     // How close a cut of setting 2 may come to a dowel's centre: the dowel's radius, the
     // largest bit's and a sixteenth.
     double dowelKeepClear = 0.25 + 0.25 + 0.0625;
@@ -67,6 +69,21 @@ struct TwoSettingsPlan {
 
     bool ok() const { return needed && refusal.empty(); }
 };
+
+// The stringer's outline one head cuts, in table X and Y of the board's first position:
+// the through cuts (the head at the table, Z or W 0) joined end to end into one path that
+// enters the board across its fixture edge and leaves it there again, closed outside the
+// board; of several such paths the one enclosing the most. Empty when the program cuts no
+// such path (a box stringer's housings and cut-offs free no outline from the board).
+// head: 0 for X and Z, 1 for U and W; sign: +1 when the head's X words grow into the
+// board, -1 when they fall.
+std::vector<std::array<double, 2>> StringerOutline(std::string_view program, double clearance, int head, double sign);
+
+// Whether point (table X, Y) lies in the waste: outside outline and at least margin from
+// every edge of it, and across the board no farther from the fixture's edge (offsetX,
+// sign as above) than the outline reaches, less margin.
+bool InWaste(const std::vector<std::array<double, 2>>& outline, double x, double y, double margin, double offsetX,
+             double sign);
 
 // Plans the two settings of program (a page's program in the controller's dialect, any
 // line ends). boardLength is the board the stringer needs from its foot. When every move
