@@ -7,6 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libsodium-de
           libdxflib-dev poppler-utils)
 # The board planner's bound (GLPK's simplex).
 packages+=(libglpk-dev)
+# The cut simulation's polygon clipping and offsetting.
+packages+=(libpolyclipping-dev)
 # The stair command's --json output.
 packages+=(nlohmann-json3-dev)
 # Packaging checks: desktop entry, AppStream file, the .deb.

@@ -114,6 +114,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
 {
     std::optional<fs::path> jobFile;
     std::optional<fs::path> outputFile;
+    std::optional<fs::path> reportFile;
     int layoutNumber = 0;
     std::optional<int> fixture;
     std::optional<std::string> controllerName;
@@ -121,7 +122,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     try {
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& word = args[i];
-            if (word == "--layout" || word == "--fixture" || word == "-o" || word == "--controller") {
+            if (word == "--layout" || word == "--fixture" || word == "-o" || word == "--controller" || word == "--report") {
                 if (i + 1 >= args.size())
                     throw UsageError{word + " needs a value"};
                 const std::string& value = args[++i];
@@ -131,6 +132,8 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
                     fixture = readNumber(word, value);
                 else if (word == "--controller")
                     controllerName = value;
+                else if (word == "--report")
+                    reportFile = value;
                 else
                     outputFile = value;
             } else if (word == "--dxf" || word == "--pdf" || word == "--preview") {
@@ -214,18 +217,26 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return 1;
     }
     page.selectLine(line);
-    if (!page.run()) {
-        if (op.checkRefused() && session.check)
-            PrintCheckRefusal(out, err, *session.check);
-        return 1;
-    }
     const fs::path program = translated ? translated->target
                              : outputFile ? *outputFile
                                           : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    if (!page.run()) {
+        if (op.checkRefused() && session.check) {
+            PrintCheckRefusal(out, err, *session.check);
+            if (reportFile)
+                WriteReport(*reportFile, session, program.string(), err);
+        }
+        return 1;
+    }
     if (!translated)
         out << "Program written: " << program.string() << "\n";
     if (session.check)
         PrintCheckLine(out, *session.check);
+    if (reportFile) {
+        PrintSimulationLine(out, session);
+        if (!WriteReport(*reportFile, session, program.string(), err))
+            return 1;
+    }
     if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
         return 1;
     // The command line prints nothing itself: the shop's label program is started when

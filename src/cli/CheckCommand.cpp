@@ -2,11 +2,15 @@
 
 #include "Session.h"
 #include "check/CheckReport.h"
+#include "check/SimulationReport.h"
 #include "pages/PageCheck.h"
+#include "pages/PageStock.h"
 #include "settings/SettingsLifecycle.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <ostream>
 
 namespace torvelix {
@@ -16,7 +20,60 @@ namespace fs = std::filesystem;
 namespace {
 // Findings listed under the check line; the rest are counted.
 constexpr size_t kListedFindings = 10;
+
+// "X,Y,W,L,T": a board's lower-left corner on the table, its width, length and thickness
+// (inches); false when it is not five finite numbers with a positive size.
+bool readBoard(const std::string& text, StockBoard& board)
+{
+    double v[5];
+    size_t at = 0;
+    for (int i = 0; i < 5; ++i) {
+        const size_t comma = text.find(',', at);
+        const std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        char* end = nullptr;
+        v[i] = std::strtod(part.c_str(), &end);
+        if (part.empty() || *end != '\0' || !std::isfinite(v[i]) || std::fabs(v[i]) > kLargestNumber)
+            return false;
+        if ((comma == std::string::npos) != (i == 4))
+            return false;
+        at = comma + 1;
+    }
+    if (!(v[2] > 0.0 && v[3] > 0.0 && v[4] > 0.0))
+        return false;
+    board.x = v[0];
+    board.y = v[1];
+    board.width = v[2];
+    board.length = v[3];
+    board.thickness = v[4];
+    board.head = CheckHead::None;
+    return true;
+}
 } // namespace
+
+void PrintSimulationLine(std::ostream& out, const Session& session)
+{
+    if (!session.simulation || !session.simulation->simulated)
+        return;
+    const SimulationResult& s = *session.simulation;
+    if (s.stair && session.check)
+        out << SimulationStatusLine(*session.check, &s) << "\n";
+    out << cformat("Cut: %zu board%s, %.3f cu in removed, %.3f sq in cut through\n", s.boards.size(),
+                   s.boards.size() == 1 ? "" : "s", s.removedVolume, s.cutThroughArea);
+}
+
+bool WriteReport(const std::filesystem::path& file, const Session& session, const std::string& program,
+                 std::ostream& err)
+{
+    const std::string json = session.check ? SimulationReportJson(*session.check,
+                                                                  session.simulation ? &*session.simulation : nullptr,
+                                                                  program)
+                                           : std::string();
+    if (json.empty() || !WriteFileAtomically(file, json)) {
+        err << "torvelix-cli: cannot write " << file.string() << "\n";
+        return false;
+    }
+    return true;
+}
 
 void PrintCheckLine(std::ostream& out, const CheckResult& result)
 {
@@ -39,9 +96,20 @@ int RunCheckCommand(const fs::path& dir, const std::vector<std::string>& options
 {
     std::optional<fs::path> file;
     bool json = false;
-    for (const std::string& option : options) {
+    CutStock stock;
+    for (size_t i = 0; i < options.size(); ++i) {
+        const std::string& option = options[i];
         if (option == "--json") {
             json = true;
+        } else if (option == "--board") {
+            StockBoard board;
+            if (i + 1 >= options.size() || !readBoard(options[i + 1], board)) {
+                err << "torvelix-cli: --board takes X,Y,W,L,T: the board's corner on the table, its width, "
+                       "length and thickness in inches\n";
+                return 2;
+            }
+            stock.boards.push_back(board);
+            ++i;
         } else if (!file && option.rfind("-", 0) != 0) {
             file = option;
         } else {
@@ -67,9 +135,14 @@ int RunCheckCommand(const fs::path& dir, const std::vector<std::string>& options
         return 2;
     }
     const std::string& program = read.text;
-    const CheckResult& result = CheckSessionProgram(session, program);
+    // Given boards, the program is cut out of them too (the shop's pins and head
+    // distance); without, the check alone, and the report says the cut was not simulated.
+    if (!stock.boards.empty())
+        AddShopStock(session, stock);
+    const CheckResult& result = SimulateSessionProgram(session, program, stock);
     if (json) {
-        out << CheckJson(result, file->string());
+        out << (session.simulation ? SimulationReportJson(result, &*session.simulation, file->string())
+                                   : CheckJson(result, file->string()));
     } else {
         out << FormatFindings(result, result.findings.size());
         const CheckFigures& f = result.figures;
@@ -80,6 +153,10 @@ int RunCheckCommand(const fs::path& dir, const std::vector<std::string>& options
         }
         if (f.anyTableY)
             out << cformat("Largest table Y: %.3f\n", f.maxTableY);
+        if (session.simulation)
+            PrintSimulationLine(out, session);
+        else
+            out << "Cut not simulated: no boards given (--board X,Y,W,L,T)\n";
         out << CheckStatusLine(result) << "\n";
     }
     return result.ok() ? 0 : 1;

@@ -18,7 +18,18 @@ void PrintCheckLine(std::ostream& out, const CheckResult& result);
 // out, why nothing was written on err.
 void PrintCheckRefusal(std::ostream& out, std::ostream& err, const CheckResult& result);
 
-// "check FILE.tap [--json]" in dir: 0 no errors, 1 errors, 2 usage or an unreadable file.
+struct Session;
+
+// "Cut: 2 boards, 120.500 cu in removed, 14.250 sq in cut through" when the session's
+// program was cut out of its boards; nothing otherwise.
+void PrintSimulationLine(std::ostream& out, const Session& session);
+
+// Writes the report of the session's last check and simulation to file (atomically);
+// program names the program. False, said on err, when it cannot be written.
+bool WriteReport(const std::filesystem::path& file, const Session& session, const std::string& program,
+                 std::ostream& err);
+
+// "check FILE.tap [--board X,Y,W,L,T]... [--json]" in dir: 0 no errors, 1 errors, 2 usage or an unreadable file.
 int RunCheckCommand(const std::filesystem::path& dir, const std::vector<std::string>& options, std::ostream& out,
                     std::ostream& err);
 

@@ -193,6 +193,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
 {
     const PageCommandSpec& spec = PageCommands().at(command);
     std::optional<fs::path> outputFile;
+    std::optional<fs::path> reportFile;
     DrawingOutputs drawings;
     std::optional<std::string> yPosition;
     std::optional<std::string> controllerName;
@@ -214,6 +215,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
             outputFile = options[i + 1];
         else if (options[i] == "--controller")
             controllerName = options[i + 1];
+        else if (options[i] == "--report")
+            reportFile = options[i + 1];
         else if (drawings.take(options[i], options[i + 1]))
             continue;
         else if (options[i] == "--y-position" && spec.fixtureY)
@@ -240,10 +243,11 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         err << refused << "\n";
     if (!load.refused.empty())
         return 1;
-    if (settingsRequest.any() && drawings.any()) {
-        // The drawing sheet shows one board position: a two-setting stringer's would
-        // mislead, so none is made rather than the one-setting drawing.
-        err << "torvelix-cli: --setting and --settings make no drawings: leave out --preview, --dxf and --pdf\n";
+    if (settingsRequest.any() && (drawings.any() || reportFile)) {
+        // The drawing sheet and the report show one board position: a two-setting
+        // stringer's would mislead, so none is made rather than the one-setting one.
+        err << "torvelix-cli: --setting and --settings make no drawings or reports: leave out --preview, --dxf, "
+               "--pdf and --report\n";
         return 2;
     }
     const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
@@ -342,7 +346,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     // The drawings are made from the preview, which the Box and Miter Rise pages' Run
     // keeps (or adds to) as the last recompute drew it: with drawings asked for, the page
     // recomputes once with every option entered, as the window has done before its Run.
-    if (drawings.any())
+    // A report needs the boards the preview outlines, as the drawings do.
+    if (drawings.any() || reportFile)
         page.ReadLengths();
     // Without -o the Run writes the controller's program and job list: the shop's one
     // writer at a time.
@@ -351,24 +356,32 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         return 1;
     if (settingsRequest.any())
         return RunInTwoSettings(session, page, op, settingsRequest, out, err);
+    const fs::path program = translated ? translated->target
+                             : outputFile ? *outputFile
+                                          : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
             PrintCheckRefusal(out, err, *session.check);
+            // The report says why nothing was written.
+            if (reportFile)
+                WriteReport(*reportFile, session, program.string(), err);
         }
         return 1;
     }
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
     if (session.check)
         PrintCheckLine(out, *session.check);
+    if (reportFile) {
+        PrintSimulationLine(out, session);
+        if (!WriteReport(*reportFile, session, program.string(), err))
+            return 1;
+    }
     if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
         return 1;
     // The code profile's verdict is advice: the program is written all the same.
     WarnJobVerdict(session, page.pageIndex(), page.job(), err);
     if (drawings.any()) {
-        const fs::path program = translated ? translated->target
-                                 : outputFile ? *outputFile
-                                              : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
         if (!WriteDrawingOutputs(PageDrawingSheet(page, program.string()), drawings, err))
             return 1;
     }

@@ -71,4 +71,10 @@ void ShowPreview(Session& session)
         session.previewListener.show();
 }
 
+void ShowChecked(Session& session)
+{
+    if (session.previewListener.checked)
+        session.previewListener.checked();
+}
+
 } // namespace torvelix

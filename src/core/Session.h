@@ -6,6 +6,7 @@
 
 #include "batch/BatchJobFile.h"
 #include "batch/LabelSheet.h"
+#include "check/CutSimulation.h"
 #include "check/ProgramCheck.h"
 #include "gcode/GcodeWriter.h"
 #include "pages/PageJobs.h"
@@ -32,6 +33,8 @@ class Operator;
 struct PreviewListener {
     std::function<void()> begin;
     std::function<void()> show;
+    // The page's program was checked and cut into its boards (after its preview).
+    std::function<void()> checked;
 };
 
 // Where a job loaded from the batch list into the Box or Miter Rise page stands: being
@@ -107,6 +110,9 @@ struct Session {
     // Shown under the preview where there is no check: why the batch layout shown makes
     // no program ("Layout 2: every stringer is Finished ...").
     std::string checkNote;
+    // The cut of that program into the boards on the table, beside the check (whose
+    // findings already hold the simulation's): none when the boards were not known.
+    std::optional<SimulationResult> simulation;
 
     // What the window does for the pages: show another page of the sheet, and start a
     // program without waiting for it (the label program). Empty without a window.
@@ -138,6 +144,9 @@ std::vector<std::string> SaveSettings(Session& session);
 void BeginPreview(Session& session);
 // Ends a preview: the window draws every record written since BeginPreview.
 void ShowPreview(Session& session);
+// The check and the cut simulation of the page's program are complete: the window shows
+// the check line and the finished board.
+void ShowChecked(Session& session);
 
 // The check the preview shows: the page's (or that of the program a Run wrote), else the
 // selected batch layout's.

@@ -160,6 +160,43 @@ double drawTable(QPainter& painter, const Paper& paper, double left, double top,
     return y + line;
 }
 
+// The stair measure's rows in columns that fill width under the heading.
+void drawStairTable(QPainter& painter, const Paper& paper, double left, double top, double width, double height,
+                    const std::vector<DrawingFigure>& rows)
+{
+    QFont font = painter.font();
+    font.setPixelSize(static_cast<int>(std::lround(paper.px(7.5 / 72.0))));
+    QFont bold = font;
+    bold.setBold(true);
+    bold.setPixelSize(static_cast<int>(std::lround(paper.px(9.0 / 72.0))));
+    const double heading = paper.px(12.5 / 72.0);
+    const double line = paper.px(9.5 / 72.0);
+    painter.setPen(Qt::black);
+    painter.setFont(bold);
+    painter.drawText(QPointF(left, top + heading), QStringLiteral("Stair measured on the finished board"));
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    double labelWidth = 0.0;
+    double valueWidth = 0.0;
+    for (const DrawingFigure& row : rows) {
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromStdString(row.label)));
+        valueWidth = std::max(valueWidth, metrics.horizontalAdvance(QString::fromStdString(row.value)));
+    }
+    labelWidth += paper.px(0.08);
+    const double widest = labelWidth + valueWidth;
+    const int perColumn = std::max(1, static_cast<int>((height - 2.0 * heading) / line));
+    const double columnWidth = widest + paper.px(0.15);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int column = static_cast<int>(i) / perColumn;
+        const double x = left + column * columnWidth;
+        if (x + columnWidth > left + width + paper.px(0.05) && column > 0)
+            break; // no room for more columns
+        const double y = top + heading + line * (static_cast<int>(i) % perColumn + 1);
+        painter.drawText(QPointF(x, y), QString::fromStdString(rows[i].label));
+        painter.drawText(QPointF(x + labelWidth, y), QString::fromStdString(rows[i].value));
+    }
+}
+
 } // namespace
 
 int SheetScaleDenominator(const DrawingSheet& sheet, double areaWidth, double areaHeight)
@@ -212,8 +249,17 @@ void PaintDrawingSheet(QPainter& painter, const DrawingSheet& sheet)
     painter.drawLine(QPointF(0.0, tableTop), QPointF(paper.px(pageWidth), tableTop));
     const double right = paper.px(pageWidth * 0.58);
     const double gap = paper.px(0.2);
+    // The stair measured on the finished board beside the job, in columns of as many
+    // steps as the table's height holds.
+    double jobRight = right;
+    if (!sheet.stairFigures.empty()) {
+        const double stairLeft = paper.px(pageWidth * 0.30);
+        drawStairTable(painter, paper, stairLeft, tableTop, right - gap - stairLeft, paper.px(pageHeight) - tableTop,
+                       sheet.stairFigures);
+        jobRight = stairLeft;
+    }
     drawTable(painter, paper, 0.0, tableTop, QStringLiteral("Job"), sheet.figures, paper.px(1.3),
-              right - paper.px(1.3) - gap);
+              jobRight - paper.px(1.3) - gap);
     std::vector<DrawingFigure> check = sheet.checkFigures;
     if (check.empty())
         check.push_back({"Run time", "no program check was made"});
@@ -232,7 +278,7 @@ void PaintDrawingSheet(QPainter& painter, const DrawingSheet& sheet)
     y += paper.px(0.05);
     for (int i = 0; i < kDrawingLayerCount; ++i) {
         const auto layer = static_cast<DrawingLayer>(i);
-        if (i == 4) {
+        if (i > 0 && i % 3 == 0) {
             x = right;
             y += paper.px(0.18);
         }

@@ -273,12 +273,65 @@ void CPreviewCanvas::paintScaleBar(QPainter& painter) const
                      Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(bar.label));
 }
 
+void CPreviewCanvas::simulationChanged()
+{
+    m_pictureStale = true;
+    setLook(Look::FinishedBoard);
+}
+
+void CPreviewCanvas::setLook(Look look)
+{
+    m_look = look;
+    update();
+    emit lookChanged(this->look());
+}
+
+const FinishedBoardPicture& CPreviewCanvas::picture() const
+{
+    if (m_pictureStale) {
+        m_picture = m_session.simulation ? FinishedBoardPicture(*m_session.simulation) : FinishedBoardPicture();
+        m_pictureStale = false;
+    }
+    return m_picture;
+}
+
+CPreviewCanvas::Look CPreviewCanvas::look() const
+{
+    return m_look == Look::FinishedBoard && !picture().empty() ? Look::FinishedBoard : Look::Toolpath;
+}
+
+QTransform CPreviewCanvas::tableToWidget() const
+{
+    const QPoint origin = contentsRect().topLeft();
+    const double scale = m_geometry.scale();
+    const PreviewView& view = m_geometry.view();
+    return QTransform(scale, 0.0, 0.0, -scale, origin.x() + (m_geometry.shiftX() - view.left) * scale,
+                      origin.y() + m_geometry.height() - (m_geometry.shiftY() - view.bottom) * scale);
+}
+
+void CPreviewCanvas::paintFinished(QPainter& painter)
+{
+    const QRect area = contentsRect();
+    painter.fillRect(area, Qt::white);
+    painter.setClipRect(area);
+    std::vector<PreviewSegment> table;
+    m_geometry.addTableOutline(m_session.setup, table);
+    painter.setPen(QPen(toQColor(PenColor(m_session.setup, PreviewPen::Border)), 1));
+    for (const PreviewSegment& s : table)
+        painter.drawLine(area.left() + s.x1, area.top() + s.y1, area.left() + s.x2, area.top() + s.y2);
+    picture().paint(painter, tableToWidget());
+    painter.setClipping(false);
+}
+
 void CPreviewCanvas::paintEvent(QPaintEvent* event)
 {
-    drawPending();
     {
         QPainter painter(this);
-        if (!m_image.isNull())
+        // The toolpath's image is kept up to date in either look: it is one click away.
+        drawPending();
+        if (look() == Look::FinishedBoard)
+            paintFinished(painter);
+        else if (!m_image.isNull())
             painter.drawImage(contentsRect().topLeft(), m_image);
         paintScaleBar(painter);
         drawCheckMarker(painter);

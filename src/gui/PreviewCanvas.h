@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/ProgramCheck.h"
+#include "FinishedBoardPicture.h"
 #include "preview/PreviewGeometry.h"
 
 #include <QFrame>
@@ -24,6 +25,9 @@ class CPreviewCanvas : public QFrame {
     Q_OBJECT
 public:
     enum class Fit { Table, Stringer, Free };
+    // What the panel shows: the boards as the cut simulation finishes them, or the
+    // recorded toolpath.
+    enum class Look { FinishedBoard, Toolpath };
 
     explicit CPreviewCanvas(Session& session, QWidget* parent = nullptr);
 
@@ -39,6 +43,16 @@ public:
     // Zooms by factor about a point of the panel (a factor above 1 zooms in).
     void zoomAt(QPointF at, double factor);
     Fit fit() const { return m_fit; }
+
+    // The session's cut simulation changed (a Recompute checked its program): the
+    // finished board is drawn from it at the next paint, and shown.
+    void simulationChanged();
+    void setLook(Look look);
+    // The look painted: the finished board only where a simulation has boards.
+    Look look() const;
+    const FinishedBoardPicture& picture() const;
+    // Table inches to widget pixels, as the drawing maps them.
+    QTransform tableToWidget() const;
 
     // The table point under a point of the panel, in inches.
     TablePoint tablePointAt(QPointF at) const;
@@ -57,6 +71,9 @@ public:
     // The marker's own colour, unlike any pen of the drawing.
     static QColor markerColour() { return QColor(255, 128, 0); }
 
+signals:
+    void lookChanged(Look look);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -74,6 +91,8 @@ private:
     // geometry; the drawing is then made again.
     void applyView();
     void paintScaleBar(QPainter& painter) const;
+    // The finished boards over the table's outline.
+    void paintFinished(QPainter& painter);
 
     Session& m_session;
     PreviewGeometry m_geometry;
@@ -85,6 +104,9 @@ private:
     QPointF m_dragFrom;
     std::optional<QPoint> m_marker;
     std::optional<CheckMove> m_chosenMove;
+    Look m_look = Look::FinishedBoard;
+    mutable FinishedBoardPicture m_picture;
+    mutable bool m_pictureStale = true;
 };
 
 } // namespace torvelix

@@ -4,9 +4,11 @@
 #include "PreviewCanvas.h"
 #include "Session.h"
 #include "check/CheckReport.h"
+#include "check/StairMeasure.h"
 
 #include "preview/PreviewView.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QEvent>
@@ -49,6 +51,34 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     auto* tools = new QHBoxLayout;
     tools->addWidget(fitTable);
     tools->addWidget(fitStringer);
+    // The finished board (the default after a Recompute) or the toolpath, one click apart.
+    auto* finished = new QPushButton(tr("Finished Board"), this);
+    finished->setObjectName("finishedBoardButton");
+    finished->setToolTip(tr("Show the boards as the program leaves them"));
+    auto* toolpath = new QPushButton(tr("Toolpath"), this);
+    toolpath->setObjectName("toolpathButton");
+    toolpath->setToolTip(tr("Show the moves of the program"));
+    auto* looks = new QButtonGroup(this);
+    // On a row of their own: the pane is narrow beside the page on a small screen.
+    auto* lookRow = new QHBoxLayout;
+    for (QPushButton* button : {finished, toolpath}) {
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::TabFocus);
+        looks->addButton(button);
+        lookRow->addWidget(button);
+    }
+    lookRow->addStretch();
+    looks->setExclusive(true);
+    connect(finished, &QPushButton::clicked, m_canvas, [this] { m_canvas->setLook(CPreviewCanvas::Look::FinishedBoard); });
+    connect(toolpath, &QPushButton::clicked, m_canvas, [this] { m_canvas->setLook(CPreviewCanvas::Look::Toolpath); });
+    auto showLook = [finished, toolpath](CPreviewCanvas::Look look) {
+        const bool boards = look == CPreviewCanvas::Look::FinishedBoard;
+        finished->setChecked(boards);
+        toolpath->setChecked(!boards);
+    };
+    connect(m_canvas, &CPreviewCanvas::lookChanged, this, showLook);
+    showLook(m_canvas->look());
     tools->addStretch();
 
     // The legend: a swatch in each kind's colour and its name, in two columns.
@@ -77,6 +107,7 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(tools);
+    layout->addLayout(lookRow);
     layout->addWidget(m_canvas, 1);
     layout->addWidget(hint);
     layout->addLayout(legend);
@@ -96,6 +127,7 @@ CPreviewWnd::CPreviewWnd(Session& session, QWidget* parent)
 
     session.previewListener.begin = BeginCall{this};
     session.previewListener.show = ShowCall{this};
+    session.previewListener.checked = CheckedCall{this};
     // A new pane shows the table (and whatever the recorder already holds) at once.
     ShowPreview(session);
 }
@@ -108,6 +140,8 @@ CPreviewWnd::~CPreviewWnd()
         listener.begin = nullptr;
     if (const auto* call = listener.show.target<ShowCall>(); call && call->pane == this)
         listener.show = nullptr;
+    if (const auto* call = listener.checked.target<CheckedCall>(); call && call->pane == this)
+        listener.checked = nullptr;
 }
 
 void CPreviewWnd::BeginCall::operator()() const
@@ -121,6 +155,12 @@ void CPreviewWnd::ShowCall::operator()() const
     pane->m_canvas->showRecords();
 }
 
+void CPreviewWnd::CheckedCall::operator()() const
+{
+    pane->showCheck();
+    pane->m_canvas->simulationChanged();
+}
+
 void CPreviewWnd::showCheck()
 {
     // The check of the program the page's Run would write. On the batch page, a layout
@@ -129,7 +169,12 @@ void CPreviewWnd::showCheck()
     const std::string& note = m_session.checkNote;
     static const std::optional<CheckResult> none;
     const std::optional<CheckResult>& check = note.empty() ? ShownCheck(m_session) : none;
-    QString text = check ? QString::fromStdString(CheckStatusLine(*check)) : QString::fromStdString(note);
+    // A page's own check carries the stair measured on its finished board.
+    const bool pageCheck = &check == &m_session.check;
+    QString text = check ? QString::fromStdString(pageCheck ? WithStairSummary(CheckStatusLine(*check), check->ok(),
+                                                                               m_session.simulation)
+                                                            : CheckStatusLine(*check))
+                         : QString::fromStdString(note);
     // A stringer longer than the table: the board first, then the first line it gives.
     if (check && !check->summary.empty() && check->firstError())
         text = QString::fromUtf8("Check: %1 \xE2\x80\x94 %2 First: %3")

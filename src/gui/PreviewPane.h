@@ -40,6 +40,10 @@ private:
         CPreviewWnd* pane;
         void operator()() const;
     };
+    struct CheckedCall {
+        CPreviewWnd* pane;
+        void operator()() const;
+    };
 
     void showCheck();
 

@@ -7,7 +7,10 @@
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 
+#include "util/CText.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -200,6 +203,112 @@ TEST(CheckCommand, ABatchLayoutOffTheTableWritesNothingUnlessForced)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::exists(shop / "p.tap"));
     EXPECT_NE(run.out.find("Check: "), std::string::npos);
+}
+
+} // namespace
+} // namespace torvelix
+
+namespace torvelix {
+namespace {
+
+// The report of a page's program: the check and, per board it cut, what is left of it.
+nlohmann::json ReadReport(const fs::path& file)
+{
+    return nlohmann::json::parse(TempDir::ReadWhole(file));
+}
+
+std::vector<std::string> PairArgs(const TempDir& shop, const char* fixture, const fs::path& report)
+{
+    return {"--dir", shop.path().string(), "box", "--type", "BOTH", "--fixture", fixture, "--rises", "14",
+            "--rise", "7.375", "--run", "10.25", "-o", (shop / "p.tap").string(), "--report", report.string()};
+}
+
+// The example shop's RIGHT SIDE fixture lays a pair's boards over each other (Z at X 46 to
+// 57.25, W at U 46.75 to 58): its mirrored heads pass each other, which one gantry cannot.
+TEST(ReportCommand, TheRightSidePairsHeadsPassEachOther)
+{
+    TempDir shop;
+    test::CopyShop(kShop, shop);
+    fs::copy_file(kShop / "shop.ini", shop / "shop.ini", fs::copy_options::overwrite_existing); // HEADDISTANCE=6
+    const CliRun run = Cli(PairArgs(shop, "1", shop / "r.json"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(shop / "p.tap"));
+    EXPECT_NE(run.out.find("both heads: The heads pass each other"), std::string::npos) << run.out;
+    const nlohmann::json report = ReadReport(shop / "r.json");
+    EXPECT_FALSE(report["ok"].get<bool>());
+    ASSERT_EQ(report["boards"].size(), 2u);
+    EXPECT_DOUBLE_EQ(report["boards"][0]["x"].get<double>(), 46.0);
+    EXPECT_DOUBLE_EQ(report["boards"][1]["x"].get<double>(), 46.75);
+    bool heads = false;
+    for (const auto& finding : report["findings"])
+        heads = heads || (finding["head"] == "ZW" && finding["severity"] == "error"
+                          && finding["message"].get<std::string>().rfind("The heads ", 0) == 0);
+    EXPECT_TRUE(heads);
+}
+
+// On BOTH SIDES the pair is cut and the report carries the fixed keys.
+TEST(ReportCommand, APairsReportCarriesEachBoard)
+{
+    TempDir shop;
+    test::CopyShop(kShop, shop);
+    const CliRun run = Cli(PairArgs(shop, "2", shop / "r.json"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nCut: 2 boards, "), std::string::npos) << run.out;
+    const nlohmann::json report = ReadReport(shop / "r.json");
+    EXPECT_TRUE(report["findings"].is_array());
+    EXPECT_GT(report["figures"]["runTimeSeconds"].get<double>(), 0.0);
+    // The stair measured on the boards: 14 rises of 7.375 on runs of 10.250; the first
+    // step has no riser below it to run from.
+    const nlohmann::json& stair = report["stair"];
+    ASSERT_EQ(stair["steps"].size(), 14u);
+    EXPECT_LE(stair["largestDifference"].get<double>(), 0.002);
+    for (const auto& step : stair["steps"]) {
+        EXPECT_NEAR(step["rise"].get<double>(), 7.375, 0.002);
+        EXPECT_DOUBLE_EQ(step["expectedRise"].get<double>(), 7.375);
+        if (step["step"].get<int>() == 1) {
+            EXPECT_TRUE(step["run"].is_null());
+        } else {
+            EXPECT_NEAR(step["run"].get<double>(), 10.25, 0.002);
+            EXPECT_DOUBLE_EQ(step["expectedRun"].get<double>(), 10.25);
+        }
+    }
+    ASSERT_EQ(report["boards"].size(), 2u);
+    for (const auto& board : report["boards"]) {
+        EXPECT_DOUBLE_EQ(board["y"].get<double>(), 2.0);
+        EXPECT_DOUBLE_EQ(board["width"].get<double>(), 11.25);
+        EXPECT_DOUBLE_EQ(board["thickness"].get<double>(), 1.5);
+        EXPECT_GT(board["length"].get<double>(), 150.0);
+        const double volume = board["width"].get<double>() * board["length"].get<double>() * 1.5;
+        EXPECT_GT(board["removedVolume"].get<double>(), 0.0);
+        EXPECT_LT(board["removedVolume"].get<double>(), volume);
+        EXPECT_GT(board["cutThroughArea"].get<double>(), 0.0);
+        ASSERT_FALSE(board["pockets"].empty());
+        for (const auto& pocket : board["pockets"]) {
+            EXPECT_GE(pocket["depth"].get<double>(), 0.0);
+            EXPECT_LT(pocket["depth"].get<double>(), 1.5);
+            EXPECT_GT(pocket["area"].get<double>(), 0.0);
+        }
+        ASSERT_GE(board["outline"].size(), 4u);
+        for (const auto& point : board["outline"]) {
+            EXPECT_GE(point[0].get<double>(), board["x"].get<double>() - 0.001);
+            EXPECT_LE(point[0].get<double>(), board["x"].get<double>() + 11.251);
+        }
+    }
+    // The same program checked with its boards given, and without.
+    const std::string program = (shop / "p.tap").string();
+    const std::string z = "46," + cformat("2,11.25,%.3f,1.5", report["boards"][0]["length"].get<double>());
+    const std::string w = "2.75," + cformat("2,11.25,%.3f,1.5", report["boards"][1]["length"].get<double>());
+    const CliRun given = Cli({"--dir", shop.path().string(), "check", program, "--board", z, "--board", w, "--json"});
+    ASSERT_EQ(given.status, 0) << given.err;
+    const nlohmann::json checked = nlohmann::json::parse(given.out);
+    EXPECT_EQ(checked["simulation"], "simulated");
+    ASSERT_EQ(checked["boards"].size(), 2u);
+    EXPECT_NEAR(checked["boards"][0]["removedVolume"].get<double>(),
+                report["boards"][0]["removedVolume"].get<double>(), 0.002);
+    const CliRun plain = Cli({"--dir", shop.path().string(), "check", program});
+    EXPECT_NE(plain.out.find("Cut not simulated: no boards given (--board X,Y,W,L,T)\n"), std::string::npos);
+    const CliRun bad = Cli({"--dir", shop.path().string(), "check", program, "--board", "1,2,3"});
+    EXPECT_EQ(bad.status, 2);
 }
 
 } // namespace

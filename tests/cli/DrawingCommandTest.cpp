@@ -129,7 +129,18 @@ TEST(DrawingCommand, DxfOfEveryGoldenJobReadsBackAsTheBoardAndItsCuts)
             args.insert(args.end(), words.begin(), words.end());
             args.insert(args.end(), {"-o", (out / "p.tap").string(), "--dxf", (out / "d.dxf").string(),
                                      "--preview", (out / "d.svg").string()});
-            const CliRun run = Cli(args);
+            CliRun run = Cli(args);
+            // With the drawings the page previews its boards and the cut is simulated: this
+            // job's 1-in bit rapids down X 46.25 at Z 1 past the pins at X 45.5 to 46 of the
+            // RIGHT SIDE fixture, and the check refuses it; written anyway, it is the golden.
+            if (dir.filename() == "step_right_std_none_wide_bit_no_drill") {
+                EXPECT_EQ(run.status, 1);
+                EXPECT_NE(run.out.find("line 32, Z head: The Z head's bit enters the pin at X 46.000 Y 6.000"),
+                          std::string::npos)
+                    << run.out;
+                args.push_back("--force");
+                run = Cli(args);
+            }
             ASSERT_EQ(run.status, 0) << run.err;
             // The program is the one written without drawings.
             const std::string program = out.read("p.tap");

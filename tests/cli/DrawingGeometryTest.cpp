@@ -181,8 +181,10 @@ std::unique_ptr<DrawnJob> Draw(const fs::path& shop, const std::string& kind, co
     TempDir out;
     std::vector<std::string> args = {"--dir", shop.string(), kind};
     args.insert(args.end(), words.begin(), words.end());
+    // Written whatever the check finds (the wide-bit golden's rapids meet the pins): the
+    // drawing is measured here, not the program.
     args.insert(args.end(), {"-o", (out / "p.tap").string(), "--dxf", (out / "d.dxf").string(), "--preview",
-                             (out / "d.svg").string()});
+                             (out / "d.svg").string(), "--force"});
     const CliRun run = Cli(args);
     EXPECT_EQ(run.status, 0) << run.err;
     if (run.status != 0)

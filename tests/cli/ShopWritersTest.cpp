@@ -381,8 +381,10 @@ TEST(ShopWriters, TwoPageRunsLeaveAJobListThatNamesTheirProgram)
         SCOPED_TRACE(trial);
         Spawned runs[2];
         for (int i = 0; i < 2; ++i) {
+            // The two do the same work before they take the shop: started within 2 ms of
+            // each other, they meet at the lock whatever the machine's speed.
             if (i == 1)
-                std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+                std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
             runs[i] = Spawn(jobs[i].args, shop / cformat("err%d.txt", i), RandomWait(random));
         }
         for (const Spawned& run : runs) {

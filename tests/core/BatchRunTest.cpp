@@ -597,9 +597,15 @@ TEST_F(BatchPageFixture, AnotherPagesCheckIsNotShownOnTheBatchPage)
     CBoxPageController box(shop.session, op);
     box.activate();
     ASSERT_TRUE(shop.session.check.has_value());
+    ASSERT_TRUE(shop.session.simulation.has_value());
+    // Nor the Box page's finished board: the window is told there is none now.
+    bool toldWithoutBoard = false;
+    shop.session.previewListener.checked = [&] { toldWithoutBoard = !shop.session.simulation.has_value(); };
     BatchPageController page(shop.session, op);
     page.activate();
     EXPECT_FALSE(shop.session.check.has_value());
+    EXPECT_TRUE(toldWithoutBoard);
+    shop.session.previewListener.checked = nullptr;
     // A layout selected is drawn with the check of its own program, none until it runs.
     open(page);
     page.selectLine(0);

@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "batch/LabelPrinting.h"
+#include "batch/LayoutStock.h"
 #include "gcode/ProgramFraming.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
@@ -455,6 +456,7 @@ void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int
 {
     // A page's check is not this layout's: the layout is checked when it is run.
     session.check.reset();
+    session.simulation.reset();
     const PageJobsKept kept(session);
     GenerateLayout(session, layout, fixture, std::nullopt, nullptr);
     ShowPreview(session);
@@ -495,7 +497,7 @@ std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRec
 }
 
 std::string JoinLayoutText(const Session& session, const std::vector<BatchRecord>& layout, const LayoutFiles& files,
-                           std::string& program)
+                           std::string& program, std::vector<JoinedSpan>* spans)
 {
     const MachineSetup& setup = session.setup;
     const bool vacuum = setup.vac != 0;
@@ -530,15 +532,21 @@ std::string JoinLayoutText(const Session& session, const std::vector<BatchRecord
             if (!files.names[record][static_cast<size_t>(kind)].empty())
                 filesOf.back().push_back({static_cast<int>(record), static_cast<BatchFile>(kind)});
     }
+    int line = 1 + static_cast<int>(std::count(program.begin(), program.end(), '\n'));
     for (const PlannedFile& file : joinOrder(filesOf)) {
         const fs::path& path = files.names[static_cast<size_t>(file.record)][file.kind];
+        const size_t before = program.size();
         if (const auto text = files.texts.find(path.string()); text != files.texts.end()) {
             program += text->second;
-            continue;
-        }
-        // A program with a stringer missing is not a program to cut: nothing is written.
-        if (!readWhole(path, program))
+        } else if (!readWhole(path, program)) {
+            // A program with a stringer missing is not a program to cut: nothing is written.
             return cformat("Can't open input file.\n%s", path.string().c_str());
+        }
+        const int lines = static_cast<int>(std::count(program.begin() + static_cast<std::ptrdiff_t>(before),
+                                                      program.end(), '\n'));
+        if (spans)
+            spans->push_back({file.record, line, line + lines + 1});
+        line += lines;
     }
     if (vacuum)
         program += WithCrLf(cformat("%s [left vac off]\n%s [right vac off]\n", setup.leftVacOff.c_str(),
@@ -732,14 +740,17 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
         return result;
     }
     std::string program;
-    if (const std::string problem = JoinLayoutText(session, layout, files, program); !problem.empty()) {
+    std::vector<JoinedSpan> spans;
+    if (const std::string problem = JoinLayoutText(session, layout, files, program, &spans); !problem.empty()) {
         op.message(problem);
         commit.rollback();
         return result;
     }
-    // The joined program is played on the machine before anything is written: with
-    // errors, and No to the question, there is no program, no label and no mark.
-    if (!ConfirmCheckedProgram(op, CheckSessionProgram(session, program))) {
+    // The joined program is played on the machine, and cut out of the layout's board,
+    // before anything is written: with errors, and No to the question, there is no
+    // program, no label and no mark.
+    const CutStock stock = LayoutStock(session, layout, spans, fixture);
+    if (!ConfirmCheckedProgram(op, SimulateSessionProgram(session, program, stock))) {
         result.refusedByCheck = true;
         commit.rollback();
         return result;

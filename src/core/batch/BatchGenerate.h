@@ -71,8 +71,15 @@ std::string JoinLayoutProgram(const Session& session, const std::vector<BatchRec
 
 // The output program's text as JoinLayoutProgram writes it; an empty message when every
 // program file was read, otherwise the message.
+// With spans, each file joined adds its record index and the program lines it holds
+// (from its first line up to, not including, the line after its last).
+struct JoinedSpan {
+    int record = 0;
+    int firstLine = 1;
+    int endLine = 1;
+};
 std::string JoinLayoutText(const Session& session, const std::vector<BatchRecord>& layout, const LayoutFiles& files,
-                           std::string& program);
+                           std::string& program, std::vector<JoinedSpan>* spans = nullptr);
 
 // One label of output.pnt (33 lines, "\n" line ends), dated day/month/year.
 std::string FormatLabel(const BatchRecord& record, int day, int month, int year);

@@ -338,6 +338,7 @@ void BatchPageController::previewSelectedLayout()
     BeginPreview(m_session);
     // Only the selected layout's program is checked: nothing else stands under it.
     m_session.check.reset();
+    m_session.simulation.reset();
     m_session.batch.layoutCheck.reset();
     m_session.checkNote.clear();
     if (!m_lengthProblems.empty()) {
@@ -407,8 +408,10 @@ void BatchPageController::activate()
     m_session.writer.maxY = 0.0f;
     // The preview starts empty, so no check of another page's program stands under it.
     m_session.check.reset();
+    m_session.simulation.reset();
     BeginPreview(m_session);
     ShowPreview(m_session);
+    ShowChecked(m_session); // nor another page's finished board
     buildList();
     if (remembered >= 0 && static_cast<size_t>(remembered) < m_lines.size()) {
         bool reselect = true;
@@ -477,6 +480,7 @@ int BatchPageController::openJobFile(const fs::path& file)
     m_lengthProblems.clear();
     // Nothing is selected in a file just opened: no check stands under its preview.
     m_session.check.reset();
+    m_session.simulation.reset();
     m_session.batch.layoutCheck.reset();
     m_session.checkNote.clear();
     // A stringer still out for editing belongs to the old file: it cannot go back into
@@ -684,9 +688,11 @@ bool BatchPageController::run()
         PrintLabelFile(m_session, m_operator, result.labelCopies);
     // The layout drawn again keeps the check of the program just written.
     const std::optional<CheckResult> check = m_session.check;
+    std::optional<SimulationResult> simulation = std::move(m_session.simulation);
     selectLine(batch.selectedLine);
     updateCounters();
     m_session.check = check;
+    m_session.simulation = std::move(simulation);
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();
     else

@@ -74,6 +74,10 @@ std::string jsonNumber(double value) { return std::isfinite(value) ? cformat("%.
 
 } // namespace
 
+std::string JsonText(std::string_view text) { return jsonString(text); }
+std::string JsonNumber(double value) { return jsonNumber(value); }
+const char* JsonHead(CheckHead head) { return headKey(head); }
+
 std::string FormatRunTime(double seconds)
 {
     const long total = std::isfinite(seconds) && seconds > 0.0 ? std::lround(seconds) : 0;

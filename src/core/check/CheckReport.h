@@ -50,6 +50,12 @@ std::string FormatFindings(const CheckResult& result, size_t limit);
 // numbers, then whether to write the program anyway.
 std::string CheckRunQuestion(const CheckResult& result);
 
+// A JSON string of text (quoted, escaped) and a JSON number ("%.3f"; null when not finite).
+std::string JsonText(std::string_view text);
+std::string JsonNumber(double value);
+// "Z", "W", "ZW" or "" for no head: a finding's head in JSON.
+const char* JsonHead(CheckHead head);
+
 // The findings and figures as one JSON object (file: the program's name, as given).
 std::string CheckJson(const CheckResult& result, const std::string& file);
 

@@ -1,6 +1,7 @@
 #include "check/ProgramCheck.h"
 
 #include "check/PlayedLine.h"
+#include "check/CutSimulation.h"
 #include "check/ProgramLine.h"
 #include "settings/MachineSetup.h"
 #include "settings/StringerSettings.h"
@@ -42,6 +43,13 @@ CheckShop MakeCheckShop(const MachineSetup& setup, const StringerSettings& strin
     shop.tools.open = stringer.openPage.tool;
     shop.tools.openRiseStep = bits.openRiseStepTool;
     shop.tools.openRiseCutoff = bits.openRiseCutoffTool;
+    shop.radii.boxRoute = bits.boxRouteRadius;
+    shop.radii.boxCutoff = bits.cutoffRadius;
+    shop.radii.miterCut = stringer.miterRisePage.routerRadius;
+    shop.radii.miterRiseStringer = stringer.miterRisePage.cutoffRadius;
+    shop.radii.open = stringer.openPage.bitRadius;
+    shop.radii.openRiseStep = bits.openRiseStepRadius;
+    shop.radii.openRiseCutoff = bits.openRiseCutoffRadius;
     auto add = [&](const std::string& command) {
         std::string text = trimmed(command);
         if (!text.empty())
@@ -106,8 +114,8 @@ struct Head {
 
 class Player {
 public:
-    explicit Player(const CheckShop& shop, const PlayedLineObserver* observer = nullptr)
-        : m_shop(shop), m_observer(observer)
+    Player(const CheckShop& shop, std::vector<PlayedMove>* moves, const PlayedLineObserver* observer = nullptr)
+        : m_shop(shop), m_observer(observer), m_moves(moves)
     {
     }
 
@@ -379,6 +387,23 @@ private:
         return false;
     }
 
+    double sectionRadius() const
+    {
+        const SectionRadii& r = m_shop.radii;
+        switch (m_section) {
+        case Section::BoxRoute: return r.boxRoute;
+        case Section::BoxCutoff: return r.boxCutoff;
+        case Section::MiterCut: return r.miterCut;
+        case Section::MiterRiseStringer: return r.miterRiseStringer;
+        case Section::Open: return r.open;
+        case Section::OpenRiseStep: return r.openRiseStep;
+        case Section::OpenRiseCutoff: return r.openRiseCutoff;
+        case Section::Drills:
+        case Section::None: break;
+        }
+        return 0.0;
+    }
+
     void setFeed(double rate)
     {
         m_feed = rate;
@@ -468,6 +493,8 @@ private:
         const int heads = (target.setX[0] || target.setZ[0] ? kZ : 0) | (target.setX[1] || target.setZ[1] ? kW : 0);
         m_moveHeads = heads != 0 ? heads : (target.setY ? m_lastHeads : 0);
         m_moved = target;
+        if (m_moves)
+            record(target, heads != 0 ? heads : (target.setY ? m_lastHeads : 0), false, true);
         travel(target, heads != 0 ? heads : (target.setY ? m_lastHeads : 0), false);
     }
 
@@ -479,6 +506,38 @@ private:
         bool setZ[2] = {false, false};
         bool setY = false;
     };
+
+    // The move about to be made, in table coordinates, for the cut simulation.
+    void record(const Target& target, int heads, bool feed, bool machine)
+    {
+        PlayedMove m;
+        m.line = m_lineNumber;
+        m.heads = heads;
+        m.feed = feed;
+        m.machine = machine;
+        m.knownY = m_knownY;
+        m.y0 = m_knownY ? m_y : target.y;
+        m.y1 = target.setY ? target.y : m.y0;
+        const double radius = sectionRadius();
+        for (int head = 0; head < 2; ++head) {
+            const Head& h = m_heads[head];
+            m.knownX[head] = h.knownX;
+            m.knownZ[head] = h.knownZ;
+            m.x0[head] = h.knownX ? h.x : target.x[head];
+            m.x1[head] = target.setX[head] ? target.x[head] : m.x0[head];
+            m.z0[head] = h.knownZ ? h.z : target.z[head];
+            m.z1[head] = target.setZ[head] ? target.z[head] : m.z0[head];
+            m.knownZAfter[head] = target.setZ[head] || h.knownZ;
+            m.knownXAfter[head] = target.setX[head] || h.knownX;
+            m.drilling[head] = h.drilling;
+            m.cuts[head] = h.hasTool && h.running && !h.drilling;
+            m.radius[head] = radius;
+            m.machineX[head] = m_machineX[head];
+            if (target.setX[head])
+                m_machineX[head] = machine;
+        }
+        m_moves->push_back(m);
+    }
 
     void move(const ProgramLine& line, bool feed)
     {
@@ -519,6 +578,8 @@ private:
             checkTable(heads, target);
         m_moveHeads = heads;
         m_moved = target;
+        if (m_moves)
+            record(target, heads, feed, !work);
         travel(target, heads, feed);
     }
 
@@ -673,6 +734,8 @@ private:
     int m_moveHeads = 0;  // the heads the line being played moved
     int m_retracted = 0;  // the heads a bare G53 Z or W of that line retracted
     Target m_moved;       // what that line's move gave
+    std::vector<PlayedMove>* m_moves = nullptr;
+    bool m_machineX[2] = {false, false}; // each head's X was last set in machine coordinates
     CheckResult m_result;
     int m_lineNumber = 0;
     std::string_view m_text;
@@ -700,16 +763,16 @@ private:
 
 } // namespace
 
-CheckResult CheckProgram(std::string_view program, const CheckShop& shop)
+CheckResult CheckProgram(std::string_view program, const CheckShop& shop, std::vector<PlayedMove>* moves)
 {
-    Player player(shop);
+    Player player(shop, moves);
     player.play(program);
     return player.result();
 }
 
 CheckResult CheckProgram(std::string_view program, const CheckShop& shop, const PlayedLineObserver& observer)
 {
-    Player player(shop, &observer);
+    Player player(shop, nullptr, &observer);
     player.play(program);
     return player.result();
 }

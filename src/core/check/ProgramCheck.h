@@ -30,6 +30,17 @@ struct SectionTools {
     int openRiseCutoff = 0;   // the open rise cut-offs
 };
 
+// The radius of the bit each kind of section cuts with (inches, from stringer.ini).
+struct SectionRadii {
+    double boxRoute = 0.0;
+    double boxCutoff = 0.0;
+    double miterCut = 0.0;
+    double miterRiseStringer = 0.0;
+    double open = 0.0;
+    double openRiseStep = 0.0;
+    double openRiseCutoff = 0.0;
+};
+
 // What the check knows of the shop.
 struct CheckShop {
     // The table rectangle (inches, table coordinates): TABLE's X and Y are its lower
@@ -39,6 +50,7 @@ struct CheckShop {
     double maxX = 50.0;
     double maxY = 50.0;
     SectionTools tools;
+    SectionRadii radii;
     // The shop's own command lines (start, end, vacuum), passed over wherever they stand.
     std::vector<std::string> commands;
     double rapidRate = 600.0;      // inches per minute of a G0 move
@@ -115,8 +127,12 @@ inline constexpr double kLargestNumber = 10000.0;
 // How far a head may stand beyond the table's edge (the program's rounding).
 inline constexpr double kTableTolerance = 0.001;
 
-// Plays program (any line ends) on the shop's machine.
-CheckResult CheckProgram(std::string_view program, const CheckShop& shop);
+struct PlayedMove;
+
+// Plays program (any line ends) on the shop's machine. With moves, every move played is
+// appended to it in table coordinates (the cut simulation plays them into the boards).
+CheckResult CheckProgram(std::string_view program, const CheckShop& shop,
+                         std::vector<PlayedMove>* moves = nullptr);
 
 struct PlayedLine;
 // The same, telling observer of every line played (check/PlayedLine.h).

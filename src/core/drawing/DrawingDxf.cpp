@@ -23,6 +23,7 @@ constexpr int kLayerColour[kDrawingLayerCount] = {
     8, // STAIR: grey
     4, // DIMENSIONS: cyan
     7, // TEXT
+    32, // FINISHED: brown
 };
 
 // dxflib's ASCII writer with its group codes and values kept in memory: nothing goes

@@ -87,6 +87,8 @@ const char* LayerName(DrawingLayer layer)
         return "DIMENSIONS";
     case DrawingLayer::Text:
         return "TEXT";
+    case DrawingLayer::Finished:
+        return "FINISHED";
     }
     return "0";
 }
@@ -106,6 +108,8 @@ LayerColour ColourOf(DrawingLayer layer)
         return {128, 128, 128};
     case DrawingLayer::Dimensions:
         return {0, 128, 128};
+    case DrawingLayer::Finished:
+        return {150, 90, 30};
     case DrawingLayer::Board:
     case DrawingLayer::Text:
         break;
@@ -222,6 +226,7 @@ StringerDrawing BuildStringerDrawing(const RecordedPreview& preview, size_t firs
     drawing.width = board.maxX - board.minX;
     // Work Y runs along the board, work X across it toward the steps.
     auto draw = [&board](const WorkPoint& p) { return DrawingPoint{p.y - board.minY, p.x - board.minX}; };
+    drawing.table = {true, frames.front()->g92X, frames.front()->g92Y, frames.front()->xSign, board.minX, board.minY};
 
     const DrawingPoint corners[4] = {{0, 0}, {drawing.length, 0}, {drawing.length, drawing.width}, {0, drawing.width}};
     for (int k = 0; k < 4; ++k)

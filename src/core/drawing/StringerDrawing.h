@@ -13,8 +13,10 @@
 namespace torvelix {
 
 // One layer per kind of line; the DXF layers carry these names.
-enum class DrawingLayer { Board, Route, Cutoff, Miter, Drill, Stair, Dimensions, Text };
-inline constexpr int kDrawingLayerCount = 8;
+// Finished: the board as the program's cut leaves it (the stringer's outline and its
+// pockets), from the cut simulation.
+enum class DrawingLayer { Board, Route, Cutoff, Miter, Drill, Stair, Dimensions, Text, Finished };
+inline constexpr int kDrawingLayerCount = 9;
 const char* LayerName(DrawingLayer layer);
 
 // The colour a layer is drawn in on a white sheet (the DXF layers use the nearest CAD
@@ -106,6 +108,21 @@ struct StringerDrawing {
     std::vector<DrawingDimension> dimensions;
     std::vector<DrawingText> texts;
     DrawingPoint origin; // where the drawing's (0, 0) lies on its sheet
+    // Where the drawing lies on the table: a table point (X, Y) is work (xSign (X - g92X),
+    // Y - g92Y), drawn at (work Y - boardY, work X - boardX). Unknown without a frame.
+    struct TablePlacement {
+        bool known = false;
+        double g92X = 0.0;
+        double g92Y = 0.0;
+        int xSign = 1;
+        double boardX = 0.0;
+        double boardY = 0.0;
+        DrawingPoint draw(double tableX, double tableY) const
+        {
+            return {tableY - g92Y - boardY, xSign * (tableX - g92X) - boardX};
+        }
+    };
+    TablePlacement table;
 };
 
 // Everything one file or printed sheet shows: one stringer for a page, each stringer of
@@ -117,6 +134,9 @@ struct DrawingSheet {
     // The program check's figures (run time, tool changes) of the program drawn; empty
     // when no check of that program was made.
     std::vector<DrawingFigure> checkFigures;
+    // The stair as measured on the finished board, one row a step: "Step 7" and
+    // "rise 7.375, run 10.250"; empty when nothing measured it.
+    std::vector<DrawingFigure> stairFigures;
 };
 
 // The recorded moves of a preview and the writer's notes on them.

@@ -440,6 +440,7 @@ void GcodeWriter::NotePreviewFrame()
     frame.firstRecord = m_recorder->count();
     frame.g92X = g92X;
     frame.g92Y = g92Y;
+    frame.g92U = g92U;
     frame.xSign = xSign;
     frame.stringerType = m_stringerType;
     if (corner) {

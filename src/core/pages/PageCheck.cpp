@@ -53,6 +53,17 @@ std::optional<std::string> GenerateIntoMemory(const std::function<bool(const fs:
 const CheckResult& CheckSessionProgram(Session& session, std::string_view program)
 {
     session.check = CheckProgram(program, SessionCheckShop(session));
+    session.simulation.reset();
+    return *session.check;
+}
+
+const CheckResult& SimulateSessionProgram(Session& session, std::string_view program, const CutStock& stock)
+{
+    if (stock.boards.empty())
+        return CheckSessionProgram(session, program);
+    const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
+    session.simulation = SimulateCut(checked, stock);
+    session.check = WithSimulation(checked.check, *session.simulation);
     return *session.check;
 }
 

@@ -3,6 +3,7 @@
 // Run would write generated into memory, and the question before a program with errors
 // is written.
 
+#include "check/CutSimulation.h"
 #include "check/ProgramCheck.h"
 
 #include <filesystem>
@@ -34,6 +35,9 @@ const CheckResult& CheckSessionProgram(Session& session, std::string_view progra
 // 192.000)." Empty otherwise.
 std::string BoardTooLongSentence(const Session& session, const CheckResult& result, double boardLength,
                                  double startY);
+// Checks program and cuts it out of stock: the check in the session holds the findings of
+// both, the simulation beside it (none when stock has no boards: the check alone).
+const CheckResult& SimulateSessionProgram(Session& session, std::string_view program, const CutStock& stock);
 
 // Before a Run writes a program the check found errors in: the question listing them
 // (default No). True when there are none or the operator wants it written anyway.

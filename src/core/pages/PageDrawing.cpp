@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "check/CheckReport.h"
+#include "pages/PageStairMeasure.h"
 #include "pages/StairPageController.h"
 #include "stair/StairFigures.h"
 #include "util/CText.h"
@@ -123,6 +124,12 @@ DrawingSheet PageDrawingSheet(StairPageController& page, const std::string& prog
     const std::vector<std::pair<size_t, size_t>> runs = StringerRuns(preview);
     if (!runs.empty())
         sheet.stringers.push_back(BuildStringerDrawing(preview, runs.front().first, runs.back().second, d));
+    // The board as the program's cut leaves it, and the stair measured on it.
+    if (session.simulation && !sheet.stringers.empty()) {
+        AddFinishedBoard(sheet.stringers.front(), *session.simulation);
+        if (session.simulation->stair)
+            sheet.stairFigures = StairSheetFigures(*session.simulation->stair);
+    }
     return sheet;
 }
 

@@ -4,6 +4,8 @@
 #include "pages/FieldChecks.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
+#include "pages/PageStairMeasure.h"
+#include "pages/PageStock.h"
 #include "util/CText.h"
 #include "util/FileCommit.h"
 #include "util/InchText.h"
@@ -63,6 +65,7 @@ void StairPageController::markInvalid(FieldId id, std::string message)
     // No figure and no drawing of a job that is not the one the fields show.
     m_fields.setText(FieldId::MaterialLength, "");
     m_session.check.reset();
+    m_session.simulation.reset();
     BeginPreview(m_session);
     ShowPreview(m_session);
 }
@@ -293,6 +296,7 @@ bool indexIn(int index, size_t size)
 void StairPageController::Recompute()
 {
     m_session.check.reset();
+    m_session.simulation.reset();
     if (!ReadAndValidate())
         return;
     // Without a material and a fixture there is nothing to cut: the generators are not
@@ -308,6 +312,7 @@ void StairPageController::Recompute()
     checkProgram();
     if (!generateFramed(std::nullopt) && previewRefused())
         return;
+    simulateProgram();
     showMaterialLength();
 }
 
@@ -336,9 +341,17 @@ void StairPageController::checkProgram()
         GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); }, m_session.startDirectory);
     if (!m_checkedProgram) {
         m_session.check.reset();
+        m_session.simulation.reset();
         return;
     }
     CheckSessionProgram(m_session, *m_checkedProgram);
+    noteBoardTooLong();
+}
+
+void StairPageController::noteBoardTooLong()
+{
+    if (!m_session.check)
+        return;
     CheckResult& check = *m_session.check;
     // The board the stringer needs against the table it starts on: where the stringer
     // starts (a shifted start on the Box and Miter Rise pages) to the table's far end.
@@ -353,6 +366,18 @@ void StairPageController::checkProgram()
     }
 }
 
+void StairPageController::simulateProgram()
+{
+    if (m_checkedProgram) {
+        SimulateSessionProgram(m_session, *m_checkedProgram,
+                               PageStock(m_session, m_session.recorder, m_job.material, m_job.fixture));
+        noteBoardTooLong(); // the check was played again with the cut
+    }
+    // The stair measured on the finished board, then the window told.
+    MeasureSessionStair(m_session, stairDesign(), m_job);
+    ShowChecked(m_session);
+}
+
 bool StairPageController::writeCheckedProgram(const fs::path& file)
 {
     // The generators write the same text whatever file they write: the program checked
@@ -365,6 +390,7 @@ bool StairPageController::writeCheckedProgram(const fs::path& file)
 bool StairPageController::confirmCheck()
 {
     checkProgram();
+    simulateProgram();
     m_refusedByCheck = m_session.check && !ConfirmCheckedProgram(m_operator, *m_session.check);
     return !m_refusedByCheck;
 }

@@ -3,6 +3,7 @@
 // recompute on every change, and the Run that writes the program and the job list.
 // A page's controller works on the text of its fields; the window binds widgets to it.
 
+#include "check/StairMeasure.h"
 #include "pages/Operator.h"
 #include "pages/PageFields.h"
 #include "pages/StairJob.h"
@@ -115,6 +116,9 @@ protected:
     virtual bool generate(const std::optional<std::filesystem::path>& file) = 0;
     // Before the page is left (and validated).
     virtual void onLeaving() {}
+    // What the stair measure compares the finished board of the page's job with; none:
+    // the stair is not measured.
+    virtual std::optional<StairDesign> stairDesign() const { return std::nullopt; }
     // After the Setup dialog: the lists show the materials and fixtures as Setup left
     // them (an added or deleted entry would otherwise be chosen by a stale index), then
     // the selections are read.
@@ -177,6 +181,11 @@ protected:
     // machine; the result is kept in the session (for the status line and the preview's
     // marker). Pages whose Run places the stringer first do so before calling it.
     void checkProgram();
+    // Cuts the checked program out of the boards the last preview outlined.
+    void simulateProgram();
+    // The board sentence of a program that leaves the table because the stringer is longer
+    // than the table holds from where it starts.
+    void noteBoardTooLong();
     // The Run's check: the question when the program has errors. False when the
     // operator answered No: nothing is written.
     bool confirmCheck();

@@ -60,6 +60,7 @@ struct PreviewFrame {
     size_t firstRecord = 0;
     float g92X = 0.0f;
     float g92Y = 0.0f;
+    float g92U = 0.0f; // a pair's second board: its table X is g92U - xSign x
     int xSign = 1;
     int stringerType = 0;
     bool hasCorner = false;

@@ -106,6 +106,10 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
         takeInRange("RAPIDRATE", Limit::RapidRate, cStrtod(value.c_str()), shop.rapidRate, refusal);
     } else if (is("TOOLCHANGETIME=")) {
         takeInRange("TOOLCHANGETIME", Limit::ToolChangeTime, cStrtod(value.c_str()), shop.toolChangeTime, refusal);
+    } else if (is("HEADDISTANCE=")) {
+        takeInRange("HEADDISTANCE", Limit::HeadDistance, cStrtod(value.c_str()), shop.headDistance, refusal);
+    } else if (is("PINHEIGHT=")) {
+        takeInRange("PINHEIGHT", Limit::PinHeight, cStrtod(value.c_str()), shop.pinHeight, refusal);
     } else if (is("CODEPROFILE=")) {
         // Profile names are written in lower case wherever they are typed.
         std::string profile = name();
@@ -178,6 +182,10 @@ std::string FormatShopFile(const ShopSettings& s)
     text += cformat("RAPIDRATE=%.3f\n", s.rapidRate);
     text += "[TOOLCHANGETIME: seconds one tool change takes, for the run time]\n";
     text += cformat("TOOLCHANGETIME=%.3f\n", s.toolChangeTime);
+    text += "[HEADDISTANCE: the smallest distance in inches between the Z head's X and the W head's U; 0 checks nothing]\n";
+    text += cformat("HEADDISTANCE=%.3f\n", s.headDistance);
+    text += "[PINHEIGHT: inches the fixture pins stand above the table; 0 the thickest material]\n";
+    text += cformat("PINHEIGHT=%.3f\n", s.pinHeight);
     text += "[CODEPROFILE: the building code the stair calculator checks: irc, ibc, ada, uk-private, none]\n";
     text += cformat("CODEPROFILE=%s\n", s.codeProfile.c_str());
     text += "[LABELSIZE: one printed label, W width and H height in inches]\n";

@@ -17,6 +17,9 @@ struct BoardStock {
 
 // The lengths a shop stocks when shop.ini names none.
 inline const std::vector<float> kDefaultBoardFeet = {10.0f, 12.0f, 14.0f, 16.0f, 18.0f, 20.0f};
+// No shop.ini value: the heads' distance is not checked. Every machine's carriages differ
+// and a guessed distance would refuse programs the shop cuts; the example shop sets 6 in.
+inline constexpr float kDefaultHeadDistance = 0.0f;
 
 struct ShopSettings {
     float rapidRate = 600.0f;        // inches per minute of a G0 move, both heads
@@ -35,6 +38,13 @@ struct ShopSettings {
     // The controller the shop's programs are written for (lower case): native, the shop's
     // own two-head controller, writes them as they stand.
     std::string controller = "native";
+    // The smallest distance across the table between the Z head's X and the W head's U:
+    // the two spindles ride one gantry side by side and cannot come closer (or pass each
+    // other). 0 checks nothing.
+    float headDistance = kDefaultHeadDistance;
+    // How far the fixture pins stand above the table; 0: as high as the thickest
+    // material of stringer.ini (a pin that stands lower is never hit by a cut above it).
+    float pinHeight = 0.0f;
 };
 
 } // namespace torvelix

@@ -63,9 +63,13 @@ constexpr ValueRange kRanges[] = {
     {0, 3600, "seconds", "a tool change takes less than an hour"},
     // LabelSize
     {0.5, 24, "inches", "a label a printer can take, from half an inch to two feet"},
+    // HeadDistance
+    {0, 100, "inches", "two heads on one gantry stand within a table's width of each other; 0 checks nothing"},
+    // PinHeight
+    {0, 12, "inches", "a pin stands no higher than the thickest board a stair is cut from"},
 };
 
-static_assert(sizeof(kRanges) / sizeof(kRanges[0]) == static_cast<size_t>(Limit::LabelSize) + 1,
+static_assert(sizeof(kRanges) / sizeof(kRanges[0]) == static_cast<size_t>(Limit::PinHeight) + 1,
               "one range per limit");
 
 } // namespace

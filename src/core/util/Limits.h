@@ -37,6 +37,8 @@ enum class Limit {
     RapidRate,       // inches per minute of a G0 move
     ToolChangeTime,  // seconds
     LabelSize,       // inches, one printed label
+    HeadDistance,    // inches, the heads' smallest centre distance across the table
+    PinHeight,       // inches, how far the fixture pins stand above the table
 };
 
 struct ValueRange {

@@ -1,6 +1,7 @@
 #include "stringers/box/BoxPageController.h"
 
 #include "Session.h"
+#include "stringers/StairDesigns.h"
 #include "pages/FieldChecks.h"
 #include "pages/FixtureShift.h"
 #include "stringers/box/BoxStringer.h"
@@ -166,6 +167,7 @@ bool CBoxPageController::listsChosen() const
 void CBoxPageController::Recompute()
 {
     m_session.check.reset();
+    m_session.simulation.reset();
     if (!ReadAndValidate())
         return;
     // Without an entry in every list there is nothing to cut.
@@ -178,6 +180,7 @@ void CBoxPageController::Recompute()
     checkProgram();
     if (!generateFramed(std::nullopt) && previewRefused())
         return;
+    simulateProgram();
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
 }
@@ -323,6 +326,11 @@ void CBoxPageController::clearYPosition()
     ClearFixtureY(m_session.pages.boxFixtureY, m_session.stringer, m_job.fixture,
                   m_fields[FieldId::ShiftDistance].text);
     ReadLengths();
+}
+
+std::optional<StairDesign> CBoxPageController::stairDesign() const
+{
+    return StairDesignFor(WriterFamily::Box, m_job, m_session.stringer, m_session.setup.floorAllowance);
 }
 
 } // namespace torvelix

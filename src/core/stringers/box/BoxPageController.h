@@ -28,6 +28,7 @@ protected:
     const std::vector<PageFieldSpec>& validationOrder() const override;
     void fillOwnLists() override;
     bool generate(const std::optional<std::filesystem::path>& file) override;
+    std::optional<StairDesign> stairDesign() const override;
     void afterSetup() override { activate(); }
     int* integerTarget(FieldId id) override;
 

@@ -1,6 +1,7 @@
 #include "stringers/miterrise/MiterRisePageController.h"
 
 #include "Session.h"
+#include "stringers/StairDesigns.h"
 #include "pages/FieldChecks.h"
 #include "pages/FixtureShift.h"
 #include "stringers/miterrise/MiterCut.h"
@@ -171,6 +172,7 @@ bool CMiterRisePageController::validateAsRecompute()
 void CMiterRisePageController::Recompute()
 {
     m_session.check.reset();
+    m_session.simulation.reset();
     if (!validateAsRecompute())
         return;
     // Without a material and a fixture there is nothing to cut.
@@ -191,6 +193,7 @@ void CMiterRisePageController::Recompute()
         if (!generateFramed(std::nullopt) && previewRefused())
             return;
     }
+    simulateProgram();
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, materialLengthText());
 }
@@ -287,6 +290,11 @@ void CMiterRisePageController::buttonClicked(PageButton button)
 bool CMiterRisePageController::showsButton(PageButton button) const
 {
     return button != PageButton::ReturnStringer || m_job.fromBatch;
+}
+
+std::optional<StairDesign> CMiterRisePageController::stairDesign() const
+{
+    return StairDesignFor(WriterFamily::MiterRise, m_job, m_session.stringer, m_session.setup.floorAllowance);
 }
 
 } // namespace torvelix

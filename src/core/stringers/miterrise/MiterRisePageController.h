@@ -33,6 +33,7 @@ protected:
     void fillOwnLists() override;
     // The miter cut, then the stringer: into the one file, or for the preview.
     bool generate(const std::optional<std::filesystem::path>& file) override;
+    std::optional<StairDesign> stairDesign() const override;
 
 private:
     bool validateAsRecompute();

@@ -1,6 +1,7 @@
 #include "stringers/open/OpenPageController.h"
 
 #include "Session.h"
+#include "stringers/StairDesigns.h"
 #include "stringers/open/OpenStringer.h"
 
 namespace torvelix {
@@ -46,6 +47,11 @@ void COpenPageController::onLeaving()
 {
     // The miter line of stringer.ini carries the open bit from here on.
     m_session.stringer.bits.miterRadius = m_session.stringer.openPage.bitRadius;
+}
+
+std::optional<StairDesign> COpenPageController::stairDesign() const
+{
+    return StairDesignFor(WriterFamily::Open, m_job, m_session.stringer, m_session.setup.floorAllowance);
 }
 
 } // namespace torvelix

@@ -1,6 +1,7 @@
 #include "stringers/openrise/OpenRisePageController.h"
 
 #include "Session.h"
+#include "stringers/StairDesigns.h"
 #include "pages/FieldChecks.h"
 #include "stringers/openrise/OpenRiseStringer.h"
 #include "util/CText.h"
@@ -228,6 +229,11 @@ bool COpenRisePageController::run()
     const bool written = StairPageController::run();
     m_runCheck = false;
     return written;
+}
+
+std::optional<StairDesign> COpenRisePageController::stairDesign() const
+{
+    return StairDesignFor(WriterFamily::OpenRise, m_job, m_session.stringer, m_session.setup.floorAllowance);
 }
 
 } // namespace torvelix

@@ -1,0 +1,141 @@
+#include "check/SimulationReport.h"
+
+#include "check/CheckReport.h"
+#include "util/CText.h"
+
+namespace torvelix {
+
+namespace {
+
+std::string point(const SimPoint& p) { return "[" + JsonNumber(p.x) + ", " + JsonNumber(p.y) + "]"; }
+
+// The outline's outer ring (the stringer's edge); its holes, if any, are through cuts the
+// pockets already count.
+std::string outlineJson(const SimRegion& outline)
+{
+    const SimRing* outer = nullptr;
+    double largest = 0.0;
+    for (const SimRing& ring : outline) {
+        const double area = RegionArea({ring});
+        if (area > largest) {
+            largest = area;
+            outer = &ring;
+        }
+    }
+    std::string json = "[";
+    if (outer)
+        for (size_t i = 0; i < outer->size(); ++i)
+            json += (i == 0 ? "" : ", ") + point((*outer)[i]);
+    return json + "]";
+}
+
+} // namespace
+
+std::string SimulationStatusLine(const CheckResult& check, const SimulationResult* simulation)
+{
+    std::string line = CheckStatusLine(check);
+    if (simulation && simulation->simulated && simulation->stair && !simulation->stair->steps.empty()) {
+        const size_t steps = simulation->stair->steps.size();
+        line += cformat("; %zu step%s within %.3f in of the stair", steps, steps == 1 ? "" : "s",
+                        simulation->stair->largestDifference);
+    }
+    return line;
+}
+
+std::string SimulationReportJson(const CheckResult& check, const SimulationResult* simulation,
+                                 const std::string& file)
+{
+    const bool simulated = simulation && simulation->simulated;
+    const CheckFigures& f = check.figures;
+    std::string json = "{\n";
+    json += "  \"file\": " + JsonText(file) + ",\n";
+    json += cformat("  \"ok\": %s,\n  \"errors\": %d,\n  \"warnings\": %d,\n", check.ok() ? "true" : "false",
+                    check.errors, check.warnings);
+    json += "  \"simulation\": "
+        + JsonText(simulated ? "simulated"
+                             : (simulation && !simulation->skippedReason.empty()
+                                    ? simulation->skippedReason
+                                    : std::string("No boards are known: the cut was not simulated.")))
+        + ",\n";
+    json += "  \"findings\": [";
+    for (size_t i = 0; i < check.findings.size(); ++i) {
+        const CheckFinding& finding = check.findings[i];
+        json += i == 0 ? "\n" : ",\n";
+        json += cformat("    {\"severity\": \"%s\", \"line\": %d, \"head\": %s, \"text\": ",
+                        finding.severity == CheckSeverity::Error ? "error" : "warning", finding.line,
+                        finding.head == CheckHead::None ? "null" : JsonText(JsonHead(finding.head)).c_str());
+        json += JsonText(finding.text) + ", \"message\": " + JsonText(finding.message) + "}";
+    }
+    json += check.findings.empty() ? "],\n" : "\n  ],\n";
+    json += "  \"figures\": {\n";
+    json += "    \"runTimeSeconds\": " + JsonNumber(f.runSeconds) + ",\n";
+    for (int head = 0; head < 2; ++head) {
+        const HeadFigures& h = f.heads[static_cast<size_t>(head)];
+        json += cformat("    \"%s\": {\"cutLength\": %s, \"rapidLength\": %s, \"plunges\": %d, \"holes\": %d, "
+                        "\"toolChanges\": %d},\n",
+                        head == 0 ? "zHead" : "wHead", JsonNumber(h.cutLength).c_str(),
+                        JsonNumber(h.rapidLength).c_str(), h.plunges, h.holes, h.toolChanges);
+    }
+    json += "    \"maxTableY\": " + (f.anyTableY ? JsonNumber(f.maxTableY) : std::string("null")) + ",\n";
+    json += cformat("    \"toolChanges\": %d,\n", f.toolChanges);
+    json += "    \"dwellSeconds\": " + JsonNumber(f.dwellSeconds) + ",\n";
+    json += cformat("    \"lines\": %d,\n", f.lines);
+    json += "    \"removedVolume\": " + (simulated ? JsonNumber(simulation->removedVolume) : "null") + ",\n";
+    json += "    \"cutThroughArea\": " + (simulated ? JsonNumber(simulation->cutThroughArea) : "null") + "\n";
+    json += "  },\n";
+    json += "  \"boards\": [";
+    if (simulated) {
+        for (size_t b = 0; b < simulation->boards.size(); ++b) {
+            const FinishedBoard& board = simulation->boards[b];
+            const StockBoard& s = board.stock;
+            json += b == 0 ? "\n" : ",\n";
+            json += "    {\"x\": " + JsonNumber(s.x) + ", \"y\": " + JsonNumber(s.y) + ", \"width\": "
+                + JsonNumber(s.width) + ", \"length\": " + JsonNumber(s.length) + ", \"thickness\": "
+                + JsonNumber(s.thickness) + ", \"head\": "
+                + (s.head == CheckHead::None ? std::string("null") : JsonText(JsonHead(s.head))) + ",\n";
+            json += "     \"removedVolume\": " + JsonNumber(board.removedVolume) + ", \"cutThroughArea\": "
+                + JsonNumber(board.cutThroughArea) + ",\n";
+            // Depths from the table surface under the board.
+            json += "     \"pockets\": [";
+            for (size_t d = 0; d < board.depths.size(); ++d)
+                json += (d == 0 ? "" : ", ") + std::string("{\"depth\": ") + JsonNumber(board.depths[d].depth - s.surface)
+                    + ", \"area\": " + JsonNumber(board.depths[d].area) + "}";
+            json += "],\n";
+            // The board's stringers' outlines, the first as "outline".
+            std::string outline = "[]";
+            std::string outlines;
+            for (const FinishedStringer& stringer : simulation->stringers) {
+                if (stringer.board != static_cast<int>(b))
+                    continue;
+                const std::string one = outlineJson(stringer.outline);
+                if (outlines.empty())
+                    outline = one;
+                outlines += (outlines.empty() ? "" : ", ") + std::string("{\"name\": ") + JsonText(stringer.name)
+                    + ", \"closed\": " + (stringer.closed ? "true" : "false") + ", \"outline\": " + one + "}";
+            }
+            json += "     \"outline\": " + outline + ",\n";
+            json += "     \"stringers\": [" + outlines + "]}";
+        }
+        json += simulation->boards.empty() ? "" : "\n  ";
+    }
+    json += "],\n";
+    json += "  \"stair\": ";
+    if (simulated && simulation->stair) {
+        const StairMeasure& stair = *simulation->stair;
+        json += "{\"steps\": [";
+        for (size_t i = 0; i < stair.steps.size(); ++i) {
+            const StairStepMeasure& s = stair.steps[i];
+            json += (i == 0 ? "\n" : ",\n") + cformat("    {\"step\": %d, \"rise\": ", s.step) + JsonNumber(s.rise)
+                + ", \"run\": " + JsonNumber(s.run) + ", \"expectedRise\": " + JsonNumber(s.expectedRise)
+                + ", \"expectedRun\": " + JsonNumber(s.expectedRun) + "}";
+        }
+        json += std::string(stair.steps.empty() ? "" : "\n  ") + "], \"largestDifference\": "
+            + JsonNumber(stair.largestDifference) + "}\n";
+    } else {
+        json += "null\n";
+    }
+    json += "}\n";
+    return json;
+}
+
+} // namespace torvelix

@@ -1,0 +1,340 @@
+#include "check/StairMeasure.h"
+
+#include "util/CText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace torvelix {
+
+namespace {
+
+// How far along its direction a probe looks for the end of the cut, inches: well past
+// any bit's radius, short of the next step's lines.
+constexpr double kProbeReach = 3.0;
+
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+};
+using Ring = std::vector<Point>;
+using Region = std::vector<Ring>;
+
+// The board's regions in the stair frame of step 1.
+struct FramedBoard {
+    Region through;
+    std::vector<Region> pockets;        // cut, not through
+    std::vector<std::pair<double, Region>> depths; // every depth: height above the table, region
+    double thickness = 0.0;
+};
+
+Point toStair(const SimPoint& p, const StairFrame& frame)
+{
+    // The writer turns a stair point (x, y) into across = x cos(rot) + y sin(rot) and
+    // along = -x sin(rot) + y cos(rot); this is the inverse turn.
+    const double across = frame.acrossSign * (p.x - frame.originX);
+    const double along = p.y - frame.originY;
+    const double c = std::cos(frame.rot);
+    const double s = std::sin(frame.rot);
+    return {across * c - along * s, across * s + along * c};
+}
+
+Region toStair(const SimRegion& region, const StairFrame& frame)
+{
+    Region out;
+    out.reserve(region.size());
+    for (const SimRing& ring : region) {
+        Ring r;
+        r.reserve(ring.size());
+        for (const SimPoint& p : ring)
+            r.push_back(toStair(p, frame));
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+// Even-odd: inside when a ray to +x crosses the rings an odd number of times.
+bool inside(const Region& region, Point p)
+{
+    bool in = false;
+    for (const Ring& ring : region) {
+        for (size_t i = 0, n = ring.size(); i < n; ++i) {
+            const Point& a = ring[i];
+            const Point& b = ring[(i + 1) % n];
+            if ((a.y > p.y) != (b.y > p.y)) {
+                const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+                if (x > p.x)
+                    in = !in;
+            }
+        }
+    }
+    return in;
+}
+
+bool insideAny(const std::vector<const Region*>& regions, Point p)
+{
+    for (const Region* region : regions)
+        if (inside(*region, p))
+            return true;
+    return false;
+}
+
+// Where the rings cross the probe's line, as distances t from its start (0 < t <= reach).
+void crossings(const Region& region, const StairProbe& probe, std::vector<double>& ts)
+{
+    for (const Ring& ring : region) {
+        for (size_t i = 0, n = ring.size(); i < n; ++i) {
+            const Point& a = ring[i];
+            const Point& b = ring[(i + 1) % n];
+            double t = 0.0;
+            if (probe.dx != 0) { // a horizontal line y = probe.y
+                if ((a.y > probe.y) == (b.y > probe.y))
+                    continue;
+                const double x = a.x + (probe.y - a.y) * (b.x - a.x) / (b.y - a.y);
+                t = (x - probe.x) * probe.dx;
+            } else {
+                if ((a.x > probe.x) == (b.x > probe.x))
+                    continue;
+                const double y = a.y + (probe.x - a.x) * (b.y - a.y) / (b.x - a.x);
+                t = (y - probe.y) * probe.dy;
+            }
+            if (t > 0.0 && t <= kProbeReach)
+                ts.push_back(t);
+        }
+    }
+}
+
+// The coordinate (x for a horizontal probe, y for a vertical one) where the cut the probe
+// starts in ends; nothing when its start is not in the cut or the cut goes on past reach.
+std::optional<double> runProbe(const FramedBoard& board, const StairProbe& probe)
+{
+    std::vector<const Region*> regions;
+    if (probe.cut == ProbeCut::Through) {
+        regions.push_back(&board.through);
+    } else {
+        for (const Region& region : board.pockets)
+            regions.push_back(&region);
+        if (probe.throughToo)
+            regions.push_back(&board.through);
+    }
+    const Point start{probe.x, probe.y};
+    if (!insideAny(regions, start))
+        return std::nullopt;
+    std::vector<double> ts;
+    for (const Region* region : regions)
+        crossings(*region, probe, ts);
+    std::sort(ts.begin(), ts.end());
+    ts.push_back(kProbeReach + 1.0);
+    for (size_t i = 0; i + 1 < ts.size(); ++i) {
+        const double between = (ts[i] + ts[i + 1]) / 2.0;
+        const Point p{probe.x + between * probe.dx, probe.y + between * probe.dy};
+        if (ts[i + 1] - ts[i] > 1e-9 && !insideAny(regions, p)) {
+            const double t = ts[i];
+            return probe.dx != 0 ? probe.x + t * probe.dx : probe.y + t * probe.dy;
+        }
+    }
+    return std::nullopt;
+}
+
+// The depth of the finished board under p, from its top (0 where nothing was cut).
+double depthAt(const FramedBoard& board, Point p)
+{
+    double lowest = board.thickness;
+    for (const auto& [height, region] : board.depths)
+        if (height < lowest && inside(region, p))
+            lowest = height;
+    return board.thickness - lowest;
+}
+
+std::string signedWord(double difference, const char* more, const char* less)
+{
+    return difference > 0.0 ? more : less;
+}
+
+} // namespace
+
+StairMeasureReport MeasureStair(const FinishedBoard& board, const StairDesign& design, const StairFrame& frame)
+{
+    FramedBoard framed;
+    framed.thickness = board.stock.thickness;
+    framed.through = toStair(board.through, frame);
+    for (const DepthRegion& depth : board.depths) {
+        Region region = toStair(depth.region, frame);
+        if (depth.depth > board.stock.skin + 0.005 && depth.depth < board.stock.thickness - 0.005)
+            framed.pockets.push_back(region);
+        framed.depths.emplace_back(depth.depth, std::move(region));
+    }
+
+    StairMeasureReport report;
+    std::set<int> stepsOff;
+    auto error = [&](int step, std::string message) {
+        CheckFinding finding;
+        finding.severity = CheckSeverity::Error;
+        finding.head = board.stock.head;
+        finding.message = std::move(message);
+        report.findings.push_back(std::move(finding));
+        if (step > 0)
+            stepsOff.insert(step);
+    };
+    auto compare = [&](double measured, double expected) {
+        const double difference = measured - expected;
+        report.largestDifference = std::max(report.largestDifference, std::fabs(difference));
+        ++report.figures;
+        return std::fabs(difference) > kStairTolerance ? difference : 0.0;
+    };
+
+    for (const std::string& note : design.notes) {
+        CheckFinding finding;
+        finding.severity = CheckSeverity::Warning;
+        finding.head = board.stock.head;
+        finding.message = note;
+        report.findings.push_back(std::move(finding));
+    }
+
+    std::optional<double> floorY;
+    if (design.floor) {
+        floorY = runProbe(framed, *design.floor);
+        if (!floorY)
+            error(1, "Step 1: no floor line where the stair has it.");
+    }
+
+    std::vector<std::optional<double>> treads;
+    std::vector<std::optional<double>> risers;
+    for (const StairStepDesign& step : design.steps) {
+        std::optional<double> tread;
+        std::optional<double> riser;
+        if (step.tread) {
+            tread = runProbe(framed, *step.tread);
+            if (!tread)
+                error(step.step, cformat("Step %d: no %s where the stair has it.", step.step, design.treadName.c_str()));
+        }
+        if (step.riser) {
+            riser = runProbe(framed, *step.riser);
+            if (!riser)
+                error(step.step, cformat("Step %d: no %s where the stair has it.", step.step, design.riserName.c_str()));
+        }
+        treads.push_back(tread);
+        risers.push_back(riser);
+    }
+
+    for (size_t i = 0; i < design.steps.size(); ++i) {
+        const StairStepDesign& step = design.steps[i];
+        MeasuredStep measured;
+        measured.step = step.step;
+        // The rise: this step's tread line over the one below (the floor under step 1).
+        const bool lowerDesigned = i == 0 ? design.floor.has_value() : design.steps[i - 1].tread.has_value();
+        const double lowerY = i == 0 ? design.floorY : design.steps[i - 1].treadY;
+        measured.expectedRise = step.treadY - lowerY;
+        const std::optional<double> lower = i == 0 ? floorY : treads[i - 1];
+        if (step.tread && lowerDesigned && treads[i] && lower) {
+            measured.rise = *treads[i] - *lower;
+            if (const double off = compare(*measured.rise, measured.expectedRise); off != 0.0)
+                error(step.step, cformat("Step %d: the %s lies %.3f in %s the rise of %.3f", step.step,
+                                         design.treadName.c_str(), std::fabs(off), signedWord(off, "above", "below").c_str(),
+                                         measured.expectedRise));
+        }
+        // The run: this step's riser line from the one below it.
+        if (i > 0) {
+            measured.expectedRun = design.steps[i - 1].riserX - step.riserX;
+            if (step.riser && design.steps[i - 1].riser && risers[i] && risers[i - 1]) {
+                measured.run = *risers[i - 1] - *risers[i];
+                if (const double off = compare(*measured.run, measured.expectedRun); off != 0.0)
+                    error(step.step, cformat("Step %d: the %s lies %.3f in %s the run of %.3f", step.step,
+                                             design.riserName.c_str(), std::fabs(off),
+                                             signedWord(off, "beyond", "short of").c_str(), measured.expectedRun));
+            }
+        }
+        // The housing's depth where the tread probe starts, in the housing.
+        if (step.housingDepth && step.tread && treads[i]) {
+            measured.expectedDepth = *step.housingDepth;
+            measured.housingDepth = depthAt(framed, {step.tread->x, step.tread->y});
+            if (const double off = compare(*measured.housingDepth, measured.expectedDepth); off != 0.0)
+                error(step.step, cformat("Step %d: the housing is %.3f in deep, not %.3f", step.step,
+                                         *measured.housingDepth, measured.expectedDepth));
+        }
+        report.steps.push_back(measured);
+    }
+
+    // The totals: the top tread line over the floor, the top riser line from the first.
+    if (!design.steps.empty()) {
+        const StairStepDesign& top = design.steps.back();
+        if (design.floor && top.tread) {
+            report.expectedTotalRise = top.treadY - design.floorY;
+            if (floorY && treads.back()) {
+                report.totalRise = *treads.back() - *floorY;
+                if (const double off = compare(*report.totalRise, report.expectedTotalRise); off != 0.0)
+                    error(0, cformat("The stair's total rise measures %.3f, not %.3f", *report.totalRise,
+                                     report.expectedTotalRise));
+            }
+        }
+        const StairStepDesign& first = design.steps.front();
+        if (design.steps.size() > 1 && first.riser && top.riser) {
+            report.expectedTotalRun = first.riserX - top.riserX;
+            if (risers.front() && risers.back()) {
+                report.totalRun = *risers.front() - *risers.back();
+                if (const double off = compare(*report.totalRun, report.expectedTotalRun); off != 0.0)
+                    error(0, cformat("The stair's total run measures %.3f, not %.3f", *report.totalRun,
+                                     report.expectedTotalRun));
+            }
+        }
+    }
+    report.stepsOff.assign(stepsOff.begin(), stepsOff.end());
+    return report;
+}
+
+StairMeasureReport WorseStairReport(StairMeasureReport a, const StairMeasureReport& b)
+{
+    const bool bWorse = b.findings.size() > a.findings.size()
+        || (b.findings.size() == a.findings.size() && b.largestDifference > a.largestDifference);
+    std::vector<CheckFinding> findings = std::move(a.findings);
+    findings.insert(findings.end(), b.findings.begin(), b.findings.end());
+    std::set<int> off(a.stepsOff.begin(), a.stepsOff.end());
+    off.insert(b.stepsOff.begin(), b.stepsOff.end());
+    StairMeasureReport worse = bWorse ? b : std::move(a);
+    worse.findings = std::move(findings);
+    worse.stepsOff.assign(off.begin(), off.end());
+    return worse;
+}
+
+StairMeasure PlainStairMeasure(const StairMeasureReport& report)
+{
+    // A figure not measured has no number: NaN stands for it (StairJson writes null).
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    StairMeasure plain;
+    for (const MeasuredStep& step : report.steps)
+        plain.steps.push_back({step.step, step.rise.value_or(none), step.run.value_or(none), step.expectedRise,
+                               step.step == 1 ? none : step.expectedRun});
+    plain.largestDifference = report.largestDifference;
+    return plain;
+}
+
+std::string StairMeasureSummary(const StairMeasure& measure)
+{
+    const size_t steps = measure.steps.size();
+    // Rounded up to the thousandth: the measure never reads closer than it is.
+    const double within = std::max(0.001, std::ceil(measure.largestDifference * 1000.0 - 1e-6) / 1000.0);
+    size_t off = 0;
+    for (const StairStepMeasure& step : measure.steps) {
+        // NaN (a figure not measured) compares false.
+        const bool riseOff = std::fabs(step.rise - step.expectedRise) > kStairTolerance;
+        const bool runOff = std::fabs(step.run - step.expectedRun) > kStairTolerance;
+        if (riseOff || runOff)
+            ++off;
+    }
+    if (off > 0)
+        return cformat("%zu step%s off the stair by up to %.3f in", off, off == 1 ? "" : "s", within);
+    if (measure.largestDifference > kStairTolerance)
+        return cformat("the stair is off by up to %.3f in", within);
+    return cformat("%zu step%s within %.3f in of the stair", steps, steps == 1 ? "" : "s", within);
+}
+
+std::string WithStairSummary(std::string checkLine, bool checkOk, const std::optional<SimulationResult>& simulation)
+{
+    if (checkOk && simulation && simulation->stair && !simulation->stair->steps.empty())
+        checkLine += "; " + StairMeasureSummary(*simulation->stair);
+    return checkLine;
+}
+
+} // namespace torvelix

@@ -1,0 +1,124 @@
+#include "pages/PageStock.h"
+
+#include "Session.h"
+#include "preview/PreviewRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace torvelix {
+
+namespace {
+
+// The pin marks of the preview: the right edge at the column, the centre at the pin's Y.
+constexpr double kPinSize = 0.5;
+constexpr double kPinColumnOffset = 0.5;
+constexpr int kMaxPins = 1000;
+
+} // namespace
+
+void AddShopStock(const Session& session, CutStock& stock)
+{
+    const StringerSettings& stringer = session.stringer;
+    stock.headDistance = session.shop.headDistance;
+    double height = session.shop.pinHeight;
+    if (!(height > 0.0))
+        for (const Material& material : stringer.materials)
+            height = std::max(height, static_cast<double>(material.thickness));
+    const double first = stringer.pins.first;
+    const double second = stringer.pins.second;
+    const double spacing = stringer.pins.spacing;
+    if (first + second + spacing == 0.0 && first - second - spacing == 0.0)
+        return; // no pins set up
+    std::vector<double> columns;
+    const std::vector<Fixture>& fixtures = stringer.fixtures;
+    if (!fixtures.empty()) {
+        columns.push_back(fixtures[0].x);
+        columns.push_back(fixtures[0].u + kPinColumnOffset);
+    }
+    if (fixtures.size() > 1) {
+        columns.push_back(fixtures[1].u + kPinColumnOffset);
+        columns.push_back(fixtures[1].x);
+    }
+    auto pin = [&](double column, double y) {
+        stock.pins.push_back({column - kPinSize, y - kPinSize / 2.0, column, y + kPinSize / 2.0, height});
+    };
+    for (double column : columns) {
+        pin(column, first);
+        pin(column, second);
+        if (!(spacing > 0.0))
+            continue;
+        for (int k = 1; k <= kMaxPins; ++k) {
+            const double y = second + k * spacing;
+            if (!(y <= session.setup.tableH))
+                break;
+            pin(column, y);
+        }
+    }
+}
+
+CutStock PageStock(const Session& session, PreviewRecorder& recorder, int material, int fixture)
+{
+    CutStock stock;
+    const StringerSettings& stringer = session.stringer;
+    if (material < 0 || static_cast<size_t>(material) >= stringer.materials.size() || fixture < 0
+        || static_cast<size_t>(fixture) >= stringer.fixtures.size())
+        return stock;
+    const Material& m = stringer.materials[static_cast<size_t>(material)];
+    const Fixture& f = stringer.fixtures[static_cast<size_t>(fixture)];
+    // Four outline sides a board, in the order the writers record them.
+    std::vector<PreviewRecord> sides;
+    PreviewRecord record;
+    recorder.setReposition();
+    for (size_t i = 0; recorder.read(record, i); ++i) {
+        if (record.kind == kPreviewOutline || record.kind == kPreviewOutlineSingle)
+            sides.push_back(record);
+    }
+    recorder.setReposition();
+    std::vector<StockBoard> boards;
+    for (size_t i = 0; i + 4 <= sides.size(); i += 4) {
+        double minX = sides[i].startX, maxX = minX, minY = sides[i].startY, maxY = minY;
+        for (size_t k = i; k < i + 4; ++k) {
+            minX = std::min({minX, static_cast<double>(sides[k].startX), static_cast<double>(sides[k].endX)});
+            maxX = std::max({maxX, static_cast<double>(sides[k].startX), static_cast<double>(sides[k].endX)});
+            minY = std::min({minY, static_cast<double>(sides[k].startY), static_cast<double>(sides[k].endY)});
+            maxY = std::max({maxY, static_cast<double>(sides[k].startY), static_cast<double>(sides[k].endY)});
+        }
+        StockBoard board;
+        board.x = minX;
+        board.y = minY;
+        board.width = maxX - minX;
+        board.length = maxY - minY;
+        board.thickness = m.thickness;
+        board.skin = m.skin;
+        board.surface = f.z;
+        board.head = CheckHead::None; // a single stringer: whichever head the program cuts it with
+        boards.push_back(board);
+        // A board drawn with its second-head line is a pair's other board too.
+        if (sides[i].kind == kPreviewOutline && sides[i].stringerType == 0) {
+            double minU = sides[i].startU, maxU = minU;
+            for (size_t k = i; k < i + 4; ++k) {
+                minU = std::min({minU, static_cast<double>(sides[k].startU), static_cast<double>(sides[k].endU)});
+                maxU = std::max({maxU, static_cast<double>(sides[k].startU), static_cast<double>(sides[k].endU)});
+            }
+            StockBoard second = board;
+            second.x = minU;
+            second.width = maxU - minU;
+            second.surface = f.w;
+            boards.push_back(second);
+        }
+    }
+    // A pair: the board from fixture X up is the Z head's, the other the W head's.
+    if (boards.size() == 2) {
+        const bool firstIsX = std::fabs(boards[0].x - f.x) <= std::fabs(boards[1].x - f.x);
+        boards[firstIsX ? 0 : 1].head = CheckHead::Z;
+        boards[firstIsX ? 1 : 0].head = CheckHead::W;
+        boards[firstIsX ? 1 : 0].surface = f.w;
+        boards[firstIsX ? 0 : 1].surface = f.z;
+    }
+    stock.boards = std::move(boards);
+    AddShopStock(session, stock);
+    return stock;
+}
+
+} // namespace torvelix
