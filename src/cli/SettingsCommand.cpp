@@ -5,6 +5,8 @@
 #include "Session.h"
 #include "check/CheckReport.h"
 #include "pages/JobList.h"
+#include "pages/PageCheck.h"
+#include "pages/PageStock.h"
 #include "pages/PageSettings.h"
 #include "pages/StairPageController.h"
 #include "util/CText.h"
@@ -51,7 +53,13 @@ int RunInTwoSettings(Session& session, StairPageController& page, CliOperator& o
     }
     const double board = static_cast<double>(session.writer.maxY);
     out << cformat("Material Length Required: %.3f\n", board);
-    const PageSettings settings = PlanPageSettings(session, program.text, board);
+    // The one-setting program cut into its boards (where the preview knows them): the
+    // dowel holes are kept out of the stringer the simulation finds.
+    std::optional<SimulationResult> simulated;
+    const CutStock stock = PageStock(session, session.recorder, page.job().material, page.job().fixture);
+    if (!stock.boards.empty())
+        simulated = SimulateCut(CheckProgramMoves(program.text, SessionCheckShop(session)), stock);
+    const PageSettings settings = PlanPageSettings(session, program.text, board, simulated ? &*simulated : nullptr);
     if (!settings.plan.needed) {
         err << "This stringer fits the table: it is cut in one setting (leave out --setting).\n";
         return 1;

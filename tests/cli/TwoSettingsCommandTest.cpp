@@ -237,10 +237,8 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
     nearDowel.insert(nearDowel.end(), {"--settings"});
     const CliRun hit = Cli(nearDowel);
     EXPECT_EQ(hit.status, 1);
-    // The only slides that hold it (175.5 to 177 in) put a hole into the stringer itself
-    // (X 8 at Y 179 of the table lies between a step's tread and riser lines).
-    EXPECT_NE(hit.err.find("A dowel hole at table X 54.000, Y 179.000 (X8.000 across the board) would lie in the "
-                           "finished stringer"),
+    EXPECT_NE(hit.err.find("Setting 2 would cut within "), std::string::npos) << hit.err;
+    EXPECT_NE(hit.err.find(" in of the dowel at Y 15.000: set the dowels elsewhere (shop.ini DOWELS)."),
               std::string::npos)
         << hit.err;
     // 24 rises of open stringer need 312.148 in of board: 122.148 in of it past the
@@ -409,6 +407,36 @@ TEST_F(TwoSettings, OpenStringerHolesOutsideItsOutline)
     PageSettings settings = PlanPageSettings(m_session, full, 211.128);
     ASSERT_TRUE(settings.ok()) << settings.refusal;
     EXPECT_DOUBLE_EQ(settings.plan.slide, 22.0);
+}
+
+// A simulated stringer's waste: off its rings (even-odd: a ring inside a ring is waste
+// again) by the hole's radius, and on its board by as much.
+TEST(TwoSettingsWaste, OffTheSimulatedStringerAndOnItsBoard)
+{
+    TwoSettingsShop::Simulated stringer;
+    stringer.minX = 0.0;
+    stringer.minY = 0.0;
+    stringer.maxX = 12.0;
+    stringer.maxY = 100.0;
+    stringer.rings = {{{0.0, 10.0}, {6.0, 10.0}, {6.0, 90.0}, {0.0, 90.0}},    // the stringer
+                      {{2.0, 40.0}, {2.0, 50.0}, {4.0, 50.0}, {4.0, 40.0}}};   // a hole through it
+    struct Case {
+        double x, y;
+        bool waste;
+    } cases[] = {
+        {9.0, 50.0, true},   // beside the stringer
+        {6.2, 50.0, false},  // 0.2 from its edge: nearer than the radius
+        {6.25, 50.0, true},  // the radius from it
+        {3.0, 45.0, true},   // in the hole through it
+        {3.0, 30.0, false},  // in the stringer
+        {11.9, 50.0, false}, // 0.1 from the board's edge
+        {3.0, 5.0, true},    // below its foot, on the board
+        {3.0, -1.0, false},  // off the board
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InWaste(stringer, c.x, c.y, 0.25), c.waste) << c.x << " " << c.y;
+    stringer.rings.clear(); // nothing known: no waste
+    EXPECT_FALSE(InWaste(stringer, 9.0, 50.0, 0.25));
 }
 
 } // namespace

@@ -457,6 +457,27 @@ bool InWaste(const std::vector<std::array<double, 2>>& outline, double x, double
     return across >= margin && across <= reach - margin;
 }
 
+bool InWaste(const TwoSettingsShop::Simulated& stringer, double x, double y, double margin)
+{
+    if (stringer.rings.empty())
+        return false;
+    if (x < stringer.minX + margin || x > stringer.maxX - margin || y < stringer.minY + margin
+        || y > stringer.maxY - margin)
+        return false;
+    const Point p{x, y};
+    bool inside = false;
+    for (const std::vector<Point>& ring : stringer.rings) {
+        if (ring.size() < 3)
+            continue;
+        if (insidePolygon(ring, p))
+            inside = !inside;
+        for (size_t i = 0; i < ring.size(); ++i)
+            if (distanceToSegment(p, ring[i], ring[(i + 1) % ring.size()]) < margin)
+                return false;
+    }
+    return !inside;
+}
+
 TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop& shop, double boardLength)
 {
     TwoSettingsPlan plan;
@@ -522,6 +543,7 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         const Piece& drilled = p.pieces[static_cast<size_t>(holesAfter)];
         struct Drill {
             std::vector<std::array<double, 2>> outline;
+            const TwoSettingsShop::Simulated* simulated = nullptr;
             double x = 0.0, offset = 0.0, sign = 1.0;
         };
         std::vector<Drill> drills;
@@ -534,13 +556,17 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
             d.sign = (head == 0 ? drilled.signX : drilled.signU) < 0.0 ? -1.0 : 1.0;
             d.offset = drilled.offset[head];
             d.x = d.sign * shop.dowelX + d.offset;
-            d.outline = StringerOutline(program, shop.clearance, head, d.sign);
+            if (shop.simulated[head])
+                d.simulated = &*shop.simulated[head];
+            else
+                d.outline = StringerOutline(program, shop.clearance, head, d.sign);
             drills.push_back(std::move(d));
         }
         auto holesInWaste = [&](double candidate) {
             for (const Drill& d : drills)
                 for (double dowel : shop.dowelY)
-                    if (!InWaste(d.outline, d.x, dowel + candidate, shop.dowelRadius, d.offset, d.sign))
+                    if (d.simulated ? !InWaste(*d.simulated, d.x, dowel + candidate, shop.dowelRadius)
+                                    : !InWaste(d.outline, d.x, dowel + candidate, shop.dowelRadius, d.offset, d.sign))
                         return false;
             return true;
         };
@@ -556,7 +582,9 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
             double holeY = shop.dowelY[0] + slide;
             for (const Drill& each : drills)
                 for (double dowel : shop.dowelY)
-                    if (!InWaste(each.outline, each.x, dowel + slide, shop.dowelRadius, each.offset, each.sign)
+                    if (!(each.simulated ? InWaste(*each.simulated, each.x, dowel + slide, shop.dowelRadius)
+                                         : InWaste(each.outline, each.x, dowel + slide, shop.dowelRadius,
+                                                   each.offset, each.sign))
                         && d == &drills.front() && holeY == shop.dowelY[0] + slide) {
                         d = &each;
                         holeY = dowel + slide;

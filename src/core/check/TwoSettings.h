@@ -48,6 +48,14 @@ struct TwoSettingsShop {
     double dowelY[2] = {3.0, 15.0}; // table Y of the two dowels
     double largestOverhang = 180.0; // the most board the shop supports beyond either end of the table
     double dowelRadius = 0.25;  // the dowels' (and the holes') radius
+    // The finished stringer each head's board gives, as the cut simulation of the
+    // one-setting program found it (rings in table X and Y, read even-odd), and that
+    // board's rectangle; unknown: the holes are judged by StringerOutline.
+    struct Simulated {
+        std::vector<std::vector<std::array<double, 2>>> rings;
+        double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0; // the board
+    };
+    std::optional<Simulated> simulated[2]; // [0] the Z head's board, [1] the W head's
     // How close a cut of setting 2 may come to a dowel's centre: the dowel's radius, the
     // largest bit's and a sixteenth.
     double dowelKeepClear = 0.25 + 0.25 + 0.0625;
@@ -84,6 +92,10 @@ std::vector<std::array<double, 2>> StringerOutline(std::string_view program, dou
 // sign as above) than the outline reaches, less margin.
 bool InWaste(const std::vector<std::array<double, 2>>& outline, double x, double y, double margin, double offsetX,
              double sign);
+
+// The same of a simulated stringer: outside its rings and at least margin from each, and
+// on its board at least margin from the board's edges.
+bool InWaste(const TwoSettingsShop::Simulated& stringer, double x, double y, double margin);
 
 // Plans the two settings of program (a page's program in the controller's dialect, any
 // line ends). boardLength is the board the stringer needs from its foot. When every move

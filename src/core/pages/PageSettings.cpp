@@ -27,10 +27,34 @@ TwoSettingsShop SessionTwoSettingsShop(const Session& session)
     return MakeTwoSettingsShop(session.shop, shop.minY, shop.maxY, session.stringer.clearance, largest);
 }
 
-PageSettings PlanPageSettings(const Session& session, std::string_view program, double boardLength)
+PageSettings PlanPageSettings(const Session& session, std::string_view program, double boardLength,
+                              const SimulationResult* simulated)
 {
     PageSettings settings;
-    const TwoSettingsShop shop = SessionTwoSettingsShop(session);
+    TwoSettingsShop shop = SessionTwoSettingsShop(session);
+    if (simulated && simulated->simulated) {
+        // Each head's board and the stringer the simulation found on it; a stringer its
+        // through cuts do not close around leaves no waste known on its board.
+        for (const FinishedStringer& stringer : simulated->stringers) {
+            if (stringer.board < 0 || static_cast<size_t>(stringer.board) >= simulated->boards.size())
+                continue;
+            const StockBoard& board = simulated->boards[static_cast<size_t>(stringer.board)].stock;
+            const int head = board.head == CheckHead::W ? 1 : 0;
+            TwoSettingsShop::Simulated known;
+            known.minX = board.x;
+            known.minY = board.y;
+            known.maxX = board.x + board.width;
+            known.maxY = board.y + board.length;
+            if (stringer.closed)
+                for (const SimRing& ring : stringer.outline) {
+                    std::vector<std::array<double, 2>> points;
+                    for (const SimPoint& p : ring)
+                        points.push_back({p.x, p.y});
+                    known.rings.push_back(std::move(points));
+                }
+            shop.simulated[head] = std::move(known);
+        }
+    }
     settings.plan = PlanTwoSettings(program, shop, boardLength);
     if (!settings.plan.needed)
         return settings;

@@ -2,6 +2,7 @@
 // A page's stringer longer than the table, cut in two settings: the plan of the program a
 // Run would write, each setting checked on the shop's machine.
 
+#include "check/CutSimulation.h"
 #include "check/ProgramCheck.h"
 #include "check/TwoSettings.h"
 
@@ -27,6 +28,9 @@ TwoSettingsShop SessionTwoSettingsShop(const Session& session);
 // Plans program (the one-setting program of a page, boardLength the board it needs from
 // the fixture) in two settings and checks both. A program that fits the table gives a
 // plan that is not needed.
-PageSettings PlanPageSettings(const Session& session, std::string_view program, double boardLength);
+// simulated: the cut simulation of program on its boards, when one was made; the holes
+// are then kept out of the stringer it found.
+PageSettings PlanPageSettings(const Session& session, std::string_view program, double boardLength,
+                              const SimulationResult* simulated = nullptr);
 
 } // namespace torvelix
