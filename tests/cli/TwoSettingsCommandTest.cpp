@@ -333,7 +333,7 @@ TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
 // cuts prove it waste, the slide chosen to put both holes there, else the plan is refused.
 TEST_F(TwoSettings, DowelHolesOnlyInTheWaste)
 {
-    const std::string wasteMessage = "set DOWELS X in shop.ini to a place in the waste.";
+    const std::string wasteMessage = "set DOWELS X in shop.ini to a place in the waste";
     struct Case {
         const char* dowels;  // shop.ini's DOWELS line
         Job job;
@@ -375,6 +375,36 @@ TEST_F(TwoSettings, DowelHolesOnlyInTheWaste)
             EXPECT_NE(one.find("G0 X10.000 Y23.000 ", one.find("[Dowel Holes]")), std::string::npos) << name;
         }
     }
+}
+
+// A refused plan names a place across the board that is in the waste; with the dowels
+// there, the plan is made, with the slide the refusal named.
+TEST_F(TwoSettings, TheRefusalNamesAPlaceThatDoes)
+{
+    for (const char* kind : {"open", "miterrise"}) {
+        m_shop.write("shop.ini", "DOWELS=X0.750 A3.000 B15.000 D0.500\r\n");
+        std::vector<std::string> args = JobArgs(m_shop, {kind, "RIGHT", "1", 16});
+        args.push_back("--settings");
+        const CliRun refused = Cli(args);
+        ASSERT_EQ(refused.status, 1) << kind;
+        const size_t at = refused.err.find("set DOWELS X in shop.ini to a place in the waste (X");
+        ASSERT_NE(at, std::string::npos) << refused.err;
+        const double x = std::atof(refused.err.c_str() + refused.err.find("(X", at) + 2);
+        const size_t slideAt = refused.err.find("with a slide of ", at);
+        ASSERT_NE(slideAt, std::string::npos) << refused.err;
+        const double slide = std::atof(refused.err.c_str() + slideAt + 16);
+        EXPECT_GT(x, 5.5) << kind; // beyond the steps' throats at 5.4
+        m_shop.write("shop.ini", cformat("DOWELS=X%.3f A3.000 B15.000 D0.500\r\n", x));
+        const CliRun planned = Cli(args);
+        EXPECT_EQ(planned.status, 0) << kind << planned.err;
+        EXPECT_NE(planned.out.find(cformat("Slide the board %.3f in", slide)), std::string::npos) << planned.out;
+    }
+    // A box stringer has no such place.
+    m_shop.write("shop.ini", "DOWELS=X0.750 A3.000 B15.000 D0.500\r\n");
+    std::vector<std::string> box = JobArgs(m_shop, {"box", "RIGHT", "1", 16});
+    box.push_back("--settings");
+    const CliRun refused = Cli(box);
+    EXPECT_NE(refused.err.find("set DOWELS X in shop.ini to a place in the waste.\n"), std::string::npos) << refused.err;
 }
 
 // The 16-rise open stringer's holes, by hand: its steps (rise 7.375, run 10.25) repeat

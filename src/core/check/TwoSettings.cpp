@@ -544,7 +544,7 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         struct Drill {
             std::vector<std::array<double, 2>> outline;
             const TwoSettingsShop::Simulated* simulated = nullptr;
-            double x = 0.0, offset = 0.0, sign = 1.0;
+            double offset = 0.0, sign = 1.0; // the head's work offset of X (U), its words' direction
         };
         std::vector<Drill> drills;
         for (int head = 0; head < 2; ++head) {
@@ -555,18 +555,23 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
             Drill d;
             d.sign = (head == 0 ? drilled.signX : drilled.signU) < 0.0 ? -1.0 : 1.0;
             d.offset = drilled.offset[head];
-            d.x = d.sign * shop.dowelX + d.offset;
             if (shop.simulated[head])
                 d.simulated = &*shop.simulated[head];
             else
                 d.outline = StringerOutline(program, shop.clearance, head, d.sign);
             drills.push_back(std::move(d));
         }
-        auto holesInWaste = [&](double candidate) {
+        // Whether the hole of d at xWord across the board, over the dowel at table Y dowel
+        // after the slide, lies in the waste.
+        auto holeInWaste = [&](const Drill& d, double xWord, double dowel, double candidate) {
+            const double x = d.sign * xWord + d.offset;
+            return d.simulated ? InWaste(*d.simulated, x, dowel + candidate, shop.dowelRadius)
+                               : InWaste(d.outline, x, dowel + candidate, shop.dowelRadius, d.offset, d.sign);
+        };
+        auto holesInWaste = [&](double xWord, double candidate) {
             for (const Drill& d : drills)
                 for (double dowel : shop.dowelY)
-                    if (d.simulated ? !InWaste(*d.simulated, d.x, dowel + candidate, shop.dowelRadius)
-                                    : !InWaste(d.outline, d.x, dowel + candidate, shop.dowelRadius, d.offset, d.sign))
+                    if (!holeInWaste(d, xWord, dowel, candidate))
                         return false;
             return true;
         };
@@ -575,28 +580,41 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
             candidates.push_back(whole);
         for (double eighth = std::ceil(slideLow * 8.0 - 1e-6) / 8.0; eighth <= slideHigh + 1e-9; eighth += 0.125)
             candidates.push_back(eighth);
-        const auto found = std::find_if(candidates.begin(), candidates.end(), holesInWaste);
+        const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                        [&](double candidate) { return holesInWaste(shop.dowelX, candidate); });
         if (found == candidates.end()) {
             // The hole named is one the chosen slide would put in the stringer.
-            const Drill* d = &drills.front();
+            const Drill* named = &drills.front();
             double holeY = shop.dowelY[0] + slide;
-            for (const Drill& each : drills)
+            bool seen = false;
+            for (const Drill& d : drills)
                 for (double dowel : shop.dowelY)
-                    if (!(each.simulated ? InWaste(*each.simulated, each.x, dowel + slide, shop.dowelRadius)
-                                         : InWaste(each.outline, each.x, dowel + slide, shop.dowelRadius,
-                                                   each.offset, each.sign))
-                        && d == &drills.front() && holeY == shop.dowelY[0] + slide) {
-                        d = &each;
+                    if (!seen && !holeInWaste(d, shop.dowelX, dowel, slide)) {
+                        named = &d;
                         holeY = dowel + slide;
-                        goto named;
+                        seen = true;
                     }
-        named:
+            // A place across the board that would do, in half inches, with a slide of whole
+            // inches (the operator's next step made plain): the middle one of those that do,
+            // away from both the stringer and the board's edge; none named when none does.
+            std::vector<std::pair<double, double>> places; // X word, slide
+            for (double xWord = 0.5; xWord <= 24.0; xWord += 0.5)
+                for (double whole = std::ceil(slideLow - 1e-9); whole <= slideHigh + 1e-9; whole += 1.0)
+                    if (holesInWaste(xWord, whole)) {
+                        places.emplace_back(xWord, whole);
+                        break;
+                    }
+            std::string would;
+            if (!places.empty()) {
+                const auto& [xWord, whole] = places[places.size() / 2];
+                would = cformat(" (X%.3f is in this stringer's waste with a slide of %.3f in)", xWord, whole);
+            }
             plan.refusal = cformat("A dowel hole at table X %.3f, Y %.3f (X%.3f across the board) would lie in the "
                                    "finished stringer or within %.3f in of it, and no slide from %.3f to %.3f in "
                                    "brings both holes into the waste: set DOWELS X in shop.ini to a place in the "
-                                   "waste.",
-                                   d->x, holeY, shop.dowelX, shop.dowelRadius, slideLow,
-                                   std::max(slideHigh, slideLow));
+                                   "waste%s.",
+                                   named->sign * shop.dowelX + named->offset, holeY, shop.dowelX, shop.dowelRadius,
+                                   slideLow, std::max(slideHigh, slideLow), would.c_str());
             return plan;
         }
         slide = *found;
