@@ -4,6 +4,7 @@
 #include "check/CutSimulation.h"
 #include "pages/PageCheck.h"
 #include "support/BatchShop.h"
+#include "support/RandomLayout.h"
 #include "util/CText.h"
 
 #include <gtest/gtest.h>
@@ -70,33 +71,16 @@ TEST(BatchCheck, RandomLayoutsCheckClean)
 {
     std::mt19937 random(20261215);
     auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
-    const int boxCodes[] = {100, 101, 102, 103, 104, 201, 203, 210, 213, 220, 221, 223, 231, 234, 242, 243};
     int layouts = 0;
     for (int round = 0; round < 150; ++round) {
         BatchShop shop;
         shop.session.pages.box.material = pick(0, 2);
         for (Fixture& fixture : shop.session.stringer.fixtures)
             fixture.y = 6.0f;
-        std::vector<BatchRecord> layout;
-        double used = 6.0;
-        for (int n = pick(1, 4); n > 0; --n) {
-            const int rises = pick(1, 4);
-            BatchRecord r = pick(0, 2) == 0 ? Miter(pick(0, 2), rises, pick(0, 3))
-                                            : Box(boxCodes[pick(0, 15)], pick(0, 2), rises);
-            r.rise = 6.5f + pick(0, 8) * 0.125f;
-            r.run = 9.0f + pick(0, 16) * 0.125f;
-            r.stringerLength = static_cast<float>(rises * std::hypot(r.rise, r.run) + 12.0);
-            r.runFlag = pick(0, 5) == 0 ? kRunFlagSkip : kRunFlagRun;
-            if (used + r.stringerLength > 185.0)
-                break;
-            used += r.stringerLength;
-            layout.push_back(r);
-        }
+        const test::RandomLayout drawn = test::MakeRandomLayout(pick);
+        const std::vector<BatchRecord>& layout = drawn.records;
+        const std::string& description = drawn.description;
         const int fixture = pick(0, 2);
-        std::string description;
-        for (const BatchRecord& r : layout)
-            description += cformat("%s %d type %d rises %d flag %d; ", r.cutType == kBatchBox ? "box" : "miter",
-                                   r.bottomCut, r.stringerType, r.steps, r.runFlag);
         EXPECT_EQ(JoinedErrors(shop, layout, fixture), "") << description << "fixture " << fixture;
         ++layouts;
     }
@@ -111,7 +95,6 @@ TEST(BatchCheck, RandomLayoutsCutCleanOutOfTheirBoards)
 {
     std::mt19937 random(20270102);
     auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
-    const int boxCodes[] = {100, 101, 102, 103, 104, 201, 203, 210, 213, 220, 221, 223, 231, 234, 242, 243};
     int simulated = 0;
     int overlaps = 0;
     int staleLayouts = 0;
@@ -120,31 +103,15 @@ TEST(BatchCheck, RandomLayoutsCutCleanOutOfTheirBoards)
         shop.session.pages.box.material = pick(0, 2);
         for (Fixture& fixture : shop.session.stringer.fixtures)
             fixture.y = 6.0f;
-        std::vector<BatchRecord> layout;
-        double used = 6.0;
-        bool pair = false;
         const bool stale = round % 10 == 9;
-        for (int n = pick(1, 4); n > 0; --n) {
-            const int rises = pick(1, 4);
-            BatchRecord r = pick(0, 2) == 0 ? Miter(pick(0, 2), rises, pick(0, 3))
-                                            : Box(boxCodes[pick(0, 15)], pick(0, 2), rises);
-            r.rise = 6.5f + pick(0, 8) * 0.125f;
-            r.run = 9.0f + pick(0, 16) * 0.125f;
-            r.boardLength = 16.0f;
-            r.stringerLength = stale ? 0.0f : static_cast<float>(rises * std::hypot(r.rise, r.run) + 12.0);
-            if (used + rises * std::hypot(r.rise, r.run) + 12.0 > 185.0)
-                break;
-            used += rises * std::hypot(r.rise, r.run) + 12.0;
-            pair = pair || r.stringerType == 0;
-            layout.push_back(r);
-        }
+        const test::RandomLayout drawn =
+            test::MakeRandomLayout(pick, {.skips = false, .boardFeet = 16.0f, .staleLengths = stale});
+        const std::vector<BatchRecord>& layout = drawn.records;
+        const bool pair = drawn.pair;
         if (stale && layout.size() < 2)
             continue;
         const int fixture = pick(0, 2);
-        std::string description;
-        for (const BatchRecord& r : layout)
-            description += cformat("%s %d type %d rises %d; ", r.cutType == kBatchBox ? "box" : "miter", r.bottomCut,
-                                   r.stringerType, r.steps);
+        const std::string& description = drawn.description;
         const LayoutFiles files = GenerateLayout(shop.session, layout, fixture, shop.dir.path(), nullptr);
         std::string program;
         std::vector<JoinedSpan> spans;

@@ -417,6 +417,29 @@ TEST(BoardPlan, ALayoutThatWouldLeaveTheTableIsNeverOffered)
     EXPECT_FALSE(plan.offered());
 }
 
+TEST(BoardPlan, StringersThatWouldBeCutOverEachOtherAreNeverOffered)
+{
+    // Two stringers of eight rises whose records claim 10 in each (stale lengths): the
+    // plan puts both on one board, 10 in apart, and the second would be cut over the
+    // first. The program checks clean on the table; its cut out of the board finds it.
+    TempDir dir;
+    Session session;
+    ASSERT_TRUE(test::ReadExampleShop(dir, session));
+    const std::string record = ",1,EAST,0,16.000,LH,7.375,10.250,8,POINTS,CSFWN,0.000,0.000,10.000,0.000,"
+                               "0.000,1,MAPLE HOMES,L-12,NORTHWOOD,BASEMENT,*,*,*\n";
+    dir.write("job.csv", "STALE-1" + record + "STALE-2" + record);
+    BatchStore store;
+    ASSERT_NE(ReadJobFile(dir / "job.csv", store).result, 0);
+    BoardPlanOptions options;
+    options.fixture = 0;
+    options.boardFeet = {16};
+    const BoardPlan plan = PlanJobBoards(session, store, options);
+    EXPECT_TRUE(plan.refused.empty());
+    ASSERT_EQ(plan.faults.size(), 1u);
+    EXPECT_NE(plan.faults[0].find("overlap"), std::string::npos) << plan.faults[0];
+    EXPECT_FALSE(plan.offered());
+}
+
 TEST(BoardPlan, AStringerTheBatchCannotCutIsNeverOffered)
 {
     // A bottom cut that names no cut keeps the code 0: the batch generates nothing for it,

@@ -5,6 +5,7 @@
 #include "batch/BatchGenerate.h"
 #include "pages/PageCheck.h"
 #include "support/BatchShop.h"
+#include "support/RandomLayout.h"
 #include "translate/ControllerProfile.h"
 #include "translate/TranslateProof.h"
 #include "util/CText.h"
@@ -25,7 +26,6 @@ TEST(TranslateLayout, RandomLayoutsProveEqualForEveryProfile)
 {
     std::mt19937 random(31031);
     auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
-    const int boxCodes[] = {100, 101, 102, 103, 104, 201, 203, 210, 213, 220, 221, 223, 231, 234, 242, 243};
     std::vector<ControllerProfile> profiles;
     for (const char* name : {"linuxcnc", "mach", "grbl"}) {
         std::string problem;
@@ -37,26 +37,10 @@ TEST(TranslateLayout, RandomLayoutsProveEqualForEveryProfile)
         BatchShop shop(round % 2 ? "miter_right_then_left_box_drilled" : "run_skip_run_both_sides_board_16");
         for (Fixture& fixture : shop.session.stringer.fixtures)
             fixture.y = 6.0f;
-        std::vector<BatchRecord> layout;
-        double used = 6.0;
-        for (int n = pick(1, 4); n > 0; --n) {
-            const int rises = pick(1, 4);
-            BatchRecord r = pick(0, 2) == 0 ? Miter(pick(0, 2), rises, pick(0, 3))
-                                            : Box(boxCodes[pick(0, 15)], pick(0, 2), rises);
-            r.rise = 6.5f + pick(0, 8) * 0.125f;
-            r.run = 9.0f + pick(0, 16) * 0.125f;
-            r.stringerLength = static_cast<float>(rises * std::hypot(r.rise, r.run) + 12.0);
-            r.runFlag = pick(0, 5) == 0 ? kRunFlagSkip : kRunFlagRun;
-            if (used + r.stringerLength > 185.0)
-                break;
-            used += r.stringerLength;
-            layout.push_back(r);
-        }
+        const test::RandomLayout drawn = test::MakeRandomLayout(pick);
+        const std::vector<BatchRecord>& layout = drawn.records;
+        const std::string& description = drawn.description;
         const int fixture = pick(0, 2);
-        std::string description;
-        for (const BatchRecord& r : layout)
-            description += cformat("%s %d type %d rises %d flag %d; ", r.cutType == kBatchBox ? "box" : "miter",
-                                   r.bottomCut, r.stringerType, r.steps, r.runFlag);
         const LayoutFiles files = GenerateLayout(shop.session, layout, fixture, shop.dir.path(), nullptr);
         ASSERT_EQ(JoinLayoutProgram(shop.session, layout, files, shop.dir / "out.tap"), "") << description;
         const std::string program = shop.read(shop.dir / "out.tap");

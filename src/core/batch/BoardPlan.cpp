@@ -1,7 +1,11 @@
 #include "batch/BoardPlan.h"
 
+#include "batch/LayoutStock.h"
+#include "pages/PageCheck.h"
+
 #include "Session.h"
 #include "batch/BatchGenerate.h"
+#include "batch/LayoutStock.h"
 #include "gcode/ProgramFraming.h"
 #include "pages/PageCheck.h"
 #include "util/CText.h"
@@ -83,9 +87,9 @@ std::vector<std::string> checkLayouts(Session& session, const std::vector<PlanLa
     }
     const PageJobs pages = session.pages;
     const std::optional<CheckResult> check = session.check;
+    const std::optional<SimulationResult> simulation = session.simulation;
     {
         const PageJobsKept kept(session);
-        const CheckShop shop = SessionCheckShop(session);
         for (const PlanLayout& layout : layouts) {
             if (layout.kept)
                 continue;
@@ -108,23 +112,28 @@ std::vector<std::string> checkLayouts(Session& session, const std::vector<PlanLa
                 continue;
             }
             std::string program;
-            if (const std::string problem = JoinLayoutText(session, records, files, program); !problem.empty()) {
+            std::vector<JoinedSpan> spans;
+            if (const std::string problem = JoinLayoutText(session, records, files, program, &spans);
+                !problem.empty()) {
                 faults.push_back(cformat("Layout %d: %s", layout.layout, problem.c_str()));
                 continue;
             }
-            const CheckResult result = CheckProgram(program, shop);
+            // Played on the machine and cut out of its planned board (or a pair's two), as
+            // its Run would: a layout that leaves the table, cuts over itself or runs past
+            // its board is never offered.
+            const CheckResult& result =
+                SimulateSessionProgram(session, program, LayoutStock(session, records, spans, fixture));
             if (const CheckFinding* error = result.firstError()) {
                 faults.push_back(cformat("Layout %d: the program check found %d error%s; the first, line %d: %s",
                                          layout.layout, result.errors, result.errors == 1 ? "" : "s", error->line,
                                          error->message.c_str()));
                 continue;
             }
-            // The cut simulation's verdict on the same program (a layout that cuts over
-            // itself) joins the check here.
         }
     }
     session.pages = pages;
     session.check = check;
+    session.simulation = simulation;
     BeginPreview(session);
     return faults;
 }
