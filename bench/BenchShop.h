@@ -1,11 +1,15 @@
 #pragma once
 // What the benchmarks share: a scratch folder of this run's own, removed when the run
-// ends, and the example shop's settings read from a copy in it.
+// ends, the example shop's settings read from a copy in it, a page's operator who shows
+// nothing, and the box pair the simulation benchmarks cut.
 
 #include "Session.h"
+#include "pages/Operator.h"
+#include "stringers/box/BoxPageController.h"
 #include "settings/SettingsLifecycle.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -39,6 +43,43 @@ inline void OpenShop(Session& session)
                       fs::copy_options::overwrite_existing, ignored);
     ReadSettings(session, dir);
     session.recorder.setFile(dir / "sdraw.tmp");
+}
+
+// A page's operator who shows nothing and chooses no file; every yes-or-no question gets
+// the one answer given.
+class QuietOperator : public Operator {
+public:
+    explicit QuietOperator(bool yes = false) : m_yes(yes) {}
+    void message(std::string_view, Icon) override {}
+    bool askYesNo(std::string_view) override { return m_yes; }
+    std::optional<std::filesystem::path> chooseSaveFile(const FileDialog&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> chooseOpenFile(const FileDialog&) override { return std::nullopt; }
+    void focusField(FieldId) override {}
+    PasswordAnswer askPassword() override { return PasswordAnswer::Cancelled; }
+    void runSetupDialog() override {}
+    void runConfigurationDialog() override {}
+    void minimiseWindow() override {}
+    void closeApplication() override {}
+
+private:
+    bool m_yes;
+};
+
+// The box page's pair of rises on the BOTH SIDES fixture (7.375 rise, 10.25 run),
+// recomputed once.
+inline void RecomputeBoxPair(CBoxPageController& page, int rises)
+{
+    page.activate();
+    PageFields& f = page.fields();
+    f.select(FieldId::StringerType, 0);
+    page.listChanged(FieldId::StringerType);
+    f.select(FieldId::Fixture, 2);
+    page.listChanged(FieldId::Fixture);
+    f.setText(FieldId::Rises, std::to_string(rises));
+    f.setText(FieldId::RiseHeight, "7.375");
+    f.setText(FieldId::RoughCut, "10.25");
+    page.ReadLengths();
+    page.Recompute();
 }
 
 } // namespace torvelix::bench

@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace torvelix;
 
+using bench::QuietOperator;
 using bench::Scratch;
 
 void OpenShop(Session& session)
@@ -33,21 +34,6 @@ void OpenShop(Session& session)
     // a shop's do (the joined layout of 500 still runs past it, and past 10,000 inches).
     session.setup.tableH = 2000.0f;
 }
-
-// A page that asks nothing.
-class QuietOperator : public Operator {
-public:
-    void message(std::string_view, Icon) override {}
-    bool askYesNo(std::string_view) override { return false; }
-    std::optional<fs::path> chooseSaveFile(const FileDialog&) override { return std::nullopt; }
-    std::optional<fs::path> chooseOpenFile(const FileDialog&) override { return std::nullopt; }
-    void focusField(FieldId) override {}
-    PasswordAnswer askPassword() override { return PasswordAnswer::Cancelled; }
-    void runSetupDialog() override {}
-    void runConfigurationDialog() override {}
-    void minimiseWindow() override {}
-    void closeApplication() override {}
-};
 
 // The box page's program of rises: generated once, checked in the loop.
 std::string BoxProgram(Session& session, int rises)

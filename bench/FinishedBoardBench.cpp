@@ -18,39 +18,15 @@ namespace {
 
 using namespace torvelix;
 
-class Quiet : public Operator {
-public:
-    void message(std::string_view, Icon) override {}
-    bool askYesNo(std::string_view) override { return true; }
-    std::optional<std::filesystem::path> chooseSaveFile(const FileDialog&) override { return std::nullopt; }
-    std::optional<std::filesystem::path> chooseOpenFile(const FileDialog&) override { return std::nullopt; }
-    void focusField(FieldId) override {}
-    PasswordAnswer askPassword() override { return PasswordAnswer::Cancelled; }
-    void runSetupDialog() override {}
-    void runConfigurationDialog() override {}
-    void minimiseWindow() override {}
-    void closeApplication() override {}
-};
-
 // The simulation of a 20-rise box pair on the example shop's BOTH SIDES fixture.
 const SimulationResult& BoxPair()
 {
     static const SimulationResult result = [] {
         Session session;
         bench::OpenShop(session);
-        Quiet op;
+        bench::QuietOperator op(true);
         CBoxPageController page(session, op);
-        page.activate();
-        PageFields& f = page.fields();
-        f.select(FieldId::StringerType, 0);
-        page.listChanged(FieldId::StringerType);
-        f.select(FieldId::Fixture, 2);
-        page.listChanged(FieldId::Fixture);
-        f.setText(FieldId::Rises, "20");
-        f.setText(FieldId::RiseHeight, "7.375");
-        f.setText(FieldId::RoughCut, "10.250");
-        page.ReadLengths();
-        page.Recompute();
+        bench::RecomputeBoxPair(page, 20);
         return session.simulation.value_or(SimulationResult{});
     }();
     return result;

@@ -26,20 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace torvelix;
-
-class QuietOperator : public Operator {
-public:
-    void message(std::string_view, Icon) override {}
-    bool askYesNo(std::string_view) override { return false; }
-    std::optional<fs::path> chooseSaveFile(const FileDialog&) override { return std::nullopt; }
-    std::optional<fs::path> chooseOpenFile(const FileDialog&) override { return std::nullopt; }
-    void focusField(FieldId) override {}
-    PasswordAnswer askPassword() override { return PasswordAnswer::Cancelled; }
-    void runSetupDialog() override {}
-    void runConfigurationDialog() override {}
-    void minimiseWindow() override {}
-    void closeApplication() override {}
-};
+using bench::QuietOperator;
 
 void OpenShop(Session& session)
 {
@@ -56,17 +43,7 @@ struct BoxPair {
     explicit BoxPair(int rises)
     {
         OpenShop(session);
-        page.activate();
-        PageFields& f = page.fields();
-        f.select(FieldId::StringerType, 0);
-        page.listChanged(FieldId::StringerType);
-        f.select(FieldId::Fixture, 2);
-        page.listChanged(FieldId::Fixture);
-        f.setText(FieldId::Rises, std::to_string(rises));
-        f.setText(FieldId::RiseHeight, "7.375");
-        f.setText(FieldId::RoughCut, "10.25");
-        page.ReadLengths();
-        page.Recompute();
+        bench::RecomputeBoxPair(page, rises);
     }
 };
 

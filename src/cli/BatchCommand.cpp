@@ -166,22 +166,11 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     Session session;
     if (!loadSettings(session, dir, err))
         return 1;
-    const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
-    if (!profile)
-        return 2;
     // Another controller's program: the batch writes its own beside it, then it is translated.
+    std::optional<ControllerProfile> profile;
     std::optional<TranslatedRun> translated;
-    if (!profile->native) {
-        translated = PlanTranslatedRun(session, *profile, outputFile);
-        outputFile = translated->scratch;
-    }
-    if (outputFile) {
-        // The program goes where -o says, as if chosen in the save dialog.
-        session.setup.autorunPath.clear();
-    } else if (session.setup.autorunPath.empty()) {
-        err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
-        return 2;
-    }
+    if (const int code = ChooseProgramFile(dir, session, controllerName, outputFile, profile, translated, err))
+        return code;
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
     session.startProgram = startDetached;
@@ -190,14 +179,8 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     op.setForce(force);
     BatchPageController page(session, op);
     const JobFileResult read = ReadJobFile(*jobFile, session.batch.store);
-    for (const std::string& refused : read.refused)
-        err << refused << "\n";
-    if (read.result == 0) {
-        err << (read.message.empty() ? "Can't open input file." : read.message) << "\n";
-        if (!read.detail.empty())
-            err << read.detail << "\n";
+    if (!ReportJobFileRead(read, err))
         return 1;
-    }
     if (read.result == 2) {
         err << "This file does not contain stringer lengths.\n"
                "torvelix-cli lengths JOBFILE writes a copy with them.\n";
@@ -217,26 +200,25 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return 1;
     }
     page.selectLine(line);
-    const fs::path program = translated ? translated->target
-                             : outputFile ? *outputFile
-                                          : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    // The program's name: the controller's file is named by the Run (stringer.tap, or
+    // stringer2.tap while that one is busy), so it is asked for after it.
+    auto programPath = [&]() -> fs::path {
+        return translated ? translated->target
+               : outputFile ? *outputFile
+                            : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    };
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             PrintCheckRefusal(out, err, *session.check);
             if (reportFile)
-                WriteReport(*reportFile, session, program.string(), err);
+                WriteReport(*reportFile, session, programPath().string(), err);
         }
         return 1;
     }
     if (!translated)
-        out << "Program written: " << program.string() << "\n";
-    if (session.check)
-        PrintCheckLine(out, *session.check);
-    if (reportFile) {
-        PrintSimulationLine(out, session);
-        if (!WriteReport(*reportFile, session, program.string(), err))
-            return 1;
-    }
+        out << "Program written: " << programPath().string() << "\n";
+    if (!PrintWrittenCheck(out, err, session, reportFile, programPath().string()))
+        return 1;
     if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
         return 1;
     // The command line prints nothing itself: the shop's label program is started when
@@ -248,7 +230,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
                                          : " (not printed: print them from the Batch Process page)")
             << "\n";
     if (drawings.any()
-        && !WriteDrawingOutputs(LayoutDrawingSheet(session, layoutNumber - 1, page.fixture(), program.string()),
+        && !WriteDrawingOutputs(LayoutDrawingSheet(session, layoutNumber - 1, page.fixture(), programPath().string()),
                                 drawings, err))
         return 1;
     return 0;

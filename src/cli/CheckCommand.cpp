@@ -1,5 +1,6 @@
 #include "CheckCommand.h"
 
+#include "ShopAccess.h"
 #include "Session.h"
 #include "check/CheckReport.h"
 #include "check/SimulationReport.h"
@@ -75,6 +76,19 @@ bool WriteReport(const std::filesystem::path& file, const Session& session, cons
     return true;
 }
 
+bool PrintWrittenCheck(std::ostream& out, std::ostream& err, const Session& session,
+                       const std::optional<fs::path>& reportFile, const std::string& program)
+{
+    if (session.check)
+        PrintCheckLine(out, *session.check);
+    if (reportFile) {
+        PrintSimulationLine(out, session);
+        if (!WriteReport(*reportFile, session, program, err))
+            return false;
+    }
+    return true;
+}
+
 void PrintCheckLine(std::ostream& out, const CheckResult& result)
 {
     out << CheckStatusLine(result) << "\n";
@@ -122,11 +136,8 @@ int RunCheckCommand(const fs::path& dir, const std::vector<std::string>& options
         return 2;
     }
     Session session;
-    const SettingsLoad load = ReadSettings(session, dir);
-    if (!load.ok) {
-        err << load.message << "\n" << load.detail << "\n";
+    if (!ReadShopSettings(session, dir, err, false))
         return 2;
-    }
     // Never blocks on a FIFO, never reads a device or a huge file without end.
     const TextFileRead read = ReadTextFile(*file, kMaxCheckedProgramBytes);
     if (!read.ok()) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ void PrintSimulationLine(std::ostream& out, const Session& session);
 // program names the program. False, said on err, when it cannot be written.
 bool WriteReport(const std::filesystem::path& file, const Session& session, const std::string& program,
                  std::ostream& err);
+
+// After a written program: its check line and, with a report file, the simulation's line
+// and the report written. False when the report cannot be written.
+bool PrintWrittenCheck(std::ostream& out, std::ostream& err, const Session& session,
+                       const std::optional<std::filesystem::path>& reportFile, const std::string& program);
 
 // "check FILE.tap [--board X,Y,W,L,T]... [--json]" in dir: 0 no errors, 1 errors, 2 usage or an unreadable file.
 int RunCheckCommand(const std::filesystem::path& dir, const std::vector<std::string>& options, std::ostream& out,

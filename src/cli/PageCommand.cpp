@@ -233,15 +233,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     }
 
     Session session;
-    const SettingsLoad load = ReadSettings(session, dir);
-    if (!load.ok) {
-        err << load.message << "\n" << load.detail << "\n";
-        return 1;
-    }
-    // A program is not cut from settings other than those the files say.
-    for (const std::string& refused : load.refused)
-        err << refused << "\n";
-    if (!load.refused.empty())
+    if (!ReadShopSettings(session, dir, err))
         return 1;
     if (settingsRequest.any() && (drawings.any() || reportFile)) {
         // The drawing sheet and the report show one board position: a two-setting
@@ -250,50 +242,18 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
                "--pdf and --report\n";
         return 2;
     }
-    const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
-    if (!profile)
-        return 2;
-    if (settingsRequest.any() && !profile->native) {
-        // The two settings are planned and proven on the shop's own program; another
-        // controller's translation of each setting is not made yet, so none is written.
-        err << "torvelix-cli: --setting and --settings write the native controller's programs only: "
-               "give --controller native\n";
-        return 2;
-    }
     // Another controller's program: the page writes its own beside it, then it is translated.
+    std::optional<ControllerProfile> profile;
     std::optional<TranslatedRun> translated;
     // The shop's one writer at a time: a setting written without -o writes the
     // controller's program and job list.
     const bool settingWritesShop = settingsRequest.any() && !settingsRequest.planOnly && !outputFile;
     if (settingsRequest.any()) {
-        // The page's Run writes its one-setting program into a scratch file; the settings
-        // are planned from it and written where the Run would have written.
-        settingsRequest.outputFile = outputFile;
-        settingsRequest.autorunPath = session.setup.autorunPath;
-        if (!outputFile && session.setup.autorunPath.empty() && !settingsRequest.planOnly) {
-            err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
-            return 2;
-        }
-        settingsRequest.scratch = ScratchProgramFile();
-        if (settingsRequest.scratch.empty()) {
-            err << "torvelix-cli: no scratch file for the one-setting program\n";
-            return 1;
-        }
-        outputFile = settingsRequest.scratch;
+        if (const int code = PrepareTwoSettings(dir, session, controllerName, outputFile, settingsRequest, err))
+            return code;
         force = true;
-        session.setup.autorunPath.clear();
-    } else {
-        if (!profile->native) {
-            translated = PlanTranslatedRun(session, *profile, outputFile);
-            outputFile = translated->scratch;
-        }
-        if (outputFile) {
-            // The program goes where -o says, as if chosen in the save dialog.
-            session.setup.autorunPath.clear();
-        } else if (session.setup.autorunPath.empty()) {
-            err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
-            return 2;
-        }
+    } else if (const int code = ChooseProgramFile(dir, session, controllerName, outputFile, profile, translated, err)) {
+        return code;
     }
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
@@ -356,33 +316,32 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         return 1;
     if (settingsRequest.any())
         return RunInTwoSettings(session, page, op, settingsRequest, out, err);
-    const fs::path program = translated ? translated->target
-                             : outputFile ? *outputFile
-                                          : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    // The program's name: the controller's file is named by the Run (stringer.tap, or
+    // stringer2.tap while that one is busy), so it is asked for after it.
+    auto programPath = [&]() -> fs::path {
+        return translated ? translated->target
+               : outputFile ? *outputFile
+                            : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    };
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
             PrintCheckRefusal(out, err, *session.check);
             // The report says why nothing was written.
             if (reportFile)
-                WriteReport(*reportFile, session, program.string(), err);
+                WriteReport(*reportFile, session, programPath().string(), err);
         }
         return 1;
     }
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
-    if (session.check)
-        PrintCheckLine(out, *session.check);
-    if (reportFile) {
-        PrintSimulationLine(out, session);
-        if (!WriteReport(*reportFile, session, program.string(), err))
-            return 1;
-    }
+    if (!PrintWrittenCheck(out, err, session, reportFile, programPath().string()))
+        return 1;
     if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
         return 1;
     // The code profile's verdict is advice: the program is written all the same.
     WarnJobVerdict(session, page.pageIndex(), page.job(), err);
     if (drawings.any()) {
-        if (!WriteDrawingOutputs(PageDrawingSheet(page, program.string()), drawings, err))
+        if (!WriteDrawingOutputs(PageDrawingSheet(page, programPath().string()), drawings, err))
             return 1;
     }
     return 0;

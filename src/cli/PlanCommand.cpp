@@ -1,6 +1,7 @@
 #include "PlanCommand.h"
 
 #include "CommandLine.h"
+#include "ShopAccess.h"
 #include "Session.h"
 #include "batch/BoardPlan.h"
 #include "batch/CutList.h"
@@ -149,27 +150,14 @@ int RunPlanCommand(const fs::path& dir, const std::vector<std::string>& args, st
     }
 
     Session session;
-    const SettingsLoad load = ReadSettings(session, dir);
-    if (!load.ok) {
-        err << load.message << "\n" << load.detail << "\n";
-        return 1;
-    }
-    for (const std::string& refused : load.refused)
-        err << refused << "\n";
-    if (!load.refused.empty())
+    if (!ReadShopSettings(session, dir, err))
         return 1;
     session.recorder.keepInMemory();
 
     BatchStore store;
     const JobFileResult read = ReadJobFile(*jobFile, store);
-    for (const std::string& refused : read.refused)
-        err << refused << "\n";
-    if (read.result == 0) {
-        err << (read.message.empty() ? "Can't open input file." : read.message) << "\n";
-        if (!read.detail.empty())
-            err << read.detail << "\n";
+    if (!ReportJobFileRead(read, err))
         return 1;
-    }
     // A record left out for a value beyond its range would be lost from the plan.
     if (!read.refused.empty())
         return 1;

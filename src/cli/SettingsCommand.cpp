@@ -3,6 +3,8 @@
 #include "CheckCommand.h"
 #include "CliOperator.h"
 #include "Session.h"
+#include "TranslateCommand.h"
+#include "translate/ControllerProfile.h"
 #include "check/CheckReport.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
@@ -29,6 +31,36 @@ fs::path ScratchProgramFile()
         return {};
     ::close(fd);
     return pattern;
+}
+
+int PrepareTwoSettings(const fs::path& dir, Session& session, const std::optional<std::string>& controllerName,
+                       std::optional<fs::path>& outputFile, TwoSettingsRequest& request, std::ostream& err)
+{
+    const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
+    if (!profile)
+        return 2;
+    if (!profile->native) {
+        // Another controller's translation of each setting is not made yet, so none is written.
+        err << "torvelix-cli: --setting and --settings write the native controller's programs only: "
+               "give --controller native\n";
+        return 2;
+    }
+    // The page's Run writes its one-setting program into a scratch file; the settings
+    // are planned from it and written where the Run would have written.
+    request.outputFile = outputFile;
+    request.autorunPath = session.setup.autorunPath;
+    if (!outputFile && session.setup.autorunPath.empty() && !request.planOnly) {
+        err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
+        return 2;
+    }
+    request.scratch = ScratchProgramFile();
+    if (request.scratch.empty()) {
+        err << "torvelix-cli: no scratch file for the one-setting program\n";
+        return 1;
+    }
+    outputFile = request.scratch;
+    session.setup.autorunPath.clear();
+    return 0;
 }
 
 int RunInTwoSettings(Session& session, StairPageController& page, CliOperator& op, const TwoSettingsRequest& request,

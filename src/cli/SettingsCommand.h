@@ -23,6 +23,15 @@ struct TwoSettingsRequest {
     bool any() const { return setting != 0 || planOnly; }
 };
 
+// Readies a two-setting run before the page is made: the controller must be the native one
+// (each setting is planned and proven on the shop's own program), the one-setting program
+// goes into a scratch file (outputFile becomes it) and request learns where the chosen
+// setting is written. 0 when the run may go on, else its exit code, the problem on err.
+int PrepareTwoSettings(const std::filesystem::path& dir, Session& session,
+                       const std::optional<std::string>& controllerName,
+                       std::optional<std::filesystem::path>& outputFile, TwoSettingsRequest& request,
+                       std::ostream& err);
+
 // A private scratch file for the one-setting program; empty when none could be made.
 std::filesystem::path ScratchProgramFile();
 

@@ -1,5 +1,8 @@
 #include "ShopAccess.h"
 
+#include "Session.h"
+#include "batch/BatchJobFile.h"
+#include "settings/SettingsLifecycle.h"
 #include "util/FileCommit.h"
 
 #include <cstdlib>
@@ -37,6 +40,33 @@ bool InShopFolder(const fs::path& dir, const fs::path& path)
     fs::path parent = fs::absolute(path, error).parent_path();
     parent = fs::weakly_canonical(parent, error);
     return parent == folder;
+}
+
+bool ReadShopSettings(Session& session, const fs::path& dir, std::ostream& err, bool refuseValues)
+{
+    const SettingsLoad load = ReadSettings(session, dir);
+    if (!load.ok) {
+        err << load.message << "\n" << load.detail << "\n";
+        return false;
+    }
+    if (!refuseValues)
+        return true;
+    for (const std::string& refused : load.refused)
+        err << refused << "\n";
+    return load.refused.empty();
+}
+
+bool ReportJobFileRead(const JobFileResult& read, std::ostream& err)
+{
+    for (const std::string& refused : read.refused)
+        err << refused << "\n";
+    if (read.result == 0) {
+        err << (read.message.empty() ? "Can't open input file." : read.message) << "\n";
+        if (!read.detail.empty())
+            err << read.detail << "\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace torvelix

@@ -1,5 +1,6 @@
 #include "TranslateCommand.h"
 
+#include "ShopAccess.h"
 #include "Session.h"
 #include "pages/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
@@ -43,11 +44,8 @@ int RunTranslateCommand(const fs::path& dir, const std::vector<std::string>& opt
         return 2;
     }
     Session session;
-    const SettingsLoad load = ReadSettings(session, dir);
-    if (!load.ok) {
-        err << load.message << "\n" << load.detail << "\n";
+    if (!ReadShopSettings(session, dir, err, false))
         return 2;
-    }
     std::string problem;
     std::string name = *controller;
     for (char& c : name)
@@ -119,8 +117,31 @@ TranslatedRun PlanTranslatedRun(const Session& session, const ControllerProfile&
     // needs is its own.)
     run.target = outputFile ? *outputFile : fs::path(session.setup.controllerPath) / ("stringer" + profile.extension);
     run.scratch = run.target;
-    run.scratch.replace_filename("." + run.target.filename().string() + ".native");
+    // Named as every temporary file of this program is: a killed run's is swept at a start.
+    run.scratch.replace_filename("." + run.target.filename().string() + ".native" + std::string(kTemporarySuffix));
     return run;
+}
+
+int ChooseProgramFile(const fs::path& dir, Session& session, const std::optional<std::string>& controllerName,
+                      std::optional<fs::path>& outputFile, std::optional<ControllerProfile>& profile,
+                      std::optional<TranslatedRun>& translated, std::ostream& err)
+{
+    profile = ChosenController(dir, session, controllerName, err);
+    if (!profile)
+        return 2;
+    // Another controller's program: the run writes its own beside it, then it is translated.
+    if (!profile->native) {
+        translated = PlanTranslatedRun(session, *profile, outputFile);
+        outputFile = translated->scratch;
+    }
+    if (outputFile) {
+        // The program goes where -o says, as if chosen in the save dialog.
+        session.setup.autorunPath.clear();
+    } else if (session.setup.autorunPath.empty()) {
+        err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
+        return 2;
+    }
+    return 0;
 }
 
 bool FinishTranslatedRun(const Session& session, const ControllerProfile& profile, const TranslatedRun& run,

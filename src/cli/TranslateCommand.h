@@ -30,6 +30,17 @@ struct TranslatedRun {
 TranslatedRun PlanTranslatedRun(const Session& session, const ControllerProfile& profile,
                                 const std::optional<std::filesystem::path>& outputFile);
 
+// The program file of a page command's or batch's run: the controller chosen (see
+// ChosenController) into profile; for another controller's, the native program planned
+// into a scratch file beside the target (translated; outputFile becomes the scratch).
+// With outputFile the program goes there, as if chosen in the save dialog; without it the
+// shop's AUTORUNPATH must be set. 0 when the run may go on, else its exit code, the
+// problem said on err.
+int ChooseProgramFile(const std::filesystem::path& dir, Session& session,
+                      const std::optional<std::string>& controllerName,
+                      std::optional<std::filesystem::path>& outputFile, std::optional<ControllerProfile>& profile,
+                      std::optional<TranslatedRun>& translated, std::ostream& err);
+
 // Translates the scratch program into the target and removes the scratch; false (said on
 // err, nothing written) when the translation is refused.
 bool FinishTranslatedRun(const Session& session, const ControllerProfile& profile, const TranslatedRun& run,

@@ -1,4 +1,5 @@
 #include "CutSheetPainter.h"
+#include "SheetApplication.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -190,19 +191,8 @@ bool PrintCutSheet(QPagedPaintDevice& device, const CutSheet& sheet)
 
 QString WriteCutSheetPdf(const CutSheet& sheet, const std::filesystem::path& path)
 {
-    // Fonts need a GUI application; the command line has none of its own.
-    std::unique_ptr<QGuiApplication> app;
-    if (!QGuiApplication::instance()) {
-        static int argc = 3;
-        static char arg0[] = "torvelix-cli";
-        static char arg1[] = "-platform";
-        static char arg2[] = "offscreen";
-        static char* argv[] = {arg0, arg1, arg2, nullptr};
-        // Qt takes the user's locale for the C library; numbers stay as "C" writes them.
-        const std::string locale = std::setlocale(LC_ALL, nullptr);
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        std::setlocale(LC_ALL, locale.c_str());
-    }
+    static SheetArguments arguments;
+    const std::unique_ptr<QGuiApplication> app = SheetApplication(arguments);
     QSaveFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

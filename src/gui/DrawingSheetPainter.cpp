@@ -1,4 +1,5 @@
 #include "DrawingSheetPainter.h"
+#include "SheetApplication.h"
 
 #include "util/TextFile.h"
 
@@ -308,19 +309,8 @@ bool PrintDrawingSheets(QPagedPaintDevice& device, const std::vector<DrawingShee
 
 QString WriteDrawingPdf(const std::vector<DrawingSheet>& sheets, const std::filesystem::path& path)
 {
-    // Fonts need a GUI application; the command line has none of its own.
-    std::unique_ptr<QGuiApplication> app;
-    if (!QGuiApplication::instance()) {
-        static int argc = 3;
-        static char arg0[] = "torvelix-cli";
-        static char arg1[] = "-platform";
-        static char arg2[] = "offscreen";
-        static char* argv[] = {arg0, arg1, arg2, nullptr};
-        // Qt takes the user's locale for the C library; numbers stay as "C" writes them.
-        const std::string locale = std::setlocale(LC_ALL, nullptr);
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        std::setlocale(LC_ALL, locale.c_str());
-    }
+    static SheetArguments arguments;
+    const std::unique_ptr<QGuiApplication> app = SheetApplication(arguments);
     // Drawn in memory, then written as every drawing is: beside the target and put in
     // its place whole, a FIFO or a device in its place refused, every error with its
     // reason.

@@ -111,6 +111,19 @@ TEST(BatchCommand, ExampleJobFileHasItsLengths)
     EXPECT_EQ(shop.read("jobs_Lengths.csv"), shop.read("jobs.csv"));
 }
 
+// Without -o the example shop's run writes the controller's stringer.tap, and says so by
+// that name (the name the Run gives it, not the folder alone).
+TEST(BatchCommand, ExampleLayoutNamesTheControllersProgram)
+{
+    TempDir shop;
+    for (const char* name : {"setup.ini", "stringer.ini", "jobs.csv"})
+        fs::copy_file(fs::path(TORVELIX_EXAMPLES_DIR) / "shop" / name, shop / name);
+    const CliRun run = Cli({"--dir", shop.path().string(), "batch", (shop / "jobs.csv").string(), "--layout", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("Program written: " + (shop / "stringer.tap").string() + "\n", 0), 0u) << run.out;
+    EXPECT_TRUE(fs::exists(shop / "stringer.tap"));
+}
+
 // A layout that would cut nothing, or cut its stringers over each other, is refused
 // before anything is written, with the operator's words and exit status 1.
 TEST(BatchCommand, RefusesLayoutsThatCutNothingOrOverEachOther)

@@ -254,6 +254,8 @@ TEST(ReportCommand, APairsReportCarriesEachBoard)
     const CliRun run = Cli(PairArgs(shop, "2", shop / "r.json"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\nCut: 2 boards, "), std::string::npos) << run.out;
+    // The measure in the window's words, never closer than a thousandth.
+    EXPECT_NE(run.out.find("; 14 steps within 0.001 in of the stair\n"), std::string::npos) << run.out;
     const nlohmann::json report = ReadReport(shop / "r.json");
     EXPECT_TRUE(report["findings"].is_array());
     EXPECT_GT(report["figures"]["runTimeSeconds"].get<double>(), 0.0);

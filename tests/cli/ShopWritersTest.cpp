@@ -37,16 +37,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::Cli;
 using test::CliRun;
+using test::CopyShop;
 using test::TempDir;
 
 const fs::path kBatchCase = fs::path(TORVELIX_GOLDEN_DIR) / "batch" / "run_skip_run_both_sides_board_16";
 const fs::path kOpenCase = fs::path(TORVELIX_GOLDEN_DIR) / "open" / "both_reg_reg_12_rises_two_passes";
-
-void CopySettings(const fs::path& from, const TempDir& to)
-{
-    fs::copy_file(from / "setup.ini", to / "setup.ini");
-    fs::copy_file(from / "stringer.ini", to / "stringer.ini");
-}
 
 // The lines of text, each with its line end.
 std::vector<std::string> Lines(const std::string& text)
@@ -106,7 +101,7 @@ void ExpectKept(const std::string& text, const char* after)
 TEST(JobFileLines, KeptThroughARunAnEditAndALengthsRun)
 {
     TempDir shop;
-    CopySettings(kBatchCase, shop);
+    CopyShop(kBatchCase, shop);
     shop.write("job.csv", HostileJobFile());
 
     // A run of layout 1 marks its record Finished and keeps every other line.
@@ -157,7 +152,7 @@ TEST(JobFileLines, KeptThroughARunAnEditAndALengthsRun)
 TEST(JobFileLines, AFileChangedSinceItWasReadIsReadAgainNotOverwritten)
 {
     TempDir shop;
-    CopySettings(kBatchCase, shop);
+    CopyShop(kBatchCase, shop);
     const std::string two = "TWO,2,R,0,12,PAIR,7.5,10,2,POINTS,STD,*,*,30,*,*,1,C,L,S,X,*,N,M\r\n";
     shop.write("job.csv", kRecord + two);
     for (const bool yes : {false, true}) {
@@ -202,7 +197,7 @@ TEST(JobFileLines, AFileChangedSinceItWasReadIsReadAgainNotOverwritten)
 TEST(JobFileLines, ABatchRunRemovesTheProgramFilesOfEarlierRuns)
 {
     TempDir shop;
-    CopySettings(kBatchCase, shop);
+    CopyShop(kBatchCase, shop);
     shop.write("job.csv", kRecord);
     const std::vector<std::string> earlier = {"str7.tap", "acut5.tap", "bcutb3.tap", "tcut12.tap", "mcut0.tap"};
     const std::vector<std::string> others = {"str.tap", "stringer.tap", "acut5.tap.txt", "notes.tap", "str7a.tap"};
@@ -272,7 +267,7 @@ std::string RandomWait(std::mt19937& random)
 TEST(ShopWriters, ACommandWaitsForTheShopOrNamesItsHolder)
 {
     TempDir shop;
-    CopySettings(kBatchCase, shop);
+    CopyShop(kBatchCase, shop);
     fs::copy_file(kBatchCase / "job.csv", shop / "job.csv");
     const std::string job = shop.read("job.csv");
     ShopLock window;
@@ -306,7 +301,7 @@ TEST(ShopWriters, TwoBatchRunsOnOneJobFileLoseNoFinishedMark)
     std::chrono::steady_clock::duration whole{};
     {
         TempDir shop;
-        CopySettings(kBatchCase, shop);
+        CopyShop(kBatchCase, shop);
         shop.write("job.csv", "ONE,1" + record + "TWO,2" + record);
         const auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(Wait(Spawn({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1"},
@@ -318,7 +313,7 @@ TEST(ShopWriters, TwoBatchRunsOnOneJobFileLoseNoFinishedMark)
     for (int trial = 0; trial < 50; ++trial) {
         SCOPED_TRACE(trial);
         TempDir shop;
-        CopySettings(kBatchCase, shop);
+        CopyShop(kBatchCase, shop);
         shop.write("job.csv", "ONE,1" + record + "TWO,2" + record);
         Spawned runs[2];
         for (int layout = 1; layout <= 2; ++layout) {
@@ -357,7 +352,7 @@ TEST(ShopWriters, TwoBatchRunsOnOneJobFileLoseNoFinishedMark)
 TEST(ShopWriters, TwoPageRunsLeaveAJobListThatNamesTheirProgram)
 {
     TempDir shop;
-    CopySettings(kOpenCase, shop);
+    CopyShop(kOpenCase, shop);
     const std::string base = test::ReadGoldenArgs(kOpenCase);
     // Each process's job: its rises and its stringers to cut, and the program it writes.
     struct Job {
@@ -413,7 +408,7 @@ TEST(ShopWriters, TwoPageRunsLeaveAJobListThatNamesTheirProgram)
 TEST(ShopWriters, KilledBatchRunsLeaveTheirFilesAllOldOrAllNew)
 {
     TempDir shop;
-    CopySettings(kBatchCase, shop);
+    CopyShop(kBatchCase, shop);
     {
         std::ofstream setup(shop / "setup.ini", std::ios::app);
         setup << "PRINTLABELS=1\r\nCONTROLLERPATH=" << shop.path().string() << "\r\nAUTORUNPATH="

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 
 namespace torvelix {
@@ -266,6 +267,27 @@ TEST_F(OpenRun, ChosenFileGetsNoJobList)
     EXPECT_TRUE(dialog.askBeforeReplacing);
     EXPECT_TRUE(fs::exists(dir / "mine.tap"));
     EXPECT_FALSE(fs::exists(dir / "jobs.tap"));
+}
+
+// A program that cannot be generated for its check (no scratch file in the shop folder,
+// nor in the temporary folder) is not written unchecked: the Run says so and stops.
+TEST_F(OpenRun, AProgramThatCannotBeCheckedIsNotWritten)
+{
+    session.setup.autorunPath.clear();
+    session.startDirectory = dir / "gone";
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string keptTmp = tmp ? tmp : "";
+    setenv("TMPDIR", (dir / "gone-too").c_str(), 1);
+    op.saveAnswers.push_back(dir / "mine.tap");
+    const bool ran = page.run();
+    if (tmp)
+        setenv("TMPDIR", keptTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(op.messages, std::vector<std::string>{kUncheckedProgramMessage});
+    EXPECT_FALSE(fs::exists(dir / "mine.tap"));
+    EXPECT_TRUE(op.saveDialogs.empty());
 }
 
 TEST_F(OpenRun, CancelWritesNothingAndTheWindowStays)

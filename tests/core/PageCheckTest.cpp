@@ -5,6 +5,7 @@
 #include "stringers/miterrise/MiterRisePageController.h"
 #include "stringers/open/OpenPageController.h"
 #include "stringers/openrise/OpenRisePageController.h"
+#include "support/RandomPageJob.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
@@ -44,33 +45,13 @@ TEST(PageCheck, RandomJobsOfEveryKindCheckClean)
             fixture.y = 6.0f;
         session.recorder.setFile(dir / "sdraw.tmp");
         RecordingOperator op;
-        std::unique_ptr<StairPageController> page;
         const int kind = round % 4;
-        switch (kind) {
-        case 0: page = std::make_unique<COpenPageController>(session, op); break;
-        case 1: page = std::make_unique<CBoxPageController>(session, op); break;
-        case 2: page = std::make_unique<CMiterRisePageController>(session, op); break;
-        default: page = std::make_unique<COpenRisePageController>(session, op); break;
-        }
+        std::unique_ptr<StairPageController> page = test::MakeStairPage(kind, session, op);
         page->activate();
-        PageFields& f = page->fields();
-        auto choose = [&](FieldId id) {
-            const int count = static_cast<int>(f[id].items.size());
-            if (count > 0) {
-                f.select(id, pick(0, count - 1));
-                page->listChanged(id);
-            }
-        };
-        for (FieldId id : {FieldId::StringerType, FieldId::Fixture, FieldId::Material, FieldId::TopCut,
-                           FieldId::BottomCut})
-            choose(id);
-        const double rise = 6.5 + pick(0, 12) * 0.125;
-        const double run = 9.0 + pick(0, 24) * 0.125;
-        // The stringer and its cut-offs within the table's 192 inches.
-        const int rises = pick(1, static_cast<int>(150.0 / std::hypot(rise, run)));
-        f.setText(FieldId::Rises, std::to_string(rises));
-        f.setText(FieldId::RiseHeight, cformat("%.3f", rise));
-        f.setText(FieldId::RoughCut, cformat("%.3f", run));
+        const test::RandomPageJob drawn = test::FillRandomPageJob(*page, pick);
+        const double rise = drawn.rise;
+        const double run = drawn.run;
+        const int rises = drawn.rises;
         page->ReadLengths();
         page->Recompute();
         const std::string job = cformat("kind %d rises %d rise %.3f run %.3f type %d fixture %d material %d top %d "

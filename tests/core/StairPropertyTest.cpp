@@ -12,6 +12,7 @@
 #include "stringers/open/OpenStringer.h"
 #include "stringers/openrise/OpenRisePageController.h"
 #include "support/ExampleShop.h"
+#include "support/RandomPageJob.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
@@ -32,16 +33,6 @@ namespace {
 using test::RecordingOperator;
 using test::TempDir;
 
-std::unique_ptr<StairPageController> pageOf(int kind, Session& session, RecordingOperator& op)
-{
-    switch (kind) {
-    case 0: return std::make_unique<COpenPageController>(session, op);
-    case 1: return std::make_unique<CBoxPageController>(session, op);
-    case 2: return std::make_unique<CMiterRisePageController>(session, op);
-    default: return std::make_unique<COpenRisePageController>(session, op);
-    }
-}
-
 // Random jobs of every page and every list entry (box in each of its cut types), on the
 // example shop's fixtures: every finished stair the simulation leaves measures its job
 // within 0.002 in, figure by figure, and the measure reports no error.
@@ -61,25 +52,12 @@ TEST(StairProperty, RandomJobsOfEveryKindMeasureTheirJob)
         if (kind == 1)
             session.stringer.boxPage.cutType = pick(kCutStep, kCutContinuousCentre);
         RecordingOperator op;
-        std::unique_ptr<StairPageController> page = pageOf(kind, session, op);
+        std::unique_ptr<StairPageController> page = test::MakeStairPage(kind, session, op);
         page->activate();
+        const test::RandomPageJob drawn = test::FillRandomPageJob(*page, pick);
+        const double rise = drawn.rise;
+        const double run = drawn.run;
         PageFields& f = page->fields();
-        auto choose = [&](FieldId id) {
-            const int count = static_cast<int>(f[id].items.size());
-            if (count > 0) {
-                f.select(id, pick(0, count - 1));
-                page->listChanged(id);
-            }
-        };
-        for (FieldId id : {FieldId::StringerType, FieldId::Fixture, FieldId::Material, FieldId::TopCut,
-                           FieldId::BottomCut})
-            choose(id);
-        const double rise = 6.5 + pick(0, 12) * 0.125;
-        const double run = 9.0 + pick(0, 24) * 0.125;
-        const int rises = pick(1, static_cast<int>(150.0 / std::hypot(rise, run)));
-        f.setText(FieldId::Rises, std::to_string(rises));
-        f.setText(FieldId::RiseHeight, cformat("%.3f", rise));
-        f.setText(FieldId::RoughCut, cformat("%.3f", run));
         f.setText(FieldId::BottomAllowance, cformat("%.3f", pick(0, 8) * 0.125));
         f.setText(FieldId::TopAllowance, cformat("%.3f", pick(0, 8) * 0.125));
         page->ReadLengths();
@@ -214,7 +192,7 @@ PageProgram pageProgram(int kind, int rises, int stringerType, int fixture)
     EXPECT_TRUE(test::ReadExampleShop(dir, session));
     session.recorder.setFile(dir / "sdraw.tmp");
     RecordingOperator op;
-    std::unique_ptr<StairPageController> page = pageOf(kind, session, op);
+    std::unique_ptr<StairPageController> page = test::MakeStairPage(kind, session, op);
     page->activate();
     PageFields& f = page->fields();
     f.select(FieldId::StringerType, stringerType);
@@ -294,7 +272,7 @@ TEST(StairProperty, TheOpenRiseStepBitLargerThanItsLayoutIsAWarning)
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     session.recorder.setFile(dir / "sdraw.tmp");
     RecordingOperator op;
-    std::unique_ptr<StairPageController> page = pageOf(3, session, op);
+    std::unique_ptr<StairPageController> page = test::MakeStairPage(3, session, op);
     page->activate();
     PageFields& f = page->fields();
     f.select(FieldId::StringerType, 2);

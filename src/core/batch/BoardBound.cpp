@@ -24,6 +24,35 @@ struct Type {
     int demand = 0;
 };
 
+// Stringers alike (one length, a pair or not) are one type with its demand; typeOfItem,
+// when given, gets each stringer's type in turn.
+std::vector<Type> groupTypes(const std::vector<double>& lengths, const std::vector<char>& pairs,
+                             std::vector<int>* typeOfItem = nullptr)
+{
+    std::map<std::pair<double, bool>, int> typeOf;
+    std::vector<Type> types;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const auto key = std::make_pair(lengths[i], pairs[i] != 0);
+        auto [at, added] = typeOf.emplace(key, static_cast<int>(types.size()));
+        if (added)
+            types.push_back({lengths[i], pairs[i] != 0, 0});
+        ++types[static_cast<size_t>(at->second)].demand;
+        if (typeOfItem)
+            typeOfItem->push_back(at->second);
+    }
+    return types;
+}
+
+// The cost of the cheapest board that holds a layout of the given length; -1 when none does.
+double cheapestBoard(const std::vector<BoardChoice>& choices, double length)
+{
+    double cost = -1.0;
+    for (const BoardChoice& choice : choices)
+        if (choice.capacity + 1e-6 >= length && (cost < 0.0 || choice.cost < cost))
+            cost = choice.cost;
+    return cost;
+}
+
 // The most valuable set of stringers (each a copy of its type) within capacity inches:
 // depth first, the densest first, cut by the fractional fill of what is left.
 class Knapsack {
@@ -122,24 +151,10 @@ double LayoutLpBound(const std::vector<double>& lengths, const std::vector<char>
     if (lengths.empty() || choices.empty())
         return 0.0;
     // Stringers alike are one type with its demand.
-    std::map<std::pair<double, bool>, int> typeOf;
-    std::vector<Type> types;
-    for (size_t i = 0; i < lengths.size(); ++i) {
-        const auto key = std::make_pair(lengths[i], pairs[i] != 0);
-        auto [at, added] = typeOf.emplace(key, static_cast<int>(types.size()));
-        if (added)
-            types.push_back({lengths[i], pairs[i] != 0, 0});
-        ++types[static_cast<size_t>(at->second)].demand;
-    }
+    std::vector<Type> types = groupTypes(lengths, pairs);
 
     // The cheapest board that holds a layout of the given length, and its cost.
-    auto cheapest = [&](double length) {
-        double cost = -1.0;
-        for (const BoardChoice& choice : choices)
-            if (choice.capacity + 1e-6 >= length && (cost < 0.0 || choice.cost < cost))
-                cost = choice.cost;
-        return cost;
-    };
+    auto cheapest = [&](double length) { return cheapestBoard(choices, length); };
 
     const std::unique_ptr<glp_prob, ProblemDeleter> lp(glp_create_prob());
     glp_set_obj_dir(lp.get(), GLP_MIN);
@@ -228,17 +243,8 @@ std::optional<LayoutSolution> SolveLayoutsExactly(const std::vector<double>& len
 {
     if (lengths.empty() || choices.empty())
         return std::nullopt;
-    std::map<std::pair<double, bool>, int> typeOf;
-    std::vector<Type> types;
     std::vector<int> typeOfItem;
-    for (size_t i = 0; i < lengths.size(); ++i) {
-        const auto key = std::make_pair(lengths[i], pairs[i] != 0);
-        auto [at, added] = typeOf.emplace(key, static_cast<int>(types.size()));
-        if (added)
-            types.push_back({lengths[i], pairs[i] != 0, 0});
-        ++types[static_cast<size_t>(at->second)].demand;
-        typeOfItem.push_back(at->second);
-    }
+    std::vector<Type> types = groupTypes(lengths, pairs, &typeOfItem);
     double maxCapacity = 0.0;
     double step = 0.0; // the least cost: ties on cost are broken by boards below it
     for (const BoardChoice& choice : choices) {
@@ -246,13 +252,7 @@ std::optional<LayoutSolution> SolveLayoutsExactly(const std::vector<double>& len
         if (choice.cost > 0.0 && (step == 0.0 || choice.cost < step))
             step = choice.cost;
     }
-    auto cheapest = [&](double length) {
-        double cost = -1.0;
-        for (const BoardChoice& choice : choices)
-            if (choice.capacity + 1e-6 >= length && (cost < 0.0 || choice.cost < cost))
-                cost = choice.cost;
-        return cost;
-    };
+    auto cheapest = [&](double length) { return cheapestBoard(choices, length); };
 
     // Every layout: how many of each type, within the longest board.
     std::vector<std::vector<int>> layouts;

@@ -204,13 +204,18 @@ std::string CheckRunQuestion(const CheckResult& result)
     return text;
 }
 
-std::string CheckJson(const CheckResult& result, const std::string& file)
+std::string JsonCheckOpening(const CheckResult& result, const std::string& file)
 {
-    const CheckFigures& f = result.figures;
     std::string json = "{\n";
     json += "  \"file\": " + jsonString(file) + ",\n";
     json += cformat("  \"ok\": %s,\n  \"errors\": %d,\n  \"warnings\": %d,\n", result.ok() ? "true" : "false",
                     result.errors, result.warnings);
+    return json;
+}
+
+std::string JsonFindings(const CheckResult& result)
+{
+    std::string json;
     json += "  \"findings\": [";
     for (size_t i = 0; i < result.findings.size(); ++i) {
         const CheckFinding& finding = result.findings[i];
@@ -221,7 +226,12 @@ std::string CheckJson(const CheckResult& result, const std::string& file)
         json += jsonString(finding.text) + ", \"message\": " + jsonString(finding.message) + "}";
     }
     json += result.findings.empty() ? "],\n" : "\n  ],\n";
-    json += "  \"figures\": {\n";
+    return json;
+}
+
+std::string JsonHeadFigures(const CheckFigures& f)
+{
+    std::string json;
     for (int head = 0; head < 2; ++head) {
         const HeadFigures& h = f.heads[static_cast<size_t>(head)];
         json += cformat("    \"%s\": {\"cutLength\": %s, \"rapidLength\": %s, \"plunges\": %d, \"holes\": %d, "
@@ -229,6 +239,16 @@ std::string CheckJson(const CheckResult& result, const std::string& file)
                         head == 0 ? "zHead" : "wHead", jsonNumber(h.cutLength).c_str(),
                         jsonNumber(h.rapidLength).c_str(), h.plunges, h.holes, h.toolChanges);
     }
+    return json;
+}
+
+std::string CheckJson(const CheckResult& result, const std::string& file)
+{
+    const CheckFigures& f = result.figures;
+    std::string json = JsonCheckOpening(result, file);
+    json += JsonFindings(result);
+    json += "  \"figures\": {\n";
+    json += JsonHeadFigures(f);
     json += "    \"maxTableY\": " + (f.anyTableY ? jsonNumber(f.maxTableY) : std::string("null")) + ",\n";
     json += cformat("    \"toolChanges\": %d,\n", f.toolChanges);
     json += "    \"dwellSeconds\": " + jsonNumber(f.dwellSeconds) + ",\n";

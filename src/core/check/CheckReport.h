@@ -56,6 +56,12 @@ std::string JsonNumber(double value);
 // "Z", "W", "ZW" or "" for no head: a finding's head in JSON.
 const char* JsonHead(CheckHead head);
 
+// Parts of a check's JSON object, each ending in ",\n": the opening brace with the file,
+// ok, errors and warnings; the findings array; the Z and W heads' figures.
+std::string JsonCheckOpening(const CheckResult& result, const std::string& file);
+std::string JsonFindings(const CheckResult& result);
+std::string JsonHeadFigures(const CheckFigures& figures);
+
 // The findings and figures as one JSON object (file: the program's name, as given).
 std::string CheckJson(const CheckResult& result, const std::string& file);
 

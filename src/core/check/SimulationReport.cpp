@@ -1,6 +1,7 @@
 #include "check/SimulationReport.h"
 
 #include "check/CheckReport.h"
+#include "check/StairMeasure.h"
 #include "util/CText.h"
 
 namespace torvelix {
@@ -34,11 +35,9 @@ std::string outlineJson(const SimRegion& outline)
 std::string SimulationStatusLine(const CheckResult& check, const SimulationResult* simulation)
 {
     std::string line = CheckStatusLine(check);
-    if (simulation && simulation->simulated && simulation->stair && !simulation->stair->steps.empty()) {
-        const size_t steps = simulation->stair->steps.size();
-        line += cformat("; %zu step%s within %.3f in of the stair", steps, steps == 1 ? "" : "s",
-                        simulation->stair->largestDifference);
-    }
+    // The measure in the words the window's check line uses (rounded up to the thousandth).
+    if (simulation && simulation->simulated && simulation->stair && !simulation->stair->steps.empty())
+        line += "; " + StairMeasureSummary(*simulation->stair);
     return line;
 }
 
@@ -47,35 +46,17 @@ std::string SimulationReportJson(const CheckResult& check, const SimulationResul
 {
     const bool simulated = simulation && simulation->simulated;
     const CheckFigures& f = check.figures;
-    std::string json = "{\n";
-    json += "  \"file\": " + JsonText(file) + ",\n";
-    json += cformat("  \"ok\": %s,\n  \"errors\": %d,\n  \"warnings\": %d,\n", check.ok() ? "true" : "false",
-                    check.errors, check.warnings);
+    std::string json = JsonCheckOpening(check, file);
     json += "  \"simulation\": "
         + JsonText(simulated ? "simulated"
                              : (simulation && !simulation->skippedReason.empty()
                                     ? simulation->skippedReason
                                     : std::string("No boards are known: the cut was not simulated.")))
         + ",\n";
-    json += "  \"findings\": [";
-    for (size_t i = 0; i < check.findings.size(); ++i) {
-        const CheckFinding& finding = check.findings[i];
-        json += i == 0 ? "\n" : ",\n";
-        json += cformat("    {\"severity\": \"%s\", \"line\": %d, \"head\": %s, \"text\": ",
-                        finding.severity == CheckSeverity::Error ? "error" : "warning", finding.line,
-                        finding.head == CheckHead::None ? "null" : JsonText(JsonHead(finding.head)).c_str());
-        json += JsonText(finding.text) + ", \"message\": " + JsonText(finding.message) + "}";
-    }
-    json += check.findings.empty() ? "],\n" : "\n  ],\n";
+    json += JsonFindings(check);
     json += "  \"figures\": {\n";
     json += "    \"runTimeSeconds\": " + JsonNumber(f.runSeconds) + ",\n";
-    for (int head = 0; head < 2; ++head) {
-        const HeadFigures& h = f.heads[static_cast<size_t>(head)];
-        json += cformat("    \"%s\": {\"cutLength\": %s, \"rapidLength\": %s, \"plunges\": %d, \"holes\": %d, "
-                        "\"toolChanges\": %d},\n",
-                        head == 0 ? "zHead" : "wHead", JsonNumber(h.cutLength).c_str(),
-                        JsonNumber(h.rapidLength).c_str(), h.plunges, h.holes, h.toolChanges);
-    }
+    json += JsonHeadFigures(f);
     json += "    \"maxTableY\": " + (f.anyTableY ? JsonNumber(f.maxTableY) : std::string("null")) + ",\n";
     json += cformat("    \"toolChanges\": %d,\n", f.toolChanges);
     json += "    \"dwellSeconds\": " + JsonNumber(f.dwellSeconds) + ",\n";

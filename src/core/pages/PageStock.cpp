@@ -1,6 +1,7 @@
 #include "pages/PageStock.h"
 
 #include "Session.h"
+#include "preview/PreviewGeometry.h"
 #include "preview/PreviewRecorder.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace {
 
 // The pin marks of the preview: the right edge at the column, the centre at the pin's Y.
 constexpr double kPinSize = 0.5;
-constexpr double kPinColumnOffset = 0.5;
 constexpr int kMaxPins = 1000;
 
 } // namespace
@@ -25,36 +25,9 @@ void AddShopStock(const Session& session, CutStock& stock)
     if (!(height > 0.0))
         for (const Material& material : stringer.materials)
             height = std::max(height, static_cast<double>(material.thickness));
-    const double first = stringer.pins.first;
-    const double second = stringer.pins.second;
-    const double spacing = stringer.pins.spacing;
-    if (first + second + spacing == 0.0 && first - second - spacing == 0.0)
-        return; // no pins set up
-    std::vector<double> columns;
-    const std::vector<Fixture>& fixtures = stringer.fixtures;
-    if (!fixtures.empty()) {
-        columns.push_back(fixtures[0].x);
-        columns.push_back(fixtures[0].u + kPinColumnOffset);
-    }
-    if (fixtures.size() > 1) {
-        columns.push_back(fixtures[1].u + kPinColumnOffset);
-        columns.push_back(fixtures[1].x);
-    }
-    auto pin = [&](double column, double y) {
-        stock.pins.push_back({column - kPinSize, y - kPinSize / 2.0, column, y + kPinSize / 2.0, height});
-    };
-    for (double column : columns) {
-        pin(column, first);
-        pin(column, second);
-        if (!(spacing > 0.0))
-            continue;
-        for (int k = 1; k <= kMaxPins; ++k) {
-            const double y = second + k * spacing;
-            if (!(y <= session.setup.tableH))
-                break;
-            pin(column, y);
-        }
-    }
+    for (const TablePoint& pin : PinPlaces(stringer, session.setup.tableH, kMaxPins))
+        stock.pins.push_back({pin.x - kPinSize, pin.y - kPinSize / 2.0, pin.x, pin.y + kPinSize / 2.0,
+                              height});
 }
 
 CutStock PageStock(const Session& session, PreviewRecorder& recorder, int material, int fixture)

@@ -309,10 +309,10 @@ void StairPageController::Recompute()
     }
     if (m_previewHeld)
         return;
-    checkProgram();
+    generateProgramToCheck();
     if (!generateFramed(std::nullopt) && previewRefused())
         return;
-    simulateProgram();
+    checkAndCutProgram();
     showMaterialLength();
 }
 
@@ -335,17 +335,14 @@ void StairPageController::noteUnchangedLength()
     m_lastLength = length;
 }
 
-void StairPageController::checkProgram()
+void StairPageController::generateProgramToCheck()
 {
     m_checkedProgram =
         GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); }, m_session.startDirectory);
     if (!m_checkedProgram) {
         m_session.check.reset();
         m_session.simulation.reset();
-        return;
     }
-    CheckSessionProgram(m_session, *m_checkedProgram);
-    noteBoardTooLong();
 }
 
 void StairPageController::noteBoardTooLong()
@@ -366,12 +363,14 @@ void StairPageController::noteBoardTooLong()
     }
 }
 
-void StairPageController::simulateProgram()
+void StairPageController::checkAndCutProgram()
 {
+    // One play of the program: the check's findings and the cut into the boards the
+    // preview outlines (the check alone where it outlines none).
     if (m_checkedProgram) {
         SimulateSessionProgram(m_session, *m_checkedProgram,
                                PageStock(m_session, m_session.recorder, m_job.material, m_job.fixture));
-        noteBoardTooLong(); // the check was played again with the cut
+        noteBoardTooLong();
     }
     // The stair measured on the finished board, then the window told.
     MeasureSessionStair(m_session, stairDesign(), m_job);
@@ -389,8 +388,16 @@ bool StairPageController::writeCheckedProgram(const fs::path& file)
 
 bool StairPageController::confirmCheck()
 {
-    checkProgram();
-    simulateProgram();
+    generateProgramToCheck();
+    // A program that could not be made for its check is never written unchecked. The
+    // writer's own refusal (a number it will not write) is told by the Run's write;
+    // anything else — no scratch file in the shop folder or the temporary folder — ends
+    // the Run here.
+    if (!m_checkedProgram && m_session.writer.refusal().empty()) {
+        m_operator.message(kUncheckedProgramMessage);
+        return false;
+    }
+    checkAndCutProgram();
     m_refusedByCheck = m_session.check && !ConfirmCheckedProgram(m_operator, *m_session.check);
     return !m_refusedByCheck;
 }

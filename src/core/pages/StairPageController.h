@@ -17,6 +17,11 @@
 
 namespace torvelix {
 
+// The Run's answer when its program could not be generated for the check.
+inline constexpr const char* kUncheckedProgramMessage =
+    "The program could not be checked: no scratch file could be made in the shop folder or the temporary "
+    "folder. Nothing was written.";
+
 struct Session;
 class FileCommit;
 
@@ -177,12 +182,13 @@ protected:
     // The job list (for an automatic Run) and the action on Run. False when the job
     // list could not be written (its message has been shown).
     bool finishRun();
-    // The program the Run would write, generated into memory and checked on the shop's
-    // machine; the result is kept in the session (for the status line and the preview's
-    // marker). Pages whose Run places the stringer first do so before calling it.
-    void checkProgram();
-    // Cuts the checked program out of the boards the last preview outlined.
-    void simulateProgram();
+    // The program the Run would write, generated into memory (none, and no check, when it
+    // cannot be). Pages whose Run places the stringer first do so before calling it.
+    void generateProgramToCheck();
+    // That program played once on the shop's machine and cut out of the boards the last
+    // preview outlined, its stair measured: the result is kept in the session (for the
+    // status line, the preview's marker and the finished board).
+    void checkAndCutProgram();
     // The board sentence of a program that leaves the table because the stringer is longer
     // than the table holds from where it starts.
     void noteBoardTooLong();

@@ -274,38 +274,8 @@ void PreviewGeometry::addTableOutline(const MachineSetup& setup,
 void PreviewGeometry::addPinMarks(const MachineSetup& setup, const StringerSettings& stringer,
                                   std::vector<PreviewSegment>& out) const
 {
-    const double first = stringer.pins.first;
-    const double second = stringer.pins.second;
-    const double spacing = stringer.pins.spacing;
-    if (first + second + spacing == 0.0 && first - second - spacing == 0.0)
-        return; // no pins set up
-
-    // The pins stand in four columns: beside the X and the U head of the left fixture
-    // and of the right one (the first two fixture records).
-    std::vector<double> columns;
-    const std::vector<Fixture>& fixtures = stringer.fixtures;
-    if (!fixtures.empty()) {
-        columns.push_back(fixtures[0].x);
-        columns.push_back(fixtures[0].u + kPinColumnOffset);
-    }
-    if (fixtures.size() > 1) {
-        columns.push_back(fixtures[1].u + kPinColumnOffset);
-        columns.push_back(fixtures[1].x);
-    }
-
-    const double tableTop = setup.tableH;
-    for (double column : columns) {
-        addPinMark(column, first, out);
-        addPinMark(column, second, out);
-        if (!(spacing > 0.0))
-            continue; // a row of pins needs a spacing to step by
-        for (int k = 1; k <= kMaxPinMarks; ++k) {
-            const double y = second + k * spacing;
-            if (!(y <= tableTop))
-                break;
-            addPinMark(column, y, out);
-        }
-    }
+    for (const TablePoint& pin : PinPlaces(stringer, setup.tableH, kMaxPinMarks))
+        addPinMark(pin.x, pin.y, out);
 }
 
 void PreviewGeometry::addPinMark(double columnX, double markY,
@@ -387,6 +357,41 @@ void PreviewGeometry::addLine(PreviewPen pen, double x1, double y1, double x2, d
     if (segment.x1 == segment.x2 && segment.y1 == segment.y2)
         return; // ends in the same pixel
     out.push_back(segment);
+}
+
+std::vector<TablePoint> PinPlaces(const StringerSettings& stringer, double tableTop, int maxStepped)
+{
+    std::vector<TablePoint> pins;
+    const double first = stringer.pins.first;
+    const double second = stringer.pins.second;
+    const double spacing = stringer.pins.spacing;
+    if (first + second + spacing == 0.0 && first - second - spacing == 0.0)
+        return pins; // no pins set up
+
+    std::vector<double> columns;
+    const std::vector<Fixture>& fixtures = stringer.fixtures;
+    if (!fixtures.empty()) {
+        columns.push_back(fixtures[0].x);
+        columns.push_back(fixtures[0].u + kPinColumnOffset);
+    }
+    if (fixtures.size() > 1) {
+        columns.push_back(fixtures[1].u + kPinColumnOffset);
+        columns.push_back(fixtures[1].x);
+    }
+
+    for (double column : columns) {
+        pins.push_back({column, first});
+        pins.push_back({column, second});
+        if (!(spacing > 0.0))
+            continue; // a row of pins needs a spacing to step by
+        for (int k = 1; k <= maxStepped; ++k) {
+            const double y = second + k * spacing;
+            if (!(y <= tableTop))
+                break;
+            pins.push_back({column, y});
+        }
+    }
+    return pins;
 }
 
 // ------------------------------------------------------------------------ whole drawing

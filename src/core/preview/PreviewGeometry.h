@@ -51,6 +51,12 @@ struct TablePoint {
     double y = 0.0;
 };
 
+// Where the fixture pins stand, column by column: the pins stand in four columns, beside
+// the X and the U head of the left fixture and of the right one (the first two fixture
+// records); in each the first and second pin, then one every spacing above the second up
+// to tableTop, at most maxStepped of those. No pins set up: none.
+std::vector<TablePoint> PinPlaces(const StringerSettings& stringer, double tableTop, int maxStepped);
+
 // The points an arc record (kind 3 or 4) is drawn through, in table coordinates: its
 // start, the chord ends on the circle about its centre, and its end. A clockwise arc
 // turns clockwise from start to end, however far that is; a counter-clockwise one

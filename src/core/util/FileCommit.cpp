@@ -114,10 +114,10 @@ FileCommit::~FileCommit()
             entry.file->discard();
 }
 
-void FileCommit::fail(const fs::path& file, int error)
+void FileCommit::fail(const fs::path& file, int error, std::string text)
 {
     if (!m_problem.any())
-        m_problem = {file, error, {}};
+        m_problem = {file, error, std::move(text)};
 }
 
 bool FileCommit::stage(const fs::path& target, std::string_view content, bool flushToDisk)
@@ -131,11 +131,9 @@ bool FileCommit::stage(const fs::path& target, std::string_view content, bool fl
     }
     if (!ok) {
         const int error = errno;
-        const std::string text = file->error(); // names what the file is (a FIFO, a folder)
+        // The writer's own words name what the file is (a FIFO, a folder).
+        fail(target, error, file->error());
         file->discard();
-        fail(target, error);
-        if (m_problem.file == target && m_problem.text.empty())
-            m_problem.text = text;
         return false;
     }
     Entry entry;

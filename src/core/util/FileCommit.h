@@ -76,7 +76,8 @@ private:
         bool replaced = false;
         std::filesystem::path backup;
     };
-    void fail(const std::filesystem::path& file, int error);
+    // The first problem stands; text is the writer's "PATH: REASON" where it gave one.
+    void fail(const std::filesystem::path& file, int error, std::string text = {});
     void restore();
     void finish();
 

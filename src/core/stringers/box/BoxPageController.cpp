@@ -177,10 +177,10 @@ void CBoxPageController::Recompute()
     }
     if (previewHeld())
         return;
-    checkProgram();
+    generateProgramToCheck();
     if (!generateFramed(std::nullopt) && previewRefused())
         return;
-    simulateProgram();
+    checkAndCutProgram();
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
 }

@@ -184,7 +184,7 @@ void CMiterRisePageController::Recompute()
         return;
     // The program as the Run writes it: the stringer placed first.
     PlaceMiterRiseStringer(m_session, m_job);
-    checkProgram();
+    generateProgramToCheck();
     // The miter cut reuses the placement of the stringer run before it: the first pair
     // places the stringer, the second draws both where they belong. Only the second
     // stays in the drawing.
@@ -193,7 +193,7 @@ void CMiterRisePageController::Recompute()
         if (!generateFramed(std::nullopt) && previewRefused())
             return;
     }
-    simulateProgram();
+    checkAndCutProgram();
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, materialLengthText());
 }
