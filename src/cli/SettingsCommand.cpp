@@ -74,6 +74,9 @@ int RunInTwoSettings(Session& session, StairPageController& page, CliOperator& o
             fs::remove(path, error);
         }
     } removeScratch{request.scratch};
+    // The preview recorded with every option entered: its board outlines are the stock
+    // the hole is placed on and the settings proven on.
+    page.ReadLengths();
     const bool ran = page.run();
     session.setup.autorunPath = request.autorunPath;
     if (!ran)
@@ -85,13 +88,11 @@ int RunInTwoSettings(Session& session, StairPageController& page, CliOperator& o
     }
     const double board = static_cast<double>(session.writer.maxY);
     out << cformat("Material Length Required: %.3f\n", board);
-    // The one-setting program cut into its boards (where the preview knows them): the
-    // dowel holes are kept out of the stringer the simulation finds.
-    std::optional<SimulationResult> simulated;
+    // The boards the preview outlines: the hole is placed on the waste and housings the
+    // simulation finds in them, and the two settings are proven on them.
     const CutStock stock = PageStock(session, session.recorder, page.job().material, page.job().fixture);
-    if (!stock.boards.empty())
-        simulated = SimulateCut(CheckProgramMoves(program.text, SessionCheckShop(session)), stock);
-    const PageSettings settings = PlanPageSettings(session, program.text, board, simulated ? &*simulated : nullptr);
+    const PageSettings settings =
+        PlanPageSettings(session, program.text, board, stock, page.jobStairDesign(), &page.job());
     if (!settings.plan.needed) {
         err << "This stringer fits the table: it is cut in one setting (leave out --setting).\n";
         return 1;

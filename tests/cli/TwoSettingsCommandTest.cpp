@@ -4,9 +4,12 @@
 #include "check/TwoSettings.h"
 #include "pages/PageCheck.h"
 #include "pages/PageSettings.h"
+#include "pages/PageStock.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/CliRun.h"
 #include "support/Golden.h"
+#include "support/RandomPageJob.h"
+#include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
 
@@ -28,12 +31,12 @@ using test::CopyShop;
 using test::TempDir;
 
 // The example shop: a table from Y 0 to 192, every fixture's stop at Y 2, clearance 2,
-// and the dowels at Y 3 and 15, 10 in across the board from the fence: in the waste
-// triangles beyond an open or miter rise stringer's steps.
+// and shop.ini's default dowel: 9 in across the board from the fixture's edge, at table
+// Y 12.
 constexpr double kTableEnd = 192.0;
 constexpr double kFixtureY = 2.0;
 constexpr double kClearance = 2.0;
-constexpr const char* kDowelsInWaste = "DOWELS=X10.000 A3.000 B15.000 D0.500\r\n";
+constexpr double kDowelY = 12.0;
 
 struct Job {
     const char* kind;
@@ -75,14 +78,17 @@ std::vector<std::array<long long, 10>> CutSet(const std::vector<TableMove>& move
 // The slide the program's first line names.
 double SlideOf(const std::string& program)
 {
-    const size_t at = program.find("Slide the board ");
-    return at == std::string::npos ? -1.0 : std::atof(program.c_str() + at + 16);
+    // "Slide the board 22.000 in", or a pair's "Slide the boards 22.000 in".
+    const size_t at = program.find("Slide the board");
+    if (at == std::string::npos)
+        return -1.0;
+    return std::atof(program.c_str() + at + 15 + (program[at + 15] == 's' ? 1 : 0));
 }
 
 // What must hold of any two settings of the one-setting program full: each checks clean
 // on the shop's table, setting 2 shifted back by the slide and setting 1 together cut
-// exactly the one-setting program's cuts, and setting 1 drills the dowel holes where
-// the slide brings them over the dowels.
+// exactly the one-setting program's cuts, and setting 1 drills the registration hole
+// where the slide brings it over the dowel.
 void ExpectTwoSettingsOf(const Session& session, const std::string& full, const std::string& one,
                          const std::string& two, const std::string& name)
 {
@@ -101,14 +107,11 @@ void ExpectTwoSettingsOf(const Session& session, const std::string& full, const 
     const std::vector<TableMove> second = CuttingMoves(two, kClearance, slide);
     both.insert(both.end(), second.begin(), second.end());
     EXPECT_EQ(CutSet(both), CutSet(CuttingMoves(full, kClearance, 0.0))) << name;
-    // The holes: work Y = dowel + slide - the fixture's Y, drilled in setting 1 only.
-    const size_t holes = one.find("[Dowel Holes]");
-    ASSERT_NE(holes, std::string::npos) << name;
-    EXPECT_EQ(two.find("[Dowel Holes]"), std::string::npos) << name;
-    for (double dowel : {3.0, 15.0}) {
-        const std::string hole = cformat("Y%.3f ", dowel + slide - kFixtureY);
-        EXPECT_NE(one.find(hole, holes), std::string::npos) << name << hole;
-    }
+    // The hole: work Y = dowel + slide - the fixture's Y, drilled in setting 1 only.
+    const size_t hole = one.find("[Dowel Hole]");
+    ASSERT_NE(hole, std::string::npos) << name;
+    EXPECT_EQ(two.find("[Dowel Hole]"), std::string::npos) << name;
+    EXPECT_NE(one.find(cformat("Y%.3f ", kDowelY + slide - kFixtureY), hole), std::string::npos) << name;
 }
 
 class TwoSettings : public ::testing::Test {
@@ -116,7 +119,6 @@ protected:
     void SetUp() override
     {
         CopyShop(TORVELIX_EXAMPLES_DIR "/shop", m_shop);
-        m_shop.write("shop.ini", kDowelsInWaste);
         ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
     }
     // The one-setting program of job, written in spite of the check's errors.
@@ -134,19 +136,23 @@ protected:
     Session m_session;
 };
 
-// A long stringer of each kind and side, 1.2 and about 1.9 times the 190 in the table
-// holds above its fixture: the two programs the command line writes.
+// A long stringer of each kind and side, 1.2 and 1.9 times the 190 in the table holds
+// above its fixture: the two programs the command line writes.
 TEST_F(TwoSettings, EachKindAtOnePointTwoAndOnePointNineTheTablesReach)
 {
-    // Box and open rise stringers are the board's whole width between their cut-offs:
-    // no hole of theirs is in the waste (refused, below).
     const Job jobs[] = {
         // 1.2 x 190 = 228 in of board
-        {"open", "LEFT", "0", 18},      // 236.383 in
-        {"miterrise", "BOTH", "2", 18}, // 236.259 in
-        // 1.9 x 190 = 361 in
+        {"box", "RIGHT", "1", 18},       // 222.931 in
+        {"open", "LEFT", "0", 17},       // 223.755 in
+        {"miterrise", "BOTH", "2", 17},  // 223.632 in
+        {"openrise", "BOTH", "2", 18},   // 222.735 in
+        // 1.9 x 190 = 361 in (a box stringer's step housings run some 30 in along the
+        // board each and one is never parted: the housing across the table's end goes to
+        // setting 2 whole, which leaves it about 1.85 times the table)
+        {"box", "LEFT", "0", 28},        // 349.206 in
         {"open", "RIGHT", "1", 28},      // 365.500 in
         {"miterrise", "LEFT", "0", 28},  // 365.500 in
+        {"openrise", "LEFT", "0", 29, 7.25}, // 359.471 in
     };
     for (const Job& job : jobs) {
         const std::string full = fullProgram(job);
@@ -201,13 +207,19 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
         return args;
     }());
     EXPECT_EQ(plan.status, 0) << plan.err;
-    // 16 rises of open stringer: 211.128 in from the stop at Y 2, to Y 213.128; the
-    // first whole inch that brings it onto the table is 22.
+    // 16 rises of open stringer: 211.128 in from the stop at Y 2, to Y 213.128: a slide of
+    // at least 21.128. The hole 9 in across the board, over the dowel at Y 12 after the
+    // slide: at 22 in it would be at work Y 32 (table Y 34 less the stop's 2). At X 9 the
+    // third step's tread line (nose 11.396, 30.854 to throat 5.410, 39.174) passes work
+    // Y 34.184 and its riser (throat to nose 11.396, 43.482) 41.758: the waste between
+    // them. Work Y 32 to 34 (slides 22 to 24) are in the stringer; 35 is 0.816 in along
+    // the table from the tread line, 0.477 across it, less the bit's 0.25 kerf: nearer
+    // than the hole's radius and a sixteenth (0.3125); 36 (a slide of 26) is 0.810 clear.
     EXPECT_NE(plan.out.find("This stringer needs 211.128 in of board; the table holds 190.000 in above the fixture.\n"),
               std::string::npos)
         << plan.out;
-    EXPECT_NE(plan.out.find("Between them: Slide the board 22.000 in toward the table's foot until the drilled holes "
-                            "sit over the dowels at Y 3.000 and 15.000.\n"),
+    EXPECT_NE(plan.out.find("Between them: Slide the board 26.000 in toward the table's foot, its edge against the "
+                            "pins, until the drilled hole sits over the dowel at Y 12.000.\n"),
               std::string::npos)
         << plan.out;
     EXPECT_FALSE(fs::exists(m_shop / "never.tap"));
@@ -219,31 +231,25 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
     EXPECT_NE(one.err.find("This stringer fits the table"), std::string::npos) << one.err;
     EXPECT_FALSE(fs::exists(m_shop / "fits.tap"));
 
-    std::vector<std::string> tooLong = JobArgs(m_shop, {"box", "RIGHT", "1", 29});
+    // 30 rises of box stringer: 374.461 in, to Y 376.461; the hole must be on the table
+    // before the slide (12 + slide <= 192), so the slide is at most 180 and the far end
+    // still 4.461 in past the table after it.
+    std::vector<std::string> tooLong = JobArgs(m_shop, {"box", "RIGHT", "1", 30});
     tooLong.insert(tooLong.end(), {"--setting", "2", "-o", (m_shop / "long.tap").string()});
     const CliRun refused = Cli(tooLong);
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("This stringer needs 361.834 in of board, more than two settings of this table cut"),
+    EXPECT_NE(refused.err.find("more than two settings of this table cut: its cuts past the table's end need a slide "
+                               "of at least 184."),
               std::string::npos)
         << refused.err;
     EXPECT_FALSE(fs::exists(m_shop / "long.tap"));
 
-    // Dowels 8 in across the board stand where the notches of a 28-rise open stringer's
-    // setting 2 pass (its slide of 176 in brings the cuts from Y 11 of the table on; the
-    // notch corners lie at X 5.4 to 11.4): refused. A 16-rise stringer's setting 2 cuts
-    // from Y 162 on, far from them.
-    m_shop.write("shop.ini", "DOWELS=X8.000 A3.000 B15.000 D0.500\r\n");
-    std::vector<std::string> nearDowel = JobArgs(m_shop, {"open", "RIGHT", "1", 28});
-    nearDowel.insert(nearDowel.end(), {"--settings"});
-    const CliRun hit = Cli(nearDowel);
-    EXPECT_EQ(hit.status, 1);
-    EXPECT_NE(hit.err.find("Setting 2 would cut within "), std::string::npos) << hit.err;
-    EXPECT_NE(hit.err.find(" in of the dowel at Y 15.000: set the dowels elsewhere (shop.ini DOWELS)."),
-              std::string::npos)
-        << hit.err;
-    // 24 rises of open stringer need 312.148 in of board: 122.148 in of it past the
-    // table's far end in setting 1 (312.148 - 190), more than a shop supporting 100.
-    m_shop.write("shop.ini", std::string(kDowelsInWaste) + "OVERHANG=100\r\n");
+    // 24 rises of open stringer need 312.148 in of board: a slide of at least 122.148.
+    // The hole at X 9 comes into the waste of step 11 (nose at work Y 131.869: tread line
+    // at 135.203, riser at 142.777) first at a slide of 127 (work Y 137, 1.05 in across
+    // the tread line); after it 125 in of board hang past the table's foot (127 less the
+    // stop's 2), more than a shop supporting 100.
+    m_shop.write("shop.ini", "OVERHANG=100\r\n");
     std::vector<std::string> overhanging = JobArgs(m_shop, {"open", "RIGHT", "1", 24});
     overhanging.insert(overhanging.end(), {"--settings"});
     const CliRun over = Cli(overhanging);
@@ -251,14 +257,28 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
     EXPECT_NE(over.out.find("This stringer needs 312.148 in of board; the table holds 190.000 in above the fixture."),
               std::string::npos)
         << over.out;
-    EXPECT_NE(over.err.find("in two settings 122.148 in of it stand past the table's end, more than the 100.000 in "
+    EXPECT_NE(over.err.find("in two settings 125.000 in of it stand past the table's end, more than the 100.000 in "
                             "the shop supports (shop.ini OVERHANG)."),
               std::string::npos)
         << over.err;
-    m_shop.write("shop.ini", "DOWELS=X8.000 A3.000 B15.000 D0.500\r\n");
-    std::vector<std::string> farFromDowel = JobArgs(m_shop, {"open", "RIGHT", "1", 16});
-    farFromDowel.insert(farFromDowel.end(), {"--settings"});
-    EXPECT_EQ(Cli(farFromDowel).status, 0);
+    // A dowel hole at the fixture's edge is in every kind's stringer (an open stringer's
+    // back, a box stringer's housings run out 0.5 in past it, but the 0.75 in beside the
+    // edge is solid between them): refused, with a place that does named.
+    m_shop.write("shop.ini", "DOWELS=X0.250 A12.000 D0.500\r\n");
+    for (const char* kind : {"open", "box"}) {
+        std::vector<std::string> atEdge = JobArgs(m_shop, {kind, "RIGHT", "1", 16});
+        atEdge.insert(atEdge.end(), {"--settings"});
+        const CliRun edge = Cli(atEdge);
+        EXPECT_EQ(edge.status, 1) << kind;
+        EXPECT_NE(edge.err.find("The dowel hole at X0.250 across the board (shop.ini DOWELS X), over the dowel at Y "
+                                "12.000 after any slide from "),
+                  std::string::npos)
+            << edge.err;
+        EXPECT_NE(edge.err.find("lies neither in a waste piece beside a step nor in a housing's floor: set DOWELS X "
+                                "in shop.ini to a place that does (X"),
+                  std::string::npos)
+            << edge.err;
+    }
 
     const CliRun bad = Cli({"--dir", m_shop.path().string(), "open", "--setting", "3"});
     EXPECT_EQ(bad.status, 2);
@@ -285,188 +305,175 @@ TEST_F(TwoSettings, EachSettingWrittenWhereTheRunWrites)
     ExpectTwoSettingsOf(m_session, fullProgram({"open", "RIGHT", "1", 18}), written[0], written[1], "open 18");
 }
 
-// Random long jobs of every kind: whenever a plan is made, both settings check clean and
-// together cut exactly what one setting would on a table long enough.
+// A page's job planned in two settings as the window plans it: the page made, its fields
+// entered, the plan made from the program its Run would write.
+struct PlannedJob {
+    PageSettings settings;
+    std::string program; // the one-setting program
+    CutStock stock;
+};
+
+PlannedJob PlanJob(Session& session, int kind, const std::string& type, int fixture, int rises, double rise,
+                   double run)
+{
+    test::RecordingOperator op;
+    std::unique_ptr<StairPageController> page = test::MakeStairPage(kind, session, op);
+    page->activate();
+    PageFields& f = page->fields();
+    const std::vector<std::string>& types = f[FieldId::StringerType].items;
+    f.select(FieldId::StringerType,
+             static_cast<int>(std::find(types.begin(), types.end(), type) - types.begin()));
+    page->listChanged(FieldId::StringerType);
+    f.select(FieldId::Fixture, fixture);
+    page->listChanged(FieldId::Fixture);
+    for (const auto& [id, text] : {std::pair{FieldId::Rises, std::to_string(rises)},
+                                   std::pair{FieldId::RiseHeight, cformat("%.3f", rise)},
+                                   std::pair{FieldId::RoughCut, cformat("%.3f", run)}}) {
+        f.setText(id, text);
+        page->editLeft(id);
+    }
+    PlannedJob planned;
+    page->ReadLengths();
+    const std::optional<std::string> program = page->programToPlan();
+    if (!program)
+        return planned;
+    planned.program = *program;
+    planned.stock = PageStock(session, session.recorder, page->job().material, page->job().fixture);
+    std::optional<PageSettings> settings = PlanPageInTwoSettings(*page);
+    if (settings)
+        planned.settings = std::move(*settings);
+    return planned;
+}
+
+// Random long jobs of every kind, 1.2 and 1.9 times the table's reach: whenever a plan is
+// made, both settings check clean, together cut exactly what one setting would, the cut
+// simulation finds the two-setting board equal to the one-setting board within 0.002 in,
+// the stair measured on it holds, and the board slid 1/16 in too far shows a step in the
+// outline where setting 2 takes over.
 TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
 {
     std::mt19937 random(30);
-    std::uniform_int_distribution<int> rises(16, 28);
-    std::uniform_real_distribution<double> rise(6.5, 7.75);
-    std::uniform_real_distribution<double> run(9.0, 11.5);
+    auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     const char* types[][2] = {{"RIGHT", "1"}, {"LEFT", "0"}, {"BOTH", "2"}};
-    int planned = 0;
-    for (const char* kind : {"box", "open", "miterrise", "openrise"}) {
-        for (int n = 0; n < 24; ++n) {
-            const auto& type = types[n % 3];
-            const Job job{kind, type[0], type[1], rises(random), std::round(rise(random) * 8.0) / 8.0,
-                          std::round(run(random) * 8.0) / 8.0};
-            std::vector<std::string> args = JobArgs(m_shop, job);
-            args.insert(args.end(), {"--force", "-o", (m_shop / "full.tap").string()});
-            const CliRun generated = Cli(args);
-            ASSERT_EQ(generated.status, 0) << Name(job) << generated.err;
-            const std::string full = m_shop.read("full.tap");
-            const PageSettings settings = PlanPageSettings(m_session, full, boardOf(generated));
-            if (!settings.plan.needed)
-                continue;
-            if (std::strcmp(kind, "box") == 0 || std::strcmp(kind, "openrise") == 0) {
-                // The board's whole width is stringer: no hole is ever drilled into it.
-                EXPECT_FALSE(settings.plan.ok()) << Name(job);
-                continue;
+    const char* kinds[] = {"open", "box", "miterrise", "openrise"}; // as MakeStairPage numbers them
+    constexpr double kReach = 190.0;
+    for (int kind = 0; kind < 4; ++kind) {
+        int planned = 0, jobs = 0;
+        for (double factor : {1.2, 1.9}) {
+            for (int n = 0; n < 12; ++n) {
+                const auto& type = types[n % 3];
+                const double rise = 6.5 + pick(0, 10) * 0.125;
+                const double run = 9.0 + pick(0, 20) * 0.125;
+                // The steps' length along the board, and the few inches of the cut-offs.
+                const int rises = static_cast<int>(std::lround(factor * kReach / std::hypot(rise, run)));
+                const std::string name = cformat("%s %s %d rises of %.3f, run %.3f", kinds[kind], type[0], rises,
+                                                 rise, run);
+                const PlannedJob job = PlanJob(m_session, kind, type[0], std::atoi(type[1]), rises, rise, run);
+                const PageSettings& settings = job.settings;
+                ASSERT_TRUE(settings.plan.needed) << name;
+                const double board = m_session.writer.maxY;
+                EXPECT_NEAR(board / kReach, factor, 0.12) << name;
+                ++jobs;
+                if (!settings.ok()) {
+                    // Near twice the table the slide has little room, and a plan may find no
+                    // place for the hole (or its housing is setting 2's): refused, saying
+                    // why. A plan is never refused by its proof or its check.
+                    const bool stated = settings.refusal.find("more than two settings of this table cut") == 0
+                        || settings.refusal.find("This stringer needs") == 0
+                        || settings.refusal.find("lies neither in a waste piece") != std::string::npos
+                        || settings.refusal.rfind("Setting 2 would cut within ", 0) == 0;
+                    EXPECT_TRUE(stated) << name << ": " << settings.refusal;
+                    EXPECT_GT(factor, 1.5) << name << ": " << settings.refusal;
+                    continue;
+                }
+                ++planned;
+                ExpectTwoSettingsOf(m_session, job.program, settings.plan.programs[0], settings.plan.programs[1],
+                                    name);
+                ASSERT_TRUE(settings.proof) << name;
+                EXPECT_TRUE(settings.proof->ok) << name << settings.proof->problem;
+                ASSERT_TRUE(settings.stair) << name;
+                EXPECT_LE(settings.stair->largestDifference, kStairTolerance) << name;
+                if (n % 4 != 0)
+                    continue;
+                // The board slid 1/16 in too far.
+                TwoSettingsPlan tooFar = settings.plan;
+                tooFar.slide += 0.0625;
+                const TwoSettingsProof wrong = ProveTwoSettings(job.program, tooFar, SessionCheckShop(m_session),
+                                                                job.stock, 0.25);
+                EXPECT_FALSE(wrong.ok) << name;
+                EXPECT_TRUE(wrong.differs) << name;
+                const bool atSplit = std::any_of(wrong.differences.begin(), wrong.differences.end(), [&](auto d) {
+                    // Within the first step of setting 2 (a box stringer's housing enters the
+                    // board from beside it, some inches on from where its cut begins).
+                    return d.first <= settings.plan.splitY + 15.0 && d.second >= settings.plan.splitY - 0.5;
+                });
+                EXPECT_TRUE(atSplit) << name << " split " << settings.plan.splitY << " difference from "
+                                     << wrong.differenceLo << " to " << wrong.differenceHi;
             }
-            if (!settings.plan.refusal.empty())
-                continue;
-            ++planned;
-            EXPECT_TRUE(settings.ok()) << Name(job) << settings.refusal;
-            ExpectTwoSettingsOf(m_session, full, settings.plan.programs[0], settings.plan.programs[1], Name(job));
-            // The board slid 1/16 in too far: setting 2's cuts land off the one-setting board's.
-            TwoSettingsPlan tooFar = settings.plan;
-            tooFar.slide += 0.0625;
-            EXPECT_FALSE(SameCutsAsOneSetting(full, tooFar, kClearance)) << Name(job);
         }
+        // Every job 1.2 times the table is planned (above), and some at 1.9.
+        EXPECT_GE(planned, 12) << kinds[kind] << " " << planned << " of " << jobs;
     }
-    // Most of the open and miter rise jobs are ones two settings cut (a few of the
-    // longest are refused).
-    EXPECT_GT(planned, 30);
 }
 
-// A dowel hole goes through the board: it is drilled only where the program's through
-// cuts prove it waste, the slide chosen to put both holes there, else the plan is refused.
-TEST_F(TwoSettings, DowelHolesOnlyInTheWaste)
+// Where the hole goes, kind by kind: in a waste piece beside a step for an open or miter
+// rise stringer (the through passes around it kept for setting 2, so that setting 1 does
+// not cut it loose), in a housing's floor for a box or open rise stringer (whose board is
+// stringer from edge to edge between its cut-offs), never elsewhere in the stringer.
+TEST_F(TwoSettings, TheHoleInTheWasteOrAHousing)
 {
-    const std::string wasteMessage = "set DOWELS X in shop.ini to a place in the waste";
     struct Case {
-        const char* dowels;  // shop.ini's DOWELS line
-        Job job;
-        const char* refusal; // the start of the message; null: planned
-    };
-    const Case cases[] = {
-        // At the fence every kind's hole is in the stringer's back.
-        {"DOWELS=X0.750 A3.000 B15.000 D0.500", {"open", "RIGHT", "1", 16},
-         "A dowel hole at table X 46.750, Y 25.000 (X0.750 across the board) would lie in the finished stringer "
-         "or within 0.250 in of it, and no slide from 21.128 to 177.000 in brings both holes into the waste: "},
-        {"DOWELS=X0.750 A3.000 B15.000 D0.500", {"miterrise", "RIGHT", "1", 16}, "A dowel hole at table X 46.750"},
-        // Box and open rise stringers are the board's whole width: refused wherever the dowels stand.
-        {"DOWELS=X10.000 A3.000 B15.000 D0.500", {"box", "RIGHT", "1", 16},
-         "A dowel hole at table X 56.750, Y 11.000 (X10.000 across the board) would lie in the finished "
-         "stringer"},
-        {"DOWELS=X5.000 A3.000 B15.000 D0.500", {"box", "LEFT", "0", 18}, "A dowel hole at table X "},
-        {"DOWELS=X10.000 A3.000 B15.000 D0.500", {"openrise", "RIGHT", "1", 16}, "A dowel hole at table X 56.750"},
-        // Beyond the noses (11.4 in): off the stringer's reach, not provably on the board.
-        {"DOWELS=X11.300 A3.000 B15.000 D0.500", {"open", "RIGHT", "1", 16}, "A dowel hole at table X 57.300"},
-        // In the waste triangles beyond the steps.
-        {"DOWELS=X10.000 A3.000 B15.000 D0.500", {"open", "RIGHT", "1", 16}, nullptr},
-        {"DOWELS=X10.000 A3.000 B15.000 D0.500", {"miterrise", "RIGHT", "1", 16}, nullptr},
-    };
+        int kind;
+        bool waste;
+    } cases[] = {{0, true}, {1, false}, {2, true}, {3, false}};
     for (const Case& c : cases) {
-        m_shop.write("shop.ini", std::string(c.dowels) + "\r\n");
-        std::vector<std::string> args = JobArgs(m_shop, c.job);
-        args.insert(args.end(), {"--setting", "1", "-o", (m_shop / "s1.tap").string()});
-        fs::remove(m_shop / "s1.tap");
-        const CliRun run = Cli(args);
-        const std::string name = Name(c.job) + " " + c.dowels;
-        if (c.refusal) {
-            EXPECT_EQ(run.status, 1) << name;
-            EXPECT_NE(run.err.find(c.refusal), std::string::npos) << name << "\n" << run.err;
-            EXPECT_NE(run.err.find(wasteMessage), std::string::npos) << name << "\n" << run.err;
-            EXPECT_FALSE(fs::exists(m_shop / "s1.tap")) << name;
-        } else {
-            EXPECT_EQ(run.status, 0) << name << run.err;
-            const std::string one = m_shop.read("s1.tap");
-            EXPECT_NE(one.find("G0 X10.000 Y23.000 ", one.find("[Dowel Holes]")), std::string::npos) << name;
-        }
+        const PlannedJob job = PlanJob(m_session, c.kind, "RIGHT", 1, 16, 7.375, 10.25);
+        ASSERT_TRUE(job.settings.ok()) << c.kind << job.settings.refusal;
+        const TwoSettingsPlan& plan = job.settings.plan;
+        ASSERT_EQ(plan.holes.size(), 1u);
+        const TwoSettingsHole& hole = plan.holes[0];
+        EXPECT_EQ(hole.inWaste, c.waste) << c.kind;
+        // 9 in across the board from the fixture's edge, over the dowel at Y 12 after the slide.
+        EXPECT_NEAR(hole.x - job.stock.boards[0].x, 9.0, 1e-9) << c.kind;
+        EXPECT_NEAR(hole.y, 12.0 + plan.slide, 1e-9) << c.kind;
+        // A waste piece stays joined: its passes are kept for setting 2; a housing needs none.
+        EXPECT_EQ(plan.keptForSetting2 > 0, c.waste) << c.kind;
+        // The hole on the one-setting board: outside the stringer, or in a floor of it.
+        const TwoSettingsShop::Simulated board = SimulatedBoard(job.settings.proof->one, 0);
+        if (c.waste)
+            EXPECT_GE(WastePieceAt(board, hole.x, hole.y, 0.25), 0) << c.kind;
+        else
+            EXPECT_TRUE(InHousingFloor(board, hole.x, hole.y, 0.25)) << c.kind;
     }
-}
-
-// A refused plan names a place across the board that is in the waste; with the dowels
-// there, the plan is made, with the slide the refusal named.
-TEST_F(TwoSettings, TheRefusalNamesAPlaceThatDoes)
-{
-    for (const char* kind : {"open", "miterrise"}) {
-        m_shop.write("shop.ini", "DOWELS=X0.750 A3.000 B15.000 D0.500\r\n");
-        std::vector<std::string> args = JobArgs(m_shop, {kind, "RIGHT", "1", 16});
-        args.push_back("--settings");
-        const CliRun refused = Cli(args);
-        ASSERT_EQ(refused.status, 1) << kind;
-        const size_t at = refused.err.find("set DOWELS X in shop.ini to a place in the waste (X");
-        ASSERT_NE(at, std::string::npos) << refused.err;
-        const double x = std::atof(refused.err.c_str() + refused.err.find("(X", at) + 2);
-        const size_t slideAt = refused.err.find("with a slide of ", at);
-        ASSERT_NE(slideAt, std::string::npos) << refused.err;
-        const double slide = std::atof(refused.err.c_str() + slideAt + 16);
-        EXPECT_GT(x, 5.5) << kind; // beyond the steps' throats at 5.4
-        m_shop.write("shop.ini", cformat("DOWELS=X%.3f A3.000 B15.000 D0.500\r\n", x));
-        const CliRun planned = Cli(args);
-        EXPECT_EQ(planned.status, 0) << kind << planned.err;
-        EXPECT_NE(planned.out.find(cformat("Slide the board %.3f in", slide)), std::string::npos) << planned.out;
-    }
-    // A box stringer has no such place.
-    m_shop.write("shop.ini", "DOWELS=X0.750 A3.000 B15.000 D0.500\r\n");
-    std::vector<std::string> box = JobArgs(m_shop, {"box", "RIGHT", "1", 16});
-    box.push_back("--settings");
-    const CliRun refused = Cli(box);
-    EXPECT_NE(refused.err.find("set DOWELS X in shop.ini to a place in the waste.\n"), std::string::npos) << refused.err;
-}
-
-// The 16-rise open stringer's holes, by hand: its steps (rise 7.375, run 10.25) repeat
-// every 12.627 in along Y; in the program's words the riser from the throat
-// (5.410, 26.547) to the nose (11.396, 30.854) and the tread from the nose
-// (11.396, 18.227) down to that throat, table Y 2 more (the fixture's stop). At X 10 the
-// tread passes table Y 22.167 and the riser 31.850, and the waste between them holds
-// Y 25 (the hole over the dowel at 3 after the slide of 22) more than the hole's radius
-// from either line; likewise Y 37 one step on (34.794 to 44.477).
-TEST_F(TwoSettings, OpenStringerHolesOutsideItsOutline)
-{
-    const std::string full = fullProgram({"open", "RIGHT", "1", 16});
-    const std::vector<std::array<double, 2>> outline = StringerOutline(full, kClearance, 0, 1.0);
-    ASSERT_GE(outline.size(), 16u * 4u);
-    const double fence = 46.0; // the fixture's X offset: table X of the board's fixture edge
-    // Hand-computed points: the holes, and points of the stringer's back and of a step.
-    struct Point {
-        double x, y;
-        bool waste;
-    };
-    const Point points[] = {
-        {fence + 10.0, 25.0, true},  {fence + 10.0, 37.0, true},
-        {fence + 0.75, 25.0, false}, {fence + 4.0, 100.0, false},
-        {fence + 10.0, 22.167, false}, // on the tread line
-        {fence + 10.0, 31.6, false},   // 0.25 from the riser line along Y: 0.203 across it, nearer than the radius
-        {fence + 10.0, 31.5, true},    // 0.35 along Y: 0.284 across it
-    };
-    for (const Point& p : points)
-        EXPECT_EQ(InWaste(outline, p.x, p.y, 0.25, fence, 1.0), p.waste) << p.x << " " << p.y;
-    PageSettings settings = PlanPageSettings(m_session, full, 211.128);
-    ASSERT_TRUE(settings.ok()) << settings.refusal;
-    EXPECT_DOUBLE_EQ(settings.plan.slide, 22.0);
-}
-
-// A simulated stringer's waste: off its rings (even-odd: a ring inside a ring is waste
-// again) by the hole's radius, and on its board by as much.
-TEST(TwoSettingsWaste, OffTheSimulatedStringerAndOnItsBoard)
-{
-    TwoSettingsShop::Simulated stringer;
-    stringer.minX = 0.0;
-    stringer.minY = 0.0;
-    stringer.maxX = 12.0;
-    stringer.maxY = 100.0;
-    stringer.rings = {{{0.0, 10.0}, {6.0, 10.0}, {6.0, 90.0}, {0.0, 90.0}},    // the stringer
-                      {{2.0, 40.0}, {2.0, 50.0}, {4.0, 50.0}, {4.0, 40.0}}};   // a hole through it
-    struct Case {
-        double x, y;
-        bool waste;
-    } cases[] = {
-        {9.0, 50.0, true},   // beside the stringer
-        {6.2, 50.0, false},  // 0.2 from its edge: nearer than the radius
-        {6.25, 50.0, true},  // the radius from it
-        {3.0, 45.0, true},   // in the hole through it
-        {3.0, 30.0, false},  // in the stringer
-        {11.9, 50.0, false}, // 0.1 from the board's edge
-        {3.0, 5.0, true},    // below its foot, on the board
-        {3.0, -1.0, false},  // off the board
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(InWaste(stringer, c.x, c.y, 0.25), c.waste) << c.x << " " << c.y;
-    stringer.rings.clear(); // nothing known: no waste
-    EXPECT_FALSE(InWaste(stringer, 9.0, 50.0, 0.25));
+    // An open stringer's setting 1 that cut the hole's waste loose is refused by the proof:
+    // its kept passes moved back into setting 1 by hand.
+    const PlannedJob open = PlanJob(m_session, 0, "RIGHT", 1, 16, 7.375, 10.25);
+    ASSERT_TRUE(open.settings.ok());
+    TwoSettingsPlan loose = open.settings.plan;
+    // The kept pass is setting 2's [Step] entered by a plunge at the nose below the split.
+    const std::string& two = loose.programs[1];
+    const std::string end = two.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const size_t kept = two.find("[Step]" + end);
+    ASSERT_NE(kept, std::string::npos);
+    // Setting 2's first step is the cut at the table's far end; the kept one follows it.
+    const size_t second = two.find("[Step]" + end, kept + 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::string up = "G0 Z2.000 " + end;
+    const size_t secondEnd = two.find(up, second) + up.size();
+    const size_t passAt = second + 6 + end.size();
+    std::string pass = two.substr(passAt, secondEnd - passAt);
+    // Setting 2's moves are shifted back by the slide: its work offset is Y-26.000 where
+    // setting 1's is Y2.000; the pass's own words are work coordinates, the same in both.
+    loose.programs[0].insert(loose.programs[0].find("[Dowel Hole]"), pass);
+    loose.programs[1].erase(second, secondEnd - second);
+    const TwoSettingsProof proof =
+        ProveTwoSettings(open.program, loose, SessionCheckShop(m_session), open.stock, 0.25);
+    EXPECT_FALSE(proof.ok);
+    EXPECT_NE(proof.problem.find("Setting 1 cuts the waste of the registration hole at table X 55.000, Y "),
+              std::string::npos)
+        << proof.problem;
+    EXPECT_NE(proof.problem.find("loose from the board: it would register nothing."), std::string::npos)
+        << proof.problem;
 }
 
 } // namespace

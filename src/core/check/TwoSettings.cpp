@@ -124,6 +124,8 @@ struct Piece {
     double lo = std::numeric_limits<double>::infinity(); // table Y range of its moves
     double hi = -std::numeric_limits<double>::infinity();
     bool down = false;          // a head went below the clearance
+    bool through = false;       // a head moved at the table's surface: it cuts through the board
+    bool drill = false;         // a drill cycle's hole
     bool continues = false;     // it goes on at depth from the piece before it
     bool used[kAxes] = {};      // the axes its moves name
     double signX = 0.0, signU = 0.0; // the sums of its X and U words
@@ -176,7 +178,7 @@ Parsed parse(std::string_view program, double clearance)
             Piece& piece = p.pieces[static_cast<size_t>(open)];
             piece.lines.push_back(i);
             if (isDrillBegin(line.kind))
-                drilling = true;
+                drilling = piece.drill = true;
             piece.offset[0] = heads.offset[AX];
             piece.offset[1] = heads.offset[AU];
             p.pieceOf[i] = open;
@@ -199,6 +201,8 @@ Parsed parse(std::string_view program, double clearance)
                     piece.hi = std::max(piece.hi, y);
                 }
             }
+            if (isMove(line.kind) && (heads.pos[AZ] <= 0.0005 || heads.pos[AW] <= 0.0005))
+                piece.through = true;
             if (!heads.up(clearance))
                 piece.down = true;
             else if (piece.down)
@@ -239,35 +243,32 @@ std::string words(const double* values, const bool* used, std::initializer_list<
     return text;
 }
 
-// The two dowel holes, drilled by the heads of piece with the program's drill cycle.
-std::string dowelHoles(const Piece& piece, const TwoSettingsShop& shop, double slide, double offsetY,
-                       double clearance, const std::string& end)
+// The registration holes, one a board, drilled through with the program's drill cycle by
+// the heads that cut (z, w), the X words' directions signX and signU.
+std::string dowelHoles(bool z, bool w, double signX, double signU, const TwoSettingsShop& shop, double slide,
+                       double offsetY, double clearance, const std::string& end)
 {
-    const bool z = piece.used[AZ] || piece.used[AX];
-    const bool w = piece.used[AW] || piece.used[AU];
     const char* drill = z && w ? "M65" : (w ? "M65.2" : "M65.1");
-    std::string text = "[Dowel Holes]" + end;
-    for (double dowel : shop.dowelY) {
-        std::string move = "G0 ";
+    std::string text = "[Dowel Hole]" + end;
+    std::string move = "G0 ";
+    if (z)
+        move += cformat("X%.3f ", signX < 0.0 ? -shop.dowelX : shop.dowelX);
+    if (w)
+        move += cformat("U%.3f ", signU < 0.0 ? -shop.dowelX : shop.dowelX);
+    move += cformat("Y%.3f ", shop.dowelY + slide - offsetY);
+    text += move + end;
+    text += std::string(drill) + end;
+    auto heights = [&](double h) {
+        std::string t;
         if (z)
-            move += cformat("X%.3f ", piece.signX < 0.0 ? -shop.dowelX : shop.dowelX);
+            t += cformat("Z%.3f ", h);
         if (w)
-            move += cformat("U%.3f ", piece.signU < 0.0 ? -shop.dowelX : shop.dowelX);
-        move += cformat("Y%.3f ", dowel + slide - offsetY);
-        text += move + end;
-        text += std::string(drill) + end;
-        auto heights = [&](double h) {
-            std::string t;
-            if (z)
-                t += cformat("Z%.3f ", h);
-            if (w)
-                t += cformat("W%.3f ", h);
-            return t;
-        };
-        text += "G1 " + heights(0.0) + end;
-        text += "G0 " + heights(clearance) + end;
-        text += "M66" + end;
-    }
+            t += cformat("W%.3f ", h);
+        return t;
+    };
+    text += "G1 " + heights(0.0) + end;
+    text += "G0 " + heights(clearance) + end;
+    text += "M66" + end;
     return text;
 }
 
@@ -317,45 +318,27 @@ TwoSettingsShop MakeTwoSettingsShop(const ShopSettings& shop, double tableMinY, 
     two.tableMaxY = tableMaxY;
     two.clearance = clearance;
     two.dowelX = shop.dowelX;
-    two.dowelY[0] = std::min(shop.dowelY[0], shop.dowelY[1]);
-    two.dowelY[1] = std::max(shop.dowelY[0], shop.dowelY[1]);
+    two.dowelY = shop.dowelY;
     two.largestOverhang = shop.largestOverhang;
     two.dowelRadius = shop.dowelDiameter / 2.0;
     two.dowelKeepClear = shop.dowelDiameter / 2.0 + largestBitRadius + 0.0625;
     return two;
 }
 
-std::string SlideInstruction(double slide, const TwoSettingsShop& shop)
+std::string SlideInstruction(double slide, const TwoSettingsShop& shop, int boards)
 {
-    return cformat("Slide the board %.3f in toward the table's foot until the drilled holes sit over the dowels"
-                   " at Y %.3f and %.3f.",
-                   slide, shop.dowelY[0], shop.dowelY[1]);
+    if (boards > 1)
+        return cformat("Slide the boards %.3f in toward the table's foot, their edges against the pins, until the "
+                       "drilled holes sit over the dowels at Y %.3f.",
+                       slide, shop.dowelY);
+    return cformat("Slide the board %.3f in toward the table's foot, its edge against the pins, until the drilled "
+                   "hole sits over the dowel at Y %.3f.",
+                   slide, shop.dowelY);
 }
 
 namespace {
 
-// A head at the table's surface cuts through the board.
-constexpr double kThrough = 0.0005;
-// Two points of the program's three decimals that are one point.
-constexpr double kSamePoint = 0.0015;
-
 using Point = std::array<double, 2>;
-
-bool samePoint(const Point& a, const Point& b)
-{
-    return std::abs(a[0] - b[0]) <= kSamePoint && std::abs(a[1] - b[1]) <= kSamePoint;
-}
-
-double signedArea(const std::vector<Point>& polygon)
-{
-    double twice = 0.0;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const Point& a = polygon[i];
-        const Point& b = polygon[(i + 1) % polygon.size()];
-        twice += a[0] * b[1] - b[0] * a[1];
-    }
-    return twice / 2.0;
-}
 
 double distanceToSegment(const Point& p, const Point& a, const Point& b)
 {
@@ -378,262 +361,49 @@ bool insidePolygon(const std::vector<Point>& polygon, const Point& p)
     return inside;
 }
 
-} // namespace
-
-std::vector<std::array<double, 2>> StringerOutline(std::string_view program, double clearance, int head, double sign)
+// Whether the disc of radius margin around p lies inside region (even-odd).
+bool discInside(const TwoSettingsRings& region, const Point& p, double margin)
 {
-    const int axis = head == 0 ? AX : AU;
-    const int height = head == 0 ? AZ : AW;
-    // The through cuts as paths, each move joined to the path it continues.
-    std::vector<std::vector<Point>> paths;
-    for (const TableMove& move : CuttingMoves(program, clearance, 0.0)) {
-        if (move.from[height] > kThrough || move.to[height] > kThrough)
-            continue;
-        const Point from{move.from[axis], move.from[AY]};
-        const Point to{move.to[axis], move.to[AY]};
-        if (samePoint(from, to))
-            continue;
-        if (!paths.empty() && samePoint(paths.back().back(), from))
-            paths.back().push_back(to);
-        else
-            paths.push_back({from, to});
-    }
-    // A cut entered again where the one before it stopped (after a step, a tool change)
-    // goes on the same path.
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < paths.size() && !joined; ++i)
-            for (size_t j = 0; j < paths.size() && !joined; ++j)
-                if (i != j && samePoint(paths[i].back(), paths[j].front())) {
-                    paths[i].insert(paths[i].end(), paths[j].begin() + 1, paths[j].end());
-                    paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                }
-    }
-    // Where the X words are 0: the fixture's edge of the board, in table X.
-    double edge = 0.0;
-    {
-        Heads heads;
-        for (const Line& text : splitLines(program)) {
-            const ProgramLine line = ReadProgramLine(text.text);
-            if (line.kind == LineKind::SetOffsets) {
-                heads.apply(line);
-                edge = heads.offset[axis];
-                break;
-            }
-        }
-    }
-    std::vector<Point> outline;
-    double largest = 0.0;
-    for (std::vector<Point>& path : paths) {
-        const bool off = sign * (path.front()[0] - edge) < 0.0 && sign * (path.back()[0] - edge) < 0.0;
-        if (!off || path.size() < 3)
-            continue;
-        const double area = std::abs(signedArea(path));
-        if (area > largest) {
-            largest = area;
-            outline = path;
-        }
-    }
-    return outline;
-}
-
-bool InWaste(const std::vector<std::array<double, 2>>& outline, double x, double y, double margin, double offsetX,
-             double sign)
-{
-    if (outline.size() < 3)
-        return false;
-    const Point p{x, y};
-    if (insidePolygon(outline, p))
-        return false;
-    double reach = -std::numeric_limits<double>::infinity();
-    for (size_t i = 0; i < outline.size(); ++i) {
-        if (distanceToSegment(p, outline[i], outline[(i + 1) % outline.size()]) < margin)
-            return false;
-        reach = std::max(reach, sign * (outline[i][0] - offsetX));
-    }
-    // The board is known to reach as far from its fixture edge as the stringer does.
-    const double across = sign * (x - offsetX);
-    return across >= margin && across <= reach - margin;
-}
-
-bool InWaste(const TwoSettingsShop::Simulated& stringer, double x, double y, double margin)
-{
-    if (stringer.rings.empty())
-        return false;
-    if (x < stringer.minX + margin || x > stringer.maxX - margin || y < stringer.minY + margin
-        || y > stringer.maxY - margin)
-        return false;
-    const Point p{x, y};
     bool inside = false;
-    for (const std::vector<Point>& ring : stringer.rings) {
+    for (const std::vector<Point>& ring : region) {
         if (ring.size() < 3)
             continue;
         if (insidePolygon(ring, p))
             inside = !inside;
+    }
+    if (!inside)
+        return false;
+    for (const std::vector<Point>& ring : region)
         for (size_t i = 0; i < ring.size(); ++i)
             if (distanceToSegment(p, ring[i], ring[(i + 1) % ring.size()]) < margin)
                 return false;
-    }
-    return !inside;
+    return true;
 }
 
-TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop& shop, double boardLength)
+} // namespace
+
+int WastePieceAt(const TwoSettingsShop::Simulated& stringer, double x, double y, double margin)
 {
-    TwoSettingsPlan plan;
-    Parsed p = parse(program, shop.clearance);
-    const double tol = kTableTolerance;
-    auto fits = [&](const Piece& piece, double slide) {
-        return piece.lo >= shop.tableMinY + slide - tol && piece.hi <= shop.tableMaxY + slide + tol;
-    };
-    // The board's foot: the work offset of the program's first G92.1 with a Y.
-    for (const ProgramLine& line : p.read)
-        if (line.kind == LineKind::SetOffsets && line.word('Y')) {
-            plan.boardStart = line.word('Y')->value;
-            break;
-        }
-    double slideLow = 0.0;
-    double slideHigh = std::numeric_limits<double>::infinity();
-    for (Piece& piece : p.pieces) {
-        if (piece.lo > piece.hi)
-            piece.lo = piece.hi = plan.boardStart; // a piece without a move along Y
-        piece.setting = fits(piece, 0.0) ? 1 : 2;
-        if (piece.setting == 2) {
-            plan.needed = true;
-            slideLow = std::max(slideLow, piece.hi - shop.tableMaxY);
-            slideHigh = std::min(slideHigh, piece.lo - shop.tableMinY);
-        }
-    }
-    if (!plan.needed)
-        return plan;
-    // Every moved piece back on the table, the holes on the table in the first position.
-    slideHigh = std::min(slideHigh, shop.tableMaxY - shop.dowelY[1]);
-    const double holds = shop.tableMaxY - plan.boardStart;
-    // The slide in whole inches where the range allows, which reads best on a tape.
-    double slide = std::ceil(slideLow - 1e-9);
-    if (slide > slideHigh)
-        slide = std::ceil(slideLow * 1000.0 - 1e-6) / 1000.0;
-    if (slideLow <= 0.0 || slide > slideHigh + 1e-9) {
-        plan.refusal = cformat("This stringer needs %.3f in of board, more than two settings of this table cut: its "
-                               "cuts past the table's end need a slide of at least %.3f in, and a slide of more than "
-                               "%.3f in leaves other cuts or the dowel holes off the table.",
-                               boardLength, slideLow, std::max(slideHigh, 0.0));
-        return plan;
-    }
-    // The dowel holes follow the last cut of setting 1 that both heads make (one board
-    // each), or its last cut.
-    int holesAfter = -1;
-    for (size_t i = 0; i < p.pieces.size(); ++i) {
-        const Piece& piece = p.pieces[i];
-        if (piece.setting != 1 || !piece.down)
-            continue;
-        const bool both = (piece.used[AX] || piece.used[AZ]) && (piece.used[AU] || piece.used[AW]);
-        const bool bestBoth = holesAfter >= 0 && (p.pieces[static_cast<size_t>(holesAfter)].used[AX]
-                                                  || p.pieces[static_cast<size_t>(holesAfter)].used[AZ])
-            && (p.pieces[static_cast<size_t>(holesAfter)].used[AU] || p.pieces[static_cast<size_t>(holesAfter)].used[AW]);
-        if (holesAfter < 0 || both || !bestBoth)
-            holesAfter = static_cast<int>(i);
-    }
+    for (size_t i = 0; i < stringer.waste.size(); ++i)
+        if (discInside(stringer.waste[i], {x, y}, margin))
+            return static_cast<int>(i);
+    return -1;
+}
 
-    // The holes go through the board: a hole in the finished stringer, or nearer it than
-    // the dowel's radius, ruins it. A hole is drilled only where the program's own through
-    // cuts prove it waste (outside the stringer's outline, see StringerOutline); the slide
-    // is chosen, whole inches first, then eighths, so that both holes fall there.
-    if (holesAfter >= 0) {
-        const Piece& drilled = p.pieces[static_cast<size_t>(holesAfter)];
-        struct Drill {
-            std::vector<std::array<double, 2>> outline;
-            const TwoSettingsShop::Simulated* simulated = nullptr;
-            double offset = 0.0, sign = 1.0; // the head's work offset of X (U), its words' direction
-        };
-        std::vector<Drill> drills;
-        for (int head = 0; head < 2; ++head) {
-            const bool drills_ = head == 0 ? (drilled.used[AX] || drilled.used[AZ])
-                                           : (drilled.used[AU] || drilled.used[AW]);
-            if (!drills_)
-                continue;
-            Drill d;
-            d.sign = (head == 0 ? drilled.signX : drilled.signU) < 0.0 ? -1.0 : 1.0;
-            d.offset = drilled.offset[head];
-            if (shop.simulated[head])
-                d.simulated = &*shop.simulated[head];
-            else
-                d.outline = StringerOutline(program, shop.clearance, head, d.sign);
-            drills.push_back(std::move(d));
-        }
-        // Whether the hole of d at xWord across the board, over the dowel at table Y dowel
-        // after the slide, lies in the waste.
-        auto holeInWaste = [&](const Drill& d, double xWord, double dowel, double candidate) {
-            const double x = d.sign * xWord + d.offset;
-            return d.simulated ? InWaste(*d.simulated, x, dowel + candidate, shop.dowelRadius)
-                               : InWaste(d.outline, x, dowel + candidate, shop.dowelRadius, d.offset, d.sign);
-        };
-        auto holesInWaste = [&](double xWord, double candidate) {
-            for (const Drill& d : drills)
-                for (double dowel : shop.dowelY)
-                    if (!holeInWaste(d, xWord, dowel, candidate))
-                        return false;
+bool InHousingFloor(const TwoSettingsShop::Simulated& stringer, double x, double y, double margin)
+{
+    for (const TwoSettingsRings& floor : stringer.floors)
+        if (discInside(floor, {x, y}, margin))
             return true;
-        };
-        std::vector<double> candidates{slide};
-        for (double whole = std::ceil(slideLow - 1e-9); whole <= slideHigh + 1e-9; whole += 1.0)
-            candidates.push_back(whole);
-        for (double eighth = std::ceil(slideLow * 8.0 - 1e-6) / 8.0; eighth <= slideHigh + 1e-9; eighth += 0.125)
-            candidates.push_back(eighth);
-        const auto found = std::find_if(candidates.begin(), candidates.end(),
-                                        [&](double candidate) { return holesInWaste(shop.dowelX, candidate); });
-        if (found == candidates.end()) {
-            // The hole named is one the chosen slide would put in the stringer.
-            const Drill* named = &drills.front();
-            double holeY = shop.dowelY[0] + slide;
-            bool seen = false;
-            for (const Drill& d : drills)
-                for (double dowel : shop.dowelY)
-                    if (!seen && !holeInWaste(d, shop.dowelX, dowel, slide)) {
-                        named = &d;
-                        holeY = dowel + slide;
-                        seen = true;
-                    }
-            // A place across the board that would do, in half inches, with a slide of whole
-            // inches (the operator's next step made plain): the middle one of those that do,
-            // away from both the stringer and the board's edge; none named when none does.
-            std::vector<std::pair<double, double>> places; // X word, slide
-            for (double xWord = 0.5; xWord <= 24.0; xWord += 0.5)
-                for (double whole = std::ceil(slideLow - 1e-9); whole <= slideHigh + 1e-9; whole += 1.0)
-                    if (holesInWaste(xWord, whole)) {
-                        places.emplace_back(xWord, whole);
-                        break;
-                    }
-            std::string would;
-            if (!places.empty()) {
-                const auto& [xWord, whole] = places[places.size() / 2];
-                would = cformat(" (X%.3f is in this stringer's waste with a slide of %.3f in)", xWord, whole);
-            }
-            plan.refusal = cformat("A dowel hole at table X %.3f, Y %.3f (X%.3f across the board) would lie in the "
-                                   "finished stringer or within %.3f in of it, and no slide from %.3f to %.3f in "
-                                   "brings both holes into the waste: set DOWELS X in shop.ini to a place in the "
-                                   "waste%s.",
-                                   named->sign * shop.dowelX + named->offset, holeY, shop.dowelX, shop.dowelRadius,
-                                   slideLow, std::max(slideHigh, slideLow), would.c_str());
-            return plan;
-        }
-        slide = *found;
-    }
-    // Past the table's far end in setting 1, past its foot in setting 2.
-    const double overhang = std::max(boardLength - holds, slide - (plan.boardStart - shop.tableMinY));
-    if (overhang > shop.largestOverhang + tol) {
-        plan.refusal = cformat("This stringer needs %.3f in of board: in two settings %.3f in of it stand past the "
-                               "table's end, more than the %.3f in the shop supports (shop.ini OVERHANG).",
-                               boardLength, overhang, shop.largestOverhang);
-        return plan;
-    }
-    plan.slide = slide;
-    plan.splitY = std::numeric_limits<double>::infinity();
-    for (const Piece& piece : p.pieces)
-        if (piece.setting == 2)
-            plan.splitY = std::min(plan.splitY, piece.lo);
-    plan.instruction = SlideInstruction(slide, shop);
+    return false;
+}
 
+namespace {
+
+// The programs of the two settings, from the pieces' settings as they stand.
+void writeSettings(const Parsed& p, const TwoSettingsShop& shop, TwoSettingsPlan& plan, int holesAfter,
+                   const bool drills[2], const double signs[2])
+{
     // Comment lines whose step has moves in the other setting only are left out.
     std::vector<int> sectionSetting(p.lines.size(), 0); // per comment line: 0 both, else the only setting
     for (size_t i = 0; i < p.lines.size(); ++i) {
@@ -646,7 +416,7 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         if (in[1] != in[2])
             sectionSetting[i] = in[1] ? 1 : 2;
     }
-
+    const double slide = plan.slide;
     for (int setting = 1; setting <= 2; ++setting) {
         std::string& out = plan.programs[setting - 1];
         out = setting == 1 ? cformat("[Setting 1 of 2. Then: %s]", plan.instruction.c_str())
@@ -711,43 +481,259 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
                 out += "G0 " + words(up, used, {AZ, AW}) + end;
             }
             if (setting == 1 && last && static_cast<int>(index) == holesAfter)
-                out += dowelHoles(piece, shop, slide, offsetY, shop.clearance, p.lineEnd);
+                out += dowelHoles(drills[0], drills[1], signs[0], signs[1], shop, slide, offsetY, shop.clearance,
+                                  p.lineEnd);
         }
     }
     for (std::string& program : plan.programs)
         program = withoutUnusedFeedRates(program);
-    // The dowels stand in the holes while setting 2 cuts: no cut of it comes near them.
-    if (holesAfter >= 0) {
-        const Piece& drilled = p.pieces[static_cast<size_t>(holesAfter)];
-        for (const TableMove& move : CuttingMoves(plan.programs[1], shop.clearance, slide)) {
-            for (double dowel : shop.dowelY) {
-                const double y = dowel + slide; // the hole, in the board's first position
-                for (int head = 0; head < 2; ++head) {
-                    const bool drills = head == 0 ? (drilled.used[AX] || drilled.used[AZ])
-                                                  : (drilled.used[AU] || drilled.used[AW]);
-                    const int axis = head == 0 ? AX : AU;
-                    const int height = head == 0 ? AZ : AW;
-                    if (!drills || move.to[height] >= shop.clearance - kHeightTolerance)
-                        continue;
-                    const double sign = (head == 0 ? drilled.signX : drilled.signU) < 0.0 ? -1.0 : 1.0;
-                    const double hx = sign * shop.dowelX + drilled.offset[head]; // the hole's table X
-                    const double ax = move.from[axis], ay = move.from[AY];
-                    const double bx = move.to[axis], by = move.to[AY];
-                    const double dx = bx - ax, dy = by - ay;
-                    const double length2 = dx * dx + dy * dy;
-                    double t = length2 > 0.0 ? ((hx - ax) * dx + (y - ay) * dy) / length2 : 0.0;
-                    t = std::clamp(t, 0.0, 1.0);
-                    const double distance = std::hypot(ax + t * dx - hx, ay + t * dy - y);
-                    if (distance < shop.dowelKeepClear) {
-                        plan.refusal = cformat("Setting 2 would cut within %.3f in of the dowel at Y %.3f: set the "
-                                               "dowels elsewhere (shop.ini DOWELS).",
-                                               distance, dowel);
-                        return plan;
-                    }
-                }
+}
+
+// The nearest a cut of setting 2 comes to a hole's centre, in the board's first position.
+double nearestToHoles(const TwoSettingsPlan& plan, const TwoSettingsShop& shop)
+{
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const TableMove& move : CuttingMoves(plan.programs[1], shop.clearance, plan.slide))
+        for (const TwoSettingsHole& hole : plan.holes) {
+            const int axis = hole.head == 0 ? AX : AU;
+            const int height = hole.head == 0 ? AZ : AW;
+            if (move.to[height] >= shop.clearance - kHeightTolerance)
+                continue;
+            nearest = std::min(nearest, distanceToSegment({hole.x, hole.y}, {move.from[axis], move.from[AY]},
+                                                          {move.to[axis], move.to[AY]}));
+        }
+    return nearest;
+}
+
+} // namespace
+
+TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop& shop, double boardLength)
+{
+    TwoSettingsPlan plan;
+    Parsed p = parse(program, shop.clearance);
+    const double tol = kTableTolerance;
+    auto fits = [&](const Piece& piece, double slide) {
+        return piece.lo >= shop.tableMinY + slide - tol && piece.hi <= shop.tableMaxY + slide + tol;
+    };
+    // The board's foot: the work offset of the program's first G92.1 with a Y.
+    for (const ProgramLine& line : p.read)
+        if (line.kind == LineKind::SetOffsets && line.word('Y')) {
+            plan.boardStart = line.word('Y')->value;
+            break;
+        }
+    double slideLow = 0.0;
+    double slideHigh = std::numeric_limits<double>::infinity();
+    for (Piece& piece : p.pieces) {
+        if (piece.lo > piece.hi)
+            piece.lo = piece.hi = plan.boardStart; // a piece without a move along Y
+        // Setting 1 cuts what does not reach past the table's far end, as the one-setting
+        // program cuts it (an entry beside the board below the table's foot is the
+        // check's to judge, as it is in one setting).
+        piece.setting = piece.hi <= shop.tableMaxY + tol ? 1 : 2;
+        if (piece.setting == 2) {
+            plan.needed = true;
+            slideLow = std::max(slideLow, piece.hi - shop.tableMaxY);
+            slideHigh = std::min(slideHigh, piece.lo - shop.tableMinY);
+        }
+    }
+    if (!plan.needed)
+        return plan;
+    // Every moved piece back on the table, the hole on the table in the first position.
+    slideHigh = std::min(slideHigh, shop.tableMaxY - shop.dowelY);
+    const double holds = shop.tableMaxY - plan.boardStart;
+    if (shop.dowelY < shop.tableMinY - tol || shop.dowelY > shop.tableMaxY + tol) {
+        plan.refusal = cformat("The dowel at Y %.3f (shop.ini DOWELS A) is off the table (Y %.3f to %.3f).",
+                               shop.dowelY, shop.tableMinY, shop.tableMaxY);
+        return plan;
+    }
+    if (slideLow <= 0.0 || std::ceil(slideLow * 1000.0 - 1e-6) / 1000.0 > slideHigh + 1e-9) {
+        plan.refusal = cformat("This stringer needs %.3f in of board, more than two settings of this table cut: its "
+                               "cuts past the table's end need a slide of at least %.3f in, and a slide of more than "
+                               "%.3f in leaves other cuts or the dowel hole off the table.",
+                               boardLength, slideLow, std::max(slideHigh, 0.0));
+        return plan;
+    }
+    // The heads that cut (one board each), the direction of their X words and their work
+    // offsets across the table.
+    bool drills[2] = {};
+    double signs[2] = {1.0, 1.0};
+    double offsets[2] = {};
+    // (A drill cycle may drill one board with the other head's offsets: the routed cuts tell.)
+    for (const Piece& piece : p.pieces) {
+        if (!piece.down || piece.drill)
+            continue;
+        for (int head = 0; head < 2; ++head) {
+            const bool uses = head == 0 ? (piece.used[AX] || piece.used[AZ]) : (piece.used[AU] || piece.used[AW]);
+            if (uses && !drills[head]) {
+                drills[head] = true;
+                signs[head] = (head == 0 ? piece.signX : piece.signU) < 0.0 ? -1.0 : 1.0;
+                offsets[head] = piece.offset[head];
             }
         }
     }
+    for (int head = 0; head < 2; ++head)
+        if (drills[head] && !shop.simulated[head]) {
+            plan.refusal = "The cut simulation knows no board of this stringer, so no registration hole can be "
+                           "placed where it is sure to be waste or in a housing: nothing is written.";
+            return plan;
+        }
+    // The slide in whole inches where the range allows, which reads best on a tape, then
+    // in eighths: the first that puts each board's hole in a waste piece (with a sixteenth
+    // to spare) or in a housing's floor, and keeps setting 2's cuts clear of the dowel.
+    std::vector<double> candidates;
+    for (double whole = std::ceil(slideLow - 1e-9); whole <= slideHigh + 1e-9; whole += 1.0)
+        candidates.push_back(whole);
+    for (double eighth = std::ceil(slideLow * 8.0 - 1e-6) / 8.0; eighth <= slideHigh + 1e-9; eighth += 0.125)
+        if (std::fmod(eighth, 1.0) != 0.0)
+            candidates.push_back(eighth);
+    std::vector<int> natural;
+    for (const Piece& piece : p.pieces)
+        natural.push_back(piece.setting);
+    // Where a hole may go, for the candidate slide: each board's hole placed, the through
+    // passes around a waste piece kept for setting 2. False when it may not.
+    auto place = [&](double slide, bool checkDowel, double* nearCut) {
+        plan.holes.clear();
+        plan.keptForSetting2 = 0;
+        for (size_t i = 0; i < p.pieces.size(); ++i)
+            p.pieces[i].setting = natural[i];
+        for (int head = 0; head < 2; ++head) {
+            if (!drills[head])
+                continue;
+            TwoSettingsHole hole;
+            hole.head = head;
+            hole.x = signs[head] * shop.dowelX + offsets[head];
+            hole.y = shop.dowelY + slide;
+            const TwoSettingsShop::Simulated& board = *shop.simulated[head];
+            const int waste = WastePieceAt(board, hole.x, hole.y, shop.dowelRadius + 0.0625);
+            if (waste >= 0) {
+                hole.inWaste = true;
+                hole.wasteLo = std::numeric_limits<double>::infinity();
+                hole.wasteHi = -hole.wasteLo;
+                for (const std::vector<Point>& ring : board.waste[static_cast<size_t>(waste)])
+                    for (const Point& point : ring) {
+                        hole.wasteLo = std::min(hole.wasteLo, point[1]);
+                        hole.wasteHi = std::max(hole.wasteHi, point[1]);
+                    }
+            } else if (!InHousingFloor(board, hole.x, hole.y, shop.dowelRadius)) {
+                return false;
+            }
+            plan.holes.push_back(hole);
+        }
+        // A waste piece is held to the board until the slide: the through passes that
+        // would free it (all that reach along the table into it) go to setting 2.
+        for (const TwoSettingsHole& hole : plan.holes) {
+            if (!hole.inWaste)
+                continue;
+            for (Piece& piece : p.pieces)
+                if (piece.setting == 1 && piece.through && piece.lo < hole.wasteHi - 0.01
+                    && piece.hi > hole.wasteLo + 0.01) {
+                    if (!fits(piece, slide))
+                        return false;
+                    piece.setting = 2;
+                    ++plan.keptForSetting2;
+                }
+        }
+        if (!checkDowel)
+            return true;
+        plan.slide = slide;
+        plan.instruction = SlideInstruction(slide, shop, static_cast<int>(plan.holes.size()));
+        // The holes follow the last routed cut of setting 1 that cuts with the work
+        // offsets the holes are placed by, with every head that drills.
+        int holesAfter = -1;
+        for (size_t i = 0; i < p.pieces.size(); ++i) {
+            const Piece& piece = p.pieces[i];
+            if (piece.setting != 1 || !piece.down || piece.drill)
+                continue;
+            bool fitting = true;
+            for (int head = 0; head < 2; ++head) {
+                const bool uses = head == 0 ? (piece.used[AX] || piece.used[AZ]) : (piece.used[AU] || piece.used[AW]);
+                if (drills[head] && (!uses || std::abs(piece.offset[head] - offsets[head]) > 0.0005))
+                    fitting = false;
+            }
+            if (fitting)
+                holesAfter = static_cast<int>(i);
+        }
+        if (holesAfter < 0)
+            return false;
+        writeSettings(p, shop, plan, holesAfter, drills, signs);
+        // The dowel stands in the hole while setting 2 cuts: no cut of it comes near.
+        const double nearest = nearestToHoles(plan, shop);
+        if (nearCut)
+            *nearCut = std::min(*nearCut, nearest);
+        return nearest >= shop.dowelKeepClear;
+    };
+    double nearCut = std::numeric_limits<double>::infinity();
+    bool placedAnywhere = false;
+    const auto found = std::find_if(candidates.begin(), candidates.end(), [&](double candidate) {
+        if (!place(candidate, false, nullptr))
+            return false;
+        placedAnywhere = true;
+        return place(candidate, true, &nearCut);
+    });
+    if (found == candidates.end()) {
+        plan.holes.clear();
+        plan.programs[0].clear();
+        plan.programs[1].clear();
+        if (placedAnywhere) {
+            plan.refusal = cformat("Setting 2 would cut within %.3f in of the dowel at Y %.3f with every slide that "
+                                   "puts the hole in the waste or a housing: set the dowel elsewhere (shop.ini "
+                                   "DOWELS).",
+                                   nearCut, shop.dowelY);
+            return plan;
+        }
+        // A place across the board that would do, in half inches (the operator's next step
+        // made plain): the middle one of those that do; none named when none does.
+        std::vector<std::pair<double, double>> places; // X word, slide
+        TwoSettingsShop other = shop;
+        for (double xWord = 0.5; xWord <= 24.0; xWord += 0.5) {
+            other.dowelX = xWord;
+            for (double candidate : candidates) {
+                const double x0 = signs[0] * xWord + offsets[0];
+                bool all = true;
+                for (int head = 0; head < 2 && all; ++head) {
+                    if (!drills[head])
+                        continue;
+                    const double x = signs[head] * xWord + offsets[head];
+                    const TwoSettingsShop::Simulated& board = *shop.simulated[head];
+                    all = WastePieceAt(board, x, shop.dowelY + candidate, shop.dowelRadius + 0.0625) >= 0
+                        || InHousingFloor(board, x, shop.dowelY + candidate, shop.dowelRadius);
+                }
+                (void)x0;
+                if (all) {
+                    places.emplace_back(xWord, candidate);
+                    break;
+                }
+            }
+        }
+        std::string would;
+        if (!places.empty()) {
+            const auto& [xWord, slide] = places[places.size() / 2];
+            would = cformat(" (X%.3f is with a slide of %.3f in)", xWord, slide);
+        }
+        plan.refusal = cformat("The dowel hole at X%.3f across the board (shop.ini DOWELS X), over the dowel at Y "
+                               "%.3f after any slide from %.3f to %.3f in, lies neither in a waste piece beside a "
+                               "step nor in a housing's floor: set DOWELS X in shop.ini to a place that does%s.",
+                               shop.dowelX, shop.dowelY, slideLow, std::max(slideHigh, slideLow), would.c_str());
+        return plan;
+    }
+    const double slide = *found;
+    // Past the table's far end in setting 1, past its foot in setting 2.
+    const double overhang = std::max(boardLength - holds, slide - (plan.boardStart - shop.tableMinY));
+    if (overhang > shop.largestOverhang + tol) {
+        plan.holes.clear();
+        plan.programs[0].clear();
+        plan.programs[1].clear();
+        plan.refusal = cformat("This stringer needs %.3f in of board: in two settings %.3f in of it stand past the "
+                               "table's end, more than the %.3f in the shop supports (shop.ini OVERHANG).",
+                               boardLength, overhang, shop.largestOverhang);
+        return plan;
+    }
+    // Where setting 2 begins: its first cut off the table in the first position (the
+    // passes kept back to hold a waste piece are not the split).
+    plan.splitY = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < p.pieces.size(); ++i)
+        if (natural[i] == 2)
+            plan.splitY = std::min(plan.splitY, p.pieces[i].lo);
     return plan;
 }
 
