@@ -9,6 +9,7 @@
 #include "pages/PageDrawing.h"
 #include "pages/RunStatus.h"
 #include "StairAdvice.h"
+#include "TwoSettingsPanel.h"
 #include "pages/StairPageController.h"
 #include "stair/StairFigures.h"
 #include "util/CText.h"
@@ -285,6 +286,8 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     layout->addWidget(m_fieldMessage);
     layout->addWidget(jobBox);
     layout->addLayout(buttons);
+    m_twoSettings = new TwoSettingsPanel(*m_controller, m_session, *m_operator, this);
+    layout->addWidget(m_twoSettings);
 
     // The pages' own buttons: shift and clear the start on the fixture, return to the batch.
     struct Extra {
@@ -447,6 +450,8 @@ void StairPage::showFigures()
     m_fieldMessage->setText(invalid ? QString::fromStdString(invalid->message) : QString());
     m_fieldMessage->setVisible(invalid.has_value());
     m_run->setEnabled(!invalid && !m_session.readOnly); // a read-only shop runs nothing
+    if (m_twoSettings)
+        m_twoSettings->refresh();
     const std::optional<FieldId> marked = invalid ? std::optional<FieldId>(invalid->id) : std::nullopt;
     if (marked != m_markedField) {
         for (const std::optional<FieldId>& id : {m_markedField, marked})
@@ -486,6 +491,15 @@ void StairPage::onTypingPaused()
 
 void StairPage::onRun()
 {
+    if (m_twoSettings && m_twoSettings->takesRun()) {
+        // Two settings chosen: the Run writes the next of them.
+        emit runStarted();
+        bool written = false;
+        handle([this, &written] { written = m_twoSettings->run(); });
+        emit statusChanged(QString::fromStdString(m_twoSettings->statusLine(written)));
+        emit runFinished();
+        return;
+    }
     emit runStarted();
     bool written = false;
     handle([this, &written] { written = m_controller->run(); });

@@ -29,6 +29,7 @@ struct Session;
 class QtOperator;
 class StairPageController;
 class StairAdvice;
+class TwoSettingsPanel;
 
 struct PageRow {
     enum class Kind { List, Edit, Digits, ReadOnly };
@@ -107,6 +108,7 @@ private:
     QTimer* m_typingPause = nullptr;
     QLineEdit* m_typedEdit = nullptr; // the edit typed in since the last recompute
     StairAdvice* m_advice = nullptr;
+    TwoSettingsPanel* m_twoSettings = nullptr; // a stringer longer than the table
 };
 
 } // namespace torvelix
