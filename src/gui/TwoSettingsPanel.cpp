@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace torvelix {
@@ -80,6 +81,12 @@ bool TwoSettingsPanel::run()
             m_flowJob = jobKey();
     }
     refresh();
+    // What comes next in view: the page's form scrolls to the panel.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(this);
+            break;
+        }
     return written;
 }
 
@@ -88,8 +95,11 @@ std::string TwoSettingsPanel::statusLine(bool written) const
     if (!written || !m_flow.plan())
         return {};
     const PageSettings& plan = *m_flow.plan();
-    return cformat("Setting %d of 2 written (%s).", m_lastWritten,
-                   CheckStatusLine(plan.checks[m_lastWritten - 1]).c_str());
+    std::string line = cformat("Setting %d of 2 written (%s).", m_lastWritten,
+                               CheckStatusLine(plan.checks[m_lastWritten - 1]).c_str());
+    if (m_lastWritten == 1)
+        line += " Next: " + plan.plan.instruction;
+    return line;
 }
 
 } // namespace torvelix
