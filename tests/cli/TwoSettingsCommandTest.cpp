@@ -478,3 +478,53 @@ TEST_F(TwoSettings, TheHoleInTheWasteOrAHousing)
 
 } // namespace
 } // namespace torvelix
+
+namespace torvelix {
+namespace {
+
+// A batch layout longer than the table: the stringer at the far end named, and why; a
+// layout of one stringer is sent to its page's two settings, one of several must be
+// planned again. Nothing is written either way.
+TEST(TwoSettingsBatch, ALayoutLongerThanTheTableNamesItsRecord)
+{
+    TempDir shop;
+    test::CopyShop(fs::path(TORVELIX_GOLDEN_DIR) / "batch" / "run_skip_run_both_sides_board_16", shop);
+    const std::string head = "Job,Layout,Route,Cut Type,Board Length,Stringer Type,Rise,Run,Steps,Top Cut,Bottom "
+                             "Cut,Top Cut Length,Bottom Cut Length,Stringer Length,Top Allowance,Bottom "
+                             "Allowance,Run Flag,Customer,Lot,SubDiv,Location,Additional Space,Notes 1,Notes 2\n";
+    struct Case {
+        std::string records;
+        const char* said;
+    } cases[] = {
+        {"LONG,1,R,0,20,LH,7.5,10,17,NONE,CSFWN,*,*,230,*,*,1,C,L,S,X,*,*,*\n",
+         "Layout 1, stringer 1 (LONG) reaches Y "},
+        {"SHORT,1,R,0,20,LH,7.5,10,2,NONE,CSFWN,*,*,178,*,*,1,C,L,S,X,*,*,*\n"
+         "PAST,1,R,0,20,LH,7.5,10,2,NONE,CSFWN,*,*,25,*,*,1,C,L,S,X,*,*,*\n",
+         "Layout 1, stringer 2 (PAST) reaches Y "},
+    };
+    for (const Case& c : cases) {
+        shop.write("job.csv", head + c.records);
+        const CliRun run = Cli({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1",
+                                "-o", (shop / "p.tap").string()});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_FALSE(fs::exists(shop / "p.tap"));
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("past the table's end at Y 192.000"), std::string::npos) << run.err;
+    }
+    const CliRun one = Cli({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1",
+                            "-o", (shop / "p.tap").string()});
+    EXPECT_NE(one.err.find("and the layout holds 2 stringers: two settings cut a layout of one stringer (or one "
+                           "pair) only. Plan the layouts again so that this stringer has a board of its own."),
+              std::string::npos)
+        << one.err;
+    shop.write("job.csv", head + cases[0].records);
+    const CliRun single = Cli({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1",
+                               "-o", (shop / "p.tap").string()});
+    EXPECT_NE(single.err.find(": cut it in two settings on the Box page (Return Stringer brings it back to the "
+                              "batch), where the Run writes setting 1 and then setting 2."),
+              std::string::npos)
+        << single.err;
+}
+
+} // namespace
+} // namespace torvelix

@@ -5,6 +5,7 @@
 #include "batch/LayoutStock.h"
 #include "gcode/ProgramFraming.h"
 #include "pages/JobList.h"
+#include "batch/BatchSettings.h"
 #include "pages/PageCheck.h"
 #include "pages/Operator.h"
 #include "stringers/box/BoxStringer.h"
@@ -750,7 +751,12 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     // before anything is written: with errors, and No to the question, there is no
     // program, no label and no mark.
     const CutStock stock = LayoutStock(session, layout, spans, fixture);
-    if (!ConfirmCheckedProgram(op, SimulateSessionProgram(session, program, stock))) {
+    const CheckResult& checked = SimulateSessionProgram(session, program, stock);
+    // A board longer than the table: which stringer, and how it can be cut, before the
+    // check's question (a program written anyway is the operator's, as with any error).
+    if (const std::string longer = LayoutSettingsRefusal(session, layout, layoutIndex, checked); !longer.empty())
+        op.message(longer);
+    if (!ConfirmCheckedProgram(op, checked)) {
         result.refusedByCheck = true;
         commit.rollback();
         return result;
