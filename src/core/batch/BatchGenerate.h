@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace torvelix {
@@ -42,6 +43,9 @@ struct LayoutFiles {
     // The text of each file written, by path: joined from here instead of being read
     // back from the files.
     std::map<std::string, std::string> texts;
+    // By record index: the preview records its stringer drew, [first, end) (first == end:
+    // none), whose notes give the frame each stringer was cut in.
+    std::vector<std::pair<size_t, size_t>> preview;
 };
 
 // Generates the layout's records whose Run Flag is Run, placed from fixture's own Y

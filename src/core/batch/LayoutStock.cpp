@@ -6,9 +6,22 @@
 
 namespace torvelix {
 
-CutStock LayoutStock(const Session& session, const std::vector<BatchRecord>& layout,
-                     const std::vector<JoinedSpan>& spans, int fixture)
+int LayoutMaterial(const Session& session, const std::vector<BatchRecord>& layout)
 {
+    bool box = false;
+    bool miterRise = false;
+    for (const BatchRecord& record : layout) {
+        box = box || (record.runFlag == kRunFlagRun && record.cutType == kBatchBox);
+        miterRise = miterRise || (record.runFlag == kRunFlagRun && record.cutType == kBatchMiterRise);
+    }
+    return box ? session.pages.box.material : miterRise ? session.pages.miterRise.material : -1;
+}
+
+CutStock LayoutStock(const Session& session, const std::vector<BatchRecord>& layout,
+                     const std::vector<JoinedSpan>& spans, int fixture, std::vector<LayoutStockStringer>* stringers)
+{
+    if (stringers)
+        stringers->clear();
     CutStock stock;
     const StringerSettings& settings = session.stringer;
     if (layout.empty() || fixture < 0 || static_cast<size_t>(fixture) >= settings.fixtures.size())
@@ -18,9 +31,8 @@ CutStock LayoutStock(const Session& session, const std::vector<BatchRecord>& lay
                    ? &settings.materials[static_cast<size_t>(index)]
                    : nullptr;
     };
-    const Material* material = materialOf(session.pages.box.material);
-    if (!material)
-        material = materialOf(session.pages.miterRise.material);
+    const int materialIndex = LayoutMaterial(session, layout);
+    const Material* material = materialOf(materialIndex);
     if (!material)
         return stock;
     const Fixture& f = settings.fixtures[static_cast<size_t>(fixture)];
@@ -63,6 +75,8 @@ CutStock LayoutStock(const Session& session, const std::vector<BatchRecord>& lay
             s.head = head;
             s.name = name;
             stock.stringers.push_back(std::move(s));
+            if (stringers)
+                stringers->push_back({static_cast<int>(r), side == 1});
         };
         if (record.stringerType == 0) {
             add(0, CheckHead::Z);

@@ -12,7 +12,21 @@ namespace torvelix {
 
 struct Session;
 
+// The material of the layout's board: the Box page's where a box stringer runs, else the
+// Miter Rise page's (the generators cut each kind for its page's material); -1 when no
+// stringer runs.
+int LayoutMaterial(const Session& session, const std::vector<BatchRecord>& layout);
+
+// Where each stringer of the stock comes from: its record's index in the layout, and the
+// side of the fixture its board lies on (the U side: below fixture U).
+struct LayoutStockStringer {
+    int record = 0;
+    bool uSide = false;
+};
+
+// With stringers given, it is filled with one entry for each of the stock's stringers.
 CutStock LayoutStock(const Session& session, const std::vector<BatchRecord>& layout,
-                     const std::vector<JoinedSpan>& spans, int fixture);
+                     const std::vector<JoinedSpan>& spans, int fixture,
+                     std::vector<LayoutStockStringer>* stringers = nullptr);
 
 } // namespace torvelix

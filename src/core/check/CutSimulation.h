@@ -130,6 +130,11 @@ struct StairMeasure {
     std::vector<StairStepMeasure> steps;
     double largestDifference = 0.0;
 };
+// One stringer's own measure where a program cuts several (a batch layout).
+struct StringerStair {
+    int stringer = 0; // index into SimulationResult::stringers
+    StairMeasure measure;
+};
 
 struct SimulationResult {
     bool simulated = false;     // false: no boards known, nothing was cut
@@ -145,6 +150,8 @@ struct SimulationResult {
     double cutThroughArea = 0.0; // square inches
     // The stair as measured on the finished board, where something measured it.
     std::optional<StairMeasure> stair;
+    // Each stringer measured against its own job, where a program cuts several.
+    std::vector<StringerStair> stringerStairs;
 
     bool ok() const { return errors == 0; }
 };

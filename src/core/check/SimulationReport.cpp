@@ -30,14 +30,30 @@ std::string outlineJson(const SimRegion& outline)
     return json + "]";
 }
 
+// {"steps": [{"step", "rise", "run", "expectedRise", "expectedRun"}, ...], "largestDifference"},
+// the steps one a line at indent.
+std::string stairJson(const StairMeasure& stair, const std::string& indent)
+{
+    std::string json = "{\"steps\": [";
+    for (size_t i = 0; i < stair.steps.size(); ++i) {
+        const StairStepMeasure& s = stair.steps[i];
+        json += (i == 0 ? "\n" : ",\n") + indent + cformat("{\"step\": %d, \"rise\": ", s.step) + JsonNumber(s.rise)
+            + ", \"run\": " + JsonNumber(s.run) + ", \"expectedRise\": " + JsonNumber(s.expectedRise)
+            + ", \"expectedRun\": " + JsonNumber(s.expectedRun) + "}";
+    }
+    return json + std::string(stair.steps.empty() ? "" : "\n" + indent.substr(2)) + "], \"largestDifference\": "
+        + JsonNumber(stair.largestDifference) + "}";
+}
+
 } // namespace
 
 std::string SimulationStatusLine(const CheckResult& check, const SimulationResult* simulation)
 {
     std::string line = CheckStatusLine(check);
     // The measure in the words the window's check line uses (rounded up to the thousandth).
-    if (simulation && simulation->simulated && simulation->stair && !simulation->stair->steps.empty())
-        line += "; " + StairMeasureSummary(*simulation->stair);
+    if (simulation && simulation->simulated)
+        if (const std::string summary = SimulationStairSummary(*simulation); !summary.empty())
+            line += "; " + summary;
     return line;
 }
 
@@ -85,14 +101,20 @@ std::string SimulationReportJson(const CheckResult& check, const SimulationResul
             // The board's stringers' outlines, the first as "outline".
             std::string outline = "[]";
             std::string outlines;
-            for (const FinishedStringer& stringer : simulation->stringers) {
+            for (size_t index = 0; index < simulation->stringers.size(); ++index) {
+                const FinishedStringer& stringer = simulation->stringers[index];
                 if (stringer.board != static_cast<int>(b))
                     continue;
                 const std::string one = outlineJson(stringer.outline);
                 if (outlines.empty())
                     outline = one;
                 outlines += (outlines.empty() ? "" : ", ") + std::string("{\"name\": ") + JsonText(stringer.name)
-                    + ", \"closed\": " + (stringer.closed ? "true" : "false") + ", \"outline\": " + one + "}";
+                    + ", \"closed\": " + (stringer.closed ? "true" : "false") + ", \"outline\": " + one;
+                // Its own stair, where it was measured against its own job.
+                for (const StringerStair& stair : simulation->stringerStairs)
+                    if (stair.stringer == static_cast<int>(index))
+                        outlines += ",\n       \"stair\": " + stairJson(stair.measure, "         ");
+                outlines += "}";
             }
             json += "     \"outline\": " + outline + ",\n";
             json += "     \"stringers\": [" + outlines + "]}";
@@ -101,17 +123,12 @@ std::string SimulationReportJson(const CheckResult& check, const SimulationResul
     }
     json += "],\n";
     json += "  \"stair\": ";
+    // A program of several stringers each measured against its own job (a batch layout):
+    // the stair is the one that differs most from its job, so a tool that reads one
+    // stair reads the largest difference of any; each stringer's own stair is under its
+    // board's "stringers".
     if (simulated && simulation->stair) {
-        const StairMeasure& stair = *simulation->stair;
-        json += "{\"steps\": [";
-        for (size_t i = 0; i < stair.steps.size(); ++i) {
-            const StairStepMeasure& s = stair.steps[i];
-            json += (i == 0 ? "\n" : ",\n") + cformat("    {\"step\": %d, \"rise\": ", s.step) + JsonNumber(s.rise)
-                + ", \"run\": " + JsonNumber(s.run) + ", \"expectedRise\": " + JsonNumber(s.expectedRise)
-                + ", \"expectedRun\": " + JsonNumber(s.expectedRun) + "}";
-        }
-        json += std::string(stair.steps.empty() ? "" : "\n  ") + "], \"largestDifference\": "
-            + JsonNumber(stair.largestDifference) + "}\n";
+        json += stairJson(*simulation->stair, "    ") + "\n";
     } else {
         json += "null\n";
     }

@@ -4,7 +4,9 @@
 // may be added): findings [{severity, line, head, message}], figures {runTimeSeconds,
 // ...}, boards [{x, y, width, length, thickness, removedVolume, cutThroughArea, pockets
 // [{depth, area}], outline [[x, y], ...]}], stair {steps [{step, rise, run,
-// expectedRise, expectedRun}], largestDifference}.
+// expectedRise, expectedRun}], largestDifference}. A program of several stringers each
+// measured against its own job (a batch layout) gives each its own stair under its
+// board's stringers, and as the stair the one that differs most from its job.
 
 #include "check/CutSimulation.h"
 

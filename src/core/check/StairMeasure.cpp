@@ -330,10 +330,34 @@ std::string StairMeasureSummary(const StairMeasure& measure)
     return cformat("%zu step%s within %.3f in of the stair", steps, steps == 1 ? "" : "s", within);
 }
 
+std::string SimulationStairSummary(const SimulationResult& simulation)
+{
+    const std::vector<StringerStair>& stairs = simulation.stringerStairs;
+    if (stairs.size() > 1) {
+        // Several stringers, each against its own job: their steps together.
+        StairMeasure all;
+        for (const StringerStair& stair : stairs) {
+            all.steps.insert(all.steps.end(), stair.measure.steps.begin(), stair.measure.steps.end());
+            all.largestDifference = std::max(all.largestDifference, stair.measure.largestDifference);
+        }
+        if (all.steps.empty())
+            return {};
+        std::string text = StairMeasureSummary(all);
+        const std::string ofTheStair = " of the stair";
+        if (text.size() > ofTheStair.size() && text.compare(text.size() - ofTheStair.size(), ofTheStair.size(), ofTheStair) == 0)
+            text.replace(text.size() - ofTheStair.size(), ofTheStair.size(), " of their stairs");
+        return cformat("%zu stringers, ", stairs.size()) + text;
+    }
+    if (!simulation.stair || simulation.stair->steps.empty())
+        return {};
+    return StairMeasureSummary(*simulation.stair);
+}
+
 std::string WithStairSummary(std::string checkLine, bool checkOk, const std::optional<SimulationResult>& simulation)
 {
-    if (checkOk && simulation && simulation->stair && !simulation->stair->steps.empty())
-        checkLine += "; " + StairMeasureSummary(*simulation->stair);
+    if (checkOk && simulation)
+        if (const std::string summary = SimulationStairSummary(*simulation); !summary.empty())
+            checkLine += "; " + summary;
     return checkLine;
 }
 

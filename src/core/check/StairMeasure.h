@@ -131,6 +131,11 @@ StairMeasure PlainStairMeasure(const StairMeasureReport& report);
 // (the largest difference rounded up to the thousandth).
 std::string StairMeasureSummary(const StairMeasure& measure);
 
+// The measure of a simulation in those words; for a program of several stringers each
+// measured against its own job, their steps together: "3 stringers, 12 steps within
+// 0.001 in of their stairs". Empty when nothing was measured.
+std::string SimulationStairSummary(const SimulationResult& simulation);
+
 // The check line with the stair measure after it, when the check found no error and the
 // simulation measured a stair: "Check: OK — 6 min 16 s, 2 tool changes; 14 steps within
 // 0.001 in of the stair".
