@@ -235,13 +235,12 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     Session session;
     if (!ReadShopSettings(session, dir, err))
         return 1;
-    if (settingsRequest.any() && (drawings.any() || reportFile)) {
-        // The drawing sheet and the report show one board position: a two-setting
-        // stringer's would mislead, so none is made rather than the one-setting one.
-        err << "torvelix-cli: --setting and --settings make no drawings or reports: leave out --preview, --dxf, "
-               "--pdf and --report\n";
+    if (settingsRequest.any() && reportFile) {
+        // The report shows one board position: a two-setting stringer's would mislead.
+        err << "torvelix-cli: --setting and --settings make no report: leave out --report\n";
         return 2;
     }
+    settingsRequest.drawings = &drawings;
     // Another controller's program: the page writes its own beside it, then it is translated.
     std::optional<ControllerProfile> profile;
     std::optional<TranslatedRun> translated;

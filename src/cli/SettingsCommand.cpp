@@ -2,6 +2,8 @@
 
 #include "CheckCommand.h"
 #include "CliOperator.h"
+#include "DrawingExport.h"
+#include "pages/PageDrawing.h"
 #include "Session.h"
 #include "TranslateCommand.h"
 #include "translate/ControllerProfile.h"
@@ -101,6 +103,14 @@ int RunInTwoSettings(Session& session, StairPageController& page, CliOperator& o
     if (!settings.refusal.empty()) {
         err << settings.refusal << "\n";
         return 1;
+    }
+    // The drawing sheet shows both settings and the slide (of the program a Run writes
+    // setting by setting: the file named is the one this command writes, if any).
+    if (request.drawings && request.drawings->any()) {
+        DrawingSheet sheet = PageDrawingSheet(page, request.outputFile ? request.outputFile->string() : std::string());
+        AddTwoSettingsToDrawing(sheet, settings);
+        if (!WriteDrawingOutputs(sheet, *request.drawings, err))
+            return 1;
     }
     if (request.planOnly) {
         for (int k = 0; k < 2; ++k)

@@ -12,6 +12,7 @@ namespace torvelix {
 struct Session;
 class StairPageController;
 class CliOperator;
+struct DrawingOutputs;
 
 struct TwoSettingsRequest {
     int setting = 0;        // 1 or 2: the setting to write; 0: none
@@ -19,6 +20,7 @@ struct TwoSettingsRequest {
     std::optional<std::filesystem::path> outputFile; // -o
     std::string autorunPath;                         // AUTORUNPATH as setup.ini has it
     std::filesystem::path scratch;                   // where the page's Run writes the one-setting program
+    const DrawingOutputs* drawings = nullptr;         // the drawing sheet with both settings on it, when asked
 
     bool any() const { return setting != 0 || planOnly; }
 };

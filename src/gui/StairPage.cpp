@@ -362,6 +362,8 @@ std::vector<DrawingSheet> StairPage::drawingSheets()
     // The drawing is of the job the fields describe now.
     handle([this] { m_controller->Recompute(); });
     DrawingSheet sheet = PageDrawingSheet(*m_controller, programFileName());
+    if (m_twoSettings)
+        m_twoSettings->addToDrawing(sheet);
     if (sheet.stringers.empty()) {
         QMessageBox::information(this, tr("Drawing"),
                                  tr("There is nothing to draw yet: enter the job (material, fixture, rises, "

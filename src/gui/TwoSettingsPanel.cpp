@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "check/CheckReport.h"
+#include "drawing/StringerDrawing.h"
 #include "pages/Operator.h"
 #include "pages/StairPageController.h"
 #include "util/CText.h"
@@ -88,6 +89,18 @@ bool TwoSettingsPanel::run()
             break;
         }
     return written;
+}
+
+void TwoSettingsPanel::addToDrawing(DrawingSheet& sheet)
+{
+    if (!takesRun())
+        return;
+    if (m_flow.plan()) {
+        AddTwoSettingsToDrawing(sheet, *m_flow.plan());
+        return;
+    }
+    if (const std::optional<PageSettings> plan = PlanPageInTwoSettings(m_page))
+        AddTwoSettingsToDrawing(sheet, *plan);
 }
 
 std::string TwoSettingsPanel::statusLine(bool written) const

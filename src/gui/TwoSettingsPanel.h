@@ -35,6 +35,9 @@ public:
     // The Run's status line: what was written and what comes next.
     std::string statusLine(bool written) const;
     const TwoSettingsFlow& flow() const { return m_flow; }
+    // The page's drawing sheet while two settings are chosen: both settings and the slide
+    // on it (planned for the drawing when setting 1 is not written yet).
+    void addToDrawing(DrawingSheet& sheet);
 
 private:
     std::string jobKey() const;

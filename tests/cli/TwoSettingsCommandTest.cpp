@@ -5,6 +5,8 @@
 #include "pages/PageCheck.h"
 #include "pages/PageSettings.h"
 #include "pages/PageStock.h"
+#include "pages/PageDrawing.h"
+#include "drawing/StringerDrawing.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/CliRun.h"
 #include "support/Golden.h"
@@ -282,10 +284,18 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
 
     const CliRun bad = Cli({"--dir", m_shop.path().string(), "open", "--setting", "3"});
     EXPECT_EQ(bad.status, 2);
+    std::vector<std::string> reported = JobArgs(m_shop, {"open", "RIGHT", "1", 16});
+    reported.insert(reported.end(), {"--setting", "1", "--report", (m_shop / "r.json").string()});
+    EXPECT_EQ(Cli(reported).status, 2);
+    EXPECT_FALSE(fs::exists(m_shop / "r.json"));
+    // The drawing of a plan shows both settings and the slide.
+    m_shop.write("shop.ini", "");
     std::vector<std::string> drawn = JobArgs(m_shop, {"open", "RIGHT", "1", 16});
-    drawn.insert(drawn.end(), {"--setting", "1", "--preview", (m_shop / "p.svg").string()});
-    EXPECT_EQ(Cli(drawn).status, 2);
-    EXPECT_FALSE(fs::exists(m_shop / "p.svg"));
+    drawn.insert(drawn.end(), {"--settings", "--preview", (m_shop / "p.svg").string()});
+    EXPECT_EQ(Cli(drawn).status, 0);
+    const std::string svg = m_shop.read("p.svg");
+    EXPECT_NE(svg.find("SETTING 2"), std::string::npos);
+    EXPECT_NE(svg.find("Slide the board 26.000 in"), std::string::npos);
 }
 
 // Without -o, each setting goes where an automatic Run writes, with the job list naming it.
@@ -311,6 +321,7 @@ struct PlannedJob {
     PageSettings settings;
     std::string program; // the one-setting program
     CutStock stock;
+    DrawingSheet sheet;  // the page's drawing sheet with both settings on it
 };
 
 PlannedJob PlanJob(Session& session, int kind, const std::string& type, int fixture, int rises, double rise,
@@ -342,6 +353,8 @@ PlannedJob PlanJob(Session& session, int kind, const std::string& type, int fixt
     std::optional<PageSettings> settings = PlanPageInTwoSettings(*page);
     if (settings)
         planned.settings = std::move(*settings);
+    planned.sheet = PageDrawingSheet(*page, "");
+    AddTwoSettingsToDrawing(planned.sheet, planned.settings);
     return planned;
 }
 
@@ -444,6 +457,41 @@ TEST_F(TwoSettings, TheHoleInTheWasteOrAHousing)
             EXPECT_GE(WastePieceAt(board, hole.x, hole.y, 0.25), 0) << c.kind;
         else
             EXPECT_TRUE(InHousingFloor(board, hole.x, hole.y, 0.25)) << c.kind;
+    }
+    // The drawing sheet shows both settings and the slide.
+    for (const Case& c : cases) {
+        const PlannedJob job = PlanJob(m_session, c.kind, "RIGHT", 1, 16, 7.375, 10.25);
+        const DrawingSheet& sheet = job.sheet;
+        ASSERT_FALSE(sheet.stringers.empty()) << c.kind;
+        EXPECT_NE(sheet.title.find("two settings"), std::string::npos) << sheet.title;
+        const auto figure = [&](const char* label) {
+            for (const DrawingFigure& f : sheet.figures)
+                if (f.label == label)
+                    return f.value;
+            return std::string("(none)");
+        };
+        EXPECT_EQ(figure("Slide"), job.settings.plan.instruction) << c.kind;
+        EXPECT_EQ(figure("Setting 2 of 2"), cformat("from Y %.3f of the board", job.settings.plan.splitY)) << c.kind;
+        const StringerDrawing& drawing = sheet.stringers[0];
+        ASSERT_TRUE(drawing.table.known);
+        // The split across the board, the hole, and the two settings named.
+        const double along = job.settings.plan.splitY - drawing.table.g92Y - drawing.table.boardY;
+        const bool split = std::any_of(drawing.lines.begin(), drawing.lines.end(), [&](const DrawingLine& l) {
+            return l.layer == DrawingLayer::Dimensions && std::abs(l.a.x - along) < 1e-9 && std::abs(l.b.x - along) < 1e-9
+                && l.a.y == 0.0 && l.b.y == drawing.width;
+        });
+        EXPECT_TRUE(split) << c.kind;
+        const TwoSettingsHole& hole = job.settings.plan.holes[0];
+        const DrawingPoint centre = drawing.table.draw(hole.x, hole.y);
+        const bool drawn = std::any_of(drawing.holes.begin(), drawing.holes.end(), [&](const DrawingHole& h) {
+            return std::abs(h.centre.x - centre.x) < 1e-9 && std::abs(h.centre.y - centre.y) < 1e-9
+                && h.diameter == 0.5;
+        });
+        EXPECT_TRUE(drawn) << c.kind;
+        const bool named = std::any_of(drawing.texts.begin(), drawing.texts.end(), [&](const DrawingText& t) {
+            return t.text == "SETTING 1 | SETTING 2" && std::abs(t.at.x - along) < 1e-9;
+        });
+        EXPECT_TRUE(named) << c.kind;
     }
     // An open stringer's setting 1 that cut the hole's waste loose is refused by the proof:
     // its kept passes moved back into setting 1 by hand.

@@ -603,6 +603,7 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
             hole.head = head;
             hole.x = signs[head] * shop.dowelX + offsets[head];
             hole.y = shop.dowelY + slide;
+            hole.diameter = 2.0 * shop.dowelRadius;
             const TwoSettingsShop::Simulated& board = *shop.simulated[head];
             const int waste = WastePieceAt(board, hole.x, hole.y, shop.dowelRadius + 0.0625);
             if (waste >= 0) {

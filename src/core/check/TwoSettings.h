@@ -91,6 +91,7 @@ struct TwoSettingsHole {
     int head = 0;          // 0 the Z head's board, 1 the W head's
     double x = 0.0;
     double y = 0.0;
+    double diameter = 0.5; // the dowel's
     bool inWaste = false;  // in a waste piece (else in a housing's floor)
     double wasteLo = 0.0, wasteHi = 0.0; // that piece's extent along the table
 };

@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "check/CheckReport.h"
 #include "check/ProgramLine.h"
+#include "drawing/StringerDrawing.h"
 #include "pages/JobList.h"
 #include "pages/Operator.h"
 #include "pages/PageCheck.h"
@@ -254,6 +255,40 @@ std::string BoardOffer(const Session& session)
     if (!session.check || session.check->summary.rfind("This stringer needs ", 0) != 0)
         return {};
     return session.check->summary + " It can be cut in two settings.";
+}
+
+void AddTwoSettingsToDrawing(DrawingSheet& sheet, const PageSettings& settings)
+{
+    if (!settings.ok())
+        return;
+    const TwoSettingsPlan& plan = settings.plan;
+    sheet.title += " \u2014 two settings";
+    for (StringerDrawing& drawing : sheet.stringers) {
+        const StringerDrawing::TablePlacement& at = drawing.table;
+        if (!at.known)
+            continue;
+        // The split, across the board where setting 2's cuts begin.
+        const double along = at.draw(at.g92X, plan.splitY).x;
+        drawing.lines.push_back({DrawingLayer::Dimensions, {along, 0.0}, {along, drawing.width}});
+        // Above the board, the split in its middle.
+        const double height = std::max(0.5, drawing.width / 12.0);
+        drawing.texts.push_back({DrawingLayer::Text, {along, drawing.width + height * 0.5}, height, 0.0,
+                                 "SETTING 1 | SETTING 2", false});
+        for (const TwoSettingsHole& hole : plan.holes) {
+            const DrawingPoint centre = at.draw(hole.x, hole.y);
+            if (centre.y < -0.01 || centre.y > drawing.width + 0.01)
+                continue; // a pair's other board's hole
+            drawing.holes.push_back({centre, hole.diameter});
+            drawing.texts.push_back({DrawingLayer::Text, {centre.x, centre.y + height}, height * 0.8, 0.0,
+                                     "DOWEL HOLE", false});
+        }
+    }
+    // The check figures are each setting's (the one-setting program is never cut).
+    sheet.checkFigures = {{"Setting 1 of 2", CheckStatusLine(settings.checks[0])},
+                          {"Setting 2 of 2", CheckStatusLine(settings.checks[1])}};
+    sheet.figures.push_back({"Setting 1 of 2", cformat("to Y %.3f of the board; the dowel hole", plan.splitY)});
+    sheet.figures.push_back({"Slide", plan.instruction});
+    sheet.figures.push_back({"Setting 2 of 2", cformat("from Y %.3f of the board", plan.splitY)});
 }
 
 } // namespace torvelix

@@ -45,6 +45,13 @@ PageSettings PlanPageSettings(const Session& session, std::string_view program, 
 
 class Operator;
 class StairPageController;
+struct DrawingSheet;
+
+// The drawing sheet of a stringer cut in two settings: on each stringer drawn, the line
+// where setting 2 takes over, the registration hole and the two settings named beside
+// the split; in the job table, each setting and the slide between them; the title names
+// both settings.
+void AddTwoSettingsToDrawing(DrawingSheet& sheet, const PageSettings& settings);
 
 // The page's program planned in two settings, from the program its Run would write (the
 // page's values read, checked and cut into the preview's boards first). None when the
