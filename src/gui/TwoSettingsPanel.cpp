@@ -62,6 +62,8 @@ void TwoSettingsPanel::refresh()
     setVisible(!offer.empty() || underWay);
     if (!offer.empty())
         m_board->setText(QString::fromStdString(offer));
+    else if (underWay && m_flow.plan())
+        m_board->setText(QString::fromStdString(m_flow.plan()->boardSentence));
     m_choose->setEnabled(!underWay);
     m_next->setVisible(m_choose->isChecked());
     m_next->setText(QString::fromStdString(m_flow.nextLine()));

@@ -2,6 +2,7 @@
 #include "OpenPage.h"
 #include "Session.h"
 #include "pages/StairPageController.h"
+#include "check/ProgramCheck.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
 #include "support/ModalScript.h"
@@ -99,6 +100,8 @@ void TwoSettingsFlowTest::aStringerLongerThanTheTableIsCutInTwoSettingsInTurn()
                                    "against the pins, until the drilled holes sit over the dowels at Y 12.000. Then "
                                    "Run writes setting 2."));
     QVERIFY(!choose->isEnabled()); // the flow under way
+    // The window's check is of the program written: setting 1's, clean.
+    QVERIFY(session.check && session.check->ok());
 
     run->click();
     QTRY_VERIFY(firstLine(program).rfind("[Setting 2 of 2: Slide the boards 26.000 in", 0) == 0);

@@ -206,6 +206,15 @@ std::string TwoSettingsFlow::nextLine() const
     return {};
 }
 
+void TwoSettingsFlow::showWritten(Session& session, int setting) const
+{
+    // The window's check line is of the program written: this setting's, not the
+    // one-setting program's, which is never cut.
+    session.check = m_plan->checks[setting - 1];
+    session.simulation.reset();
+    ShowChecked(session);
+}
+
 void TwoSettingsFlow::restart()
 {
     m_next = Next::Setting1;
@@ -240,12 +249,14 @@ bool TwoSettingsFlow::run(StairPageController& page, Operator& op)
             return false;
         m_plan = std::move(plan);
         m_next = Next::Setting2;
+        showWritten(session, 1);
         return true;
     }
     // Setting 2 of the plan setting 1 was written from.
     if (!m_plan || !WriteSettingProgram(session, op, page.job(), m_plan->plan.programs[1]))
         return false;
     m_next = Next::Done;
+    showWritten(session, 2);
     return true;
 }
 

@@ -83,6 +83,8 @@ public:
     void restart();
 
 private:
+    void showWritten(Session& session, int setting) const;
+
     Next m_next = Next::Setting1;
     std::optional<PageSettings> m_plan;
 };
