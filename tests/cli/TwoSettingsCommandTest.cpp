@@ -449,6 +449,9 @@ TEST_F(TwoSettings, TheHoleInTheWasteOrAHousing)
         // 9 in across the board from the fixture's edge, over the dowel at Y 12 after the slide.
         EXPECT_NEAR(hole.x - job.stock.boards[0].x, 9.0, 1e-9) << c.kind;
         EXPECT_NEAR(hole.y, 12.0 + plan.slide, 1e-9) << c.kind;
+        // The pins beside the board still touch its straight edge after the slide (the
+        // example shop's pins stand every 24 in along the fixture's column).
+        EXPECT_GE(job.settings.proof->pinsTouching, 2) << c.kind;
         // A waste piece stays joined: its passes are kept for setting 2; a housing needs none.
         EXPECT_EQ(plan.keptForSetting2 > 0, c.waste) << c.kind;
         // The hole on the one-setting board: outside the stringer, or in a floor of it.

@@ -77,6 +77,17 @@ Path disc(double x, double y, double radius)
     return path;
 }
 
+// Whether (x, y) lies in region (even-odd).
+bool pointIn(const Paths& region, double x, double y)
+{
+    const IntPoint p = unitPoint(x, y);
+    bool inside = false;
+    for (const Path& path : region)
+        if (ClipperLib::PointInPolygon(p, path) != 0)
+            inside = !inside;
+    return inside;
+}
+
 const FinishedStringer* stringerOn(const SimulationResult& result, size_t board)
 {
     for (const FinishedStringer& stringer : result.stringers)
@@ -241,6 +252,50 @@ TwoSettingsProof ProveTwoSettings(std::string_view program, const TwoSettingsPla
                                     "from the board: it would register nothing.",
                                     hole.x, hole.y));
         }
+    }
+    // The pins hold the board across the table and its angle after the slide where its
+    // fixture edge still stands straight: at least two pins must touch it there, on the
+    // piece that holds the stringer (not a cut-off piece), with no cut below their tops.
+    for (size_t b = 0; b < first.boards.size(); ++b) {
+        const FinishedBoard& cut = first.boards[b];
+        const StockBoard& s = cut.stock;
+        const FinishedStringer* stringer = stringerOn(proof.one, b);
+        if (!stringer)
+            continue;
+        const Paths left = subtract(Paths{rectangle(s.x, s.y, s.x + s.width, s.y + s.length)}, pathsOf(cut.through));
+        Paths held;
+        double most = 0.0;
+        for (const Paths& piece : pieces(left))
+            if (const double a = area(intersect(piece, pathsOf(stringer->outline))); a > most) {
+                most = a;
+                held = piece;
+            }
+        int beside = 0, touching = 0;
+        constexpr double kInside = 0.02; // just inside the edge the pin touches
+        for (const StockPin& pin : stock.pins) {
+            double x = 0.0;
+            if (std::abs(pin.maxX - s.x) < kInside)
+                x = s.x + kInside;
+            else if (std::abs(pin.minX - (s.x + s.width)) < kInside)
+                x = s.x + s.width - kInside;
+            else
+                continue;
+            const double y = (pin.minY + pin.maxY) / 2.0 + plan.slide; // where it touches, first position
+            if (y < s.y + 0.5 || y > s.y + s.length - 0.5)
+                continue;
+            ++beside;
+            bool straight = pointIn(held, x, y);
+            for (const DepthRegion& depth : cut.depths)
+                if (straight && depth.depth < s.surface + pin.top - kSameDepth && pointIn(pathsOf(depth.region), x, y))
+                    straight = false;
+            touching += straight;
+        }
+        if (beside > 0)
+            proof.pinsTouching = proof.pinsTouching < 0 ? touching : std::min(proof.pinsTouching, touching);
+        if (beside >= 2 && touching < 2)
+            return fail(cformat("After the slide only %d of the %d pins beside board %d touch its edge where setting 1 "
+                                "left it straight: the pins would not hold it.",
+                                touching, beside, static_cast<int>(b) + 1));
     }
     proof.ok = true;
     return proof;

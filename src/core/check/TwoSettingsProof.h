@@ -6,7 +6,9 @@
 // program cuts on a table long enough, everywhere but in the registration holes. Each
 // hole must lie in the board's waste or in a housing's floor of that board, never
 // elsewhere in the stringer, and a hole in the waste must still be joined to the
-// stringer when setting 1 has cut (a hole in a loose piece registers nothing).
+// stringer when setting 1 has cut (a hole in a loose piece registers nothing). The pins
+// beside the board must still touch a straight edge of it after the slide (two at the
+// least), on the piece that holds the stringer and with no cut below their tops there.
 
 #include "check/CutSimulation.h"
 #include "check/TwoSettings.h"
@@ -39,6 +41,7 @@ struct TwoSettingsProof {
     // gives them (for the stair measure and the drawing).
     SimulationResult twoSettings;
     SimulationResult one;              // the one-setting program's, on a table long enough
+    int pinsTouching = -1;             // the fewest pins touching a board's straight edge after the slide (-1: none beside)
 };
 
 // Plays and compares as above. shop is the check's shop (its table's length is not held
