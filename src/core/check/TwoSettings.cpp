@@ -685,11 +685,8 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         // A place across the board that would do, in half inches (the operator's next step
         // made plain): the middle one of those that do; none named when none does.
         std::vector<std::pair<double, double>> places; // X word, slide
-        TwoSettingsShop other = shop;
         for (double xWord = 0.5; xWord <= 24.0; xWord += 0.5) {
-            other.dowelX = xWord;
             for (double candidate : candidates) {
-                const double x0 = signs[0] * xWord + offsets[0];
                 bool all = true;
                 for (int head = 0; head < 2 && all; ++head) {
                     if (!drills[head])
@@ -699,7 +696,6 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
                     all = WastePieceAt(board, x, shop.dowelY + candidate, shop.dowelRadius + 0.0625) >= 0
                         || InHousingFloor(board, x, shop.dowelY + candidate, shop.dowelRadius);
                 }
-                (void)x0;
                 if (all) {
                     places.emplace_back(xWord, candidate);
                     break;
@@ -709,7 +705,7 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         std::string would;
         if (!places.empty()) {
             const auto& [xWord, slide] = places[places.size() / 2];
-            would = cformat(" (X%.3f is with a slide of %.3f in)", xWord, slide);
+            would = cformat(" (X%.3f does, with a slide of %.3f in)", xWord, slide);
         }
         plan.refusal = cformat("The dowel hole at X%.3f across the board (shop.ini DOWELS X), over the dowel at Y "
                                "%.3f after any slide from %.3f to %.3f in, lies neither in a waste piece beside a "
