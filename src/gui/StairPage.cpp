@@ -286,7 +286,7 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     layout->addWidget(m_fieldMessage);
     layout->addWidget(jobBox);
     layout->addLayout(buttons);
-    m_twoSettings = new TwoSettingsPanel(*m_controller, m_session, *m_operator, this);
+    m_twoSettings = new TwoSettingsPanel(*m_controller, m_session, *m_operator, m_run, this);
     layout->addWidget(m_twoSettings);
 
     // The pages' own buttons: shift and clear the start on the fixture, return to the batch.

@@ -9,13 +9,15 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace torvelix {
 
-TwoSettingsPanel::TwoSettingsPanel(StairPageController& page, Session& session, Operator& op, QWidget* parent)
-    : QGroupBox("Longer than the table", parent), m_page(page), m_session(session), m_operator(op)
+TwoSettingsPanel::TwoSettingsPanel(StairPageController& page, Session& session, Operator& op, QPushButton* run,
+                                   QWidget* parent)
+    : QGroupBox("Longer than the table", parent), m_page(page), m_session(session), m_operator(op), m_run(run)
 {
     setObjectName("twoSettings");
     auto* layout = new QVBoxLayout(this);
@@ -67,11 +69,28 @@ void TwoSettingsPanel::refresh()
     m_choose->setEnabled(!underWay);
     m_next->setVisible(m_choose->isChecked());
     m_next->setText(QString::fromStdString(m_flow.nextLine()));
+    if (m_run)
+        m_run->setText(runLabel());
 }
 
 bool TwoSettingsPanel::takesRun() const
 {
     return isVisible() && m_choose->isChecked();
+}
+
+QString TwoSettingsPanel::runLabel() const
+{
+    if (!takesRun())
+        return "Run";
+    switch (m_flow.next()) {
+    case TwoSettingsFlow::Next::Setting1:
+        return "Run Setting 1";
+    case TwoSettingsFlow::Next::Setting2:
+        return "Run Setting 2";
+    case TwoSettingsFlow::Next::Done:
+        break;
+    }
+    return "Run Again";
 }
 
 bool TwoSettingsPanel::run()

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 
 namespace torvelix {
 
@@ -23,13 +24,18 @@ class StairPageController;
 class TwoSettingsPanel : public QGroupBox {
     Q_OBJECT
 public:
-    TwoSettingsPanel(StairPageController& page, Session& session, Operator& op, QWidget* parent = nullptr);
+    // run: the page's Run button, which the panel labels with the setting it writes.
+    TwoSettingsPanel(StairPageController& page, Session& session, Operator& op, QPushButton* run,
+                     QWidget* parent = nullptr);
 
     // After each recompute: the offer shown while the stringer leaves the table; a job
     // changed since setting 1 was written starts the flow again.
     void refresh();
     // Whether the page's Run writes a setting (two settings are chosen and offered).
     bool takesRun() const;
+    // The Run button's label: "Run Setting 1", "Run Setting 2" while two settings are
+    // chosen, else "Run".
+    QString runLabel() const;
     // The page's Run: the next setting written. True when a program was written.
     bool run();
     // The Run's status line: what was written and what comes next.
@@ -51,6 +57,7 @@ private:
     QLabel* m_board = nullptr;
     QCheckBox* m_choose = nullptr;
     QLabel* m_next = nullptr;
+    QPushButton* m_run = nullptr;
 };
 
 } // namespace torvelix

@@ -86,6 +86,7 @@ void TwoSettingsFlowTest::aStringerLongerThanTheTableIsCutInTwoSettingsInTurn()
     QVERIFY(choose->isChecked());
     QVERIFY(next->isVisible());
     QVERIFY2(next->text().startsWith("Setting 1 of 2"), qPrintable(next->text()));
+    QTRY_COMPARE(run->text(), QString("Run Setting 1"));
 
     // The first Run writes setting 1, whatever else was asked, where a Run writes.
     run->click();
@@ -100,12 +101,14 @@ void TwoSettingsFlowTest::aStringerLongerThanTheTableIsCutInTwoSettingsInTurn()
                                    "against the pins, until the drilled holes sit over the dowels at Y 12.000. Then "
                                    "Run writes setting 2."));
     QVERIFY(!choose->isEnabled()); // the flow under way
+    QCOMPARE(run->text(), QString("Run Setting 2"));
     // The window's check is of the program written: setting 1's, clean.
     QVERIFY(session.check && session.check->ok());
 
     run->click();
     QTRY_VERIFY(firstLine(program).rfind("[Setting 2 of 2: Slide the boards 26.000 in", 0) == 0);
     QCOMPARE(next->text(), QString("Both settings are written."));
+    QCOMPARE(run->text(), QString("Run Again"));
 
     // Not the same setting twice unasked: the next Run asks, and No writes nothing.
     const std::string written = TempDir::ReadWhole(program);
