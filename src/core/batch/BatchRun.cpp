@@ -5,7 +5,9 @@
 #include "batch/BatchSettings.h"
 #include "batch/LabelPrinting.h"
 #include "batch/LayoutMeasure.h"
+#include "batch/LayoutStock.h"
 #include "gcode/ProgramFraming.h"
+#include "pages/ControllerRun.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
 #include "pages/Operator.h"
@@ -184,6 +186,11 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
         op.message(longer);
     if (!ConfirmCheckedProgram(op, checked)) {
         result.refusedByCheck = true;
+        commit.rollback();
+        return result;
+    }
+    // For another controller the program staged is its translation, proven on the layout's board.
+    if (!TranslateRunProgram(session, op, program, LayoutStock(session, layout, spans, fixture), &result.refusal)) {
         commit.rollback();
         return result;
     }
