@@ -378,7 +378,8 @@ TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
                 const double rise = 6.5 + pick(0, 10) * 0.125;
                 const double run = 9.0 + pick(0, 20) * 0.125;
                 // The steps' length along the board, and the few inches of the cut-offs.
-                const int rises = static_cast<int>(std::lround(factor * kReach / std::hypot(rise, run)));
+                // The steps along the board, no more than the factor allows.
+                const int rises = static_cast<int>(std::floor(factor * kReach / std::hypot(rise, run)));
                 const std::string name = cformat("%s %s %d rises of %.3f, run %.3f", kinds[kind], type[0], rises,
                                                  rise, run);
                 const PlannedJob job = PlanJob(m_session, kind, type[0], std::atoi(type[1]), rises, rise, run);
@@ -424,8 +425,11 @@ TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
                                      << wrong.differenceLo << " to " << wrong.differenceHi;
             }
         }
-        // Every job 1.2 times the table is planned (above), and some at 1.9.
-        EXPECT_GE(planned, 12) << kinds[kind] << " " << planned << " of " << jobs;
+        // Every job 1.2 times the table is planned (above); at 1.9 at least half of the
+        // open, miter rise and open rise jobs (the slide has some 9 in of room there, and
+        // the hole's waste piece or housing floor must fall in it), a box stringer's
+        // mostly not (its step housings run some 30 in along the board).
+        EXPECT_GE(planned, kind == 1 ? 12 : 18) << kinds[kind] << " " << planned << " of " << jobs;
     }
 }
 
