@@ -152,6 +152,13 @@ TwoSettingsProof ProveTwoSettings(std::string_view program, const TwoSettingsPla
         || second.boards.size() != proof.one.boards.size())
         return fail("The cut simulation could not play the two settings: they are not proven.");
 
+    // Each setting cut into its boards as cleanly as the one-setting program is (no cut
+    // into a pin, none past a board where the one-setting program keeps to it).
+    if (proof.one.ok())
+        for (const SimulationResult* setting : {&first, &second})
+            if (const CheckFinding* error = FirstSimulationError(*setting))
+                return fail(cformat("The cut simulation finds setting %d of 2 in error at its line %d: %s",
+                                    setting == &first ? 1 : 2, error->line, error->message.c_str()));
     proof.twoSettings = proof.one;
     proof.differenceLo = std::numeric_limits<double>::infinity();
     proof.differenceHi = -proof.differenceLo;
