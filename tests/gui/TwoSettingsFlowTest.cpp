@@ -1,6 +1,6 @@
 #include "CMainSheet.h"
 #include "OpenPage.h"
-#include "Session.h"
+#include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
 #include "check/ProgramCheck.h"
 #include "settings/SettingsLifecycle.h"
@@ -56,7 +56,7 @@ std::string firstLine(const std::filesystem::path& file)
 void TwoSettingsFlowTest::aStringerLongerThanTheTableIsCutInTwoSettingsInTurn()
 {
     TempDir dir;
-    Session session;
+    SheetSession session;
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kOpenPage;
     session.setup.runAction = 0;

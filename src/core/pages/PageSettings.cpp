@@ -1,6 +1,6 @@
 #include "pages/PageSettings.h"
 
-#include "Session.h"
+#include "pages/PageSession.h"
 #include "check/CheckReport.h"
 #include "check/ProgramLine.h"
 #include "drawing/StringerDrawing.h"
@@ -25,7 +25,7 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
-TwoSettingsShop SessionTwoSettingsShop(const Session& session)
+TwoSettingsShop SessionTwoSettingsShop(const PageSession& session)
 {
     const CheckShop shop = SessionCheckShop(session);
     // The widest bit any program of the shop cuts with.
@@ -42,7 +42,7 @@ TwoSettingsShop SessionTwoSettingsShop(const Session& session)
     return MakeTwoSettingsShop(session.shop, shop.minY, shop.maxY, session.stringer.clearance, largest);
 }
 
-PageSettings PlanPageSettings(const Session& session, std::string_view program, double boardLength,
+PageSettings PlanPageSettings(const PageSession& session, std::string_view program, double boardLength,
                               const CutStock& given, const std::optional<StairDesign>& design, const StairJob* job)
 {
     PageSettings settings;
@@ -149,7 +149,7 @@ PageSettings PlanPageSettings(const Session& session, std::string_view program, 
 
 std::optional<PageSettings> PlanPageInTwoSettings(StairPageController& page)
 {
-    Session& session = page.session();
+    PageSession& session = page.session();
     // The preview recorded with every value entered: its board outlines are the stock the
     // hole is placed on and the settings proven on.
     page.ReadLengths();
@@ -161,7 +161,7 @@ std::optional<PageSettings> PlanPageInTwoSettings(StairPageController& page)
                             &page.job());
 }
 
-bool WriteSettingProgram(Session& session, Operator& op, const StairJob& job, const std::string& program)
+bool WriteSettingProgram(PageSession& session, Operator& op, const StairJob& job, const std::string& program)
 {
     const std::optional<fs::path> file = ChooseProgramFile(session, op);
     if (!file)
@@ -206,7 +206,7 @@ std::string TwoSettingsFlow::nextLine() const
     return {};
 }
 
-void TwoSettingsFlow::showWritten(Session& session, int setting) const
+void TwoSettingsFlow::showWritten(PageSession& session, int setting) const
 {
     // The window's check line is of the program written: this setting's, not the
     // one-setting program's, which is never cut.
@@ -223,7 +223,7 @@ void TwoSettingsFlow::restart()
 
 bool TwoSettingsFlow::run(StairPageController& page, Operator& op)
 {
-    Session& session = page.session();
+    PageSession& session = page.session();
     if (session.readOnly) {
         op.message(kReadOnlyRunMessage);
         return false;
@@ -260,7 +260,7 @@ bool TwoSettingsFlow::run(StairPageController& page, Operator& op)
     return true;
 }
 
-std::string BoardOffer(const Session& session)
+std::string BoardOffer(const PageSession& session)
 {
     // The check's board sentence of the last recompute, when the stringer leaves the table.
     if (!session.check || session.check->summary.rfind("This stringer needs ", 0) != 0)

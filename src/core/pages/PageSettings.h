@@ -15,7 +15,7 @@
 
 namespace torvelix {
 
-struct Session;
+struct PageSession;
 struct StairJob;
 
 struct PageSettings {
@@ -30,7 +30,7 @@ struct PageSettings {
 };
 
 // The table, dowel and overhang of the session's settings.
-TwoSettingsShop SessionTwoSettingsShop(const Session& session);
+TwoSettingsShop SessionTwoSettingsShop(const PageSession& session);
 
 // Plans program (the one-setting program of a page, boardLength the board it needs from
 // the fixture) in two settings, checks both and proves them on stock (the boards in the
@@ -39,7 +39,7 @@ TwoSettingsShop SessionTwoSettingsShop(const Session& session);
 // design and the job, the stair is measured on the two-setting board too (in the frame
 // of the session's last preview) and must hold. A program that fits the table gives a
 // plan that is not needed.
-PageSettings PlanPageSettings(const Session& session, std::string_view program, double boardLength,
+PageSettings PlanPageSettings(const PageSession& session, std::string_view program, double boardLength,
                               const CutStock& stock, const std::optional<StairDesign>& design = std::nullopt,
                               const StairJob* job = nullptr);
 
@@ -61,7 +61,7 @@ std::optional<PageSettings> PlanPageInTwoSettings(StairPageController& page);
 // Writes one setting's program where the page's Run writes: the file the save dialog
 // names, or the controller's program with the job list naming it (both put in place
 // together, or neither). False, said to op, when it could not be written.
-bool WriteSettingProgram(Session& session, Operator& op, const StairJob& job, const std::string& program);
+bool WriteSettingProgram(PageSession& session, Operator& op, const StairJob& job, const std::string& program);
 
 // The page's two-setting cut as the window runs it: setting 1 first, then setting 2,
 // never setting 2 before setting 1 nor the same setting twice unasked. A change to the
@@ -83,7 +83,7 @@ public:
     void restart();
 
 private:
-    void showWritten(Session& session, int setting) const;
+    void showWritten(PageSession& session, int setting) const;
 
     Next m_next = Next::Setting1;
     std::optional<PageSettings> m_plan;
@@ -92,6 +92,6 @@ private:
 // The board sentence of a page whose last recompute's program leaves the table, with the
 // offer: "This stringer needs 312.148 in of board; the table holds 190.000 in above the
 // fixture (Y 2.000 to 192.000). It can be cut in two settings." Empty when it fits.
-std::string BoardOffer(const Session& session);
+std::string BoardOffer(const PageSession& session);
 
 } // namespace torvelix
