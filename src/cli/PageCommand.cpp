@@ -4,6 +4,7 @@
 #include "CliOperator.h"
 #include "CommandLine.h"
 #include "DrawingExport.h"
+#include "RunProgram.h"
 #include "ShopAccess.h"
 #include "StairCommand.h"
 #include "TranslateCommand.h"
@@ -287,9 +288,8 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     if (!ReadShopSettings(session, dir, err))
         return 1;
     // Another controller's program: the page writes its own beside it, then it is translated.
-    std::optional<ControllerProfile> profile;
-    std::optional<TranslatedRun> translated;
-    if (const int code = ChooseProgramFile(dir, session, controllerName, outputFile, profile, translated, err))
+    RunProgram program;
+    if (const int code = program.choose(dir, session, controllerName, outputFile, err))
         return code;
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
@@ -350,13 +350,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     ShopLock lock;
     if (!outputFile && !TakeShop(dir, lock, err))
         return 1;
-    // The program's name: the controller's file is named by the Run (stringer.tap, or
-    // stringer2.tap while that one is busy), so it is asked for after it.
-    auto programPath = [&]() -> fs::path {
-        return translated ? translated->target
-               : outputFile ? *outputFile
-                            : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
-    };
+    auto programPath = [&] { return program.path(session, outputFile); };
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
@@ -370,7 +364,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
     if (!PrintWrittenCheck(out, err, session, reportFile, programPath().string()))
         return 1;
-    if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
+    if (!program.finish(session, out, err))
         return 1;
     // The code profile's verdict is advice: the program is written all the same.
     WarnJobVerdict(session, page.pageIndex(), page.job(), err);

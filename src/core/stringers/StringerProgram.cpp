@@ -25,6 +25,13 @@ GeneratedProgram CloseStringerRun(GcodeWriter& writer, bool opened)
     return {writer.closeOutput() && opened, length};
 }
 
+GeneratedProgram CloseIncompleteRun(const GeneratorContext& context, const GeneratorRun& run, bool opened)
+{
+    if (!run.file)
+        context.showPreview();
+    return CloseStringerRun(context.writer, opened);
+}
+
 bool JobNamesStock(const StringerSettings& settings, const StairJob& job)
 {
     auto in = [](int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; };

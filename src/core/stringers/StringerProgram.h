@@ -5,7 +5,9 @@
 
 #include "gcode/GcodeWriter.h"
 #include "gcode/GeneratorRun.h"
+#include "gcode/ProgramFraming.h"
 #include "pages/StairJob.h"
+#include "util/CText.h"
 #include "settings/StringerSettings.h"
 
 namespace torvelix {
@@ -39,6 +41,29 @@ const Fixture& JobFixture(const StringerSettings& settings, const StairJob& job)
 // after from: from - step, or end when that reaches end (or when a step too small to
 // make progress would never get there).
 float NextPassDepth(float from, float step, float end);
+
+// A job that names no material or fixture is closed at once: its preview is shown
+// empty and the run closes with nothing cut.
+GeneratedProgram CloseIncompleteRun(const GeneratorContext& context, const GeneratorRun& run, bool opened);
+
+// The depth passes of a cut-off through the material, from the top of the board down to
+// its skin in the material's number of passes (at least one): fn(z, firstPass) cuts one.
+// The extra 0.0005 on the step makes the last pass land on the skin; no pass goes below
+// it, a board too thin to step down through is cut on the skin at once, and the passes
+// stop at kMaxDepthPasses whatever the step.
+template <typename Pass>
+void CutoffDepthPasses(const Material& material, Pass&& fn)
+{
+    const float skin = material.skin;
+    const float step = stored::f(static_cast<double>(material.thickness) / CutoffPassesOf(material) + 0.0005);
+    float z = NextPassDepth(material.thickness, step, skin);
+    for (int pass = 0; z >= skin && pass < kMaxDepthPasses; ++pass) {
+        fn(z, pass == 0);
+        if (z == skin)
+            break;
+        z = NextPassDepth(z, step, skin);
+    }
+}
 
 // One board of the preview, as four sides in work coordinates: bottom left to right,
 // right side up, top right to left, left side down.

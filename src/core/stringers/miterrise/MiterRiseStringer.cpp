@@ -127,20 +127,7 @@ GeneratedProgram GenerateMiterRiseStringer(const GeneratorContext& context, cons
     w.WriteText("G53ZW\n");
     w.WriteText(cformat("F%i\n", material.cutoffFeed));
 
-    // Depth passes: the extra 0.0005 makes the last pass land on the skin, and no pass
-    // goes below it.
-    const float thickness = material.thickness;
-    const float skin = material.skin;
-    const float step = f(static_cast<double>(thickness) / CutoffPassesOf(material) + 0.0005);
-    float z = NextPassDepth(thickness, step, skin);
-    // Bounded by kMaxDepthPasses whatever the step.
-    bool firstPass = true;
-    for (int pass = 0; z >= skin && pass < kMaxDepthPasses; ++pass, firstPass = false) {
-        cutPass(w, job, g, z, firstPass, clearance);
-        if (z == skin)
-            break;
-        z = NextPassDepth(z, step, skin);
-    }
+    CutoffDepthPasses(material, [&](float z, bool firstPass) { cutPass(w, job, g, z, firstPass, clearance); });
 
     // Program end.
     w.WriteText("M5\n");

@@ -93,11 +93,8 @@ GeneratedProgram GenerateOpenStringer(const GeneratorContext& context, const Sta
     const StringerSettings& settings = context.stringer;
     const std::optional<std::filesystem::path>& outputFile = run.file;
     const bool opened = BeginStringerRun(context, WriterFamily::Open, job, run);
-    if (!JobNamesStock(settings, job)) {
-        if (!outputFile)
-            context.showPreview();
-        return CloseStringerRun(w, opened);
-    }
+    if (!JobNamesStock(settings, job))
+        return CloseIncompleteRun(context, run, opened);
 
     const Material& material = JobMaterial(settings, job);
     const Fixture& fixture = JobFixture(settings, job);
@@ -136,15 +133,7 @@ GeneratedProgram GenerateOpenStringer(const GeneratorContext& context, const Sta
     w.WriteText("G53ZW\n");
     w.WriteText(cformat("F%i\n", material.cutoffFeed));
 
-    // Depth passes: the extra 0.0005 makes the last pass land on the skin.
-    const float thickness = material.thickness;
-    const float skin = material.skin;
-    const float step = f(static_cast<double>(thickness) / CutoffPassesOf(material) + 0.0005);
-    // A board too thin to step down through finishes on the skin.
-    float z = NextPassDepth(thickness, step, skin);
-    bool firstPass = true;
-    // Bounded by kMaxDepthPasses whatever the step.
-    for (int pass = 0; z >= skin && pass < kMaxDepthPasses; ++pass) {
+    CutoffDepthPasses(material, [&](float z, bool firstPass) {
         w.SetStep(1);
         // Bottom cut.
         if (firstPass) {
@@ -181,11 +170,7 @@ GeneratedProgram GenerateOpenStringer(const GeneratorContext& context, const Sta
                        f(static_cast<double>(g.yN) + job.topAllowance), kAbsent);
         }
         w.RapidZ(clearance);
-        firstPass = false;
-        if (z == skin)
-            break;
-        z = NextPassDepth(z, step, skin);
-    }
+    });
 
     // Program end.
     w.WriteText("M5\n");

@@ -235,11 +235,8 @@ GeneratedProgram GenerateOpenRiseStringer(const GeneratorContext& context, const
     const std::optional<std::filesystem::path>& outputFile = description.file;
     const bool opened = BeginStringerRun(context, WriterFamily::OpenRise, job, description);
     w.inCut = false;
-    if (!JobNamesStock(settings, job)) {
-        if (!outputFile)
-            context.showPreview();
-        return CloseStringerRun(w, opened);
-    }
+    if (!JobNamesStock(settings, job))
+        return CloseIncompleteRun(context, description, opened);
 
     const Material& material = JobMaterial(settings, job);
     const Fixture& fixture = JobFixture(settings, job);

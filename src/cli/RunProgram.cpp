@@ -1,0 +1,27 @@
+#include "RunProgram.h"
+
+#include "Session.h"
+
+namespace torvelix {
+
+int RunProgram::choose(const std::filesystem::path& dir, Session& session,
+                       const std::optional<std::string>& controllerName,
+                       std::optional<std::filesystem::path>& outputFile, std::ostream& err)
+{
+    return ChooseProgramFile(dir, session, controllerName, outputFile, profile, translated, err);
+}
+
+std::filesystem::path RunProgram::path(const Session& session,
+                                       const std::optional<std::filesystem::path>& outputFile) const
+{
+    return translated ? translated->target
+           : outputFile ? *outputFile
+                        : std::filesystem::path(session.setup.controllerPath) / session.pages.autoOutputName;
+}
+
+bool RunProgram::finish(const Session& session, std::ostream& out, std::ostream& err) const
+{
+    return !translated || FinishTranslatedRun(session, *profile, *translated, out, err);
+}
+
+} // namespace torvelix

@@ -1,0 +1,35 @@
+#pragma once
+// The program file a page command's or batch's Run writes: -o, the controller's own
+// file, or another controller's, written natively beside it and then translated.
+
+#include "TranslateCommand.h"
+#include "translate/ControllerProfile.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace torvelix {
+
+struct Session;
+
+struct RunProgram {
+    std::optional<ControllerProfile> profile;
+    std::optional<TranslatedRun> translated; // another controller's program
+
+    // Chooses the file before the Run (see ChooseProgramFile): 0 when the run may go on,
+    // else its exit code, the problem said on err.
+    int choose(const std::filesystem::path& dir, Session& session, const std::optional<std::string>& controllerName,
+               std::optional<std::filesystem::path>& outputFile, std::ostream& err);
+
+    // The program's name: the controller's file is named by the Run (stringer.tap, or
+    // stringer2.tap while that one is busy), so it is asked for after it.
+    std::filesystem::path path(const Session& session, const std::optional<std::filesystem::path>& outputFile) const;
+
+    // After a Run that wrote the program: another controller's is translated into its
+    // target. False (said on err, nothing written) when the translation is refused.
+    bool finish(const Session& session, std::ostream& out, std::ostream& err) const;
+};
+
+} // namespace torvelix
