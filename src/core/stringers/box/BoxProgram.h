@@ -36,6 +36,9 @@ struct BoxRun {
     // The arc from p to q about centre, in chords.
     void arc(StairPoint p, StairPoint q, StairPoint centre);
     void startSpindle();
+    // The top step's tread housing, from the riser face: raised by the top allowance and
+    // stopping 1.0 behind P6, the nose keeping its centre on the tread centre line.
+    void topTreadHousing();
 };
 
 // True when the job's material and fixture name entries of the lists.
