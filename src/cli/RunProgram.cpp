@@ -14,9 +14,8 @@ int RunProgram::choose(const std::filesystem::path& dir, Session& session,
 std::filesystem::path RunProgram::path(const Session& session,
                                        const std::optional<std::filesystem::path>& outputFile) const
 {
-    return translated ? translated->target
-           : outputFile ? *outputFile
-                        : std::filesystem::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    return outputFile ? *outputFile
+                      : std::filesystem::path(session.setup.controllerPath) / session.pages.autoOutputName;
 }
 
 bool RunProgram::finish(const Session& session, std::ostream& out, std::ostream& err) const

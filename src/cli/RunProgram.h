@@ -1,6 +1,6 @@
 #pragma once
-// The program file a page command's or batch's Run writes: -o, the controller's own
-// file, or another controller's, written natively beside it and then translated.
+// The program file a page command's or batch's Run writes: -o or the controller's own
+// file, for the shop's controller or translated for another one.
 
 #include "TranslateCommand.h"
 #include "translate/ControllerProfile.h"
@@ -27,8 +27,8 @@ struct RunProgram {
     // stringer2.tap while that one is busy), so it is asked for after it.
     std::filesystem::path path(const Session& session, const std::optional<std::filesystem::path>& outputFile) const;
 
-    // After a Run that wrote the program: another controller's is translated into its
-    // target. False (said on err, nothing written) when the translation is refused.
+    // After a Run that wrote the program: for another controller's, says where the
+    // translation went (see FinishTranslatedRun); false when that fails.
     bool finish(const Session& session, std::ostream& out, std::ostream& err) const;
 };
 

@@ -11,6 +11,7 @@
 #include "StairAdvice.h"
 #include "pages/StairPageController.h"
 #include "stair/StairFigures.h"
+#include "pages/ControllerRun.h"
 #include "util/CText.h"
 
 #include <QComboBox>
@@ -425,7 +426,8 @@ void StairPage::onRun()
         const std::optional<CheckResult>& check = m_session.check;
         const std::string line = PageRunStatus(m_session.pages.lastProgram, job.rises, length,
                                                check ? CheckVerdict(*check, false) : std::string());
-        emit statusChanged(QString::fromStdString(WithWarningsNamed(line, check ? &*check : nullptr)));
+        emit statusChanged(
+            QString::fromStdString(WithControllerNote(WithWarningsNamed(line, check ? &*check : nullptr), m_session)));
     } else if (m_controller->refusedByCheck() && m_session.check) {
         emit statusChanged(QString::fromStdString(NothingWrittenStatus(*m_session.check)));
     }

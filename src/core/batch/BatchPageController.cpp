@@ -8,6 +8,7 @@
 #include "pages/RunStatus.h"
 #include "pages/StairPageController.h"
 #include "stringers/box/BoxStringer.h"
+#include "pages/ControllerRun.h"
 #include "util/CText.h"
 #include "util/InchText.h"
 #include "util/FileCommit.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The records a job file's read left out, in one message.
-void reportRefused(Operator& op, const std::vector<std::string>& refused)
+void ReportRefused(Operator& op, const std::vector<std::string>& refused)
 {
     std::string text;
     for (const std::string& line : refused)
@@ -296,7 +297,7 @@ void BatchPageController::browse()
     // A lengths file that was written is opened below, and its read names the records
     // refused there.
     if (!lengths.written)
-        reportRefused(m_operator, lengths.refused);
+        ReportRefused(m_operator, lengths.refused);
     m_operator.message(lengths.message);
     // The lengths file just made is the one the operator wants listed: it is opened as
     // Browse would open it.
@@ -328,7 +329,7 @@ int BatchPageController::openJobFile(const fs::path& file)
     ShowPreview(m_session);
     m_pathText = file.string();
     const JobFileResult read = ReadJobFile(file, batch.store);
-    reportRefused(m_operator, read.refused);
+    ReportRefused(m_operator, read.refused);
     if (read.result == 1) {
         buildList();
         return 1;
@@ -473,7 +474,8 @@ bool BatchPageController::run()
     // The job list names the controller's program; a program chosen in the save dialog
     // is not the controller's. C counts the boards the one program cuts.
     // A program the controller is not told of is not cut: nothing is marked Finished.
-    if (!m_session.setup.autorunPath.empty()) {
+    // (The two-head controller's only.)
+    if (!m_session.setup.autorunPath.empty() && RunsWriteNative(m_session)) {
         const std::optional<std::string> list = JobListText(m_session, result.boards);
         if (!list)
             return refuse(JobListPathMessage(m_session));
@@ -514,10 +516,11 @@ bool BatchPageController::run()
         batch.store.identity = IdentityOf(batch.store.path, jobText);
     batch.lastRun = {batch.selectedLayout, before, m_session.check};
     const int layoutNumber = layout.empty() ? batch.selectedLayout + 1 : layout.front().layout;
-    m_runStatus = WithWarningsNamed(BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
-                                                   m_session.check ? CheckVerdict(*m_session.check, false)
-                                                                   : std::string()),
-                                    m_session.check ? &*m_session.check : nullptr);
+    m_runStatus = WithControllerNote(
+        WithWarningsNamed(BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
+                                         m_session.check ? CheckVerdict(*m_session.check, false) : std::string()),
+                          m_session.check ? &*m_session.check : nullptr),
+        m_session);
     if (result.labelCopies > 0)
         PrintLabelFile(m_session, m_operator, result.labelCopies);
     // The layout drawn again keeps the check of the program just written.

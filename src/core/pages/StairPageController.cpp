@@ -6,6 +6,7 @@
 #include "pages/PageCheck.h"
 #include "pages/PageStairMeasure.h"
 #include "pages/PageStock.h"
+#include "pages/ControllerRun.h"
 #include "util/CText.h"
 #include "util/FileCommit.h"
 #include "util/TextFile.h"
@@ -166,7 +167,12 @@ bool StairPageController::confirmCheck()
     }
     checkAndCutProgram();
     m_refusedByCheck = m_session.check && !ConfirmCheckedProgram(m_operator, *m_session.check);
-    return !m_refusedByCheck;
+    // For another controller the program written is its translation, proven on the
+    // boards just cut.
+    return !m_refusedByCheck &&
+           (!m_checkedProgram || TranslateRunProgram(m_session, m_operator, *m_checkedProgram,
+                                                     PageStock(m_session, m_session.recorder, m_job.material,
+                                                               m_job.fixture)));
 }
 
 void StairPageController::showMaterialLength()
@@ -337,7 +343,8 @@ std::optional<fs::path> StairPageController::chooseOutput()
     std::optional<fs::path> output = ChooseProgramFile(m_session, m_operator);
     // A program chosen in the save dialog is the Run's one file, put in place whole by
     // its writer: there is nothing to put in place with it.
-    if (!output || m_session.setup.autorunPath.empty())
+    // The job list is the two-head controller's only.
+    if (!output || m_session.setup.autorunPath.empty() || !RunsWriteNative(m_session))
         return output;
     // The job list is written aside before the program: a list that cannot be written,
     // or cannot name the program, stops the Run before anything is replaced.

@@ -283,14 +283,12 @@ ConfigRead ParseBoxConfigText(std::string_view text, Session& session, ConfigRef
 
 void CBoxConfigController::load()
 {
-    // A file without any "=" line loads nothing but is not refused.
-    auto parse = [](std::string_view text, Session& session, ConfigRefusals& refusals) {
-        const ConfigRead read = ParseBoxConfigText(text, session, refusals);
-        return read == ConfigRead::NoHeader ? ConfigRead::Read : read;
-    };
-    if (!LoadChosenConfigFile(m_session, m_operator, kBoxPage, "BOX", parse))
-        return;
-    open();
+    if (LoadConfigFile(m_session, m_operator, kBoxPage, "BOX", [this](std::string_view text, ConfigRefusals& refusals) {
+            const ConfigRead read = ParseBoxConfigText(text, m_session, refusals);
+            // A file without any "=" line loads nothing but is not refused.
+            return read == ConfigRead::NoHeader ? ConfigRead::Read : read;
+        }))
+        open();
 }
 
 } // namespace torvelix

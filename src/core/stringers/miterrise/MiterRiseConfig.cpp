@@ -126,9 +126,10 @@ ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session, Con
 
 void CMiterRiseConfigController::load()
 {
-    if (!LoadChosenConfigFile(m_session, m_operator, kMiterRisePage, "MRS", ParseMiterRiseConfigText))
-        return;
-    open();
+    if (LoadConfigFile(m_session, m_operator, kMiterRisePage, "MRS", [this](std::string_view text, ConfigRefusals& refusals) {
+            return ParseMiterRiseConfigText(text, m_session, refusals);
+        }))
+        open();
 }
 
 } // namespace torvelix

@@ -75,9 +75,10 @@ ConfigRead ParseOpenConfigText(std::string_view text, Session& session, ConfigRe
 
 void COpenConfigController::load()
 {
-    if (!LoadChosenConfigFile(m_session, m_operator, kOpenPage, "OPN", ParseOpenConfigText))
-        return;
-    open();
+    if (LoadConfigFile(m_session, m_operator, kOpenPage, "OPN", [this](std::string_view text, ConfigRefusals& refusals) {
+            return ParseOpenConfigText(text, m_session, refusals);
+        }))
+        open();
 }
 
 } // namespace torvelix

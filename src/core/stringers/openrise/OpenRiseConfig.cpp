@@ -191,9 +191,10 @@ ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session, Conf
 
 void COpenRiseConfigController::load()
 {
-    if (!LoadChosenConfigFile(m_session, m_operator, kOpenRisePage, "ORS", ParseOpenRiseConfigText))
-        return;
-    open();
+    if (LoadConfigFile(m_session, m_operator, kOpenRisePage, "ORS", [this](std::string_view text, ConfigRefusals& refusals) {
+            return ParseOpenRiseConfigText(text, m_session, refusals);
+        }))
+        open();
 }
 
 } // namespace torvelix
