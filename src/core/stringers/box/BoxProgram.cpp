@@ -327,6 +327,19 @@ void CutoffPasses(BoxRun& run, StairPoint start, std::initializer_list<StairPoin
     }
 }
 
+void TopCutoff(BoxRun& run, const BoxCutPoints& cut, bool startsSpindle)
+{
+    GcodeWriter& w = run.writer;
+    const StairPoint* t = cut.t;
+    run.step(run.in.rises);
+    w.WriteText("[Top Cutoff]\n");
+    w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
+    if (run.in.topCut == kBoxTopNose || run.in.topCut == kBoxTopNoNose)
+        CutoffPasses(run, t[0], {t[1], t[2]}, startsSpindle);
+    else
+        CutoffPasses(run, t[0], {t[1]}, startsSpindle);
+}
+
 void RecordBoxOutline(BoxRun& run)
 {
     GcodeWriter& w = run.writer;

@@ -57,6 +57,10 @@ bool WriteBoxDrills(BoxRun& run);
 // startsSpindle: whether a pass may start the spindle.
 void CutoffPasses(BoxRun& run, StairPoint start, std::initializer_list<StairPoint> cuts, bool startsSpindle);
 
+// The top cut-off's section: on the top step, at the cut-off feed, through the cut's top
+// points (three for a nose or no-nose top, else two). startsSpindle as for CutoffPasses.
+void TopCutoff(BoxRun& run, const BoxCutPoints& cut, bool startsSpindle);
+
 // The board outline of a preview run: the board under the stringer along the table
 // from its start to maxY.
 void RecordBoxOutline(BoxRun& run);

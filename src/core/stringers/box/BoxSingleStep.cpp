@@ -90,7 +90,6 @@ void cutOffEnds(BoxRun& run, const BoxCutPoints& cut)
     const int bottom = run.in.bottomCut;
     const int top = run.in.topCut;
     const StairPoint* b = cut.b;
-    const StairPoint* t = cut.t;
 
     if (bottom != kBoxBottomNone) {
         w.RapidZ(clearance);
@@ -114,13 +113,7 @@ void cutOffEnds(BoxRun& run, const BoxCutPoints& cut)
             w.RapidZ(clearance);
             ToolChange(w, settings.bits.cutoffTool, false);
         }
-        run.step(run.in.rises);
-        w.WriteText("[Top Cutoff]\n");
-        w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
-        if (top == kBoxTopNose || top == kBoxTopNoNose)
-            CutoffPasses(run, t[0], {t[1], t[2]}, true);
-        else
-            CutoffPasses(run, t[0], {t[1]}, true);
+        TopCutoff(run, cut, true);
     }
 }
 
