@@ -207,7 +207,7 @@ const CheckResult& SimulateLayoutProgram(Session& session, const std::vector<Bat
     return check;
 }
 
-std::optional<SimulationResult> SimulateLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
+std::optional<LayoutSimulation> SimulateLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
 {
     // The program files go to a scratch folder of their own, never beside the shop's
     // programs, and the folder goes with them.
@@ -216,7 +216,7 @@ std::optional<SimulationResult> SimulateLayout(Session& session, const std::vect
     if (mkdtemp(pattern.data()) == nullptr)
         return std::nullopt;
     const fs::path scratch = pattern;
-    std::optional<SimulationResult> simulation;
+    std::optional<LayoutSimulation> simulation;
     {
         const PageJobsKept kept(session);
         const float maxY = session.writer.maxY;
@@ -230,8 +230,8 @@ std::optional<SimulationResult> SimulateLayout(Session& session, const std::vect
             const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
             if (!stock.boards.empty()) {
                 const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
-                simulation = SimulateCut(checked, stock);
-                MeasureLayoutStairs(session, layout, files, stringers, *simulation, nullptr);
+                simulation = LayoutSimulation{SimulateCut(checked, stock), stringers};
+                MeasureLayoutStairs(session, layout, files, stringers, simulation->result, nullptr);
             }
         }
     }

@@ -44,9 +44,16 @@ const CheckResult& SimulateLayoutProgram(Session& session, const std::vector<Bat
                                          const LayoutFiles& files, const std::string& program,
                                          const std::vector<JoinedSpan>& spans, int fixture);
 
+// A layout's program cut and measured apart from the session: the result, and where each
+// of its stringers comes from.
+struct LayoutSimulation {
+    SimulationResult result;
+    std::vector<LayoutStockStringer> stringers; // one for each of result.stringers
+};
+
 // The layout generated into a scratch folder (removed again), joined, cut out of its
 // boards and measured, the session's check and simulation left as they were: what its
 // drawing shows of the finished board. Nothing when the layout writes no program.
-std::optional<SimulationResult> SimulateLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture);
+std::optional<LayoutSimulation> SimulateLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture);
 
 } // namespace torvelix
