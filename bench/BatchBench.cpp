@@ -258,16 +258,16 @@ void BM_PageCommandBox100Rises(benchmark::State& state)
         job.material = 0;
         job.fixture = 0;
         const auto start = Clock::now();
-        const std::optional<std::string> program = GenerateIntoMemory([&](const fs::path& file) {
-            if (GenerateBoxOutline(session, job, file, true, true) == 0.0f)
+        const std::optional<std::string> program = GenerateIntoMemory(session.writer, [&](const fs::path& file) {
+            const BoxOutlineProgram outline = GenerateBoxOutline(session, job, {.file = file});
+            if (!outline)
                 return false;
-            GenerateBoxCutoffs(session, job, file, true, true, false, kBothCutoffs);
+            GenerateBoxCutoffs(session, job, outline.cut, {.file = file});
             return session.writer.lastFileRunOk();
         });
         if (program)
             CheckSessionProgram(session, *program);
-        GenerateBoxOutline(session, job, std::nullopt, true, true);
-        GenerateBoxCutoffs(session, job, std::nullopt, true, true, false, kBothCutoffs);
+        GenerateBoxCutoffs(session, job, GenerateBoxOutline(session, job, {}).cut, {});
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         return program ? seconds : -1.0;
     };

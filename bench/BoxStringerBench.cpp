@@ -45,10 +45,10 @@ torvelix::StairJob TwentyRises()
 void Generate(torvelix::Session& session, const torvelix::StairJob& job, const std::optional<fs::path>& file)
 {
     if (session.stringer.boxPage.cutType == torvelix::kCutStep) {
-        torvelix::GenerateBoxSingleStep(session, job, file);
+        torvelix::GenerateBoxSingleStep(session, job, {.file = file});
     } else {
-        torvelix::GenerateBoxOutline(session, job, file, true, true);
-        torvelix::GenerateBoxCutoffs(session, job, file, true, true, false, torvelix::kBothCutoffs);
+        const torvelix::BoxOutlineProgram outline = torvelix::GenerateBoxOutline(session, job, {.file = file});
+        torvelix::GenerateBoxCutoffs(session, job, outline.cut, {.file = file});
     }
 }
 

@@ -46,7 +46,7 @@ std::string BoxProgram(Session& session, int rises)
     f.setText(FieldId::RiseHeight, "7.375");
     f.setText(FieldId::RoughCut, "10.25");
     page.ReadLengths();
-    return GenerateIntoMemory([&](const fs::path& file) { return GenerateBoxSingleStep(session, page.job(), file); })
+    return GenerateIntoMemory(session.writer, [&](const fs::path& file) { return bool(GenerateBoxSingleStep(session, page.job(), {.file = file})); })
         .value_or("");
 }
 

@@ -56,10 +56,10 @@ void MiterRisePairToFile(benchmark::State& state)
     FillShop(session);
     const torvelix::StairJob job = TwentyRises();
     const fs::path out = ScratchFolder() / "miterrise.tap";
-    torvelix::GenerateMiterRiseStringer(session, job, std::nullopt, true, true); // the placement
+    torvelix::GenerateMiterRiseStringer(session, job, {.toolChange = true, .finish = true}); // the placement
     for (auto _ : state) {
-        torvelix::GenerateMiterCut(session, job, out, true, true);
-        torvelix::GenerateMiterRiseStringer(session, job, out, true, true);
+        torvelix::GenerateMiterCut(session, job, {.file = out, .toolChange = true, .finish = true});
+        torvelix::GenerateMiterRiseStringer(session, job, {.file = out, .toolChange = true, .finish = true});
     }
     state.counters["bytes"] = static_cast<double>(fs::file_size(out));
 }
@@ -74,8 +74,8 @@ void MiterRisePairPreview(benchmark::State& state)
     for (auto _ : state) {
         if (pairs++ % 1000 == 0)
             torvelix::BeginPreview(session); // keep the scratch file small
-        torvelix::GenerateMiterCut(session, job, std::nullopt, true, true);
-        torvelix::GenerateMiterRiseStringer(session, job, std::nullopt, true, true);
+        torvelix::GenerateMiterCut(session, job, {.toolChange = true, .finish = true});
+        torvelix::GenerateMiterRiseStringer(session, job, {.toolChange = true, .finish = true});
     }
 }
 BENCHMARK(MiterRisePairPreview)->Unit(benchmark::kMicrosecond);

@@ -60,7 +60,7 @@ void OpenRiseStringerToFile(benchmark::State& state)
     const torvelix::StairJob job = TwentyRises();
     const fs::path out = ScratchFolder() / "openrise.tap";
     for (auto _ : state)
-        torvelix::GenerateOpenRiseStringer(session, job, out);
+        torvelix::GenerateOpenRiseStringer(session, job, {.file = out});
     state.counters["bytes"] = static_cast<double>(fs::file_size(out));
 }
 BENCHMARK(OpenRiseStringerToFile)->Unit(benchmark::kMicrosecond);
@@ -71,7 +71,7 @@ void OpenRiseStringerPreview(benchmark::State& state)
     FillShop(session);
     const torvelix::StairJob job = TwentyRises();
     for (auto _ : state)
-        torvelix::GenerateOpenRiseStringer(session, job, std::nullopt);
+        torvelix::GenerateOpenRiseStringer(session, job, {});
     state.counters["records"] = static_cast<double>(session.recorder.count());
 }
 BENCHMARK(OpenRiseStringerPreview)->Unit(benchmark::kMicrosecond);

@@ -52,7 +52,7 @@ void OpenStringerToFile(benchmark::State& state)
     const torvelix::StairJob job = TwentyRises();
     const fs::path out = ScratchFolder() / "open.tap";
     for (auto _ : state)
-        torvelix::GenerateOpenStringer(session, job, out);
+        torvelix::GenerateOpenStringer(session, job, {.file = out});
     state.counters["bytes"] = static_cast<double>(fs::file_size(out));
 }
 BENCHMARK(OpenStringerToFile)->Unit(benchmark::kMicrosecond);
@@ -63,7 +63,7 @@ void OpenStringerPreview(benchmark::State& state)
     FillShop(session);
     const torvelix::StairJob job = TwentyRises();
     for (auto _ : state)
-        torvelix::GenerateOpenStringer(session, job, std::nullopt);
+        torvelix::GenerateOpenStringer(session, job, {});
     state.counters["records"] = static_cast<double>(session.recorder.count());
 }
 BENCHMARK(OpenStringerPreview)->Unit(benchmark::kMicrosecond);

@@ -60,8 +60,8 @@ void Counters(benchmark::State& state, const SimulationResult& result, const Che
 void BM_Simulate14RiseBoxPair(benchmark::State& state)
 {
     BoxPair pair(14);
-    const std::string program = GenerateIntoMemory([&](const fs::path& file) {
-                                    return GenerateBoxSingleStep(pair.session, pair.page.job(), file);
+    const std::string program = GenerateIntoMemory(pair.session.writer, [&](const fs::path& file) {
+                                    return bool(GenerateBoxSingleStep(pair.session, pair.page.job(), {.file = file}));
                                 }).value_or("");
     const CutStock stock = PageStock(pair.session, pair.session.recorder, pair.page.job().material,
                                      pair.page.job().fixture);
@@ -94,8 +94,8 @@ void BM_SimulateJoined500Stringers(benchmark::State& state)
     // copy under its own offset line: 500 stringers a board.
     BoxPair pair(1);
     pair.session.setup.tableH = 10000.0f;
-    const std::string one = GenerateIntoMemory([&](const fs::path& file) {
-                                return GenerateBoxSingleStep(pair.session, pair.page.job(), file);
+    const std::string one = GenerateIntoMemory(pair.session.writer, [&](const fs::path& file) {
+                                return bool(GenerateBoxSingleStep(pair.session, pair.page.job(), {.file = file}));
                             }).value_or("");
     const CutStock single = PageStock(pair.session, pair.session.recorder, pair.page.job().material,
                                       pair.page.job().fixture);

@@ -9,14 +9,15 @@
 #include "check/CutSimulation.h"
 #include "check/ProgramCheck.h"
 #include "gcode/GcodeWriter.h"
+#include "gcode/GeneratorRun.h"
 #include "pages/PageJobs.h"
+#include "preview/PreviewListener.h"
 #include "preview/PreviewRecorder.h"
 #include "settings/MachineSetup.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopSettings.h"
 #include "settings/StringerSettings.h"
 #include "stair/ProfileFile.h"
-#include "stringers/box/BoxGeometry.h"
 
 #include <filesystem>
 #include <functional>
@@ -27,15 +28,6 @@
 namespace torvelix {
 
 class Operator;
-
-// What the window does when a preview begins and when it is complete; empty without a
-// window.
-struct PreviewListener {
-    std::function<void()> begin;
-    std::function<void()> show;
-    // The page's program was checked and cut into its boards (after its preview).
-    std::function<void()> checked;
-};
 
 // Where a job loaded from the batch list into the Box or Miter Rise page stands: being
 // edited there, given back (the batch list is rebuilt when shown next), or neither.
@@ -92,12 +84,11 @@ struct Session {
     GcodeWriter writer;
     PreviewRecorder recorder;
     PreviewListener previewListener;
-    // Set by a page around its generator calls; the vacuum lines are written only then.
-    bool pageRun = false;
+    // What a generator is handed of the session: the settings (read only), the writer
+    // and the recorder.
+    operator GeneratorContext() { return {setup, stringer, writer, recorder, &previewListener}; }
     // The pages' jobs and what the pages share.
     PageJobs pages;
-    // The cut points the last box outline computed, which its cut-off program cuts.
-    BoxCutPoints boxCut;
     BatchSession batch;
     // The stair calculator's code profiles (built in, and the start folder's
     // profiles.ini), read at first use; and the profile the pages judge their jobs by in

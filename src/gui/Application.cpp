@@ -1,6 +1,6 @@
 #include "Application.h"
 
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "Session.h"
 #include "preview/PreviewScratch.h"
 #include "settings/SettingsLifecycle.h"

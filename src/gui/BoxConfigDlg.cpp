@@ -1,5 +1,6 @@
 #include "BoxConfigDlg.h"
 
+#include "ConfigDialogButtons.h"
 #include "UnitField.h"
 
 #include <QCheckBox>
@@ -336,23 +337,10 @@ CBoxConfigDlg::CBoxConfigDlg(Session& session, Operator& op, QWidget* parent)
     shortGrid->addWidget(m_shortRiseAmountLabel, 2, 0);
     shortGrid->addWidget(WithUnit(addEdit(BoxField::ShortRiseAmount, "shortRiseAmount"), "in"), 2, 1);
 
-    auto* load = new QPushButton("Load", this);
-    load->setObjectName("loadButton");
-    auto* save = new QPushButton("Save", this);
-    save->setObjectName("saveButton");
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cancelButton");
-    for (QPushButton* button : {load, save, cancel})
+    const FileButtons files = MakeFileButtons(this);
+    const OkCancelButtons okCancel = MakeOkCancelButtons(this);
+    for (QPushButton* button : {files.load, files.save, okCancel.cancel})
         button->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(load);
-    buttons->addWidget(save);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
 
     auto* left = new QVBoxLayout;
     left->addWidget(boxGroup);
@@ -365,9 +353,9 @@ CBoxConfigDlg::CBoxConfigDlg(Session& session, Operator& op, QWidget* parent)
     columns->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogButtonRow({files.load, files.save}, okCancel));
 
-    connect(ok, &QPushButton::clicked, this, [this] {
+    connect(okCancel.ok, &QPushButton::clicked, this, [this] {
         readFields();
         const bool accepted = m_controller->ok();
         showFields();
@@ -376,7 +364,6 @@ CBoxConfigDlg::CBoxConfigDlg(Session& session, Operator& op, QWidget* parent)
         else
             focusRefused();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_cutType, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_showing)
             return;
@@ -391,16 +378,7 @@ CBoxConfigDlg::CBoxConfigDlg(Session& session, Operator& op, QWidget* parent)
         m_controller->setShortRise(checked);
         showFields();
     });
-    connect(load, &QPushButton::clicked, this, [this] {
-        readFields();
-        m_controller->load();
-        showFields();
-    });
-    connect(save, &QPushButton::clicked, this, [this] {
-        readFields();
-        m_controller->save();
-        showFields();
-    });
+    ConnectFileButtons(this, files, *m_controller, [this] { readFields(); }, [this] { showFields(); });
 
     m_controller->open();
     showFields();

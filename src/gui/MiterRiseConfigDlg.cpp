@@ -1,12 +1,12 @@
 #include "MiterRiseConfigDlg.h"
 
+#include "ConfigDialogButtons.h"
 #include "MiterRiseBitsPicture.h"
 #include "stringers/miterrise/MiterRiseConfig.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,52 +30,22 @@ CMiterRiseConfigDlg::CMiterRiseConfigDlg(Session& session, Operator& op, QWidget
 
     auto* bits = new QGroupBox("Bits", this);
     auto* grid = new QGridLayout(bits);
-    grid->addWidget(new QLabel("Tool Diameter (in)", bits), 0, 1);
-    grid->addWidget(new QLabel("Tool Number", bits), 0, 2);
-    grid->addWidget(new QLabel("Miter Cut:", bits), 1, 0);
-    grid->addWidget(m_miterDiameter, 1, 1);
-    grid->addWidget(m_miterTool, 1, 2);
-    grid->addWidget(new QLabel("Cutoff:", bits), 2, 0);
-    grid->addWidget(m_cutoffDiameter, 2, 1);
-    grid->addWidget(m_cutoffTool, 2, 2);
-    auto* load = new QPushButton("Load", bits);
-    load->setObjectName("loadButton");
-    auto* save = new QPushButton("Save", bits);
-    save->setObjectName("saveButton");
-    auto* fileButtons = new QHBoxLayout;
-    fileButtons->addWidget(load);
-    fileButtons->addWidget(save);
-    grid->addLayout(fileButtons, 3, 0, 1, 3);
+    AddBitTable(grid, bits, "Tool Diameter (in)", "Tool Number",
+                {{"Miter Cut:", m_miterDiameter, m_miterTool}, {"Cutoff:", m_cutoffDiameter, m_cutoffTool}});
+    const FileButtons files = MakeFileButtons(bits);
+    grid->addLayout(FileButtonRow(files), 3, 0, 1, 3);
 
     auto* body = new QHBoxLayout;
     body->addWidget(bits);
     body->addWidget(new MiterRiseBitsPicture(this));
 
-    auto* okButton = new QPushButton("OK", this);
-    okButton->setObjectName("okButton");
-    okButton->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cancelButton");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancel);
+    const OkCancelButtons okCancel = MakeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogButtonRow({}, okCancel));
 
-    connect(okButton, &QPushButton::clicked, this, &CMiterRiseConfigDlg::ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(load, &QPushButton::clicked, this, [this] {
-        readFields();
-        m_controller->load();
-        showFields();
-    });
-    connect(save, &QPushButton::clicked, this, [this] {
-        readFields();
-        m_controller->save();
-        showFields();
-    });
+    connect(okCancel.ok, &QPushButton::clicked, this, &CMiterRiseConfigDlg::ok);
+    ConnectFileButtons(this, files, *m_controller, [this] { readFields(); }, [this] { showFields(); });
 
     m_controller->open();
     showFields();

@@ -1,5 +1,6 @@
 #include "OpenConfigDlg.h"
 
+#include "ConfigDialogButtons.h"
 #include "UnitField.h"
 
 #include "stringers/open/OpenConfig.h"
@@ -28,44 +29,20 @@ COpenConfigDlg::COpenConfigDlg(Session& session, Operator& op, QWidget* parent)
     auto* form = new QFormLayout(bit);
     form->addRow("Tool Diameter:", WithUnit(m_diameter, "in"));
     form->addRow("Tool Number:", m_tool);
-    auto* load = new QPushButton("Load", bit);
-    load->setObjectName("loadButton");
-    auto* save = new QPushButton("Save", bit);
-    save->setObjectName("saveButton");
-    auto* fileButtons = new QHBoxLayout;
-    fileButtons->addWidget(load);
-    fileButtons->addWidget(save);
-    form->addRow(fileButtons);
+    const FileButtons files = MakeFileButtons(bit);
+    form->addRow(FileButtonRow(files));
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cancelButton");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const OkCancelButtons okCancel = MakeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bit);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogButtonRow({}, okCancel));
 
-    connect(ok, &QPushButton::clicked, this, [this] {
+    connect(okCancel.ok, &QPushButton::clicked, this, [this] {
         readFields();
         m_controller->ok();
         accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(load, &QPushButton::clicked, this, [this] {
-        readFields();
-        m_controller->load();
-        showFields();
-    });
-    connect(save, &QPushButton::clicked, this, [this] {
-        readFields();
-        m_controller->save();
-        showFields();
-    });
+    ConnectFileButtons(this, files, *m_controller, [this] { readFields(); }, [this] { showFields(); });
 
     m_controller->open();
     showFields();

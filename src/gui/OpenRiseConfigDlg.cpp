@@ -1,5 +1,6 @@
 #include "OpenRiseConfigDlg.h"
 
+#include "ConfigDialogButtons.h"
 #include "UnitField.h"
 
 #include "stringers/openrise/OpenRiseConfig.h"
@@ -57,50 +58,21 @@ COpenRiseConfigDlg::COpenRiseConfigDlg(Session& session, Operator& op, QWidget* 
 
     auto* bit = new QGroupBox("Bit", this);
     auto* grid = new QGridLayout(bit);
-    grid->addWidget(new QLabel("Diameter (in)", bit), 0, 1);
-    grid->addWidget(new QLabel("Number", bit), 0, 2);
-    grid->addWidget(new QLabel("Step:", bit), 1, 0);
-    grid->addWidget(m_stepDiameter, 1, 1);
-    grid->addWidget(m_stepTool, 1, 2);
-    grid->addWidget(new QLabel("Cutoff:", bit), 2, 0);
-    grid->addWidget(m_cutoffDiameter, 2, 1);
-    grid->addWidget(m_cutoffTool, 2, 2);
+    AddBitTable(grid, bit, "Diameter (in)", "Number",
+                {{"Step:", m_stepDiameter, m_stepTool}, {"Cutoff:", m_cutoffDiameter, m_cutoffTool}});
 
-    auto* load = new QPushButton("Load", this);
-    load->setObjectName("loadButton");
-    auto* save = new QPushButton("Save", this);
-    save->setObjectName("saveButton");
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cancelButton");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(load);
-    buttons->addWidget(save);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const FileButtons files = MakeFileButtons(this);
+    const OkCancelButtons okCancel = MakeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stringer);
     layout->addWidget(bit);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogButtonRow({files.load, files.save}, okCancel));
 
-    connect(ok, &QPushButton::clicked, this, [this] {
+    connect(okCancel.ok, &QPushButton::clicked, this, [this] {
         if (check())
             accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(load, &QPushButton::clicked, this, [this] {
-        readFields();
-        m_controller->load();
-        showFields();
-    });
-    connect(save, &QPushButton::clicked, this, [this] {
-        readFields();
-        m_controller->save();
-        showFields();
-    });
+    ConnectFileButtons(this, files, *m_controller, [this] { readFields(); }, [this] { showFields(); });
     // Leaving a bit field checks every field at once, without closing the dialog.
     for (QLineEdit* bitEdit : {m_stepDiameter, m_stepTool, m_cutoffDiameter, m_cutoffTool})
         connect(bitEdit, &QLineEdit::editingFinished, this, [this] { check(); });

@@ -1,8 +1,8 @@
 #include "QtOperator.h"
 
-#include "MainSheet.h"
-#include "PasswordDlg.h"
-#include "SetupDlg.h"
+#include "CMainSheet.h"
+#include "CPasswordDlg.h"
+#include "CSetupDlg.h"
 #include "Session.h"
 
 #include <QFileDialog>

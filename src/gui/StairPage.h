@@ -55,8 +55,6 @@ public:
     // Under the figures: where a page's status lines and their buttons go (a program
     // check line, a stair calculator's verdict, drawing exports). Empty to begin with.
     QVBoxLayout* statusArea() const { return m_statusArea; }
-    // The run time figure's text (in the figures beside the material length), for the
-    // program check to fill; "" shows a dash.
 
 protected:
     // Builds the rows and buttons; called by the page's constructor once its controller

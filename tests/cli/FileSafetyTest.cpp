@@ -5,6 +5,7 @@
 #include "support/CliRun.h"
 #include "support/Golden.h"
 #include "support/TempDir.h"
+#include "support/WriteFault.h"
 #include "util/TextFile.h"
 
 #include <gtest/gtest.h>

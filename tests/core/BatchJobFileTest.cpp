@@ -571,13 +571,13 @@ TEST(BatchWrite, SaveRoundTripComputesLengthsAndKeepsOtherCutTypes)
 
     // the length is the one the generators give for the record
     LoadRecordIntoPage(session, box);
-    GenerateBoxOutline(session, session.pages.box, std::nullopt, true, true);
-    const float boxLength = GenerateBoxCutoffs(session, session.pages.box, std::nullopt, true, true, false, 0);
+    const BoxOutlineProgram outline = GenerateBoxOutline(session, session.pages.box, {});
+    const float boxLength = GenerateBoxCutoffs(session, session.pages.box, outline.cut, {}).length;
     EXPECT_GT(boxLength, 0.0f);
     EXPECT_EQ(box.stringerLength, std::stof(cformat("%.3f", static_cast<double>(boxLength))));
     const BatchRecord& miter = again.layout(2)[0];
     LoadRecordIntoPage(session, miter);
-    GenerateMiterRiseStringer(session, session.pages.miterRise, std::nullopt, true, true);
+    GenerateMiterRiseStringer(session, session.pages.miterRise, {.toolChange = true, .finish = true});
     EXPECT_GT(session.writer.maxY, 0.0f);
     EXPECT_EQ(miter.stringerLength, std::stof(cformat("%.3f", static_cast<double>(session.writer.maxY))));
     EXPECT_EQ(again.layout(2)[1].sourceLine, unknown);

@@ -34,14 +34,15 @@ void FillBoxShop(Session& session, const fs::path& dir)
 // The program the generators write for job, as the page calls them.
 std::string DirectProgram(Session& session, const StairJob& job, const fs::path& file)
 {
-    session.pageRun = true;
+    const GeneratorRun run{.file = file,
+                           .pageRun = true,
+                           .fixtureY = PageFixtureY(session.pages.boxFixtureY, session.stringer, job.fixture)};
     if (session.stringer.boxPage.cutType == kCutStep) {
-        GenerateBoxSingleStep(session, job, file);
+        GenerateBoxSingleStep(session, job, run);
     } else {
-        GenerateBoxOutline(session, job, file, true, true);
-        GenerateBoxCutoffs(session, job, file, true, true, false, kBothCutoffs);
+        const BoxOutlineProgram outline = GenerateBoxOutline(session, job, run);
+        GenerateBoxCutoffs(session, job, outline.cut, run);
     }
-    session.pageRun = false;
     return TempDir::ReadWhole(file);
 }
 

@@ -27,16 +27,18 @@ using test::TempDir;
 // chooses the single-step routing, or the outline followed by its cut-offs.
 bool RunBoxJob(Session& session, const StairJob& job, const std::optional<fs::path>& file)
 {
-    session.pageRun = true;
+    const GeneratorRun run{.file = file,
+                           .pageRun = true,
+                           .fixtureY = PageFixtureY(session.pages.boxFixtureY, session.stringer, job.fixture)};
     bool written = true;
     if (session.stringer.boxPage.cutType == kCutStep) {
-        written = GenerateBoxSingleStep(session, job, file);
+        written = bool(GenerateBoxSingleStep(session, job, run));
     } else {
-        written = GenerateBoxOutline(session, job, file, true, true) > 0.0f;
-        GenerateBoxCutoffs(session, job, file, true, true, false, kBothCutoffs);
+        const BoxOutlineProgram outline = GenerateBoxOutline(session, job, run);
+        written = outline.length > 0.0f;
+        GenerateBoxCutoffs(session, job, outline.cut, run);
         written = written && (!file || session.writer.lastFileRunOk());
     }
-    session.pageRun = false;
     return written;
 }
 
@@ -335,7 +337,7 @@ TEST(BoxStringer, CutoffDepthPassesEndOnTheSkin)
             const std::map<std::string, std::vector<std::string>> expected{{"[Bottom Cutoff]", c.depths},
                                                                              {"[Top Cutoff]", c.depths}};
             EXPECT_EQ(plunges, expected) << name;
-            EXPECT_GE(m.cutoffPasses, 1) << name; // raised passes stay in the material
+            EXPECT_EQ(m.cutoffPasses, c.passes) << name; // the generator changes no setting
         }
     }
 }
@@ -350,10 +352,20 @@ TEST(BoxCutoffs, BatchCallsWriteTheirOwnPrograms)
     session.stringer.boxPage.cutType = kCutContinuous;
     StairJob job = BoxJob(2, 4, kBoxBottomStd, kBoxTopReg);
     job.bottomCode = 213; // STD/OPEN
-    ASSERT_GT(GenerateBoxOutline(session, job, dir / "str.tap", true, true, true), 0.0f);
-    ASSERT_GT(GenerateBoxCutoffs(session, job, dir / "tcut.tap", true, false, false, kTopCutoffOnly, true), 0.0f);
-    ASSERT_GT(GenerateBoxCutoffs(session, job, dir / "bcut.tap", true, false, false, kBottomCutoffOnly, true), 0.0f);
-    ASSERT_GT(GenerateBoxCutoffs(session, job, dir / "bcut2.tap", true, true, true, kBottomCutoffOnly, true), 0.0f);
+    const BoxOutlineProgram outline = GenerateBoxOutline(session, job, {.file = dir / "str.tap", .batch = true});
+    ASSERT_GT(outline.length, 0.0f);
+    ASSERT_GT(GenerateBoxCutoffs(session, job, outline.cut,
+                                 {.file = dir / "tcut.tap", .finish = false, .batch = true, .cutoffs = kTopCutoffOnly})
+                  .length,
+              0.0f);
+    ASSERT_GT(GenerateBoxCutoffs(session, job, outline.cut,
+                                 {.file = dir / "bcut.tap", .finish = false, .batch = true, .cutoffs = kBottomCutoffOnly})
+                  .length,
+              0.0f);
+    ASSERT_GT(GenerateBoxCutoffs(session, job, outline.cut,
+                                 {.file = dir / "bcut2.tap", .batch = true, .secondPart = true, .cutoffs = kBottomCutoffOnly})
+                  .length,
+              0.0f);
 
     const std::string top = dir.read("tcut.tap");
     // The bottom was cut by another program: the cut-off tool comes in before the top.
@@ -378,9 +390,14 @@ TEST(BoxCutoffs, BatchCallsWriteTheirOwnPrograms)
         if (!m.rapid && m.u && !m.x)
             cuts.push_back(m);
     ASSERT_GE(cuts.size(), 2u);
-    const BoxCutPoints& s = session.boxCut;
-    EXPECT_EQ(s.b[0].x, s.s[0].x);
-    EXPECT_EQ(s.b[2].y, s.s[2].y);
+    // The second part cuts along its own bottom, S, whatever B the first part cut: the
+    // same program from the outline's points with B cleared.
+    BoxCutPoints withoutB = outline.cut;
+    for (StairPoint& p : withoutB.b)
+        p = StairPoint{};
+    GenerateBoxCutoffs(session, job, withoutB,
+                       {.file = dir / "again.tap", .batch = true, .secondPart = true, .cutoffs = kBottomCutoffOnly});
+    EXPECT_EQ(dir.read("again.tap"), second);
     // S0 lies on the over line: the pass starts beyond the upper edge.
     bool startsOver = false;
     for (const ParsedMove& m : moves)

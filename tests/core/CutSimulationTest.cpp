@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -169,6 +170,120 @@ TEST(CutSimulation, RemovedVolumeAndCutThroughAreaAgainstTheirHandComputation)
     EXPECT_NEAR(board.depths[2].depth, 0.0, 1e-9);
     EXPECT_NEAR(board.depths[2].area, through, 1e-6);
     EXPECT_TRUE(s.result.findings.empty()) << s.result.findings[0].message;
+}
+
+// Among many pins, listed in no order along the table, a move is asked about the pins
+// near it in Y alone: the pin it meets is found (the first listed, when it meets two),
+// one a hair beyond the bit's reach is not.
+TEST(CutSimulation, AMoveMeetsThePinsNearItAmongMany)
+{
+    CutStock pinned = Stock();
+    pinned.pins = {{30.0, 40.0, 30.5, 40.5, 1.75}, {30.0, 20.0, 30.5, 20.5, 1.75},
+                   {26.0, 20.0, 26.5, 20.5, 1.75}, {28.0, 25.0, 28.5, 25.5, 1.75}};
+    for (int k = 0; k < 40; ++k) // a row of pins far down the table
+        pinned.pins.push_back({50.0, 60.0 + k, 50.5, 60.5 + k, 1.75});
+    const auto across = [](const char* y) {
+        return std::vector<std::string>{std::string("G0 X25.000 Y") + y + " Z2.000", "G1 Z1.000", "G1 X35.000",
+                                        "G0 Z2.000"};
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> moves;
+        const char* message; // empty: no pin met
+    };
+    // The bit of r 0.25 reaches 0.248 (a graze of 0.002 left out) about its path.
+    const Case cases[] = {
+        {"two pins met", across("20.250"), "The Z head's bit enters the pin at X 30.500 Y 20.250 at Z 1.000"},
+        {"0.200 from the pin", across("40.700"), "The Z head's bit enters the pin at X 30.500 Y 40.250 at Z 1.000"},
+        {"0.300 from the pin", across("40.800"), ""},
+        {"the pin above", across("25.700"), "The Z head's bit enters the pin at X 28.500 Y 25.250 at Z 1.000"},
+        {"between the pins", across("23.000"), ""},
+        {"along the row", {"G0 X50.250 Y59.000 Z2.000", "G1 Z1.000", "G1 Y98.750", "G0 Z2.000"},
+         "The Z head's bit enters the pin at X 50.500 Y 60.250 at Z 1.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Simulated s = Simulate(c.moves, pinned);
+        if (*c.message == '\0') {
+            EXPECT_TRUE(s.result.findings.empty()) << s.result.findings[0].message;
+            continue;
+        }
+        ASSERT_EQ(s.result.findings.size(), 1u);
+        EXPECT_EQ(s.result.findings[0].line, 9);
+        EXPECT_EQ(s.result.findings[0].message.rfind(c.message, 0), 0u) << s.result.findings[0].message;
+    }
+}
+
+// A cut-off in two passes along the same path: the deeper pass holds the shallower, so
+// the board shows one through region and the volume of one cut through.
+TEST(CutSimulation, PassesAlongTheSamePathCutOnce)
+{
+    const Simulated s = Simulate({"G0 X9.000 Y40.000 Z2.000", "G1 Z0.750", "G1 X21.000", "G0 Z2.000", "G0 X9.000",
+                                  "G1 Z0.000", "G1 X21.000", "G0 Z2.000"},
+                                 Stock());
+    ASSERT_EQ(s.result.boards.size(), 1u);
+    const FinishedBoard& board = s.result.boards[0];
+    ASSERT_EQ(board.depths.size(), 1u);
+    EXPECT_NEAR(board.depths[0].depth, 0.0, 1e-9);
+    EXPECT_NEAR(board.cutThroughArea, 10.0 * 0.5, 1e-6);
+    EXPECT_NEAR(board.removedVolume, 10.0 * 0.5 * 1.5, 1e-6);
+    EXPECT_TRUE(s.result.findings.empty()) << s.result.findings[0].message;
+}
+
+// Five boards of widths 1 to 5 side by side, one cut-off through all: each board keeps
+// its own share, in its own place of the result.
+TEST(CutSimulation, EachBoardKeepsItsOwnCut)
+{
+    CutStock stock;
+    const double xs[] = {2.0, 4.0, 7.0, 11.0, 16.0};
+    for (int k = 0; k < 5; ++k) {
+        StockBoard board;
+        board.x = xs[k];
+        board.y = 10.0;
+        board.width = k + 1.0;
+        board.length = 40.0;
+        board.thickness = 1.5;
+        board.head = CheckHead::None;
+        stock.boards.push_back(board);
+    }
+    const Simulated s = Simulate({"G0 X1.000 Y20.000 Z2.000", "G1 Z0.000", "G1 X22.000", "G0 Z2.000"}, stock);
+    ASSERT_EQ(s.result.boards.size(), 5u);
+    for (size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(s.result.boards[k].stock.x, xs[k]);
+        EXPECT_NEAR(s.result.boards[k].cutThroughArea, (k + 1.0) * 0.5, 1e-6);
+        EXPECT_NEAR(s.result.boards[k].removedVolume, (k + 1.0) * 0.5 * 1.5, 1e-6);
+    }
+    EXPECT_NEAR(s.result.cutThroughArea, 15.0 * 0.5, 1e-6);
+}
+
+// Four stringers along one board, each between two cut-offs of its own with waste
+// between them: each is the piece its own cuts leave, 10 wide and 6 - 0.5 long.
+TEST(CutSimulation, EachStringerOfALayoutIsItsOwnPiece)
+{
+    CutStock stock = Stock();
+    std::vector<std::vector<std::string>> cuts;
+    const char* ends[][2] = {{"12.000", "18.000"}, {"20.000", "26.000"}, {"28.000", "34.000"}, {"36.000", "42.000"}};
+    for (int k = 0; k < 4; ++k) {
+        cuts.push_back(CutOff(ends[k][0]));
+        cuts.push_back(CutOff(ends[k][1]));
+        stock.stringers.push_back({0, 7 + 8 * k, 15 + 8 * k, "S" + std::to_string(k + 1), {}, CheckHead::None});
+    }
+    const Simulated s = Simulate(Join(cuts), stock);
+    EXPECT_TRUE(s.result.findings.empty()) << s.result.findings[0].message;
+    ASSERT_EQ(s.result.stringers.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const FinishedStringer& stringer = s.result.stringers[static_cast<size_t>(k)];
+        EXPECT_EQ(stringer.name, "S" + std::to_string(k + 1));
+        EXPECT_TRUE(stringer.closed);
+        EXPECT_NEAR(RegionArea(stringer.outline), 10.0 * 5.5, 1e-6);
+        double lowY = 1e9;
+        for (const SimRing& ring : stringer.outline)
+            for (const SimPoint& p : ring)
+                lowY = std::min(lowY, p.y);
+        EXPECT_NEAR(lowY, 12.25 + 8.0 * k, 1e-9);
+    }
 }
 
 TEST(CutSimulation, NoBoardsNoSimulation)

@@ -9,6 +9,7 @@
 #include "settings/SettingsLifecycle.h"
 #include "settings/SetupFile.h"
 #include "support/TempDir.h"
+#include "support/WriteFault.h"
 #include "util/TextFile.h"
 
 #include <gtest/gtest.h>

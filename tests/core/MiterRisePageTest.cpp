@@ -46,10 +46,16 @@ protected:
     // the stringer, then the miter cut and the stringer go into one file.
     std::string directPair(const TempDir& out)
     {
-        GenerateMiterRiseStringer(session, page.job(), std::nullopt, true, true);
-        GenerateMiterCut(session, page.job(), out / "pair.tap", true, true);
-        GenerateMiterRiseStringer(session, page.job(), out / "pair.tap", true, true);
+        GenerateMiterRiseStringer(session, page.job(), onPagesY());
+        GenerateMiterCut(session, page.job(), onPagesY(out / "pair.tap"));
+        GenerateMiterRiseStringer(session, page.job(), onPagesY(out / "pair.tap"));
         return out.read("pair.tap");
+    }
+    // A run on the page's start Y on the job's fixture, as the page runs its generators.
+    GeneratorRun onPagesY(std::optional<fs::path> file = std::nullopt)
+    {
+        return {.file = std::move(file),
+                .fixtureY = PageFixtureY(session.pages.miterFixtureY, session.stringer, page.job().fixture)};
     }
 
     TempDir dir;
@@ -76,7 +82,7 @@ TEST_F(MiterRisePage, ActivationFillsTheFieldsAndRecomputes)
     EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(MiterRisePage, EachRefusedFieldIsEmptiedFocusedAndNamed)
+TEST_F(MiterRisePage, EachRefusedFieldIsKeptFocusedAndNamed)
 {
     struct Case {
         FieldId field;
@@ -223,10 +229,10 @@ TEST_F(MiterRisePage, RecomputeDrawsOnePairWhereTheStringerIsPlaced)
     page.listChanged(FieldId::BottomCut);
     const std::vector<PreviewRecord> drawn = Recorded(session.recorder);
     // One pair, drawn with the stringer placed first.
-    GenerateMiterRiseStringer(session, page.job(), std::nullopt, true, true);
+    GenerateMiterRiseStringer(session, page.job(), onPagesY());
     BeginPreview(session);
-    GenerateMiterCut(session, page.job(), std::nullopt, true, true);
-    GenerateMiterRiseStringer(session, page.job(), std::nullopt, true, true);
+    GenerateMiterCut(session, page.job(), onPagesY());
+    GenerateMiterRiseStringer(session, page.job(), onPagesY());
     EXPECT_EQ(drawn, Recorded(session.recorder));
 }
 

@@ -45,12 +45,13 @@ TEST_P(MiterRiseGolden, ProgramMatchesByteForByte)
     if (args.yPosition)
         FixtureYPosition(session.pages.miterFixtureY, session.stringer, job.fixture) = *args.yPosition;
 
-    session.pageRun = true;
-    // A stringer run places the stringer; the miter cut then cuts on its risers.
-    GenerateMiterRiseStringer(session, job, std::nullopt, true, true);
-    ASSERT_TRUE(GenerateMiterCut(session, job, out / "stringer.tap", true, true));
-    ASSERT_TRUE(GenerateMiterRiseStringer(session, job, out / "stringer.tap", true, true));
-    session.pageRun = false;
+    // As the page runs it: a stringer run places the stringer; the miter cut then cuts
+    // on its risers.
+    GeneratorRun run{.pageRun = true, .fixtureY = PageFixtureY(session.pages.miterFixtureY, session.stringer, job.fixture)};
+    GenerateMiterRiseStringer(session, job, run);
+    run.file = out / "stringer.tap";
+    ASSERT_TRUE(GenerateMiterCut(session, job, run));
+    ASSERT_TRUE(GenerateMiterRiseStringer(session, job, run));
     const std::string program = out.read("stringer.tap");
 
     if (std::getenv("TORVELIX_UPDATE_GOLDEN")) {
@@ -84,9 +85,9 @@ struct Shop {
     // stringer are written, here each into a file of its own.
     void writePair(const StairJob& job, bool toolChange = true)
     {
-        GenerateMiterRiseStringer(session, job, std::nullopt, toolChange, true);
-        GenerateMiterCut(session, job, dir / "cut.tap", toolChange, true);
-        GenerateMiterRiseStringer(session, job, dir / "str.tap", toolChange, true);
+        GenerateMiterRiseStringer(session, job, {.toolChange = toolChange, .finish = true});
+        GenerateMiterCut(session, job, {.file = dir / "cut.tap", .toolChange = toolChange, .finish = true});
+        GenerateMiterRiseStringer(session, job, {.file = dir / "str.tap", .toolChange = toolChange, .finish = true});
     }
     std::string cut() const { return dir.read("cut.tap"); }
     std::string stringer() const { return dir.read("str.tap"); }
@@ -208,10 +209,9 @@ TEST(MiterRiseStringer, DepthPassesEndOnTheSkinAndNeverBelowIt)
     for (const Case& c : cases) {
         Shop shop;
         shop.material() = {"T", 11.25f, c.thickness, c.thickness, c.skin, 250, 120, 200, 150, 60, c.passes, 1, 0, 3, 0};
-        GenerateMiterRiseStringer(shop.session, Job("--type RIGHT --fixture 1 --rises 3 --rise 7 --run 10"),
-                                  shop.dir / "str.tap", true, true);
+        GenerateMiterRiseStringer(shop.session, Job("--type RIGHT --fixture 1 --rises 3 --rise 7 --run 10"), {.file = shop.dir / "str.tap", .toolChange = true, .finish = true});
         EXPECT_EQ(Plunges(shop.stringer()), c.depths) << c.thickness << " " << c.passes;
-        EXPECT_GE(shop.material().cutoffPasses, 1); // raised passes stay in the material
+        EXPECT_EQ(shop.material().cutoffPasses, c.passes); // the generator changes no setting
     }
 }
 
@@ -296,9 +296,9 @@ TEST(MiterRiseStringer, PreviewRecordsMitresMovesAndTheBoardButWritesNothing)
         const std::string written = shop.stringer();
 
         BeginPreview(shop.session);
-        GenerateMiterCut(shop.session, job, std::nullopt, true, true);
+        GenerateMiterCut(shop.session, job, {.toolChange = true, .finish = true});
         const size_t cutRecords = shop.session.recorder.count();
-        GenerateMiterRiseStringer(shop.session, job, std::nullopt, true, true);
+        GenerateMiterRiseStringer(shop.session, job, {.toolChange = true, .finish = true});
         EXPECT_EQ(shop.session.writer.maxY, fileLength) << c.args;
         EXPECT_EQ(shop.stringer(), written);
 
@@ -329,15 +329,15 @@ TEST(MiterRiseStringer, BatchModeFileStartsAfreshAndFramesAsTold)
 {
     Shop shop;
     const StairJob job = Job("--type RIGHT --fixture 1 --rises 2 --rise 7 --run 10");
-    GenerateMiterRiseStringer(shop.session, job, std::nullopt, true, true);
+    GenerateMiterRiseStringer(shop.session, job, {.toolChange = true, .finish = true});
     shop.dir.write("str.tap", "old program\r\n");
     // Outside batch mode the stringer continues the file.
-    ASSERT_TRUE(GenerateMiterRiseStringer(shop.session, job, shop.dir / "str.tap", true, true));
+    ASSERT_TRUE(GenerateMiterRiseStringer(shop.session, job, {.file = shop.dir / "str.tap", .toolChange = true, .finish = true}));
     EXPECT_EQ(shop.stringer().rfind("old program\r\n[MiterRise Stringer]\r\n", 0), 0u);
 
     // In batch mode it is a file of its own; without the tool change no "M5" follows
     // "G90" and no tool is chosen; without finish no end move.
-    ASSERT_TRUE(GenerateMiterRiseStringer(shop.session, job, shop.dir / "str.tap", false, false, true));
+    ASSERT_TRUE(GenerateMiterRiseStringer(shop.session, job, {.file = shop.dir / "str.tap", .toolChange = false, .finish = false, .batch = true}));
     const std::string program = shop.stringer();
     EXPECT_EQ(program.rfind("[MiterRise Stringer]\r\nG92.1 ", 0), 0u);
     EXPECT_NE(program.find("G90\r\nG53ZW\r\nG54\r\nG53 U75.000\r\nG53ZW\r\nF200\r\n"), std::string::npos);
@@ -345,7 +345,7 @@ TEST(MiterRiseStringer, BatchModeFileStartsAfreshAndFramesAsTold)
     EXPECT_TRUE(program.ends_with("G0 Z2.000 \r\nM5\r\nG53ZW\r\nG92\r\n\r\n"));
 
     // The batch's miter cut is a file of its own too, closed at the end.
-    ASSERT_TRUE(GenerateMiterCut(shop.session, job, shop.dir / "cut.tap", true, true, true));
+    ASSERT_TRUE(GenerateMiterCut(shop.session, job, {.file = shop.dir / "cut.tap", .toolChange = true, .finish = true, .batch = true}));
     EXPECT_EQ(shop.cut().rfind("[Miter Cut]\r\n", 0), 0u);
 }
 
@@ -368,8 +368,8 @@ TEST(MiterRiseStringer, AFileThatCannotBeWrittenIsReported)
     Shop shop;
     const StairJob job = Job("--type RIGHT --fixture 1 --rises 2 --rise 7 --run 10");
     const fs::path nowhere = shop.dir / "gone" / "p.tap";
-    EXPECT_FALSE(GenerateMiterCut(shop.session, job, nowhere, true, true));
-    EXPECT_FALSE(GenerateMiterRiseStringer(shop.session, job, nowhere, true, true));
+    EXPECT_FALSE(GenerateMiterCut(shop.session, job, {.file = nowhere, .toolChange = true, .finish = true}));
+    EXPECT_FALSE(GenerateMiterRiseStringer(shop.session, job, {.file = nowhere, .toolChange = true, .finish = true}));
     EXPECT_GT(shop.session.writer.maxY, 0.0f); // the length is still worked out
 }
 

@@ -57,7 +57,7 @@ TEST_F(OpenPage, ActivationFillsTheFieldsAndRecomputes)
     EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(OpenPage, EachBadFieldGivesItsMessageAndIsReset)
+TEST_F(OpenPage, EachBadFieldGivesItsMessageAndKeepsItsText)
 {
     struct Case {
         FieldId field;
@@ -153,7 +153,7 @@ TEST_F(OpenPage, ChangingAListRecomputesAtOnce)
     EXPECT_EQ(page.job().material, 1);
     const float length = session.writer.maxY;
     TempDir out;
-    GenerateOpenStringer(session, page.job(), out / "p.tap");
+    GenerateOpenStringer(session, page.job(), {.file = out / "p.tap"});
     EXPECT_EQ(session.writer.maxY, length);
     EXPECT_EQ(page.materialLengthText(), cformat("%.3f", length));
 }
@@ -185,7 +185,7 @@ TEST_F(OpenRun, AutomaticRunWritesTheProgramAndTheJobList)
 
     // The Run's program is the generator's for the same job.
     TempDir out;
-    GenerateOpenStringer(session, page.job(), out / "direct.tap");
+    GenerateOpenStringer(session, page.job(), {.file = out / "direct.tap"});
     EXPECT_EQ(out.read("direct.tap"), program);
 }
 
@@ -269,9 +269,10 @@ TEST_F(OpenRun, ChosenFileGetsNoJobList)
     EXPECT_FALSE(fs::exists(dir / "jobs.tap"));
 }
 
-// A program that cannot be generated for its check (no scratch file in the shop folder,
-// nor in the temporary folder) is not written unchecked: the Run says so and stops.
-TEST_F(OpenRun, AProgramThatCannotBeCheckedIsNotWritten)
+// The program a Run checks is generated in memory: with neither the shop folder nor the
+// temporary folder there to hold a scratch file, it is checked and written all the same,
+// as the generators write it.
+TEST_F(OpenRun, AProgramIsCheckedInMemoryWithoutAScratchFile)
 {
     session.setup.autorunPath.clear();
     session.startDirectory = dir / "gone";
@@ -284,10 +285,14 @@ TEST_F(OpenRun, AProgramThatCannotBeCheckedIsNotWritten)
         setenv("TMPDIR", keptTmp.c_str(), 1);
     else
         unsetenv("TMPDIR");
-    EXPECT_FALSE(ran);
-    EXPECT_EQ(op.messages, std::vector<std::string>{kUncheckedProgramMessage});
-    EXPECT_FALSE(fs::exists(dir / "mine.tap"));
-    EXPECT_TRUE(op.saveDialogs.empty());
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(op.messages.empty());
+    ASSERT_TRUE(session.check.has_value());
+    EXPECT_TRUE(session.check->ok());
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+    EXPECT_FALSE(fs::exists(dir / "gone-too"));
+    GenerateOpenStringer(session, page.job(), {.file = dir / "direct.tap", .pageRun = true});
+    EXPECT_EQ(dir.read("mine.tap"), dir.read("direct.tap"));
 }
 
 TEST_F(OpenRun, CancelWritesNothingAndTheWindowStays)

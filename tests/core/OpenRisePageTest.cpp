@@ -117,7 +117,7 @@ TEST_F(OpenRisePage, LeavingAnEditValidatesAndFillsTheEditsAgain)
     EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(OpenRisePage, EachBadFieldGivesItsMessageAndIsEmptied)
+TEST_F(OpenRisePage, EachBadFieldGivesItsMessageAndKeepsItsText)
 {
     struct Case {
         FieldId field;
@@ -200,11 +200,11 @@ TEST_F(OpenRisePage, EditCheckFlagRefusesZeroLengths)
 TEST_F(OpenRisePage, RouteForLanderReachesTheProgram)
 {
     TempDir out;
-    GenerateOpenRiseStringer(session, page.job(), out / "yes.tap");
+    GenerateOpenRiseStringer(session, page.job(), {.file = out / "yes.tap"});
     page.fields().select(FieldId::Lander, 1);
     page.listChanged(FieldId::Lander);
     EXPECT_EQ(page.job().lander, kLanderNo);
-    GenerateOpenRiseStringer(session, page.job(), out / "no.tap");
+    GenerateOpenRiseStringer(session, page.job(), {.file = out / "no.tap"});
     EXPECT_EQ(housingsIn(out.read("yes.tap")), 12);
     EXPECT_EQ(housingsIn(out.read("no.tap")), 11);
     EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
@@ -234,9 +234,7 @@ TEST_F(OpenRiseRun, AutomaticRunWritesTheProgramAndTheJobList)
     EXPECT_EQ(op.minimised, 1);
 
     TempDir out;
-    session.pageRun = true;
-    GenerateOpenRiseStringer(session, page.job(), out / "direct.tap");
-    session.pageRun = false;
+    GenerateOpenRiseStringer(session, page.job(), {.file = out / "direct.tap", .pageRun = true});
     EXPECT_EQ(out.read("direct.tap"), program);
 }
 

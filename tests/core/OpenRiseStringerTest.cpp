@@ -38,9 +38,7 @@ TEST_P(OpenRiseGolden, ProgramMatchesByteForByte)
     session.recorder.setFile(out / "sdraw.tmp");
     const StairJob job = JobOf(TempDir::ReadWhole(dir / "args"));
 
-    session.pageRun = true; // as the page runs it
-    ASSERT_TRUE(GenerateOpenRiseStringer(session, job, out / "stringer.tap"));
-    session.pageRun = false;
+    ASSERT_TRUE(GenerateOpenRiseStringer(session, job, {.file = out / "stringer.tap", .pageRun = true})); // as the page runs it
     const std::string program = out.read("stringer.tap");
 
     if (std::getenv("TORVELIX_UPDATE_GOLDEN")) {
@@ -85,7 +83,7 @@ void FillShop(Session& session, const TempDir& dir)
 
 std::string Generate(Session& session, const StairJob& job, const TempDir& dir)
 {
-    EXPECT_TRUE(GenerateOpenRiseStringer(session, job, dir / "p.tap"));
+    EXPECT_TRUE(GenerateOpenRiseStringer(session, job, {.file = dir / "p.tap"}));
     return dir.read("p.tap");
 }
 
@@ -353,7 +351,7 @@ TEST(OpenRiseStringer, PreviewWritesNothingAndGivesTheSameLength)
     const float fileLength = session.writer.maxY;
     const auto before = fs::last_write_time(dir / "p.tap");
 
-    GenerateOpenRiseStringer(session, job, std::nullopt);
+    GenerateOpenRiseStringer(session, job, {});
     EXPECT_EQ(session.writer.maxY, fileLength);
     EXPECT_EQ(fs::last_write_time(dir / "p.tap"), before);
     EXPECT_GT(session.recorder.count(), 0u);
@@ -392,7 +390,7 @@ TEST(OpenRiseStringer, PreviewKindsAndBoardOutline)
         FillShop(session, dir);
         session.stringer.bits.openRiseCutoffTool = c.cutoffTool;
         const StairJob job = JobOf(c.args);
-        GenerateOpenRiseStringer(session, job, std::nullopt);
+        GenerateOpenRiseStringer(session, job, {});
         const std::vector<PreviewRecord> records = Records(session);
         ASSERT_GT(records.size(), 4u * c.boards.size());
 
@@ -471,7 +469,7 @@ TEST(OpenRiseStringer, DepthPassesEndOnTheSkin)
             depths.push_back(cformat("%.3f", z));
         EXPECT_EQ(depths, c.depths) << "thickness " << c.thickness << " passes " << c.passes;
         EXPECT_EQ(back.bottomPlunges, back.topPlunges);
-        EXPECT_GE(m.cutoffPasses, 1); // raised passes stay in the material
+        EXPECT_EQ(m.cutoffPasses, c.passes); // the generator changes no setting
     }
 }
 
@@ -486,7 +484,7 @@ TEST(OpenRiseStringer, MissingMaterialOrFixtureGeneratesNothing)
     EXPECT_EQ(session.writer.maxY, 0.0f);
     job.material = 0;
     job.fixture = -1;
-    GenerateOpenRiseStringer(session, job, std::nullopt);
+    GenerateOpenRiseStringer(session, job, {});
     EXPECT_EQ(session.writer.maxY, 0.0f);
     EXPECT_EQ(session.recorder.count(), 0u);
 }
@@ -497,8 +495,7 @@ TEST(OpenRiseStringer, UnwritableFileIsReported)
     Session session;
     FillShop(session, dir);
     fs::create_directory(dir / "p.tap");
-    EXPECT_FALSE(GenerateOpenRiseStringer(session, JobOf("--type RIGHT --fixture 1 --rises 3 --rise 7 --run 10"),
-                                          dir / "p.tap"));
+    EXPECT_FALSE(GenerateOpenRiseStringer(session, JobOf("--type RIGHT --fixture 1 --rises 3 --rise 7 --run 10"), {.file = dir / "p.tap"}));
 }
 
 } // namespace

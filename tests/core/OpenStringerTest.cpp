@@ -34,9 +34,7 @@ TEST_P(OpenGolden, ProgramMatchesByteForByte)
     session.recorder.setFile(out / "sdraw.tmp");
     const StairJob job = test::ParseOpenJobArgs(test::ReadGoldenArgs(dir));
 
-    session.pageRun = true; // as the page runs it
-    GenerateOpenStringer(session, job, out / "stringer.tap");
-    session.pageRun = false;
+    GenerateOpenStringer(session, job, {.file = out / "stringer.tap", .pageRun = true}); // as the page runs it
     const std::string program = out.read("stringer.tap");
 
     if (std::getenv("TORVELIX_UPDATE_GOLDEN")) {
@@ -71,7 +69,7 @@ void FillShop(Session& session, const TempDir& dir)
 
 std::string Generate(Session& session, const StairJob& job, const TempDir& dir)
 {
-    GenerateOpenStringer(session, job, dir / "p.tap");
+    GenerateOpenStringer(session, job, {.file = dir / "p.tap"});
     return dir.read("p.tap");
 }
 
@@ -153,7 +151,7 @@ TEST(OpenStringer, PreviewWritesNothingAndGivesTheSameLength)
     const float fileLength = session.writer.maxY;
     const auto before = fs::last_write_time(dir / "p.tap");
 
-    GenerateOpenStringer(session, job, std::nullopt);
+    GenerateOpenStringer(session, job, {});
     EXPECT_EQ(session.writer.maxY, fileLength);
     EXPECT_EQ(fs::last_write_time(dir / "p.tap"), before);
     EXPECT_GT(session.recorder.count(), 0u);
@@ -189,7 +187,7 @@ TEST(OpenStringer, DepthPassesEndOnTheSkin)
                 plunges.push_back(cformat("%.3f", *moves[i].z));
         }
         EXPECT_EQ(plunges, c.depths) << "thickness " << c.thickness << " passes " << c.passes;
-        EXPECT_GE(m.cutoffPasses, 1); // raised passes stay in the material
+        EXPECT_EQ(m.cutoffPasses, c.passes); // the generator changes no setting
     }
 }
 
@@ -221,7 +219,7 @@ TEST(OpenStringer, MissingMaterialOrFixtureGeneratesNothing)
     EXPECT_EQ(session.writer.maxY, 0.0f);
     job.material = 0;
     job.fixture = -1;
-    GenerateOpenStringer(session, job, std::nullopt);
+    GenerateOpenStringer(session, job, {});
     EXPECT_EQ(session.writer.maxY, 0.0f);
     EXPECT_EQ(session.recorder.count(), 0u);
 }

@@ -1,4 +1,3 @@
-#include "Session.h"
 #include "preview/PreviewView.h"
 #include "support/PreviewTable.h"
 #include "support/TempDir.h"

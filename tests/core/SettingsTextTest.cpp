@@ -7,6 +7,7 @@
 #include "settings/SetupFile.h"
 #include "settings/StringerFile.h"
 #include "support/TempDir.h"
+#include "support/WriteFault.h"
 #include "util/TextFile.h"
 
 #include <gtest/gtest.h>

@@ -375,9 +375,9 @@ PageProgram pageProgram(int kind, int rises, int stringerType, int fixture)
     out.design = *StairDesignFor(session.writer.family(), page->job(), session.stringer, session.setup.floorAllowance);
     out.rise = page->job().riseHeight;
     out.run = page->job().run;
-    const std::optional<std::string> program = GenerateIntoMemory([&](const std::filesystem::path& file) {
-        return kind == 0 ? GenerateOpenStringer(session, page->job(), file)
-                         : GenerateBoxSingleStep(session, page->job(), file);
+    const std::optional<std::string> program = GenerateIntoMemory(session.writer, [&](const std::filesystem::path& file) {
+        return bool(kind == 0 ? GenerateOpenStringer(session, page->job(), {.file = file})
+                              : GenerateBoxSingleStep(session, page->job(), {.file = file}));
     });
     EXPECT_TRUE(program.has_value());
     out.program = program.value_or("");

@@ -3,11 +3,11 @@
 // editing and running batch layouts leaves the pages' own jobs as they were; the check's
 // findings are listed in full; a stringer too long for the table is said in board terms.
 
-#include "BatchPage.h"
+#include "CBatchPage.h"
 #include "FindingsDialog.h"
-#include "MainSheet.h"
-#include "PreviewCanvas.h"
-#include "PreviewPane.h"
+#include "CMainSheet.h"
+#include "CPreviewCanvas.h"
+#include "CPreviewWnd.h"
 #include "Session.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"

@@ -1,5 +1,5 @@
 #include "BoxPage.h"
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "Session.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"

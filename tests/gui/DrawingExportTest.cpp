@@ -4,7 +4,7 @@
 #include "Application.h"
 #include "DrawingActions.h"
 #include "DrawingSheetPainter.h"
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "Session.h"
 #include "drawing/DrawingSvg.h"
 #include "pages/PageDrawing.h"
@@ -12,6 +12,7 @@
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
+#include "support/WriteFault.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 
@@ -82,7 +83,7 @@ void DrawingExportTest::init()
     test::FillTestShop(*m_session, m_dir.path());
     m_session->recorder.setFile(m_dir / "sdraw.tmp");
     const StairJob job = openJob();
-    QVERIFY(GenerateOpenStringer(*m_session, job, std::nullopt));
+    QVERIFY(GenerateOpenStringer(*m_session, job, {}));
 
     DrawingJob d;
     d.name = "STAIR 7";

@@ -1,6 +1,6 @@
 #include "FinishedBoardPicture.h"
-#include "PreviewCanvas.h"
-#include "PreviewPane.h"
+#include "CPreviewCanvas.h"
+#include "CPreviewWnd.h"
 #include "Session.h"
 #include "stringers/box/BoxPageController.h"
 #include "support/ExampleShop.h"

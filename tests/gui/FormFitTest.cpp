@@ -1,7 +1,7 @@
 // The stringer pages' forms at any splitter position: whole across their width, scrolled
 // only up and down under page tabs that stay in view.
 
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "Session.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"

@@ -1,10 +1,11 @@
 #include "Application.h"
-#include "MainSheet.h"
-#include "PreviewPane.h"
+#include "CMainSheet.h"
+#include "CPreviewWnd.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "support/WriteFault.h"
 #include "util/TextFile.h"
 
 #include <QApplication>

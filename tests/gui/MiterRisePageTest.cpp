@@ -1,4 +1,4 @@
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "MiterRisePage.h"
 #include "Session.h"
 #include "pages/StairPageController.h"

@@ -1,4 +1,4 @@
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "OpenRiseConfigDlg.h"
 #include "OpenRisePage.h"
 #include "Session.h"

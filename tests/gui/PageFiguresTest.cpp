@@ -2,7 +2,7 @@
 // typed, go while a field does not read (the code verdict too), keep the totals the stair
 // calculator worked out, and say why a length stayed when a field changed.
 
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "MiterRisePage.h"
 #include "OpenPage.h"
 #include "Session.h"

@@ -1,4 +1,4 @@
-#include "BatchPage.h"
+#include "CBatchPage.h"
 #include "PlanLayoutsDlg.h"
 #include "Session.h"
 #include "batch/BatchPageController.h"

@@ -1,5 +1,5 @@
-#include "PreviewCanvas.h"
-#include "PreviewPane.h"
+#include "CPreviewCanvas.h"
+#include "CPreviewWnd.h"
 #include "Session.h"
 #include "support/TempDir.h"
 

@@ -3,7 +3,7 @@
 // shop that a window holds.
 
 #include "Application.h"
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "Session.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 // The stair calculator on a stringer page: "Use" fills the page's fields and recomputes,
 // and the page's verdict line follows the rise typed.
 
-#include "MainSheet.h"
+#include "CMainSheet.h"
 #include "OpenPage.h"
 #include "Session.h"
 #include "StairCalculatorDlg.h"

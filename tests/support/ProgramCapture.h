@@ -3,8 +3,6 @@
 
 #include "gcode/GcodeWriter.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace torvelix::test {
@@ -14,30 +12,28 @@ public:
     explicit ProgramCapture(GcodeWriter& writer, WriterFamily family = WriterFamily::Open)
         : m_writer(writer)
     {
-        m_stream = open_memstream(&m_buffer, &m_size);
-        writer.beginStreamRun(family, m_stream);
+        writer.captureFiles(&m_files, CaptureMode::MemoryOnly);
+        writer.beginFileRun(family, kName);
     }
     ~ProgramCapture()
     {
         m_writer.closeOutput();
-        std::fclose(m_stream);
-        std::free(m_buffer);
+        m_writer.captureFiles(nullptr);
     }
     ProgramCapture(const ProgramCapture&) = delete;
     ProgramCapture& operator=(const ProgramCapture&) = delete;
 
     // Everything written so far, with the "\r\n" line ends as they go to the file.
-    std::string text()
+    std::string text() const
     {
-        std::fflush(m_stream);
-        return std::string(m_buffer, m_size);
+        const auto program = m_files.texts.find(kName);
+        return program == m_files.texts.end() ? std::string() : program->second;
     }
 
 private:
+    static constexpr const char* kName = "program.tap"; // names the text; no file is made
     GcodeWriter& m_writer;
-    std::FILE* m_stream = nullptr;
-    char* m_buffer = nullptr;
-    size_t m_size = 0;
+    CapturedFiles m_files;
 };
 
 } // namespace torvelix::test

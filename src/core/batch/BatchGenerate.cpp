@@ -136,8 +136,7 @@ public:
         float& miterY = FixtureYPosition(pages.miterFixtureY, s.stringer, fixture);
         boxY = start;
         miterY = start;
-        const bool pageRun = s.pageRun;
-        s.pageRun = false; // the joined program switches the vacuum, not each file
+        // No run is a page's run: the joined program switches the vacuum, not each file.
 
         int left = static_cast<int>(std::count_if(m_layout.begin(), m_layout.end(), [](const BatchRecord& r) {
             return r.runFlag == kRunFlagRun;
@@ -171,7 +170,6 @@ public:
             if (record.cutType == kBatchBox || record.cutType == kBatchMiterRise)
                 y = static_cast<float>(static_cast<double>(y) + record.additionalSpace + record.stringerLength);
         }
-        s.pageRun = pageRun;
         return std::move(m_files);
     }
 
@@ -193,25 +191,33 @@ private:
         Session& s = m_session;
         StairJob& job = s.pages.box;
         LoadRecordIntoPage(s, record);
+        BoxCutPoints cut; // the last outline's, which its cut-offs cut
         for (const BoxStep& step : steps) {
             if (step.stringerType >= 0)
                 job.stringerType = step.stringerType;
             if (step.bottomEntry >= 0)
                 job.bottomCut = step.bottomEntry;
-            const bool fileFinish = m_plan.finish(index, step.file);
-            const bool fileToolChange = m_plan.toolChange(index, step.file);
+            const GeneratorRun preview{.toolChange = flags.toolChange,
+                                       .finish = flags.finish,
+                                       .batch = true,
+                                       .secondPart = step.secondPart,
+                                       .cutoffs = static_cast<WhichCutoffs>(step.whichCutoffs),
+                                       .fixtureY = PageFixtureY(s.pages.boxFixtureY, s.stringer, job.fixture)};
+            GeneratorRun written = preview;
+            written.finish = m_plan.finish(index, step.file);
+            written.toolChange = m_plan.toolChange(index, step.file);
             if (step.outline) {
-                GenerateBoxOutline(s, job, std::nullopt, flags.toolChange, flags.finish, true);
+                cut = GenerateBoxOutline(s, job, preview).cut;
                 if (auto file = fileFor(index, step.file)) {
-                    GenerateBoxOutline(s, job, file, fileToolChange, fileFinish, true);
+                    written.file = file;
+                    cut = GenerateBoxOutline(s, job, written).cut;
                     checkWritten(*file);
                 }
             } else {
-                GenerateBoxCutoffs(s, job, std::nullopt, flags.toolChange, flags.finish, step.secondPart,
-                                   step.whichCutoffs, true);
+                GenerateBoxCutoffs(s, job, cut, preview);
                 if (auto file = fileFor(index, step.file)) {
-                    GenerateBoxCutoffs(s, job, file, fileToolChange, fileFinish, step.secondPart,
-                                       step.whichCutoffs, true);
+                    written.file = file;
+                    GenerateBoxCutoffs(s, job, cut, written);
                     checkWritten(*file);
                 }
             }
@@ -226,18 +232,23 @@ private:
         Session& s = m_session;
         StairJob& job = s.pages.miterRise;
         LoadRecordIntoPage(s, record);
-        GenerateMiterRiseStringer(s, job, std::nullopt, flags.toolChange, false, true);
+        // The miter line of stringer.ini carries the miter rise miter bit from here on.
+        s.stringer.bits.miterRadius = s.stringer.miterRisePage.routerRadius;
+        const std::optional<float> fixtureY = PageFixtureY(s.pages.miterFixtureY, s.stringer, job.fixture);
+        GenerateMiterRiseStringer(s, job, {.toolChange = flags.toolChange, .finish = false, .batch = true,
+                                           .fixtureY = fixtureY});
         if (auto file = fileFor(index, kStrFile)) {
-            GenerateMiterRiseStringer(s, job, file, m_plan.toolChange(index, kStrFile),
-                                      m_plan.finish(index, kStrFile), true);
+            GenerateMiterRiseStringer(s, job, {.file = file, .toolChange = m_plan.toolChange(index, kStrFile),
+                                               .finish = m_plan.finish(index, kStrFile), .batch = true,
+                                               .fixtureY = fixtureY});
             checkWritten(*file);
         }
         // The preview is shown once, after the last stringer's files.
         const bool previewFinish = flags.finish && !(flags.toolChange == false && m_folder);
-        GenerateMiterCut(s, job, std::nullopt, false, previewFinish, true);
+        GenerateMiterCut(s, job, {.toolChange = false, .finish = previewFinish, .batch = true, .fixtureY = fixtureY});
         if (auto file = fileFor(index, kMcutFile)) {
-            GenerateMiterCut(s, job, file, m_plan.toolChange(index, kMcutFile), flags.finish,
-                             true);
+            GenerateMiterCut(s, job, {.file = file, .toolChange = m_plan.toolChange(index, kMcutFile),
+                                      .finish = flags.finish, .batch = true, .fixtureY = fixtureY});
             checkWritten(*file);
         }
         return true;

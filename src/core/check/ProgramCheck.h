@@ -8,6 +8,8 @@
 // The check reports what would go wrong on the machine (findings) and what the program
 // costs (figures: lengths, plunges, holes, tool changes and an estimated run time).
 
+#include "util/ProgramNumbers.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -122,8 +124,6 @@ struct CheckResult {
 };
 
 inline constexpr size_t kMaxKeptFindings = 1000;
-// A number beyond this (inches, feed rate, tool) is not one a program of this shop writes.
-inline constexpr double kLargestNumber = 10000.0;
 // How far a head may stand beyond the table's edge (the program's rounding).
 inline constexpr double kTableTolerance = 0.001;
 

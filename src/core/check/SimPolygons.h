@@ -38,6 +38,7 @@ struct Box {
     void grow(cInt by);
 };
 Box boxOf(const Paths& paths);
+Box boxOfRing(const Path& ring);
 
 // The rectangle in units, counter-clockwise.
 Path rectangle(double minX, double minY, double maxX, double maxY);

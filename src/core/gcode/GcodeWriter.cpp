@@ -30,6 +30,17 @@ bool GcodeWriter::beginFileRun(WriterFamily family, const std::string& path, boo
     }
     m_writeFailed = false;
     maxY = 0.0f;
+    if (m_memoryOnly) {
+        // The program goes to memory alone: a new run starts its text afresh, one that
+        // adds to a file adds to the text of that name.
+        std::string& text = m_captured->texts[path];
+        if (!append)
+            text.clear();
+        m_capture = &text;
+        m_capturePath = path;
+        m_lastFileRunOk = true;
+        return true;
+    }
     // A file of this group written before: added to, or replaced by the new run.
     std::unique_ptr<AtomicFile> file;
     for (auto held = m_held.begin(); held != m_held.end(); ++held) {
@@ -100,19 +111,6 @@ std::vector<std::unique_ptr<AtomicFile>> GcodeWriter::takeFileGroup()
     return held;
 }
 
-void GcodeWriter::beginStreamRun(WriterFamily family, std::FILE* stream)
-{
-    closeOutput();
-    m_family = family;
-    m_preview = false;
-    m_recorder = nullptr;
-    m_output = stream;
-    m_writeFailed = false;
-    m_refusal.clear();
-    m_linesWritten = 0;
-    maxY = 0.0f;
-}
-
 void GcodeWriter::beginPreviewRun(WriterFamily family, PreviewRecorder* recorder, int stringerType)
 {
     closeOutput();
@@ -145,7 +143,7 @@ bool GcodeWriter::checkNumber(double value, std::string_view source)
 {
     if (!m_refusal.empty())
         return false;
-    if (std::isfinite(value) && std::fabs(value) <= kLargestWord)
+    if (std::isfinite(value) && std::fabs(value) <= kLargestNumber)
         return true;
     m_refusal = cformat("The program was not written: %.*s is %g, not a number between -10000 and 10000.",
                         static_cast<int>(source.size()), source.data(), value);
@@ -182,10 +180,10 @@ bool GcodeWriter::closeOutput()
             ok = m_file->commit();
         }
         m_file.reset();
-    } else if (m_output) {
-        ok = (std::fflush(m_output) == 0) && ok; // a stream the caller owns
+    } else if (captured && m_memoryOnly) {
+        target = m_capturePath;
     }
-    if (m_output && !ok) {
+    if ((m_output || captured) && !ok) {
         m_lastFileRunOk = false;
         if (m_inFileGroup)
             m_fileGroupFailed = true;
@@ -261,7 +259,7 @@ void GcodeWriter::ShiftBase(double t)
 
 void GcodeWriter::WriteText(std::string_view text)
 {
-    if (m_preview || !m_output || !m_refusal.empty())
+    if (m_preview || !hasOutput() || !m_refusal.empty())
         return;
     // Programs are text files for the controller: every line ends in "\r\n".
     while (!text.empty()) {
@@ -317,7 +315,7 @@ void GcodeWriter::move(const char* code, float x, float y, float z, bool rapid)
         }
         const float endX = IsAbsent(curX) ? kAbsent : static_cast<float>(xSign * curX);
         record(kind, endX, curY, kAbsent, kAbsent);
-    } else if (m_output) {
+    } else if (hasOutput()) {
         // Each word "%-.3f" and a blank.
         auto word = [this](char letter, double value) {
             m_line += letter;
@@ -366,7 +364,7 @@ void GcodeWriter::ArcByChords(float startX, float startY, float endX, float endY
     const double a0 = std::atan2(startY - cy, startX - cx);
     double a1 = std::atan2(endY - cy, endX - cx);
     if (a0 > a1)
-        a1 = a1 + 6.283180236816406;
+        a1 = a1 + kFullTurnAsFloat;
 
     if (arcNoseFeed != 0)
         WriteText(cformat("F%i\n", arcNoseFeed));

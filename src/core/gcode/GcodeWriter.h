@@ -4,6 +4,7 @@
 // controller's dialect, or, in a preview run, hands each move to the preview recorder.
 // It keeps the largest work Y reached: the board length the stringer needs.
 
+#include "util/ProgramNumbers.h"
 #include "util/TextFile.h"
 
 #include <cstdio>
@@ -28,6 +29,9 @@ inline bool IsAbsent(double value) { return value <= kAbsent; }
 inline constexpr double kQuarterTurn = 1.570795;
 inline constexpr double kFullTurn = 6.28318;
 inline constexpr double kHalfTurn = 3.14159;
+// kFullTurn as the float it was kept in where a chorded arc carries its end angle round
+// a turn: 6.283180236816406, not 6.28318.
+inline constexpr double kFullTurnAsFloat = static_cast<float>(kFullTurn);
 
 // The generator families differ in a few visible ways; one writer serves all four.
 enum class WriterFamily { Open, Box, OpenRise, MiterRise };
@@ -41,9 +45,19 @@ struct StairPoint {
 };
 
 // The program files of file runs made while a capture is set: each file's text by its
-// path, as it was written to the file.
+// path, as it was written (or, generated into memory, would be written) to the file.
 struct CapturedFiles {
     std::map<std::string, std::string> texts;
+};
+
+// How a capture keeps the file runs' programs.
+enum class CaptureMode {
+    // In memory, and each file written whole when its run closes (a batch's files, which
+    // its join reads back from memory).
+    AlsoWriteFiles,
+    // In memory only: no file is made, opened or changed; a path only names its text (a
+    // page's program generated for its check).
+    MemoryOnly,
 };
 
 class GcodeWriter {
@@ -83,23 +97,25 @@ public:
     // Closes the output file, if any (putting it in place outside a file group). Returns
     // false when writing it failed.
     bool closeOutput();
-    // Writes to an already open stream instead of a file of its own (not closed here).
-    void beginStreamRun(WriterFamily family, std::FILE* stream);
-
-    // While set, a file run (not one that adds to a file) keeps its text in captured and
-    // writes the file whole when it closes, renamed over the old one without waiting for
-    // the disk. A file that could not be written whole is not kept in captured.
-    void captureFiles(CapturedFiles* captured) { m_captured = captured; }
+    // While set, a file run keeps its text in captured (a text that could not be written
+    // whole is not kept). AlsoWriteFiles: a run that adds to a file keeps no text, and
+    // every other writes its file whole when it closes, renamed over the old one without
+    // waiting for the disk. MemoryOnly: no file is touched, and a run that adds to a file
+    // adds to its text.
+    void captureFiles(CapturedFiles* captured, CaptureMode mode = CaptureMode::AlsoWriteFiles)
+    {
+        m_captured = captured;
+        m_memoryOnly = captured && mode == CaptureMode::MemoryOnly;
+    }
 
     // After closeOutput: false when the last file run's file could not be opened or
     // written whole.
     bool lastFileRunOk() const { return m_lastFileRunOk; }
 
-    // A number no router should receive (not finite, or beyond +-kLargestWord) stops the
+    // A number no router should receive (not finite, or beyond +-kLargestNumber) stops the
     // run: nothing more is written or recorded, closeOutput fails and the file run is not
     // ok. The refusal names the number and where it came from; it lasts until the next
     // run begins (a run that adds to a file keeps it) or clearRefusal.
-    static constexpr double kLargestWord = 10000.0;
     const std::string& refusal() const { return m_refusal; }
     void clearRefusal() { m_refusal.clear(); }
     // Checks a number that is written outside the motion lines (a position from the
@@ -111,7 +127,7 @@ public:
 
     WriterFamily family() const { return m_family; }
     bool preview() const { return m_preview; }
-    bool hasOutput() const { return m_output != nullptr; }
+    bool hasOutput() const { return m_output != nullptr || m_capture != nullptr; }
 
     // --- transform -------------------------------------------------------------------
     // The pitch: angle = atan2(rise, run), rot = quarter turn - angle; and the step size
@@ -201,6 +217,8 @@ private:
     bool m_inFileGroup = false;
     bool m_fileGroupFailed = false;
     CapturedFiles* m_captured = nullptr;
+    bool m_memoryOnly = false;        // the capture writes no file
+    std::string m_capturePath;        // the name of the memory-only run's text
     std::string* m_capture = nullptr; // the text of the file run in progress
     bool m_writeFailed = false;
     bool m_lastFileRunOk = true;

@@ -4,11 +4,6 @@
 #include "check/CheckReport.h"
 #include "pages/Operator.h"
 #include "util/CText.h"
-#include "util/TextFile.h"
-
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace torvelix {
 
@@ -19,35 +14,19 @@ CheckShop SessionCheckShop(const Session& session)
     return MakeCheckShop(session.setup, session.stringer, session.shop.rapidRate, session.shop.toolChangeTime);
 }
 
-std::optional<std::string> GenerateIntoMemory(const std::function<bool(const fs::path&)>& generate,
-                                              const fs::path& folder)
+std::optional<std::string> GenerateIntoMemory(GcodeWriter& writer,
+                                              const std::function<bool(const fs::path&)>& generate)
 {
-    // Beside the shop's own files (a killed run's scratch file is swept there at the
-    // next start), or in the temporary folder when the shop's folder takes none: the
-    // check of a program depends on no one folder. Named as every temporary file of
-    // this program is.
-    const std::string name = ".torvelix-check.XXXXXX" + std::string(kTemporarySuffix);
-    const int suffix = static_cast<int>(kTemporarySuffix.size());
-    std::string pattern = (folder / name).string();
-    int fd = folder.empty() ? -1 : mkostemps(pattern.data(), suffix, O_CLOEXEC);
-    std::error_code error;
-    if (fd < 0) {
-        const fs::path temporary = fs::temp_directory_path(error);
-        pattern = (temporary / name).string();
-        fd = error ? -1 : mkostemps(pattern.data(), suffix, O_CLOEXEC);
-    }
-    if (fd < 0)
+    CapturedFiles files;
+    writer.captureFiles(&files, CaptureMode::MemoryOnly);
+    const fs::path name = "program.tap"; // names the text only
+    const bool generated = generate(name);
+    writer.closeOutput();
+    writer.captureFiles(nullptr);
+    const auto text = files.texts.find(name.string());
+    if (!generated || text == files.texts.end() || text->second.size() > kMaxCheckedProgramBytes)
         return std::nullopt;
-    ::close(fd);
-    const fs::path path = pattern;
-    std::optional<std::string> text;
-    if (generate(path)) {
-        const TextFileRead read = ReadTextFile(path, kMaxCheckedProgramBytes);
-        if (read.ok())
-            text = read.text;
-    }
-    fs::remove(path, error);
-    return text;
+    return std::move(text->second);
 }
 
 const CheckResult& CheckSessionProgram(Session& session, std::string_view program)

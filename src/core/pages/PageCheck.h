@@ -5,6 +5,7 @@
 
 #include "check/CutSimulation.h"
 #include "check/ProgramCheck.h"
+#include "gcode/GcodeWriter.h"
 
 #include <filesystem>
 #include <functional>
@@ -20,11 +21,12 @@ class Operator;
 // tools of stringer.ini, the rapid rate and the tool-change time of shop.ini.
 CheckShop SessionCheckShop(const Session& session);
 
-// Runs generate with a private scratch file (in folder, or in the temporary folder when
-// folder is empty or takes none) and returns what it wrote; nothing when the scratch
-// file could not be made or generate failed. The scratch file is removed.
-std::optional<std::string> GenerateIntoMemory(const std::function<bool(const std::filesystem::path&)>& generate,
-                                              const std::filesystem::path& folder = {});
+// Runs generate with the writer's file runs kept in memory (no file is made, opened or
+// changed: the path generate is handed only names the program) and returns the program
+// it wrote, exactly as a file run writes it; nothing when generate failed, the writer
+// refused the program, or it is larger than a check reads.
+std::optional<std::string> GenerateIntoMemory(GcodeWriter& writer,
+                                              const std::function<bool(const std::filesystem::path&)>& generate);
 
 // Checks program on the session's shop and keeps the result in the session.
 const CheckResult& CheckSessionProgram(Session& session, std::string_view program);

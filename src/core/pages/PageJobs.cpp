@@ -42,6 +42,14 @@ float& FixtureYPosition(std::vector<float>& positions, const StringerSettings& s
     return positions.at(static_cast<size_t>(fixture));
 }
 
+std::optional<float> PageFixtureY(const std::vector<float>& positions, const StringerSettings& settings, int fixture)
+{
+    if (fixture < 0 || static_cast<size_t>(fixture) >= settings.fixtures.size())
+        return std::nullopt;
+    const size_t index = static_cast<size_t>(fixture);
+    return index < positions.size() ? positions[index] : settings.fixtures[index].y;
+}
+
 void LoadPageJobs(PageJobs& pages, const StringerSettings& settings)
 {
     // The Miter Rise page's start positions begin at the fixtures' own Y, as the Box

@@ -5,6 +5,7 @@
 #include "pages/StairJob.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct PageJobs {
 // The start Y of fixture on a page (positions: boxFixtureY or miterFixtureY), grown to
 // the fixture list first so that a fixture added in Setup starts at its own Y.
 float& FixtureYPosition(std::vector<float>& positions, const StringerSettings& settings, int fixture);
+
+// The same start Y, read without growing the positions: the fixture's own Y where the
+// page holds none of its own; none when fixture names no entry.
+std::optional<float> PageFixtureY(const std::vector<float>& positions, const StringerSettings& settings, int fixture);
 
 // Page jobs from the remembered values, and back.
 void LoadPageJobs(PageJobs& pages, const StringerSettings& settings);

@@ -337,8 +337,7 @@ void StairPageController::noteUnchangedLength()
 
 void StairPageController::generateProgramToCheck()
 {
-    m_checkedProgram =
-        GenerateIntoMemory([this](const fs::path& file) { return generateFramed(file); }, m_session.startDirectory);
+    m_checkedProgram = GenerateIntoMemory(m_session.writer, [this](const fs::path& file) { return generateFramed(file); });
     if (!m_checkedProgram) {
         m_session.check.reset();
         m_session.simulation.reset();
@@ -388,11 +387,13 @@ bool StairPageController::writeCheckedProgram(const fs::path& file)
 
 bool StairPageController::confirmCheck()
 {
+    // The program as the Run writes it, generated into memory again and checked: the
+    // check shown may be another page's or the batch's, and a field, a setting or the
+    // placement may have changed since the last recompute.
     generateProgramToCheck();
     // A program that could not be made for its check is never written unchecked. The
     // writer's own refusal (a number it will not write) is told by the Run's write;
-    // anything else — no scratch file in the shop folder or the temporary folder — ends
-    // the Run here.
+    // anything else ends the Run here.
     if (!m_checkedProgram && m_session.writer.refusal().empty()) {
         m_operator.message(kUncheckedProgramMessage);
         return false;
@@ -416,9 +417,8 @@ bool StairPageController::generateFramed(const std::optional<fs::path>& file)
     // The program takes the old one's place only when every generator wrote its part.
     if (file)
         writer.beginFileGroup();
-    m_session.pageRun = true;
+    // Every generator the page runs is a page run: its vacuum lines are written.
     bool written = generate(file);
-    m_session.pageRun = false;
     // A refused program is not committed: the old file stays, and nothing of the new one.
     if (file)
         written = writer.commitFileGroup(written) && written;

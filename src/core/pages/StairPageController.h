@@ -19,8 +19,7 @@ namespace torvelix {
 
 // The Run's answer when its program could not be generated for the check.
 inline constexpr const char* kUncheckedProgramMessage =
-    "The program could not be checked: no scratch file could be made in the shop folder or the temporary "
-    "folder. Nothing was written.";
+    "The program could not be checked: it is larger than the check reads (128 MB). Nothing was written.";
 
 struct Session;
 class FileCommit;
@@ -169,11 +168,11 @@ protected:
     // The program file: the save dialog's choice, or the controller's stringer.tap (or
     // stringer2.tap when that cannot be opened). Nothing when the dialog is cancelled.
     std::optional<std::filesystem::path> chooseOutput();
-    // The page's generators with the page-run flag set around them. A program the writer
-    // refused (a number no router should receive) is removed and gives false; a refused
-    // preview marks the page invalid.
+    // Whether the writer refused the last run (a number no router should receive): a
+    // refused program is removed and gives false; a refused preview marks the page invalid.
     bool previewRefused() const;
-    // The page's generators with the page-run flag set around them.
+    // The page's generators, as a page's run (its vacuum lines written), into one file
+    // group: the program takes the old one's place only when every part was written.
     bool generateFramed(const std::optional<std::filesystem::path>& file);
     // Return Stringer: the job, recomputed, goes back to the batch record it came from.
     void returnStringer();

@@ -16,16 +16,7 @@ void put32(unsigned char* bytes, uint32_t value)
         bytes[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-uint32_t get32(const unsigned char* bytes)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    return value;
-}
-
 void putFloat(unsigned char* bytes, float value) { put32(bytes, std::bit_cast<uint32_t>(value)); }
-float getFloat(const unsigned char* bytes) { return std::bit_cast<float>(get32(bytes)); }
 
 } // namespace
 
@@ -106,22 +97,6 @@ void PreviewRecorder::Encode(const PreviewRecord& r, unsigned char* bytes)
     putFloat(bytes + 28, r.centreX);
     putFloat(bytes + 32, r.centreY);
     put32(bytes + 36, static_cast<uint32_t>(r.stringerType));
-}
-
-PreviewRecord PreviewRecorder::Decode(const unsigned char* bytes)
-{
-    PreviewRecord r;
-    r.kind = static_cast<int32_t>(get32(bytes + 0));
-    r.startX = getFloat(bytes + 4);
-    r.startY = getFloat(bytes + 8);
-    r.startU = getFloat(bytes + 12);
-    r.endX = getFloat(bytes + 16);
-    r.endY = getFloat(bytes + 20);
-    r.endU = getFloat(bytes + 24);
-    r.centreX = getFloat(bytes + 28);
-    r.centreY = getFloat(bytes + 32);
-    r.stringerType = static_cast<int32_t>(get32(bytes + 36));
-    return r;
 }
 
 void PreviewRecorder::append(int32_t kind, const PreviewPoint& start, const PreviewPoint& end,

@@ -131,7 +131,6 @@ public:
     const std::vector<PreviewHole>& holes() const { return m_holes; }
 
     static void Encode(const PreviewRecord& record, unsigned char* bytes);
-    static PreviewRecord Decode(const unsigned char* bytes);
 
 private:
     std::filesystem::path m_path;

@@ -1,12 +1,13 @@
 #include "util/TextFile.h"
 
+#include "util/WriteFault.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -25,27 +26,6 @@ mode_t permissionsFor(const struct stat* existing)
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
-}
-
-// The test seam of a full disk. Guarded: a test may set it while a writer runs.
-struct WriteFault {
-    std::mutex mutex;
-    WriteFaultHook hook;
-    int errorNumber = ENOSPC;
-};
-
-WriteFault& writeFault()
-{
-    static WriteFault fault;
-    return fault;
-}
-
-// The errno of the fault a test injects for target, 0 when none.
-int faultInjected(const fs::path& target)
-{
-    WriteFault& fault = writeFault();
-    std::lock_guard lock(fault.mutex);
-    return fault.hook && fault.hook(target) ? fault.errorNumber : 0;
 }
 
 std::string notRegularText(unsigned mode)
@@ -77,14 +57,6 @@ bool isBinaryByte(unsigned char c)
 }
 
 } // namespace
-
-void SetWriteFaultForTesting(WriteFaultHook hook, int errorNumber)
-{
-    WriteFault& fault = writeFault();
-    std::lock_guard lock(fault.mutex);
-    fault.hook = std::move(hook);
-    fault.errorNumber = errorNumber;
-}
 
 std::string FileKindName(unsigned mode)
 {
@@ -417,7 +389,7 @@ bool AtomicFile::close()
         m_stream = nullptr;
     }
     if (!m_temporary.empty()) {
-        if (const int injected = faultInjected(m_target)) {
+        if (const int injected = InjectedWriteFault(m_target)) {
             fail(m_target, injected);
             errno = injected; // as the system would leave it
         }

@@ -158,11 +158,4 @@ std::string WithCrLf(std::string_view text);
 // The same, added to the end of to (a large file is built once, not copied to convert).
 void AppendWithCrLf(std::string& to, std::string_view text);
 
-// For tests of a full disk: while set, every file written through AtomicFile whose
-// target the hook accepts fails to reach the disk, as on a full disk (or with the
-// errorNumber given), and is not put in place. An empty hook ends the fault. Not for use
-// outside tests.
-using WriteFaultHook = std::function<bool(const std::filesystem::path& target)>;
-void SetWriteFaultForTesting(WriteFaultHook hook, int errorNumber = 28 /* ENOSPC */);
-
 } // namespace torvelix

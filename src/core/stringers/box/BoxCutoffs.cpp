@@ -1,4 +1,3 @@
-#include "Session.h"
 #include "gcode/ProgramFraming.h"
 #include "stringers/box/BoxProgram.h"
 #include "stringers/box/BoxStringer.h"
@@ -6,33 +5,39 @@
 
 namespace torvelix {
 
-float GenerateBoxCutoffs(Session& session, const StairJob& job, const std::optional<std::filesystem::path>& outputFile,
-                         bool toolChange, bool finish, bool secondPart, int whichCutoffs, bool batchMode)
+GeneratedProgram GenerateBoxCutoffs(const GeneratorContext& context, const StairJob& job,
+                                    const BoxCutPoints& outlineCut, const GeneratorRun& description)
 {
-    GcodeWriter& w = session.writer;
+    GcodeWriter& w = context.writer;
+    const std::optional<std::filesystem::path>& outputFile = description.file;
+    const bool toolChange = description.toolChange;
+    const bool finish = description.finish;
+    const bool secondPart = description.secondPart;
+    const int whichCutoffs = description.cutoffs;
+    const bool batchMode = description.batch;
     if (outputFile && batchMode) {
         if (!w.beginFileRun(WriterFamily::Box, outputFile->string()))
-            return 0.0f;
+            return {false, 0.0f};
     } else if (!outputFile && !w.preview()) {
         // A batch wrote the outline's own file in between: the preview goes on.
-        w.continuePreviewRun(WriterFamily::Box, &session.recorder, job.stringerType);
+        w.continuePreviewRun(WriterFamily::Box, &context.recorder, job.stringerType);
     } else {
         // The page's program file, or the preview, that the outline left open.
         w.continueRun(WriterFamily::Box);
     }
-    if (!BoxJobHasEntries(session, job))
-        return w.maxY;
+    if (!BoxJobHasEntries(context.stringer, job))
+        return {true, w.maxY};
 
-    BoxRun run(session, job, BoxMode::Outline);
-    BoxCutPoints& cut = session.boxCut;
+    BoxRun run(context, job, description, BoxMode::Outline);
+    BoxCutPoints cut = outlineCut;
     if (secondPart) {
         // All four: an OPEN second part starts at B3, which must not be a point left
         // over from an earlier call.
         for (int i = 0; i < 4; ++i)
             cut.b[i] = cut.s[i];
     }
-    const StringerSettings& settings = session.stringer;
-    const MachineSetup& setup = session.setup;
+    const StringerSettings& settings = context.stringer;
+    const MachineSetup& setup = context.setup;
     const float clearance = settings.clearance;
 
     // Heads: a batch's left part is cut by the Z head, a second part by the W head.
@@ -100,19 +105,20 @@ float GenerateBoxCutoffs(Session& session, const StairJob& job, const std::optio
         if (setup.useYPos != 0)
             end += cformat(" Y%.3f", static_cast<double>(setup.endY));
         w.WriteText(end + "\n");
-        WriteVacuumOff(w, setup, session.pageRun);
+        WriteVacuumOff(w, setup, description.pageRun);
         WriteEndCommand(w, setup);
     }
 
     if (w.preview()) {
         RecordBoxOutline(run);
         if (finish)
-            ShowPreview(session);
+            context.showPreview();
     }
     const float length = w.maxY;
+    bool written = true;
     if (finish || batchMode)
-        w.closeOutput();
-    return length;
+        written = w.closeOutput();
+    return {written, length};
 }
 
 } // namespace torvelix

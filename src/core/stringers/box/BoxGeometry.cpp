@@ -8,7 +8,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // Degrees are turned into radians with the constant the programs were always cut with.
 double radians(double degrees) { return degrees * kHalfTurn / 180.0; }

@@ -1,4 +1,3 @@
-#include "Session.h"
 #include "gcode/ProgramFraming.h"
 #include "stringers/box/BoxProgram.h"
 #include "stringers/box/BoxStringer.h"
@@ -8,7 +7,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // Up the stair: along each riser face, tread housing and nose, each tread housing
 // ending where it meets the next riser face (I1).
@@ -20,7 +19,7 @@ void climb(BoxRun& run, bool toolChange)
     const int n = run.in.rises;
     const double at = run.in.topAllowance;
     const float tf = run.in.finishedThickness;
-    const float clearance = run.session.stringer.clearance;
+    const float clearance = run.stringer.clearance;
 
     auto firstStepStart = [&](StairPoint start) {
         run.rapidTo(start);
@@ -103,9 +102,9 @@ void centreCut(BoxRun& run)
     GcodeWriter& w = run.writer;
     const BoxGeometry& g = run.g;
     const StairPoint* p = g.p;
-    if (run.session.stringer.boxPage.centreCut == 0 || !(2.0 * g.e < static_cast<double>(p[4].y) - p[7].y))
+    if (run.stringer.boxPage.centreCut == 0 || !(2.0 * g.e < static_cast<double>(p[4].y) - p[7].y))
         return;
-    const float clearance = run.session.stringer.clearance;
+    const float clearance = run.stringer.clearance;
     for (int k = run.in.rises - 1; k >= 1; --k) {
         run.step(k);
         w.RapidZ(clearance);
@@ -117,56 +116,62 @@ void centreCut(BoxRun& run)
 
 } // namespace
 
-float GenerateBoxOutline(Session& session, const StairJob& job, const std::optional<std::filesystem::path>& outputFile,
-                         bool toolChange, bool /*finish: the file is handled the same either way*/, bool batchMode)
+BoxOutlineProgram GenerateBoxOutline(const GeneratorContext& context, const StairJob& job, const GeneratorRun& run)
 {
-    GcodeWriter& w = session.writer;
+    // The finish flag changes nothing here: the cut-offs end the program.
+    GcodeWriter& w = context.writer;
+    const std::optional<std::filesystem::path>& outputFile = run.file;
+    const bool toolChange = run.toolChange;
+    BoxOutlineProgram made;
+    made.written = false;
     if (outputFile) {
         if (!w.beginFileRun(WriterFamily::Box, outputFile->string()))
-            return 0.0f;
+            return made;
     } else if (toolChange) {
-        w.beginPreviewRun(WriterFamily::Box, &session.recorder, job.stringerType);
-        BeginPreview(session);
+        w.beginPreviewRun(WriterFamily::Box, &context.recorder, job.stringerType);
+        context.beginPreview();
     } else {
         // Added to the recording in progress.
-        w.beginPreviewRun(WriterFamily::Box, &session.recorder, job.stringerType);
+        w.beginPreviewRun(WriterFamily::Box, &context.recorder, job.stringerType);
     }
-    if (!BoxJobHasEntries(session, job))
-        return 0.0f;
+    if (!BoxJobHasEntries(context.stringer, job))
+        return made;
 
-    BoxRun run(session, job, BoxMode::Outline);
-    BoxCutPoints& cut = session.boxCut;
-    cut.t[0] = cut.t[1] = cut.t[2] = StairPoint{0.0f, 0.0f};
-    PlaceBoxStringer(run, cut, true);
-    SelectHeads(w, job.stringerType, run.fixture);
+    BoxRun box(context, job, run, BoxMode::Outline);
+    BoxCutPoints& cut = made.cut;
+    PlaceBoxStringer(box, cut, true);
+    SelectHeads(w, job.stringerType, box.fixture);
 
-    MachineSetup setup = session.setup;
+    MachineSetup setup = context.setup;
     if (!toolChange)
         setup.startCommand.clear(); // the start command belongs to a program's first part
     // The finished tread's top meets the riser's face: the nose overhang back from the
     // tread's rounded front.
-    w.stepCorner = StairPoint{f(static_cast<double>(run.g.xn) + run.in.treadThickness / 2.0 - run.in.noseOverhang),
-                              f(static_cast<double>(run.g.yc) + run.in.treadThickness / 2.0)};
-    WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, run.fixture, run.fixtureY, run.in.width));
+    w.stepCorner = StairPoint{f(static_cast<double>(box.g.xn) + box.in.treadThickness / 2.0 - box.in.noseOverhang),
+                              f(static_cast<double>(box.g.yc) + box.in.treadThickness / 2.0)};
+    WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, box.fixture, box.fixtureY, box.in.width));
     w.WriteText("[Box Stringer - Outline Cutout]\n");
-    WriteVacuumOn(w, setup, job.fixture, session.pageRun);
+    WriteVacuumOn(w, setup, job.fixture, run.pageRun);
     WriteProgramStart(w, setup);
     if (toolChange)
-        ToolChange(w, session.stringer.bits.boxRouteTool, false);
+        ToolChange(w, context.stringer.bits.boxRouteTool, false);
     w.WriteText("G53ZW\n");
     // The drilling stops the spindle: the routing after it starts it again.
-    const bool drilled = WriteBoxDrills(run);
-    climb(run, toolChange || drilled);
-    descend(run);
-    centreCut(run);
-    run.spindleStarted = false;
+    const bool drilled = WriteBoxDrills(box);
+    climb(box, toolChange || drilled);
+    descend(box);
+    centreCut(box);
+    box.spindleStarted = false;
     w.WriteText("\n");
 
-    const float length = w.maxY;
+    made.length = w.maxY;
+    made.written = true;
     // A batch program is complete here; the page's file stays open for the cut-offs.
-    if (outputFile && batchMode && !w.closeOutput())
-        return 0.0f;
-    return length;
+    if (outputFile && run.batch && !w.closeOutput()) {
+        made.written = false;
+        made.length = 0.0f;
+    }
+    return made;
 }
 
 } // namespace torvelix

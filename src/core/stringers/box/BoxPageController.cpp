@@ -187,12 +187,16 @@ void CBoxPageController::Recompute()
 
 bool CBoxPageController::generate(const std::optional<fs::path>& file)
 {
+    const GeneratorRun run{.file = file,
+                           .pageRun = true,
+                           .fixtureY = PageFixtureY(m_session.pages.boxFixtureY, m_session.stringer, m_job.fixture)};
     if (m_session.stringer.boxPage.cutType == kCutStep)
-        return GenerateBoxSingleStep(m_session, m_job, file);
+        return bool(GenerateBoxSingleStep(m_session, m_job, run));
     // The outline leaves its program file open for the cut-offs, which close it.
-    if (GenerateBoxOutline(m_session, m_job, file, true, true) == 0.0f && file)
+    const BoxOutlineProgram outline = GenerateBoxOutline(m_session, m_job, run);
+    if (!outline && file)
         return false;
-    GenerateBoxCutoffs(m_session, m_job, file, true, true, false, kBothCutoffs);
+    GenerateBoxCutoffs(m_session, m_job, outline.cut, run);
     return !file || m_session.writer.lastFileRunOk();
 }
 

@@ -1,6 +1,5 @@
 #include "stringers/box/BoxProgram.h"
 
-#include "Session.h"
 #include "gcode/ProgramFraming.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"
@@ -9,26 +8,27 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 } // namespace
 
-bool BoxJobHasEntries(const Session& session, const StairJob& job)
+bool BoxJobHasEntries(const StringerSettings& settings, const StairJob& job)
 {
-    return job.material >= 0 && static_cast<size_t>(job.material) < session.stringer.materials.size()
-        && job.fixture >= 0 && static_cast<size_t>(job.fixture) < session.stringer.fixtures.size();
+    return job.material >= 0 && static_cast<size_t>(job.material) < settings.materials.size()
+        && job.fixture >= 0 && static_cast<size_t>(job.fixture) < settings.fixtures.size();
 }
 
-BoxRun::BoxRun(Session& s, const StairJob& j, BoxMode m)
-    : session(s)
-    , writer(s.writer)
+BoxRun::BoxRun(const GeneratorContext& c, const StairJob& j, const GeneratorRun& d, BoxMode m)
+    : context(c)
+    , stringer(c.stringer)
+    , writer(c.writer)
     , job(j)
     , mode(m)
-    , material(s.stringer.materials.at(static_cast<size_t>(j.material)))
-    , fixture(s.stringer.fixtures.at(static_cast<size_t>(j.fixture)))
-    , fixtureY(FixtureYPosition(s.pages.boxFixtureY, s.stringer, j.fixture))
+    , material(c.stringer.materials.at(static_cast<size_t>(j.material)))
+    , fixture(c.stringer.fixtures.at(static_cast<size_t>(j.fixture)))
+    , fixtureY(RunFixtureY(d, fixture))
 {
-    in = GatherBoxInputs(j, s.stringer, s.setup.floorAllowance);
+    in = GatherBoxInputs(j, c.stringer, c.setup.floorAllowance);
     if (mode == BoxMode::Outline) {
         // The outline mode cuts a CSFWN bottom with the nose overhang as its offset and
         // an STD bottom with 3.0; the configured offset itself is left as it is.
@@ -37,8 +37,6 @@ BoxRun::BoxRun(Session& s, const StairJob& j, BoxMode m)
         else if (in.bottomCut == kBoxBottomStd)
             in.offset = 3.0f;
     }
-    if (material.cutoffPasses < 1)
-        material.cutoffPasses = 1; // and so it stays in the material
     g = LayOutBox(in);
     writer.SetPitch(in.rise, in.run);
     writer.arcNoseFeed = material.noseFeed;
@@ -112,7 +110,7 @@ void secondPartOf(BoxRun& run, BoxCutPoints& cut, float yb, double& pinB)
         return; // NONE
     }
     w.SetStep(1);
-    pinB = PinDistance(w, run.session.stringer.pins, pin.x, pin.y, run.fixtureY);
+    pinB = PinDistance(w, run.stringer.pins, pin.x, pin.y, run.fixtureY);
 }
 
 } // namespace
@@ -120,7 +118,7 @@ void secondPartOf(BoxRun& run, BoxCutPoints& cut, float yb, double& pinB)
 void PlaceBoxStringer(BoxRun& run, BoxCutPoints& cut, bool secondPart)
 {
     GcodeWriter& w = run.writer;
-    const FixturePins& pins = run.session.stringer.pins;
+    const FixturePins& pins = run.stringer.pins;
     double pinB = 999.0;
     double pinA = 999.0;
 
@@ -205,8 +203,8 @@ void drillHoles(BoxRun& run)
     GcodeWriter& w = run.writer;
     const BoxGeometry& g = run.g;
     const int n = run.in.rises;
-    const float depth = run.session.stringer.bits.drillDepth;
-    const float clearance = run.session.stringer.clearance;
+    const float depth = run.stringer.bits.drillDepth;
+    const float clearance = run.stringer.clearance;
     auto hole = [&](StairPoint p) { DrillHole(w, p.x, p.y, run.material, depth, clearance); };
     auto pair = [&] {
         hole(g.d1);
@@ -257,8 +255,8 @@ void drillHoles(BoxRun& run)
 bool WriteBoxDrills(BoxRun& run)
 {
     GcodeWriter& w = run.writer;
-    const MachineSetup& setup = run.session.setup;
-    if (run.session.stringer.box.drillSwitch != 0 || run.material.drill != 0)
+    const MachineSetup& setup = run.context.setup;
+    if (run.stringer.box.drillSwitch != 0 || run.material.drill != 0)
         return false;
     w.WriteText("\n[Drills]\n");
     // A pair is drilled by the fixture's left-only spindle, one board after the other.
@@ -288,8 +286,8 @@ void CutoffPasses(BoxRun& run, StairPoint start, std::initializer_list<StairPoin
     GcodeWriter& w = run.writer;
     const float thickness = run.material.thickness;
     const float skin = run.material.skin;
-    const float clearance = run.session.stringer.clearance;
-    const float dp = f((static_cast<double>(thickness) - skin) / run.material.cutoffPasses + 0.0005);
+    const float clearance = run.stringer.clearance;
+    const float dp = f((static_cast<double>(thickness) - skin) / CutoffPassesOf(run.material) + 0.0005);
     auto next = [&](float from) {
         const float z = f(static_cast<double>(from) - dp);
         // A pass that could not step down finishes on the skin.

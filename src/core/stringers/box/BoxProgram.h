@@ -2,6 +2,7 @@
 // What the three box generators write alike: the run's context, the placement on the
 // fixture, the drill section, the depth passes of a cut-off and the board outline.
 
+#include "gcode/GeneratorRun.h"
 #include "stringers/box/BoxGeometry.h"
 
 #include <filesystem>
@@ -10,20 +11,19 @@
 
 namespace torvelix {
 
-struct Session;
-class GcodeWriter;
-
 // One generator call.
 struct BoxRun {
-    BoxRun(Session& session, const StairJob& job, BoxMode mode);
+    // The start Y on the fixture is run's (the fixture's own without one).
+    BoxRun(const GeneratorContext& context, const StairJob& job, const GeneratorRun& run, BoxMode mode);
 
-    Session& session;
+    const GeneratorContext& context;
+    const StringerSettings& stringer;
     GcodeWriter& writer;
     const StairJob& job;
     BoxMode mode;
     BoxInputs in;
     BoxGeometry g;
-    Material& material;
+    const Material& material;
     const Fixture& fixture;
     float fixtureY; // the page's start Y on the fixture (the work offset's Y)
     bool spindleStarted = false;
@@ -39,7 +39,7 @@ struct BoxRun {
 };
 
 // True when the job's material and fixture name entries of the lists.
-bool BoxJobHasEntries(const Session& session, const StairJob& job);
+bool BoxJobHasEntries(const StringerSettings& settings, const StairJob& job);
 
 // Step 1 placed on the fixture: the bottom cut's reference point at table Y 1, the top
 // cut points, and the stringer slid clear of the pins. The cut points go into cut.

@@ -1,4 +1,3 @@
-#include "Session.h"
 #include "gcode/ProgramFraming.h"
 #include "stringers/box/BoxProgram.h"
 #include "stringers/box/BoxStringer.h"
@@ -8,7 +7,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // Every step's housings as one closed path that leaves the board across its lower edge.
 void routeSteps(BoxRun& run)
@@ -19,7 +18,7 @@ void routeSteps(BoxRun& run)
     const int n = run.in.rises;
     const double at = run.in.topAllowance;
     const float tf = run.in.finishedThickness;
-    const float clearance = run.session.stringer.clearance;
+    const float clearance = run.stringer.clearance;
     const double e2 = 2.0 * g.e;
 
     w.WriteText(cformat("F%i\n", run.material.routingFeed));
@@ -95,7 +94,7 @@ void routeSteps(BoxRun& run)
 void cutOffEnds(BoxRun& run, const BoxCutPoints& cut)
 {
     GcodeWriter& w = run.writer;
-    const StringerSettings& settings = run.session.stringer;
+    const StringerSettings& settings = run.stringer;
     const float clearance = settings.clearance;
     const int bottom = run.in.bottomCut;
     const int top = run.in.topCut;
@@ -136,56 +135,56 @@ void cutOffEnds(BoxRun& run, const BoxCutPoints& cut)
 
 } // namespace
 
-bool GenerateBoxSingleStep(Session& session, const StairJob& job,
-                           const std::optional<std::filesystem::path>& outputFile)
+GeneratedProgram GenerateBoxSingleStep(const GeneratorContext& context, const StairJob& job, const GeneratorRun& run)
 {
-    GcodeWriter& w = session.writer;
+    GcodeWriter& w = context.writer;
+    const std::optional<std::filesystem::path>& outputFile = run.file;
     if (outputFile) {
         if (!w.beginFileRun(WriterFamily::Box, outputFile->string()))
-            return false;
+            return {false, 0.0f};
     } else {
-        w.beginPreviewRun(WriterFamily::Box, &session.recorder, job.stringerType);
-        BeginPreview(session);
+        w.beginPreviewRun(WriterFamily::Box, &context.recorder, job.stringerType);
+        context.beginPreview();
     }
-    if (!BoxJobHasEntries(session, job)) {
+    if (!BoxJobHasEntries(context.stringer, job)) {
         if (!outputFile)
-            ShowPreview(session);
-        return w.closeOutput() || !outputFile;
+            context.showPreview();
+        return {w.closeOutput() || !outputFile, w.maxY};
     }
 
-    BoxRun run(session, job, BoxMode::SingleStep);
-    BoxCutPoints& cut = session.boxCut;
-    cut.t[0] = cut.t[1] = cut.t[2] = StairPoint{0.0f, 0.0f};
-    PlaceBoxStringer(run, cut, false);
-    SelectHeads(w, job.stringerType, run.fixture);
+    BoxRun box(context, job, run, BoxMode::SingleStep);
+    BoxCutPoints cut;
+    PlaceBoxStringer(box, cut, false);
+    SelectHeads(w, job.stringerType, box.fixture);
 
-    const MachineSetup& setup = session.setup;
+    const MachineSetup& setup = context.setup;
     w.WriteText("[Box Stringer - Single Step Mode]\n");
     // The finished tread's top meets the riser's face: the nose overhang back from the
     // tread's rounded front.
-    w.stepCorner = StairPoint{f(static_cast<double>(run.g.xn) + run.in.treadThickness / 2.0 - run.in.noseOverhang),
-                              f(static_cast<double>(run.g.yc) + run.in.treadThickness / 2.0)};
-    WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, run.fixture, run.fixtureY, run.in.width));
-    WriteVacuumOn(w, setup, job.fixture, session.pageRun);
+    w.stepCorner = StairPoint{f(static_cast<double>(box.g.xn) + box.in.treadThickness / 2.0 - box.in.noseOverhang),
+                              f(static_cast<double>(box.g.yc) + box.in.treadThickness / 2.0)};
+    WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, box.fixture, box.fixtureY, box.in.width));
+    WriteVacuumOn(w, setup, job.fixture, run.pageRun);
     WriteProgramStart(w, setup);
-    ToolChange(w, session.stringer.bits.boxRouteTool, false);
+    ToolChange(w, context.stringer.bits.boxRouteTool, false);
     w.WriteText("G53ZW\n");
-    WriteBoxDrills(run);
-    routeSteps(run);
-    cutOffEnds(run, cut);
+    WriteBoxDrills(box);
+    routeSteps(box);
+    cutOffEnds(box, cut);
 
     w.WriteText("\nM5\n");
     w.WriteText("G53ZW\n");
     WriteEndMove(w, setup);
     WriteEndCommand(w, setup);
-    WriteVacuumOff(w, setup, session.pageRun);
+    WriteVacuumOff(w, setup, run.pageRun);
 
     if (!outputFile) {
-        RecordBoxOutline(run);
-        ShowPreview(session);
+        RecordBoxOutline(box);
+        context.showPreview();
     }
+    const float length = w.maxY;
     w.closeOutput();
-    return !outputFile || w.lastFileRunOk();
+    return {!outputFile || w.lastFileRunOk(), length};
 }
 
 } // namespace torvelix

@@ -1,6 +1,5 @@
 #include "stringers/miterrise/MiterCut.h"
 
-#include "Session.h"
 #include "gcode/ProgramFraming.h"
 #include "stringers/miterrise/MiterRiseGeometry.h"
 #include "util/CText.h"
@@ -9,7 +8,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // The passes along one riser line at x, from the tread (or floor) face yFoot up to yTop.
 struct RiserLine {
@@ -52,38 +51,39 @@ private:
 
 } // namespace
 
-bool GenerateMiterCut(Session& session, const StairJob& job, const std::optional<std::filesystem::path>& outputFile,
-                      bool toolChange, bool finish, bool batchMode)
+GeneratedProgram GenerateMiterCut(const GeneratorContext& context, const StairJob& job, const GeneratorRun& run)
 {
-    GcodeWriter& w = session.writer;
+    GcodeWriter& w = context.writer;
+    const std::optional<std::filesystem::path>& outputFile = run.file;
+    const bool toolChange = run.toolChange;
+    const bool finish = run.finish;
+    const bool batchMode = run.batch;
     bool opened = true;
     if (outputFile)
         opened = w.beginFileRun(WriterFamily::MiterRise, outputFile->string());
     else
-        w.beginPreviewRun(WriterFamily::MiterRise, &session.recorder, job.stringerType);
+        w.beginPreviewRun(WriterFamily::MiterRise, &context.recorder, job.stringerType);
     // Every feed of this program is a mitre in the preview; its first plunge carries the
     // vertical feed rate.
     w.feedWritten = false;
     w.miterCut = true;
     const bool showPreview = finish && (!batchMode || !outputFile);
 
-    if (!MiterRiseJobIsComplete(session, job)) {
+    const StringerSettings& settings = context.stringer;
+    if (!MiterRiseJobIsComplete(settings, job)) {
         w.miterCut = false;
         if (showPreview)
-            ShowPreview(session);
-        return w.closeOutput() && opened;
+            context.showPreview();
+        const float length = w.maxY;
+        return {w.closeOutput() && opened, length};
     }
 
-    StringerSettings& settings = session.stringer;
-    Material& material = settings.materials[static_cast<size_t>(job.material)];
+    const Material& material = settings.materials[static_cast<size_t>(job.material)];
     const Fixture& fixture = settings.fixtures[static_cast<size_t>(job.fixture)];
-    const MachineSetup& setup = session.setup;
+    const MachineSetup& setup = context.setup;
     const MiterRiseRemembered& bits = settings.miterRisePage;
-    settings.bits.miterRadius = bits.routerRadius;
-    if (material.cutoffPasses < 1)
-        material.cutoffPasses = 1;
     w.verticalFeed = material.verticalFeed;
-    const float fixtureY = MiterRiseFixtureY(session, job);
+    const float fixtureY = RunFixtureY(run, fixture);
 
     // The stringer's step frames, without placing it anew: the base stays where the
     // last stringer run left it.
@@ -95,7 +95,7 @@ bool GenerateMiterCut(Session& session, const StairJob& job, const std::optional
     // Program start.
     w.WriteText("[Miter Cut]\n");
     WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, fixture, fixtureY, material.width));
-    WriteVacuumOn(w, setup, job.fixture, session.pageRun);
+    WriteVacuumOn(w, setup, job.fixture, run.pageRun);
     if (toolChange && !setup.startCommand.empty())
         w.WriteText(cformat("%s\n", setup.startCommand.c_str()));
     if (toolChange) {
@@ -115,7 +115,7 @@ bool GenerateMiterCut(Session& session, const StairJob& job, const std::optional
     const float offsetStep = offsetPasses > 0 ? f(static_cast<double>(half) / offsetPasses + 0.0005) : 0.0f;
     const float mitreStep = f(static_cast<double>(thickness) / mitrePasses + 0.0005);
     const int n = job.rises;
-    MiterPasses passes(w, session.stringer.clearance);
+    MiterPasses passes(w, settings.clearance);
 
     // A bullnose tread runs on past the first riser: it gets no mitre.
     for (int k = job.bottomCut == kMiterBottomBullnose ? 2 : 1; k <= n; ++k) {
@@ -155,8 +155,9 @@ bool GenerateMiterCut(Session& session, const StairJob& job, const std::optional
     w.WriteText("\n");
     w.miterCut = false;
     if (showPreview)
-        ShowPreview(session);
-    return w.closeOutput() && opened;
+        context.showPreview();
+    const float length = w.maxY;
+    return {w.closeOutput() && opened, length};
 }
 
 } // namespace torvelix

@@ -1,6 +1,5 @@
 #include "stringers/miterrise/MiterRiseGeometry.h"
 
-#include "Session.h"
 #include "gcode/ProgramFraming.h"
 
 #include <cmath>
@@ -9,7 +8,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 } // namespace
 
@@ -101,22 +100,16 @@ MiterRiseGeometry LayOutMiterRise(const StairJob& job, float width, float rc, fl
     return g;
 }
 
-bool MiterRiseJobIsComplete(const Session& session, const StairJob& job)
+bool MiterRiseJobIsComplete(const StringerSettings& settings, const StairJob& job)
 {
     auto in = [](int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; };
-    return in(job.material, session.stringer.materials.size())
-        && in(job.fixture, session.stringer.fixtures.size()) && in(job.stringerType, 3);
+    return in(job.material, settings.materials.size()) && in(job.fixture, settings.fixtures.size())
+        && in(job.stringerType, 3);
 }
 
-float MiterRiseFixtureY(Session& session, const StairJob& job)
+void PlaceMiterRise(GcodeWriter& w, const FixturePins& pins, const StairJob& job, const MiterRiseGeometry& g,
+                    float fixtureY)
 {
-    return FixtureYPosition(session.pages.miterFixtureY, session.stringer, job.fixture);
-}
-
-void PlaceMiterRise(Session& session, const StairJob& job, const MiterRiseGeometry& g, float fixtureY)
-{
-    GcodeWriter& w = session.writer;
-    const FixturePins& pins = session.stringer.pins;
     w.SetBase(g.placement, job.bottomExtra);
     // Only a REG bottom tests the pins at the foot; every top cut at the head.
     double bottomPin = 999.0;
@@ -129,16 +122,18 @@ void PlaceMiterRise(Session& session, const StairJob& job, const MiterRiseGeomet
     AvoidPins(w, pins, topPin, bottomPin);
 }
 
-bool PlaceMiterRiseStringer(Session& session, const StairJob& job)
+bool PlaceMiterRiseStringer(const GeneratorContext& context, const StairJob& job, const GeneratorRun& run)
 {
-    if (!MiterRiseJobIsComplete(session, job))
+    const StringerSettings& settings = context.stringer;
+    if (!MiterRiseJobIsComplete(settings, job))
         return false;
-    const Material& material = session.stringer.materials[static_cast<size_t>(job.material)];
-    GcodeWriter& w = session.writer;
+    const Material& material = settings.materials[static_cast<size_t>(job.material)];
+    const Fixture& fixture = settings.fixtures[static_cast<size_t>(job.fixture)];
+    GcodeWriter& w = context.writer;
     w.SetPitch(job.riseHeight, job.run);
-    const MiterRiseGeometry g = LayOutMiterRise(job, material.width, session.stringer.miterRisePage.cutoffRadius,
-                                                session.stringer.topCutWidth, w.angle());
-    PlaceMiterRise(session, job, g, MiterRiseFixtureY(session, job));
+    const MiterRiseGeometry g = LayOutMiterRise(job, material.width, settings.miterRisePage.cutoffRadius,
+                                                settings.topCutWidth, w.angle());
+    PlaceMiterRise(w, settings.pins, job, g, RunFixtureY(run, fixture));
     return true;
 }
 

@@ -6,11 +6,11 @@
 // from these points: the stringer program and the miter cut that mitres its risers.
 
 #include "gcode/GcodeWriter.h"
+#include "gcode/GeneratorRun.h"
 #include "pages/StairJob.h"
 
 namespace torvelix {
 
-struct Session;
 struct Material;
 
 // The cut lists of the Miter Rise page.
@@ -51,23 +51,21 @@ struct MiterRiseGeometry {
 MiterRiseGeometry LayOutMiterRise(const StairJob& job, float width, float rc, float fixedTopWidth,
                                   double angle);
 
-// Sets the writer's pitch for job and slides the stringer along the board: the bottom
-// cut's reference point to table Y 1 + the bottom extra material, then clear of the
-// fixture pins, with fixtureY the page's start Y on the job's fixture. This is the
-// placement the miter cut reuses. The job's material and fixture must exist.
-void PlaceMiterRise(Session& session, const StairJob& job, const MiterRiseGeometry& g, float fixtureY);
+// Slides the stringer along the board in the writer (whose pitch is set for job): the
+// bottom cut's reference point to table Y 1 + the bottom extra material, then clear of
+// the fixture pins, with fixtureY the start Y on the job's fixture. This is the placement
+// the miter cut reuses.
+void PlaceMiterRise(GcodeWriter& writer, const FixturePins& pins, const StairJob& job, const MiterRiseGeometry& g,
+                    float fixtureY);
 
-// The same placement from the job and the settings alone, writing and recording nothing:
-// what the page's Run establishes before the miter cut so that its mitres lie on the
-// risers of the job being written. False (and the writer untouched) when the job's
-// material, fixture or stringer type names no entry.
-bool PlaceMiterRiseStringer(Session& session, const StairJob& job);
+// The same placement from the job and the settings alone (on run's start Y), writing
+// and recording nothing: what the page's Run establishes before the miter cut so that
+// its mitres lie on the risers of the job being written. False (and the writer
+// untouched) when the job's material, fixture or stringer type names no entry.
+bool PlaceMiterRiseStringer(const GeneratorContext& context, const StairJob& job, const GeneratorRun& run);
 
 // True when the job's material, fixture and stringer type name entries of the lists.
-bool MiterRiseJobIsComplete(const Session& session, const StairJob& job);
-
-// The page's start Y on the job's fixture (the work offset's Y of both programs).
-float MiterRiseFixtureY(Session& session, const StairJob& job);
+bool MiterRiseJobIsComplete(const StringerSettings& settings, const StairJob& job);
 
 // Depth passes of both programs step down from the top of the board by a fixed depth.
 // The next depth after from: from - step, or end when that passes end (or when a step

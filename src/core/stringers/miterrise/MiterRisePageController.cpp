@@ -176,14 +176,14 @@ void CMiterRisePageController::Recompute()
     if (!validateAsRecompute())
         return;
     // Without a material and a fixture there is nothing to cut.
-    if (!MiterRiseJobIsComplete(m_session, m_job)) {
+    if (!MiterRiseJobIsComplete(m_session.stringer, m_job)) {
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
     if (previewHeld())
         return;
     // The program as the Run writes it: the stringer placed first.
-    PlaceMiterRiseStringer(m_session, m_job);
+    PlaceMiterRiseStringer(m_session, m_job, {.fixtureY = fixtureY()});
     generateProgramToCheck();
     // The miter cut reuses the placement of the stringer run before it: the first pair
     // places the stringer, the second draws both where they belong. Only the second
@@ -198,10 +198,18 @@ void CMiterRisePageController::Recompute()
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, materialLengthText());
 }
 
+std::optional<float> CMiterRisePageController::fixtureY() const
+{
+    return PageFixtureY(m_session.pages.miterFixtureY, m_session.stringer, m_job.fixture);
+}
+
 bool CMiterRisePageController::generate(const std::optional<fs::path>& file)
 {
-    const bool cut = GenerateMiterCut(m_session, m_job, file, true, true);
-    const bool stringer = GenerateMiterRiseStringer(m_session, m_job, file, true, true);
+    // The miter line of stringer.ini carries the miter rise miter bit from here on.
+    m_session.stringer.bits.miterRadius = m_session.stringer.miterRisePage.routerRadius;
+    const GeneratorRun run{.file = file, .pageRun = true, .fixtureY = fixtureY()};
+    const bool cut = bool(GenerateMiterCut(m_session, m_job, run));
+    const bool stringer = bool(GenerateMiterRiseStringer(m_session, m_job, run));
     return cut && stringer;
 }
 
@@ -244,7 +252,7 @@ bool CMiterRisePageController::run()
     // with the field's own message before anything is written.
     if (!validateAsRecompute() || !checkRunnable())
         return false;
-    PlaceMiterRiseStringer(m_session, m_job);
+    PlaceMiterRiseStringer(m_session, m_job, {.fixtureY = fixtureY()});
     if (!confirmCheck())
         return false;
     const std::optional<fs::path> output = chooseOutput();
@@ -252,7 +260,7 @@ bool CMiterRisePageController::run()
         return false; // the save dialog was cancelled
     // The miter cut lies on the risers where the last stringer run placed them: place the
     // stringer of this job first, in case a field changed since the last recompute.
-    PlaceMiterRiseStringer(m_session, m_job);
+    PlaceMiterRiseStringer(m_session, m_job, {.fixtureY = fixtureY()});
     if (!generateFramed(output)) {
         reportUnwritable(*output);
         return false;

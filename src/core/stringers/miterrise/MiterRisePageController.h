@@ -36,6 +36,8 @@ protected:
     std::optional<StairDesign> stairDesign() const override;
 
 private:
+    // The page's start Y on the job's fixture (none: the job names no fixture).
+    std::optional<float> fixtureY() const;
     bool validateAsRecompute();
     // Gives the field the focus and shows its message; the text and the job stay as they
     // are, and the page is invalid until the field reads.

@@ -1,6 +1,5 @@
 #include "stringers/miterrise/MiterRiseStringer.h"
 
-#include "Session.h"
 #include "gcode/ProgramFraming.h"
 #include "stringers/miterrise/MiterRiseGeometry.h"
 #include "util/CText.h"
@@ -11,7 +10,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // The board outline of the preview, as four sides in work coordinates: bottom left to
 // right, right side up, top right to left, left side down.
@@ -86,45 +85,45 @@ void cutPass(GcodeWriter& w, const StairJob& job, const MiterRiseGeometry& g, fl
 
 } // namespace
 
-bool GenerateMiterRiseStringer(Session& session, const StairJob& job,
-                               const std::optional<std::filesystem::path>& outputFile, bool toolChange,
-                               bool finish, bool batchMode)
+GeneratedProgram GenerateMiterRiseStringer(const GeneratorContext& context, const StairJob& job,
+                                           const GeneratorRun& run)
 {
-    GcodeWriter& w = session.writer;
+    GcodeWriter& w = context.writer;
+    const std::optional<std::filesystem::path>& outputFile = run.file;
+    const bool toolChange = run.toolChange;
+    const bool finish = run.finish;
+    const bool batchMode = run.batch;
     bool opened = true;
     if (outputFile)
         // Outside batch mode the miter cut has begun the file: the stringer follows it.
         opened = w.beginFileRun(WriterFamily::MiterRise, outputFile->string(), !batchMode);
     else
-        w.beginPreviewRun(WriterFamily::MiterRise, &session.recorder, job.stringerType);
+        w.beginPreviewRun(WriterFamily::MiterRise, &context.recorder, job.stringerType);
     // The first plunge of the program carries the vertical feed rate; these moves are
     // the stringer's own, not mitres.
     w.feedWritten = false;
     w.miterCut = false;
 
-    if (!MiterRiseJobIsComplete(session, job)) {
+    const StringerSettings& settings = context.stringer;
+    if (!MiterRiseJobIsComplete(settings, job)) {
         if (!outputFile && finish)
-            ShowPreview(session);
-        return w.closeOutput() && opened;
+            context.showPreview();
+        const float length = w.maxY;
+        return {w.closeOutput() && opened, length};
     }
 
-    StringerSettings& settings = session.stringer;
-    Material& material = settings.materials[static_cast<size_t>(job.material)];
+    const Material& material = settings.materials[static_cast<size_t>(job.material)];
     const Fixture& fixture = settings.fixtures[static_cast<size_t>(job.fixture)];
-    const MachineSetup& setup = session.setup;
+    const MachineSetup& setup = context.setup;
     const MiterRiseRemembered& bits = settings.miterRisePage;
-    // The miter line of stringer.ini carries the miter rise miter bit from here on.
-    settings.bits.miterRadius = bits.routerRadius;
-    if (material.cutoffPasses < 1)
-        material.cutoffPasses = 1; // and so it stays in the material
     w.verticalFeed = material.verticalFeed;
     const float width = material.width;
     const float clearance = settings.clearance;
-    const float fixtureY = MiterRiseFixtureY(session, job);
+    const float fixtureY = RunFixtureY(run, fixture);
 
     w.SetPitch(job.riseHeight, job.run);
     const MiterRiseGeometry g = LayOutMiterRise(job, width, bits.cutoffRadius, settings.topCutWidth, w.angle());
-    PlaceMiterRise(session, job, g, fixtureY);
+    PlaceMiterRise(w, settings.pins, job, g, fixtureY);
     SelectHeads(w, job.stringerType, fixture);
 
     // Program start.
@@ -147,7 +146,7 @@ bool GenerateMiterRiseStringer(Session& session, const StairJob& job,
     // goes below it.
     const float thickness = material.thickness;
     const float skin = material.skin;
-    const float step = f(static_cast<double>(thickness) / material.cutoffPasses + 0.0005);
+    const float step = f(static_cast<double>(thickness) / CutoffPassesOf(material) + 0.0005);
     float z = NextPassDepth(thickness, step, skin);
     // Bounded by kMaxDepthPasses whatever the step.
     bool firstPass = true;
@@ -163,7 +162,7 @@ bool GenerateMiterRiseStringer(Session& session, const StairJob& job,
     w.WriteText("G53ZW\n");
     if (finish) {
         WriteEndMove(w, setup);
-        WriteVacuumOff(w, setup, session.pageRun);
+        WriteVacuumOff(w, setup, run.pageRun);
         WriteEndCommand(w, setup);
     } else {
         w.WriteText("G92\n");
@@ -187,8 +186,9 @@ bool GenerateMiterRiseStringer(Session& session, const StairJob& job,
     w.WriteText("\n");
 
     if (!outputFile && finish)
-        ShowPreview(session);
-    return w.closeOutput() && opened;
+        context.showPreview();
+    const float length = w.maxY;
+    return {w.closeOutput() && opened, length};
 }
 
 } // namespace torvelix

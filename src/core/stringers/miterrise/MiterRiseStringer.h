@@ -4,6 +4,7 @@
 // one of four bottom cuts and the head by one of four top cuts, in depth passes down to
 // the material's skin.
 
+#include "gcode/GeneratorRun.h"
 #include "pages/StairJob.h"
 
 #include <filesystem>
@@ -11,22 +12,19 @@
 
 namespace torvelix {
 
-struct Session;
-
-// Writes the stringer program for job to outputFile, or, without one, records its moves
-// and the board outline for the preview (the caller begins the preview). Either way
-// session.writer.maxY holds the board length the stringer needs afterwards, and the
-// writer keeps the placement the miter cut reuses.
+// Writes the stringer program for job to run.file, or, without one, records its moves
+// and the board outline for the preview (the caller begins the preview), on run's start
+// Y. Its length is the board length the stringer needs, and the writer keeps the
+// placement the miter cut reuses. Of run:
 //   toolChange: writes the change to the cut-off tool (and, in batch mode, the "M5"
 //               after "G90").
 //   finish:     writes the end block; a preview run then shows the preview.
-//   batchMode:  the file is the generator's own (created here). Outside batch mode the
+//   batch:      the file is the generator's own (created here). Outside batch mode the
 //               program is added to the end of the file, after the miter cut.
 // The job's material, fixture and stringer type must name entries of the lists (the
-// page checks); otherwise nothing is generated and maxY is 0. Returns false when the
+// page checks); otherwise nothing is generated and the length is 0. Not written when the
 // program file could not be written whole.
-bool GenerateMiterRiseStringer(Session& session, const StairJob& job,
-                               const std::optional<std::filesystem::path>& outputFile, bool toolChange,
-                               bool finish, bool batchMode = false);
+GeneratedProgram GenerateMiterRiseStringer(const GeneratorContext& context, const StairJob& job,
+                                           const GeneratorRun& run);
 
 } // namespace torvelix

@@ -40,7 +40,7 @@ void COpenPageController::fillOwnLists()
 
 bool COpenPageController::generate(const std::optional<std::filesystem::path>& file)
 {
-    return GenerateOpenStringer(m_session, m_job, file);
+    return bool(GenerateOpenStringer(m_session, m_job, {.file = file, .pageRun = true}));
 }
 
 void COpenPageController::onLeaving()

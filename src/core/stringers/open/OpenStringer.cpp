@@ -1,6 +1,5 @@
 #include "stringers/open/OpenStringer.h"
 
-#include "Session.h"
 #include "gcode/ProgramFraming.h"
 #include "util/CText.h"
 
@@ -10,7 +9,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // The stringer laid out in the frame of one step: step k's riser is the vertical line
 // x = xR from its inside corner (xR, yC) up to its nose (xR, yN). Inches.
@@ -98,35 +97,34 @@ void recordOutline(GcodeWriter& writer, float left, float width, float length, i
 
 } // namespace
 
-bool GenerateOpenStringer(Session& session, const StairJob& job,
-                          const std::optional<std::filesystem::path>& outputFile)
+GeneratedProgram GenerateOpenStringer(const GeneratorContext& context, const StairJob& job, const GeneratorRun& run)
 {
-    GcodeWriter& w = session.writer;
-    const bool validIndices = job.material >= 0
-        && static_cast<size_t>(job.material) < session.stringer.materials.size()
-        && job.fixture >= 0 && static_cast<size_t>(job.fixture) < session.stringer.fixtures.size();
+    GcodeWriter& w = context.writer;
+    const StringerSettings& settings = context.stringer;
+    const std::optional<std::filesystem::path>& outputFile = run.file;
+    const bool validIndices = job.material >= 0 && static_cast<size_t>(job.material) < settings.materials.size()
+        && job.fixture >= 0 && static_cast<size_t>(job.fixture) < settings.fixtures.size();
 
     bool opened = true;
     if (outputFile) {
         opened = w.beginFileRun(WriterFamily::Open, outputFile->string());
     } else {
-        w.beginPreviewRun(WriterFamily::Open, &session.recorder, job.stringerType);
-        BeginPreview(session);
+        w.beginPreviewRun(WriterFamily::Open, &context.recorder, job.stringerType);
+        context.beginPreview();
     }
     if (!validIndices) {
         if (!outputFile)
-            ShowPreview(session);
-        return w.closeOutput() && opened;
+            context.showPreview();
+        const float length = w.maxY;
+        return {w.closeOutput() && opened, length};
     }
 
-    Material& material = session.stringer.materials[static_cast<size_t>(job.material)];
-    const Fixture& fixture = session.stringer.fixtures[static_cast<size_t>(job.fixture)];
-    const MachineSetup& setup = session.setup;
-    const float r = session.stringer.openPage.bitRadius;
+    const Material& material = settings.materials[static_cast<size_t>(job.material)];
+    const Fixture& fixture = settings.fixtures[static_cast<size_t>(job.fixture)];
+    const MachineSetup& setup = context.setup;
+    const float r = settings.openPage.bitRadius;
     const float width = material.width;
-    if (material.cutoffPasses < 1)
-        material.cutoffPasses = 1; // and so it stays in the material
-    const float clearance = session.stringer.clearance;
+    const float clearance = settings.clearance;
 
     w.SetPitch(job.riseHeight, job.run);
     const OpenGeometry g = layOut(job, r, width, w.angle(), w.rot());
@@ -139,12 +137,12 @@ bool GenerateOpenStringer(Session& session, const StairJob& job,
     w.SetBase(job.bottomCut == kOpenBottomNone ? g.b0 : g.b1, job.bottomExtra);
     if (job.bottomCut == kOpenBottomReg) {
         w.SetStep(1);
-        pinB = PinDistance(w, session.stringer.pins, g.b0.x, g.b0.y, fixture.y);
+        pinB = PinDistance(w, settings.pins, g.b0.x, g.b0.y, fixture.y);
     }
     w.SetStep(n);
     const StairPoint topReference = job.topCut == kOpenTopNone ? g.t2 : g.t1;
-    pinA = PinDistance(w, session.stringer.pins, topReference.x, topReference.y, fixture.y);
-    AvoidPins(w, session.stringer.pins, pinA, pinB);
+    pinA = PinDistance(w, settings.pins, topReference.x, topReference.y, fixture.y);
+    AvoidPins(w, settings.pins, pinA, pinB);
     SelectHeads(w, job.stringerType, fixture);
 
     // Program head.
@@ -152,16 +150,16 @@ bool GenerateOpenStringer(Session& session, const StairJob& job,
     // The bit runs its radius off the riser's face (x = 0) and above the tread's.
     w.stepCorner = StairPoint{f(static_cast<double>(g.xR) - r), f(static_cast<double>(g.yN) - r)};
     WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, fixture, fixture.y, width));
-    WriteVacuumOn(w, setup, job.fixture, session.pageRun);
+    WriteVacuumOn(w, setup, job.fixture, run.pageRun);
     WriteProgramStart(w, setup);
-    ToolChange(w, session.stringer.openPage.tool, false);
+    ToolChange(w, settings.openPage.tool, false);
     w.WriteText("G53ZW\n");
     w.WriteText(cformat("F%i\n", material.cutoffFeed));
 
     // Depth passes: the extra 0.0005 makes the last pass land on the skin.
     const float thickness = material.thickness;
     const float skin = material.skin;
-    const float step = f(static_cast<double>(thickness) / material.cutoffPasses + 0.0005);
+    const float step = f(static_cast<double>(thickness) / CutoffPassesOf(material) + 0.0005);
     auto nextDepth = [&](float from) {
         const float next = f(static_cast<double>(from) - step);
         // A board too thin to step down through finishes on the skin.
@@ -218,7 +216,7 @@ bool GenerateOpenStringer(Session& session, const StairJob& job,
     w.WriteText("G53ZW\n");
     WriteEndCommand(w, setup);
     WriteEndMove(w, setup);
-    WriteVacuumOff(w, setup, session.pageRun);
+    WriteVacuumOff(w, setup, run.pageRun);
 
     if (!outputFile) {
         // The board under the stringer: a left stringer lies below fixture U, a right
@@ -234,9 +232,10 @@ bool GenerateOpenStringer(Session& session, const StairJob& job,
             recordOutline(w, rightLeft, width, length, kPreviewOutlineSingle);
             recordOutline(w, leftLeft, width, length, kPreviewOutlineSingle);
         }
-        ShowPreview(session);
+        context.showPreview();
     }
-    return w.closeOutput() && opened;
+    const float length = w.maxY;
+    return {w.closeOutput() && opened, length};
 }
 
 } // namespace torvelix

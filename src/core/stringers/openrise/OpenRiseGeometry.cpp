@@ -8,7 +8,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 double d(float value) { return static_cast<double>(value); }
 
 } // namespace

@@ -70,7 +70,7 @@ int* COpenRisePageController::integerTarget(FieldId id)
 
 bool COpenRisePageController::generate(const std::optional<std::filesystem::path>& file)
 {
-    return GenerateOpenRiseStringer(m_session, m_job, file);
+    return bool(GenerateOpenRiseStringer(m_session, m_job, {.file = file, .pageRun = true}));
 }
 
 void COpenRisePageController::FillControls()

@@ -1,6 +1,5 @@
 #include "stringers/openrise/OpenRiseStringer.h"
 
-#include "Session.h"
 #include "gcode/ProgramFraming.h"
 #include "util/CText.h"
 
@@ -8,7 +7,7 @@ namespace torvelix {
 
 namespace {
 
-float f(double value) { return static_cast<float>(value); }
+using stored::f;
 
 // Everything one program run reads, in one place.
 struct OpenRiseRun {
@@ -221,60 +220,60 @@ void recordOutline(GcodeWriter& w, const Fixture& fixture, float width, int stri
 }
 
 // The construction values and the bit radius the toolpath is laid out with.
-OpenRiseConstruction constructionOf(const Session& session)
+OpenRiseConstruction constructionOf(const StringerSettings& settings)
 {
-    const OpenRiseRemembered& config = session.stringer.openRisePage;
+    const OpenRiseRemembered& config = settings.openRisePage;
     // Every offset of the toolpath (the housing path, its rows, the drill positions and
     // the cut-off lines) is taken with the cut-off bit's radius, also where the step bit
     // routs: programs stay as they have always been cut. With equal bits both agree.
     return {config.treadThickness, config.noseLength, config.offset,
-            session.stringer.bits.openRiseCutoffRadius};
+            settings.bits.openRiseCutoffRadius};
 }
 
 } // namespace
 
-bool GenerateOpenRiseStringer(Session& session, const StairJob& job,
-                              const std::optional<std::filesystem::path>& outputFile)
+GeneratedProgram GenerateOpenRiseStringer(const GeneratorContext& context, const StairJob& job,
+                                          const GeneratorRun& description)
 {
-    GcodeWriter& w = session.writer;
-    const bool validIndices = job.material >= 0
-        && static_cast<size_t>(job.material) < session.stringer.materials.size()
-        && job.fixture >= 0 && static_cast<size_t>(job.fixture) < session.stringer.fixtures.size();
+    GcodeWriter& w = context.writer;
+    const StringerSettings& settings = context.stringer;
+    const std::optional<std::filesystem::path>& outputFile = description.file;
+    const bool validIndices = job.material >= 0 && static_cast<size_t>(job.material) < settings.materials.size()
+        && job.fixture >= 0 && static_cast<size_t>(job.fixture) < settings.fixtures.size();
 
     bool opened = true;
     if (outputFile) {
         opened = w.beginFileRun(WriterFamily::OpenRise, outputFile->string());
     } else {
-        w.beginPreviewRun(WriterFamily::OpenRise, &session.recorder, job.stringerType);
-        BeginPreview(session);
+        w.beginPreviewRun(WriterFamily::OpenRise, &context.recorder, job.stringerType);
+        context.beginPreview();
     }
     w.inCut = false;
     if (!validIndices) {
         if (!outputFile)
-            ShowPreview(session);
-        return w.closeOutput() && opened;
+            context.showPreview();
+        const float length = w.maxY;
+        return {w.closeOutput() && opened, length};
     }
 
-    Material& material = session.stringer.materials[static_cast<size_t>(job.material)];
-    if (material.cutoffPasses < 1)
-        material.cutoffPasses = 1; // and so it stays in the material
-    const Fixture& fixture = session.stringer.fixtures[static_cast<size_t>(job.fixture)];
-    const MachineSetup& setup = session.setup;
-    const Bits& bits = session.stringer.bits;
+    const Material& material = settings.materials[static_cast<size_t>(job.material)];
+    const Fixture& fixture = settings.fixtures[static_cast<size_t>(job.fixture)];
+    const MachineSetup& setup = context.setup;
+    const Bits& bits = settings.bits;
     const int n = job.rises;
 
     w.SetPitch(job.riseHeight, job.run);
     const OpenRiseGeometry g =
-        LayOutOpenRise(job, material, constructionOf(session), w.angle(), w.rot());
+        LayOutOpenRise(job, material, constructionOf(settings), w.angle(), w.rot());
 
     // Place the stringer: the bottom reference at work Y 1 + the bottom extra material,
     // then the foot of the first riser line and the start of the top cut clear of the pins.
     w.SetBase(g.bottomPlacement, job.bottomExtra);
     w.SetStep(1);
-    const double pinB = PinDistance(w, session.stringer.pins, g.xr, g.ye, fixture.y);
+    const double pinB = PinDistance(w, settings.pins, g.xr, g.ye, fixture.y);
     w.SetStep(n - 1);
-    const double pinA = PinDistance(w, session.stringer.pins, g.topStart.x, g.topStart.y, fixture.y);
-    AvoidPins(w, session.stringer.pins, pinA, pinB);
+    const double pinA = PinDistance(w, settings.pins, g.topStart.x, g.topStart.y, fixture.y);
+    AvoidPins(w, settings.pins, pinA, pinB);
     SelectHeads(w, job.stringerType, fixture);
 
     // Program head.
@@ -282,14 +281,14 @@ bool GenerateOpenRiseStringer(Session& session, const StairJob& job,
     // The tread's top at its front face: the housing's tool path is the radius inside both.
     w.stepCorner = StairPoint{f(static_cast<double>(g.xF) + g.r), f(static_cast<double>(g.yT) + g.r)};
     WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, fixture, fixture.y, material.width));
-    WriteVacuumOn(w, setup, job.fixture, session.pageRun);
+    WriteVacuumOn(w, setup, job.fixture, description.pageRun);
     WriteProgramStart(w, setup);
     ToolChange(w, bits.openRiseCutoffTool, true);
 
-    const OpenRiseRun run{w, job, setup, material, fixture, g, session.stringer.clearance,
+    const OpenRiseRun run{w, job, setup, material, fixture, g, settings.clearance,
                           bits.drillDepth, bits.openRiseStepTool != bits.openRiseCutoffTool};
     topCutoff(run);
-    if (session.stringer.openRisePage.drillSwitch == 0 && material.drill == 0)
+    if (settings.openRisePage.drillSwitch == 0 && material.drill == 0)
         drills(run);
     if (job.bottomCut != kOpenRiseBottomNone)
         bottomCutoff(run);
@@ -300,13 +299,14 @@ bool GenerateOpenRiseStringer(Session& session, const StairJob& job,
     WriteEndCommand(w, setup);
     w.WriteText("M5\n");
     WriteEndMove(w, setup);
-    WriteVacuumOff(w, setup, session.pageRun);
+    WriteVacuumOff(w, setup, description.pageRun);
 
     if (!outputFile) {
         recordOutline(w, fixture, material.width, job.stringerType);
-        ShowPreview(session);
+        context.showPreview();
     }
-    return w.closeOutput() && opened;
+    const float length = w.maxY;
+    return {w.closeOutput() && opened, length};
 }
 
 } // namespace torvelix

@@ -3,6 +3,7 @@
 // inside face, screw holes drilled through each housing, and the head and the foot cut
 // off in depth passes.
 
+#include "gcode/GeneratorRun.h"
 #include "pages/StairJob.h"
 #include "stringers/openrise/OpenRiseGeometry.h"
 
@@ -11,14 +12,12 @@
 
 namespace torvelix {
 
-struct Session;
-
-// Writes the open rise stringer program for job to outputFile, or, without one, records
-// its moves and the board outline for the preview. Either way session.writer.maxY holds
-// the board length the stringer needs afterwards. The job's material and fixture must
-// name entries of the lists (the page checks); otherwise nothing is generated and maxY is
-// 0. Returns false when the program file could not be written whole.
-bool GenerateOpenRiseStringer(Session& session, const StairJob& job,
-                              const std::optional<std::filesystem::path>& outputFile);
+// Writes the open rise stringer program for job to run.file, or, without one, records
+// its moves and the board outline for the preview; a program of its own on the fixture's
+// own Y (of run only the file and the page-run flag count). Its length is the board
+// length the stringer needs. The job's material and fixture must name entries of the
+// lists (the page checks); otherwise nothing is generated and the length is 0. Not
+// written when the program file could not be written whole.
+GeneratedProgram GenerateOpenRiseStringer(const GeneratorContext& context, const StairJob& job, const GeneratorRun& run);
 
 } // namespace torvelix

@@ -1,8 +1,8 @@
-#include "BatchPage.h"
+#include "CBatchPage.h"
 
 #include "ComboItems.h"
 #include "DrawingActions.h"
-#include "InfoDlg.h"
+#include "CInfoDlg.h"
 #include "LabelPrinting.h"
 #include "PlanLayoutsDlg.h"
 #include "QtOperator.h"

@@ -1,4 +1,4 @@
-#include "PasswordDlg.h"
+#include "CPasswordDlg.h"
 
 #include "Session.h"
 #include "settings/Password.h"

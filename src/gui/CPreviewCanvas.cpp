@@ -1,4 +1,4 @@
-#include "PreviewCanvas.h"
+#include "CPreviewCanvas.h"
 
 #include "Session.h"
 #include "check/ProgramCheck.h"

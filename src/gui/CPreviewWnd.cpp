@@ -1,7 +1,7 @@
-#include "PreviewPane.h"
+#include "CPreviewWnd.h"
 
 #include "FindingsDialog.h"
-#include "PreviewCanvas.h"
+#include "CPreviewCanvas.h"
 #include "Session.h"
 #include "check/CheckReport.h"
 #include "check/StairMeasure.h"

@@ -1,4 +1,4 @@
-#include "InfoDlg.h"
+#include "CInfoDlg.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>

@@ -1,9 +1,9 @@
-#include "SetupDlg.h"
+#include "CSetupDlg.h"
 
 #include "ComboItems.h"
 #include "QtOperator.h"
 #include "Session.h"
-#include "VacuumZoneDlg.h"
+#include "CVacuumZoneDlg.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

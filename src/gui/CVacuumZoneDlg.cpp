@@ -1,4 +1,4 @@
-#include "VacuumZoneDlg.h"
+#include "CVacuumZoneDlg.h"
 
 #include "VacuumTablePicture.h"
 

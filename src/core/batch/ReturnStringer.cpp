@@ -1,0 +1,70 @@
+#include "batch/ReturnStringer.h"
+
+#include "Session.h"
+#include "batch/JobLine.h"
+#include "pages/StairPageController.h"
+#include "stringers/box/BoxStringer.h"
+
+namespace torvelix {
+
+void GiveBackOwnJob(Session& session, bool box)
+{
+    BatchSession& batch = session.batch;
+    std::optional<StairJob>& own = box ? batch.boxOwnJob : batch.miterOwnJob;
+    if (!own)
+        return;
+    StairJob& job = box ? session.pages.box : session.pages.miterRise;
+    own->fixture = job.fixture; // the fixture is the one the batch page and the pages share
+    job = *own;
+    own.reset();
+    if (!box) {
+        session.stringer.topCutWidth = batch.miterOwnTopCutWidth;
+        session.pages.miterFixtureY = batch.miterOwnFixtureY;
+    }
+}
+
+bool ReturnStringerToBatch(Session& session, Operator& op, StairJob& job, float stringerLength)
+{
+    const bool box = &job == &session.pages.box;
+    if (box && job.topCut == kBoxTopNone) {
+        // A box record's top cuts are POINTS, WINDER, FLUSH and NONE (the page's REG ...
+        // NO NOSE): the page's own NONE has no code to be kept under.
+        op.message("The top cut NONE cannot be kept in a batch record. Choose another top cut.");
+        return false;
+    }
+    std::vector<BatchRecord>& layout = session.batch.store.layout(job.batchLayout);
+    if (job.batchRecord < 0 || static_cast<size_t>(job.batchRecord) >= layout.size()) {
+        // Another job file was opened since the Edit: the record is not there to take
+        // the job back.
+        op.message("The batch record this stringer came from is no longer in the list.");
+    } else {
+        BatchRecord& r = layout[static_cast<size_t>(job.batchRecord)];
+        r.stringerType = job.stringerType;
+        r.rise = job.riseHeight;
+        r.run = job.run;
+        r.steps = job.rises;
+        r.topCut = job.topCut;
+        r.additionalSpace = job.additionalSpace;
+        r.topAllowance = job.topAllowance;
+        r.bottomAllowance = job.bottomAllowance;
+        r.stringerLength = stringerLength;
+        if (box) {
+            r.bottomCut = job.bottomCode; // the code as loaded
+            r.bottomCutLength = job.offsetAmount;
+        } else {
+            r.bottomCut = job.bottomCut;
+            // The length was computed with the page's Fixed Top Width: the record keeps
+            // the width it was cut with.
+            r.topCutLength = session.stringer.topCutWidth;
+        }
+        RefreshCutNames(r);
+    }
+    job.fromBatch = false;
+    GiveBackOwnJob(session, box);
+    (box ? session.batch.boxReturn : session.batch.miterReturn) = BatchReturn::Returned;
+    if (session.switchPage)
+        session.switchPage(kBatchPage);
+    return true;
+}
+
+} // namespace torvelix

@@ -1,0 +1,21 @@
+#pragma once
+// A batch record's stringer back from its page: the page's job handed back to the record
+// it was loaded from, and the page's own job put back in its place.
+
+#include "pages/Operator.h"
+#include "pages/StairJob.h"
+
+namespace torvelix {
+
+struct Session;
+
+// The page's own job back in place of a batch record it was editing (box: the Box page,
+// else the Miter Rise page); nothing when none was kept.
+void GiveBackOwnJob(Session& session, bool box);
+
+// Hands the page's job back to the batch record it was loaded from (Return Stringer on
+// the Box and Miter Rise pages) with the length of the page's last program, and shows
+// the batch page. False, with a message, when the job cannot be kept in a record.
+bool ReturnStringerToBatch(Session& session, Operator& op, StairJob& job, float stringerLength);
+
+} // namespace torvelix
