@@ -141,8 +141,8 @@ std::vector<LayoutStairReport> MeasureLayoutStairs(Session& session, const std::
         if (!routedSides(record)[uSide ? 1 : 0])
             continue;
         // A layout that mixes box and miter rise stringers cut for different materials
-        // lays them on one board of the first one's: the others are cut into a board
-        // they were not laid out for, and there is no stair of theirs to measure.
+        // lays them on one board of the box stringers' material: the miter rise ones are
+        // cut into a board they were not laid out for, with no stair of theirs to measure.
         const int material = record.cutType == kBatchBox ? session.pages.box.material : session.pages.miterRise.material;
         if (material != boardMaterial) {
             CheckFinding finding;
@@ -183,15 +183,19 @@ std::vector<LayoutStairReport> MeasureLayoutStairs(Session& session, const std::
         simulation.stringerStairs.push_back({static_cast<int>(s), PlainStairMeasure(measured.report)});
         reports.push_back(std::move(measured));
     }
-    // The fixed stair of the report: the stringer that differs most from its job (the
-    // first of those that differ as much), so a tool that reads one stair reads the
-    // layout's largest difference; each stringer's own is in its stringer stairs.
-    const StringerStair* worst = nullptr;
-    for (const StringerStair& stair : simulation.stringerStairs)
-        if (!worst || stair.measure.largestDifference > worst->measure.largestDifference)
-            worst = &stair;
-    if (worst)
-        simulation.stair = worst->measure;
+    // The fixed stair of the report: the stringer that differs most from its job (the one
+    // with the most errors, a line not found among them; then the largest difference; the
+    // first of equals), so a tool that reads one stair reads the layout's worst; each
+    // stringer's own is in its stringer stairs.
+    size_t worst = 0;
+    for (size_t r = 1; r < reports.size(); ++r) {
+        const StairMeasureReport& a = reports[r].report;
+        const StairMeasureReport& b = reports[worst].report;
+        if (a.errors() > b.errors() || (a.errors() == b.errors() && a.largestDifference > b.largestDifference))
+            worst = r;
+    }
+    if (!reports.empty())
+        simulation.stair = simulation.stringerStairs[worst].measure;
     return reports;
 }
 

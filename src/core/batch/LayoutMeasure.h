@@ -31,7 +31,7 @@ struct LayoutStairReport {
 // frame its preview noted (files.preview). The findings, named by the layout and the
 // record, go into the simulation's findings (and into check, when given); each stringer's
 // measure into the simulation's stringer stairs, and the one that differs most from its
-// job into its stair. The pages' jobs stay as they were.
+// job (the most errors, then the largest difference) into its stair. The pages' jobs stay as they were.
 std::vector<LayoutStairReport> MeasureLayoutStairs(Session& session, const std::vector<BatchRecord>& layout,
                                                    const LayoutFiles& files,
                                                    const std::vector<LayoutStockStringer>& stockStringers,
