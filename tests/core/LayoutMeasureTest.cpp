@@ -17,7 +17,8 @@ using test::Miter;
 
 // Layouts of the batch's example settings (materials 0 "2X12 SYP STRINGER" 1.5 thick, 1
 // "5/4X12 POPLAR" 1.0 thick), generated, joined, cut and measured as a Run does it: the
-// findings of the measure (and none other) as "error: ..." or "warning: ...".
+// findings of the measure (and none other) as "error: ..." or "warning: ...", by the Run
+// and by the batch page's check of the layout before it.
 TEST(LayoutMeasure, EachStringerAgainstItsRecordOnTheLayoutsBoard)
 {
     BatchRecord right = Miter(2, 3, 0);
@@ -84,11 +85,19 @@ TEST(LayoutMeasure, EachStringerAgainstItsRecordOnTheLayoutsBoard)
         ASSERT_EQ(JoinLayoutText(shop.session, layout, files, program, &spans), "") << c.name;
         const CheckResult& check = SimulateLayoutProgram(shop.session, layout, files, program, spans, c.fixture);
         ASSERT_TRUE(shop.session.simulation && shop.session.simulation->simulated) << c.name;
-        std::vector<std::string> found;
-        for (const CheckFinding& finding : check.findings)
-            if (finding.message.rfind("Layout ", 0) == 0)
-                found.push_back((finding.severity == CheckSeverity::Error ? "error: " : "warning: ") + finding.message);
-        EXPECT_EQ(found, c.findings) << c.name;
+        auto measureFindings = [](const CheckResult& result) {
+            std::vector<std::string> found;
+            for (const CheckFinding& finding : result.findings)
+                if (finding.message.rfind("Layout ", 0) == 0)
+                    found.push_back((finding.severity == CheckSeverity::Error ? "error: " : "warning: ")
+                                    + finding.message);
+            return found;
+        };
+        EXPECT_EQ(measureFindings(check), c.findings) << c.name;
+        // The batch page's check under the layout's preview says the same before the Run.
+        const std::optional<CheckResult> preview = CheckLayoutProgram(shop.session, layout, c.fixture);
+        ASSERT_TRUE(preview) << c.name;
+        EXPECT_EQ(measureFindings(*preview), c.findings) << c.name;
         const SimulationResult& simulation = *shop.session.simulation;
         EXPECT_EQ(static_cast<int>(simulation.stringerStairs.size()), c.measured) << c.name;
         for (const StringerStair& stair : simulation.stringerStairs)

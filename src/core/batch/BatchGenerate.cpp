@@ -328,29 +328,6 @@ void PreviewLayout(Session& session, const std::vector<BatchRecord>& layout, int
     ShowPreview(session);
 }
 
-std::optional<CheckResult> CheckLayoutProgram(Session& session, const std::vector<BatchRecord>& layout, int fixture)
-{
-    // The program files go to a scratch folder of their own, never beside the shop's
-    // programs, and the folder goes with them.
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "torvelix-layout-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return std::nullopt;
-    const fs::path scratch = pattern;
-    std::optional<CheckResult> check;
-    {
-        const PageJobsKept kept(session);
-        const float maxY = session.writer.maxY;
-        const LayoutFiles files = GenerateLayout(session, layout, fixture, scratch, nullptr);
-        session.writer.maxY = maxY;
-        std::string program;
-        if (files.unwritten.empty() && files.stringers > 0 && JoinLayoutText(session, layout, files, program).empty())
-            check = CheckProgram(program, SessionCheckShop(session));
-    }
-    fs::remove_all(scratch, error);
-    return check;
-}
-
 std::string FormatLabel(const BatchRecord& r, int day, int month, int year)
 {
     const std::string rule = "300,10," + std::string(80, '-') + "\n";

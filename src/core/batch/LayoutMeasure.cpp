@@ -211,16 +211,19 @@ const CheckResult& SimulateLayoutProgram(Session& session, const std::vector<Bat
     return check;
 }
 
-std::optional<LayoutSimulation> SimulateLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
+namespace {
+
+// The layout generated into a scratch folder of its own (never beside the shop's
+// programs, and removed with them) and joined; use(files, program, spans) is called when
+// it makes a program. The pages' jobs and places along the table stay as they were.
+template <class Use>
+void withScratchProgram(Session& session, const std::vector<BatchRecord>& layout, int fixture, Use use)
 {
-    // The program files go to a scratch folder of their own, never beside the shop's
-    // programs, and the folder goes with them.
     std::error_code error;
     std::string pattern = (fs::temp_directory_path(error) / "torvelix-layout-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
-        return std::nullopt;
+        return;
     const fs::path scratch = pattern;
-    std::optional<LayoutSimulation> simulation;
     {
         const PageJobsKept kept(session);
         const float maxY = session.writer.maxY;
@@ -229,18 +232,49 @@ std::optional<LayoutSimulation> SimulateLayout(Session& session, const std::vect
         std::string program;
         std::vector<JoinedSpan> spans;
         if (files.unwritten.empty() && files.stringers > 0
-            && JoinLayoutText(session, layout, files, program, &spans).empty()) {
-            std::vector<LayoutStockStringer> stringers;
-            const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
-            if (!stock.boards.empty()) {
-                const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
-                simulation = LayoutSimulation{SimulateCut(checked, stock), stringers};
-                MeasureLayoutStairs(session, layout, files, stringers, simulation->result, nullptr);
-            }
-        }
+            && JoinLayoutText(session, layout, files, program, &spans).empty())
+            use(files, program, spans);
     }
     fs::remove_all(scratch, error);
+}
+
+} // namespace
+
+std::optional<LayoutSimulation> SimulateLayout(Session& session, const std::vector<BatchRecord>& layout, int fixture)
+{
+    std::optional<LayoutSimulation> simulation;
+    withScratchProgram(session, layout, fixture,
+                       [&](const LayoutFiles& files, const std::string& program, const std::vector<JoinedSpan>& spans) {
+                           std::vector<LayoutStockStringer> stringers;
+                           const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
+                           if (stock.boards.empty())
+                               return;
+                           const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
+                           simulation = LayoutSimulation{SimulateCut(checked, stock), stringers};
+                           MeasureLayoutStairs(session, layout, files, stringers, simulation->result, nullptr);
+                       });
     return simulation;
+}
+
+std::optional<CheckResult> CheckLayoutProgram(Session& session, const std::vector<BatchRecord>& layout, int fixture)
+{
+    // Checked, cut out of the layout's boards and measured as its Run will do it (the
+    // check alone where no board is known).
+    std::optional<CheckResult> check;
+    withScratchProgram(session, layout, fixture,
+                       [&](const LayoutFiles& files, const std::string& program, const std::vector<JoinedSpan>& spans) {
+                           std::vector<LayoutStockStringer> stringers;
+                           const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
+                           if (stock.boards.empty()) {
+                               check = CheckProgram(program, SessionCheckShop(session));
+                               return;
+                           }
+                           const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
+                           SimulationResult simulation = SimulateCut(checked, stock);
+                           MeasureLayoutStairs(session, layout, files, stringers, simulation, nullptr);
+                           check = WithSimulation(checked.check, simulation);
+                       });
+    return check;
 }
 
 } // namespace torvelix
