@@ -270,9 +270,10 @@ std::optional<CheckResult> CheckLayoutProgram(Session& session, const std::vecto
                                return;
                            }
                            const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
+                           // The measure's findings after the program's own, as the Run lists them.
                            SimulationResult simulation = SimulateCut(checked, stock);
-                           MeasureLayoutStairs(session, layout, files, stringers, simulation, nullptr);
                            check = WithSimulation(checked.check, simulation);
+                           MeasureLayoutStairs(session, layout, files, stringers, simulation, &*check);
                        });
     return check;
 }
