@@ -2,24 +2,16 @@
 
 #include "Session.h"
 #include "batch/BatchPlan.h"
-#include "batch/LabelPrinting.h"
-#include "batch/LayoutStock.h"
 #include "gcode/ProgramFraming.h"
-#include "pages/JobList.h"
 #include "pages/PageCheck.h"
-#include "pages/Operator.h"
 #include "stringers/box/BoxStringer.h"
 #include "stringers/miterrise/MiterCut.h"
 #include "stringers/miterrise/MiterRiseGeometry.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
 #include "util/CText.h"
-#include "util/TextFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace torvelix {
 
