@@ -203,9 +203,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     // The program's name: the controller's file is named by the Run (stringer.tap, or
     // stringer2.tap while that one is busy), so it is asked for after it.
     auto programPath = [&]() -> fs::path {
-        return translated ? translated->target
-               : outputFile ? *outputFile
-                            : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+        return outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
     };
     if (!page.run()) {
         if (op.checkRefused() && session.check) {

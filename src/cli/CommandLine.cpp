@@ -20,17 +20,14 @@ namespace torvelix {
 
 namespace {
 
-constexpr const char* kUsage =
+// The commands' usage; the page commands' job options are those the pages describe.
+const std::string& Usage()
+{
+    static const std::string usage = std::string(
     "usage: torvelix-cli [--dir DIR] check-settings\n"
     "       torvelix-cli [--dir DIR] open|box|miterrise|openrise [job options] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
-    "                    [--controller NAME] [--report FILE.json]\n"
-    "job options: --type BOTH|LEFT|RIGHT --material N --fixture N --rises N --rise X --run X\n"
-    "             --top-cut NAME --bottom-cut NAME --top-allowance X --bottom-allowance X\n"
-    "             --top-extra X --bottom-extra X --stringers N\n"
-    "box:         --riser SOLID|PLY --offset-amount X --shim-amount X --y-position X\n"
-    "miterrise:   --top-width X --y-position X\n"
-    "openrise:    --lander YES|NO\n"
+    "                    [--controller NAME] [--report FILE.json]\n") + PageOptionsUsage() +
     "       torvelix-cli [--dir DIR] lengths JOBFILE\n"
     "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
@@ -41,6 +38,8 @@ constexpr const char* kUsage =
     "       torvelix-cli [--dir DIR] translate FILE.tap --controller NAME [-o FILE]\n"
     "       torvelix-cli [--dir DIR] stair --total-rise X [--total-run X] [--rises N] [--rise X]\n"
     "                    [--tread X] [--profile NAME] [--json]\n";
+    return usage;
+}
 
 // What --help shows before the commands' usage.
 constexpr const char* kGlobalUsage =
@@ -103,14 +102,14 @@ void sweepTemporaryFiles(const std::filesystem::path& dir)
 
 std::string CommandUsage(std::string_view command)
 {
-    const std::string section = CommandSection(kUsage, command);
-    return section.empty() ? std::string(kUsage) : "usage: " + section.substr(section.find("torvelix-cli"));
+    const std::string section = CommandSection(Usage(), command);
+    return section.empty() ? std::string(Usage()) : "usage: " + section.substr(section.find("torvelix-cli"));
 }
 
 std::string UnknownOptionProblem(std::string_view command, std::string_view option)
 {
     std::vector<std::string> known = OptionWords(kGlobalUsage);
-    for (std::string& word : OptionWords(CommandSection(kUsage, command)))
+    for (std::string& word : OptionWords(CommandSection(Usage(), command)))
         known.push_back(std::move(word));
     return UnknownWordProblem("option", option, known);
 }
@@ -140,8 +139,8 @@ int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std
         }
     }
     if (help) {
-        if (args.empty() || CommandSection(kUsage, args[0]).empty())
-            out << kGlobalUsage << kUsage;
+        if (args.empty() || CommandSection(Usage(), args[0]).empty())
+            out << kGlobalUsage << Usage();
         else
             out << CommandUsage(args[0]);
         return 0;
@@ -192,7 +191,7 @@ int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std
             err << CommandUsage(command);
         return status;
     }
-    return usageError(err, UnknownWordProblem("command", command, CommandWords(kUsage)));
+    return usageError(err, UnknownWordProblem("command", command, CommandWords(Usage())));
 }
 
 } // namespace torvelix

@@ -37,20 +37,19 @@ struct UsageError {
     std::string text;
 };
 
-// How one job option reaches its field: a list entry chosen by its word (or by its
-// number for the material and fixture lists), or an edit's text.
+// A job option: the field it enters, and how.
 struct OptionTarget {
     FieldId field;
-    enum class How { Word, Index, Edit, Quiet } how;
+    OptionEntry how;
 };
 
 using OptionMap = std::map<std::string, OptionTarget>;
 
-// A page the command line drives: how to make its controller, the options of its own
-// fields, and where --y-position goes (pages that shift the stringer along the table).
+// A page the command line drives: how to make its controller and where --y-position goes
+// (pages that shift the stringer along the table); the options come from the page's
+// description.
 struct PageCommandSpec {
     std::function<std::unique_ptr<StairPageController>(Session&, Operator&)> make;
-    OptionMap ownOptions;
     std::vector<float> PageJobs::*fixtureY = nullptr;
     // Options entered before all others, whatever their place on the command line: a
     // list whose choice refills fields of the page (the Box page's bottom cut "OPEN"
@@ -61,47 +60,79 @@ struct PageCommandSpec {
 const std::map<std::string, PageCommandSpec>& PageCommands()
 {
     static const std::map<std::string, PageCommandSpec> commands = {
-        {"open",
-         {[](Session& s, Operator& op) { return std::make_unique<COpenPageController>(s, op); }, {}, nullptr}},
+        {"open", {[](Session& s, Operator& op) { return std::make_unique<COpenPageController>(s, op); }}},
         {"box",
          {[](Session& s, Operator& op) { return std::make_unique<CBoxPageController>(s, op); },
-          {{"--riser", {FieldId::RiserMaterial, OptionTarget::How::Word}},
-           {"--offset-amount", {FieldId::OffsetAmount, OptionTarget::How::Edit}},
-           {"--shim-amount", {FieldId::ShimAmount, OptionTarget::How::Edit}}},
           &PageJobs::boxFixtureY,
           {"--bottom-cut"}}},
         {"miterrise",
          {[](Session& s, Operator& op) { return std::make_unique<CMiterRisePageController>(s, op); },
-          {{"--top-width", {FieldId::FixedTopWidth, OptionTarget::How::Edit}}},
           &PageJobs::miterFixtureY}},
-        {"openrise",
-         {[](Session& s, Operator& op) { return std::make_unique<COpenRisePageController>(s, op); },
-          {{"--lander", {FieldId::Lander, OptionTarget::How::Word}}},
-          nullptr}},
+        {"openrise", {[](Session& s, Operator& op) { return std::make_unique<COpenRisePageController>(s, op); }}},
     };
     return commands;
 }
 
-const OptionMap& CommonOptions()
+const PageDescription* PageOf(const std::string& command)
 {
-    using How = OptionTarget::How;
-    static const std::map<std::string, OptionTarget> options = {
-        {"--type", {FieldId::StringerType, How::Word}},
-        {"--material", {FieldId::Material, How::Index}},
-        {"--fixture", {FieldId::Fixture, How::Index}},
-        {"--rises", {FieldId::Rises, How::Edit}},
-        {"--rise", {FieldId::RiseHeight, How::Edit}},
-        {"--run", {FieldId::RoughCut, How::Edit}},
-        {"--top-cut", {FieldId::TopCut, How::Word}},
-        {"--bottom-cut", {FieldId::BottomCut, How::Word}},
-        {"--top-allowance", {FieldId::TopAllowance, How::Edit}},
-        {"--bottom-allowance", {FieldId::BottomAllowance, How::Edit}},
-        {"--top-extra", {FieldId::TopExtra, How::Edit}},
-        {"--bottom-extra", {FieldId::BottomExtra, How::Edit}},
-        // Leaving the stringers field starts no recompute.
-        {"--stringers", {FieldId::StringersToCut, How::Quiet}},
+    for (PageIndex page : StringerPages())
+        if (command == DescribePage(page).command)
+            return &DescribePage(page);
+    return nullptr;
+}
+
+// The options every page takes (a field the page does not have is entered all the
+// same, and reaches nothing), then the page's own.
+OptionMap PageOptions(const PageDescription& page)
+{
+    OptionMap options;
+    auto add = [&options](FieldId id) {
+        const FieldDescription& field = DescribeField(id);
+        if (field.option)
+            options.emplace(field.option, OptionTarget{id, field.entry});
     };
+    for (FieldId id : JobOptionFields())
+        add(id);
+    for (const PageRowDescription& row : page.rows)
+        add(row.id);
     return options;
+}
+
+// The value an option takes, as its usage shows it.
+std::string OptionValueWord(const FieldDescription& field)
+{
+    switch (field.entry) {
+    case OptionEntry::Word: {
+        if (field.items.empty())
+            return "NAME"; // each page has its own entries
+        std::string words;
+        for (const std::string& item : field.items)
+            words += (words.empty() ? "" : "|") + item;
+        return words;
+    }
+    case OptionEntry::Index: return "N";
+    default: return field.kind == FieldKind::Count ? "N" : "X";
+    }
+}
+
+// "caption" then the words, wrapped to lines of at most 90 characters under the caption.
+std::string WrappedOptions(const std::string& caption, const std::vector<std::string>& words)
+{
+    constexpr size_t kWidth = 90;
+    const std::string indent(13, ' ');
+    std::string text;
+    std::string line = caption + std::string(indent.size() - std::min(indent.size() - 1, caption.size()), ' ');
+    bool first = true;
+    for (const std::string& word : words) {
+        if (!first && line.size() + 1 + word.size() > kWidth) {
+            text += line + "\n";
+            line = indent;
+            first = true;
+        }
+        line += (first ? "" : " ") + word;
+        first = false;
+    }
+    return text + line + "\n";
 }
 
 // A refused value: its message is printed and the command ends with status 1.
@@ -130,21 +161,18 @@ void checkOptionRange(const StairPageController& page, FieldId field, const std:
         throw ValueRefused{OutOfRangeMessage(page.fieldLabel(field), *limit)};
 }
 
-void enterOption(StairPageController& page, const std::string& command, const OptionMap& ownOptions,
+void enterOption(StairPageController& page, const std::string& command, const OptionMap& options,
                  const std::string& option, const std::string& value)
 {
-    auto found = ownOptions.find(option);
-    if (found == ownOptions.end()) {
-        found = CommonOptions().find(option);
-        if (found == CommonOptions().end())
-            throw UsageError{UnknownOptionProblem(command, option)};
-    }
+    const auto found = options.find(option);
+    if (found == options.end())
+        throw UsageError{UnknownOptionProblem(command, option)};
     const OptionTarget target = found->second;
-    if (target.how == OptionTarget::How::Edit || target.how == OptionTarget::How::Quiet)
+    if (target.how == OptionEntry::Edit || target.how == OptionEntry::Quiet)
         checkOptionRange(page, target.field, value);
     PageFields& fields = page.fields();
     switch (target.how) {
-    case OptionTarget::How::Word: {
+    case OptionEntry::Word: {
         const std::vector<std::string>& items = fields[target.field].items;
         int index = -1;
         for (size_t i = 0; i < items.size(); ++i)
@@ -160,7 +188,7 @@ void enterOption(StairPageController& page, const std::string& command, const Op
         page.listChanged(target.field);
         break;
     }
-    case OptionTarget::How::Index: {
+    case OptionEntry::Index: {
         char* end = nullptr;
         const long index = std::strtol(value.c_str(), &end, 10);
         if (value.empty() || *end != '\0')
@@ -170,12 +198,14 @@ void enterOption(StairPageController& page, const std::string& command, const Op
         page.listChanged(target.field);
         break;
     }
-    case OptionTarget::How::Edit:
+    case OptionEntry::Edit:
         fields.setText(target.field, value);
         page.editLeft(target.field);
         break;
-    case OptionTarget::How::Quiet:
+    case OptionEntry::Quiet:
         fields.setText(target.field, value);
+        break;
+    case OptionEntry::None:
         break;
     }
 }
@@ -187,10 +217,47 @@ bool IsPageCommand(const std::string& command)
     return PageCommands().count(command) != 0;
 }
 
+std::map<std::string, FieldId> PageOptionFields(const std::string& command)
+{
+    std::map<std::string, FieldId> fields;
+    if (const PageDescription* page = PageOf(command))
+        for (const auto& [option, target] : PageOptions(*page))
+            fields.emplace(option, target.field);
+    return fields;
+}
+
+std::string PageOptionsUsage()
+{
+    std::vector<std::string> common;
+    for (FieldId id : JobOptionFields()) {
+        const FieldDescription& field = DescribeField(id);
+        common.push_back(std::string(field.option) + " " + OptionValueWord(field));
+    }
+    std::string usage = WrappedOptions("job options:", common);
+    for (PageIndex index : StringerPages()) {
+        const PageDescription& page = DescribePage(index);
+        std::vector<std::string> own;
+        for (const PageRowDescription& row : page.rows) {
+            const FieldDescription& field = DescribeField(row.id);
+            const bool shared =
+                std::find(JobOptionFields().begin(), JobOptionFields().end(), row.id) != JobOptionFields().end();
+            if (field.option && !shared)
+                own.push_back(std::string(field.option) + " " + OptionValueWord(field));
+        }
+        if (page.yPosition)
+            own.push_back("--y-position X");
+        if (!own.empty())
+            usage += WrappedOptions(std::string(page.command) + ":", own);
+    }
+    return usage;
+}
+
 int RunPageCommand(const fs::path& dir, const std::string& command, const std::vector<std::string>& options,
                    std::ostream& out, std::ostream& err, bool force)
 {
     const PageCommandSpec& spec = PageCommands().at(command);
+    const PageDescription& description = *PageOf(command);
+    const OptionMap pageOptions = PageOptions(description);
     std::optional<fs::path> outputFile;
     std::optional<fs::path> reportFile;
     DrawingOutputs drawings;
@@ -210,7 +277,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
             reportFile = options[i + 1];
         else if (drawings.take(options[i], options[i + 1]))
             continue;
-        else if (options[i] == "--y-position" && spec.fixtureY)
+        else if (options[i] == "--y-position" && description.yPosition)
             yPosition = options[i + 1];
         else
             jobOptions.emplace_back(options[i], options[i + 1]);
@@ -241,7 +308,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     });
     try {
         for (const auto& [option, value] : jobOptions)
-            enterOption(page, command, spec.ownOptions, option, value);
+            enterOption(page, command, pageOptions, option, value);
         if (yPosition) {
             // The selected fixture's start along the table, then the page's recompute.
             // Inches as the pages read them: "12.5", "12 1/2".
@@ -286,9 +353,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     // The program's name: the controller's file is named by the Run (stringer.tap, or
     // stringer2.tap while that one is busy), so it is asked for after it.
     auto programPath = [&]() -> fs::path {
-        return translated ? translated->target
-               : outputFile ? *outputFile
-                            : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+        return outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
     };
     if (!page.run()) {
         if (op.checkRefused() && session.check) {

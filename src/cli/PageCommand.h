@@ -3,7 +3,10 @@
 // fields as an operator enters them, then Run is pressed.
 
 #include <filesystem>
+#include "pages/PageFields.h"
+
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,12 @@ namespace torvelix {
 
 // True when command names a stringer page ("open", "box", "miterrise", "openrise").
 bool IsPageCommand(const std::string& command);
+
+// The job options a page command takes, each with the field it enters.
+std::map<std::string, FieldId> PageOptionFields(const std::string& command);
+
+// The usage lines of the job options: those every page takes, then each page's own.
+std::string PageOptionsUsage();
 
 // Runs "<page> [job options] [-o FILE] [--preview FILE.svg]" in dir. Exit status as the
 // command line's: 0 written, 1 refused by the page (or by the program check, unless

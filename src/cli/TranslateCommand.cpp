@@ -108,20 +108,6 @@ std::optional<ControllerProfile> ChosenController(const fs::path& dir, const Ses
     return profile;
 }
 
-TranslatedRun PlanTranslatedRun(const Session& session, const ControllerProfile& profile,
-                                const std::optional<fs::path>& outputFile)
-{
-    TranslatedRun run;
-    // -o names the translated file as given; the automatic file takes the profile's extension.
-    // (stringer.ngc, stringer.nc: the second name the two-head controller's open file
-    // needs is its own.)
-    run.target = outputFile ? *outputFile : fs::path(session.setup.controllerPath) / ("stringer" + profile.extension);
-    run.scratch = run.target;
-    // Named as every temporary file of this program is: a killed run's is swept at a start.
-    run.scratch.replace_filename("." + run.target.filename().string() + ".native" + std::string(kTemporarySuffix));
-    return run;
-}
-
 int ChooseProgramFile(const fs::path& dir, Session& session, const std::optional<std::string>& controllerName,
                       std::optional<fs::path>& outputFile, std::optional<ControllerProfile>& profile,
                       std::optional<TranslatedRun>& translated, std::ostream& err)
@@ -129,10 +115,12 @@ int ChooseProgramFile(const fs::path& dir, Session& session, const std::optional
     profile = ChosenController(dir, session, controllerName, err);
     if (!profile)
         return 2;
-    // Another controller's program: the run writes its own beside it, then it is translated.
+    // The Run translates for the controller chosen, as it does for shop.ini's.
+    session.shop.controller = profile->name;
     if (!profile->native) {
-        translated = PlanTranslatedRun(session, *profile, outputFile);
-        outputFile = translated->scratch;
+        translated = TranslatedRun{};
+        if (outputFile)
+            translated->target = *outputFile;
     }
     if (outputFile) {
         // The program goes where -o says, as if chosen in the save dialog.
@@ -145,30 +133,13 @@ int ChooseProgramFile(const fs::path& dir, Session& session, const std::optional
 }
 
 bool FinishTranslatedRun(const Session& session, const ControllerProfile& profile, const TranslatedRun& run,
-                         std::ostream& out, std::ostream& err)
+                         std::ostream& out, std::ostream&)
 {
-    const TextFileRead read = ReadTextFile(run.scratch, kMaxJobFileBytes);
-    std::error_code ignored;
-    if (!read.ok()) {
-        fs::remove(run.scratch, ignored);
-        err << "torvelix-cli: cannot read the program written for translation\n";
-        return false;
-    }
-    const Translation t = TranslateProgram(read.text, SessionCheckShop(session), profile);
-    fs::remove(run.scratch, ignored);
-    if (!t.ok) {
-        err << "torvelix-cli: " << t.problem << " Nothing written.\n";
-        return false;
-    }
-    if (!WriteFileAtomically(run.target, t.program)) {
-        err << "torvelix-cli: cannot write " << run.target.string() << "\n";
-        return false;
-    }
-    const int seconds = static_cast<int>(std::lround(t.runSeconds));
-    out << cformat("Translated for %s and proven equal: %s (%zu board%s, %d tool change%s, run time %d:%02d)\n",
-                   profile.title.c_str(), run.target.string().c_str(), t.boards, t.boards == 1 ? "" : "s",
-                   t.toolChanges, t.toolChanges == 1 ? "" : "s", seconds / 60, seconds % 60);
-    out << "The job list (jobs.tap) is the two-head controller's only: not written for " << profile.title << ".\n";
+    const fs::path target =
+        run.target.empty() ? fs::path(session.setup.controllerPath) / session.pages.autoOutputName : run.target;
+    out << cformat("Written for %s: %s\n", profile.title.c_str(), target.string().c_str());
+    // What the window's status says: the translation proven, no job list.
+    out << session.controllerNote << "\n";
     return true;
 }
 

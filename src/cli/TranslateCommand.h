@@ -21,18 +21,15 @@ struct Session;
 std::optional<ControllerProfile> ChosenController(const std::filesystem::path& dir, const Session& session,
                                                   const std::optional<std::string>& option, std::ostream& err);
 
-// Where a run for another controller writes: the native program goes to a scratch file
-// beside the target (as with -o: no job list), and its translation to the target.
+// A run for another controller: the Run writes the translation in the program's place
+// (target: -o's file; empty: the automatic file), with no job list.
 struct TranslatedRun {
-    std::filesystem::path scratch;
     std::filesystem::path target;
 };
-TranslatedRun PlanTranslatedRun(const Session& session, const ControllerProfile& profile,
-                                const std::optional<std::filesystem::path>& outputFile);
 
 // The program file of a page command's or batch's run: the controller chosen (see
-// ChosenController) into profile; for another controller's, the native program planned
-// into a scratch file beside the target (translated; outputFile becomes the scratch).
+// ChosenController) into profile and the session's controller; for another controller's,
+// translated is set.
 // With outputFile the program goes there, as if chosen in the save dialog; without it the
 // shop's AUTORUNPATH must be set. 0 when the run may go on, else its exit code, the
 // problem said on err.
@@ -41,8 +38,7 @@ int ChooseProgramFile(const std::filesystem::path& dir, Session& session,
                       std::optional<std::filesystem::path>& outputFile, std::optional<ControllerProfile>& profile,
                       std::optional<TranslatedRun>& translated, std::ostream& err);
 
-// Translates the scratch program into the target and removes the scratch; false (said on
-// err, nothing written) when the translation is refused.
+// Says where the translation went, that it was proven and that no job list was written.
 bool FinishTranslatedRun(const Session& session, const ControllerProfile& profile, const TranslatedRun& run,
                          std::ostream& out, std::ostream& err);
 

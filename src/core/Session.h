@@ -104,6 +104,9 @@ struct Session {
     // The cut of that program into the boards on the table, beside the check (whose
     // findings already hold the simulation's): none when the boards were not known.
     std::optional<SimulationResult> simulation;
+    // After a Run for another controller than the two-head one: what its status adds (the
+    // translation proven, no job list); empty otherwise.
+    std::string controllerNote;
 
     // What the window does for the pages: show another page of the sheet, and start a
     // program without waiting for it (the label program). Empty without a window.

@@ -11,6 +11,7 @@
 #include "StairAdvice.h"
 #include "pages/StairPageController.h"
 #include "stair/StairFigures.h"
+#include "pages/ControllerRun.h"
 #include "util/CText.h"
 
 #include <QComboBox>
@@ -33,83 +34,6 @@
 namespace torvelix {
 
 namespace {
-
-// Object names for tests and the window's own lookups: "riseHeight", "material", ...
-const char* objectNameOf(FieldId id)
-{
-    switch (id) {
-    case FieldId::StringerType: return "stringerType";
-    case FieldId::Material: return "material";
-    case FieldId::Fixture: return "fixture";
-    case FieldId::Rises: return "rises";
-    case FieldId::RiseHeight: return "riseHeight";
-    case FieldId::RoughCut: return "roughCut";
-    case FieldId::TopCut: return "topCut";
-    case FieldId::TopExtra: return "topExtra";
-    case FieldId::TopAllowance: return "topAllowance";
-    case FieldId::BottomCut: return "bottomCut";
-    case FieldId::BottomExtra: return "bottomExtra";
-    case FieldId::BottomAllowance: return "bottomAllowance";
-    case FieldId::MaterialLength: return "materialLength";
-    case FieldId::StringersToCut: return "stringersToCut";
-    case FieldId::ConfigurationFile: return "configurationFile";
-    case FieldId::RiserMaterial: return "riserMaterial";
-    case FieldId::OffsetAmount: return "offsetAmount";
-    case FieldId::ShimAmount: return "shimAmount";
-    case FieldId::ShiftDistance: return "shiftDistance";
-    case FieldId::FixedTopWidth: return "fixedTopWidth";
-    case FieldId::Clearance: return "clearance";
-    case FieldId::Lander: return "lander";
-    }
-    return "field";
-}
-
-// The unit each length field is given in; nothing for counts and lists.
-const char* unitOf(FieldId id)
-{
-    switch (id) {
-    case FieldId::RiseHeight:
-    case FieldId::RoughCut:
-    case FieldId::TopExtra:
-    case FieldId::TopAllowance:
-    case FieldId::BottomExtra:
-    case FieldId::BottomAllowance:
-    case FieldId::MaterialLength:
-    case FieldId::OffsetAmount:
-    case FieldId::ShimAmount:
-    case FieldId::ShiftDistance:
-    case FieldId::FixedTopWidth:
-    case FieldId::Clearance:
-        return "in";
-    default:
-        return nullptr;
-    }
-}
-
-// What a field is for, where its label does not say it; nullptr where it does.
-const char* tooltipOf(FieldId id)
-{
-    switch (id) {
-    case FieldId::StringerType:
-        return "BOTH cuts a left and a right stringer in one program; LEFT or RIGHT cuts one.";
-    case FieldId::Fixture: return "Where the board lies on the table (the fixture positions in Setup).";
-    case FieldId::RiseHeight: return "One rise, floor to floor divided by the rises: inches as 7.375 or 7 3/8.";
-    case FieldId::RoughCut: return "The run: how far each step goes in, riser face to riser face (inches).";
-    case FieldId::MaterialLength:
-        return "The board the program needs: the farthest up the table it cuts, from the fixture's start.";
-    case FieldId::StringersToCut:
-        return "How many stringers the controller's job list (jobs.tap) asks it to cut from this program; "
-               "empty or 0 lists the program without a count.";
-    case FieldId::ConfigurationFile: return "The configuration file last loaded or saved under Configuration.";
-    case FieldId::ShiftDistance:
-        return "Shift Stringer moves the next stringer this far up the same board; after a Run it holds the "
-               "length just cut.";
-    case FieldId::Clearance:
-        return "Worked out from the job: the distance, square to the board, from either end of a tread "
-               "housing to a board edge.";
-    default: return nullptr;
-    }
-}
 
 // The stair figures beside the material length: object name and caption.
 struct FigureSpec {
@@ -138,10 +62,16 @@ StairPage::StairPage(Session& session, QWidget* parent)
 
 StairPage::~StairPage() = default;
 
-void StairPage::build(std::unique_ptr<StairPageController> controller, const std::vector<PageRow>& rows,
-                      const char* currentJobTitle, const std::vector<PageButton>& pageButtons)
+void StairPage::setConfigurationDialog(std::function<bool()> dialog)
+{
+    m_operator->configurationDialog = std::move(dialog);
+}
+
+void StairPage::build(std::unique_ptr<StairPageController> controller)
 {
     m_controller = std::move(controller);
+    const PageDescription& description = m_controller->description();
+    const std::vector<PageButton>& pageButtons = description.buttons;
     // The figures follow the fields as they are typed: a short pause in typing
     // recomputes, as leaving the field would, without a message box or a focus move.
     m_typingPause = new QTimer(this);
@@ -150,24 +80,25 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
     m_typingPause->setInterval(kTypingPauseMs);
     connect(m_typingPause, &QTimer::timeout, this, &StairPage::onTypingPaused);
     auto* grid = new QGridLayout;
-    auto* jobBox = new QGroupBox(currentJobTitle, this);
+    auto* jobBox = new QGroupBox("Current Job:", this);
     auto* jobGrid = new QGridLayout(jobBox);
     int row = 0;
     int jobRow = 0;
-    for (const PageRow& spec : rows) {
+    for (const PageRowDescription& pageRow : description.rows) {
+        const FieldDescription& spec = DescribeField(pageRow.id);
         // The stringers to cut and the configuration file belong to the current job.
         const bool inJob = spec.id == FieldId::StringersToCut || spec.id == FieldId::ConfigurationFile;
         QGridLayout* target = inJob ? jobGrid : grid;
         const int at = inJob ? jobRow++ : row++;
         QWidget* owner = inJob ? static_cast<QWidget*>(jobBox) : this;
-        auto* label = new QLabel(spec.label, owner);
-        label->setObjectName(QString(objectNameOf(spec.id)) + "Label");
-        const char* tip = tooltipOf(spec.id);
+        auto* label = new QLabel(spec.row, owner);
+        label->setObjectName(QString(spec.name) + "Label");
+        const char* tip = spec.tip;
         m_labels[spec.id] = label;
         target->addWidget(label, at, 0);
-        if (spec.kind == PageRow::Kind::List) {
+        if (spec.kind == FieldKind::List) {
             auto* combo = new QComboBox(owner);
-            combo->setObjectName(objectNameOf(spec.id));
+            combo->setObjectName(spec.name);
             label->setBuddy(combo);
             m_lists[spec.id] = combo;
             if (tip) {
@@ -181,7 +112,7 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
             });
         } else {
             auto* edit = new QLineEdit(owner);
-            edit->setObjectName(objectNameOf(spec.id));
+            edit->setObjectName(spec.name);
             label->setBuddy(edit);
             m_edits[spec.id] = edit;
             if (tip) {
@@ -189,16 +120,16 @@ void StairPage::build(std::unique_ptr<StairPageController> controller, const std
                 label->setToolTip(tip);
             }
             target->addWidget(edit, at, 1);
-            if (const char* unit = unitOf(spec.id)) {
+            if (const char* unit = spec.unit) {
                 auto* unitLabel = new QLabel(unit, owner);
-                unitLabel->setObjectName(QString(objectNameOf(spec.id)) + "Unit");
+                unitLabel->setObjectName(QString(spec.name) + "Unit");
                 target->addWidget(unitLabel, at, 2);
                 m_units[spec.id] = unitLabel;
             }
-            if (spec.kind == PageRow::Kind::ReadOnly) {
+            if (spec.kind == FieldKind::Shown) {
                 MarkReadOnly(edit);
             } else {
-                if (spec.kind == PageRow::Kind::Digits)
+                if (spec.kind == FieldKind::Count)
                     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
                 connect(edit, &QLineEdit::editingFinished, this, [this, id = spec.id] {
                     m_typingPause->stop();
@@ -495,7 +426,8 @@ void StairPage::onRun()
         const std::optional<CheckResult>& check = m_session.check;
         const std::string line = PageRunStatus(m_session.pages.lastProgram, job.rises, length,
                                                check ? CheckVerdict(*check, false) : std::string());
-        emit statusChanged(QString::fromStdString(WithWarningsNamed(line, check ? &*check : nullptr)));
+        emit statusChanged(
+            QString::fromStdString(WithControllerNote(WithWarningsNamed(line, check ? &*check : nullptr), m_session)));
     } else if (m_controller->refusedByCheck() && m_session.check) {
         emit statusChanged(QString::fromStdString(NothingWrittenStatus(*m_session.check)));
     }

@@ -7,6 +7,9 @@
 #include "pages/PageFields.h"
 #include "pages/StairPageController.h"
 
+#include <QDialog>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,13 +33,6 @@ class QtOperator;
 class StairPageController;
 class StairAdvice;
 
-struct PageRow {
-    enum class Kind { List, Edit, Digits, ReadOnly };
-    FieldId id;
-    const char* label;
-    Kind kind;
-};
-
 class StairPage : public SheetPage {
     Q_OBJECT
 public:
@@ -57,15 +53,24 @@ public:
     QVBoxLayout* statusArea() const { return m_statusArea; }
 
 protected:
-    // Builds the rows and buttons; called by the page's constructor once its controller
-    // exists.
-    void build(std::unique_ptr<StairPageController> controller, const std::vector<PageRow>& rows,
-               const char* currentJobTitle, const std::vector<PageButton>& pageButtons = {});
+    // Builds the rows and buttons the controller's page description names; called by
+    // the page's constructor with its controller.
+    void build(std::unique_ptr<StairPageController> controller);
     QtOperator& qtOperator() { return *m_operator; }
+    // The page's Configuration button opens a Dialog (session, operator, parent).
+    template <typename Dialog>
+    void useConfigurationDialog()
+    {
+        setConfigurationDialog([this] {
+            Dialog dialog(m_session, qtOperator(), this);
+            return dialog.exec() == QDialog::Accepted;
+        });
+    }
 
     Session& m_session;
 
 private:
+    void setConfigurationDialog(std::function<bool()> dialog);
     // The shop drawing of the page's job, and its program's file name when one was
     // written ("" otherwise).
     std::vector<DrawingSheet> drawingSheets();

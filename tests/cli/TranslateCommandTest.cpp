@@ -6,6 +6,7 @@
 #include "pages/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/CliRun.h"
+#include "support/DroppedPass.h"
 #include "support/Golden.h"
 #include "support/TempDir.h"
 #include "translate/ControllerProfile.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -156,12 +158,23 @@ TEST(Translate, AWrongTranslationIsCaught)
         EXPECT_NE(at, std::string::npos) << from;
         return at == std::string::npos ? text : text.replace(at, from.size(), to);
     };
-    // The pass from X51.4 Y3.3 to X57.4 Y7.8 (native line 20) left out.
+    // The pass from X51.4 Y3.3 to X57.4 Y7.8 (native line 20) left out: the finished board
+    // keeps wood there, at the pass's own depth, within the bit's reach of the pass.
     const TranslationProof dropped =
         ProveTranslation(moves, replaced(written.program, "G1 X57.4000 Y7.8000\n", ""), linuxcnc, shop);
     EXPECT_FALSE(dropped.equal);
-    EXPECT_NE(dropped.difference.find("the program's line 20"), std::string::npos) << dropped.difference;
-    EXPECT_NE(dropped.difference.find("X 57.4000 Y 7.8000"), std::string::npos) << dropped.difference;
+    EXPECT_TRUE(dropped.simulated);
+    EXPECT_NE(dropped.difference.find("The finished boards differ: board 1 at X "), std::string::npos)
+        << dropped.difference;
+    EXPECT_NE(dropped.difference.find("is cut down to Z 0.0200 by the program and not at all by the translation"),
+              std::string::npos)
+        << dropped.difference;
+    double px = 0.0, py = 0.0;
+    ASSERT_EQ(std::sscanf(dropped.difference.c_str(), "The finished boards differ: board 1 at X %lf Y %lf", &px, &py),
+              2);
+    // Its distance from the pass: the pass runs 6.0 across and 4.5 along (7.5 long).
+    const double along = std::clamp(((px - 51.4) * 6.0 + (py - 3.3) * 4.5) / 56.25, 0.0, 1.0);
+    EXPECT_LE(std::hypot(px - (51.4 + 6.0 * along), py - (3.3 + 4.5 * along)), 0.5) << dropped.difference;
 
     const TranslationProof moved =
         ProveTranslation(moves, replaced(written.program, "X57.4000 Y7.8000", "X57.4020 Y7.8000"), linuxcnc, shop);
@@ -191,11 +204,81 @@ TEST(Translate, AWrongTranslationIsCaught)
     wrong.erase(cut, wrong.find('\n', cut + 1) - cut);
     const TranslationProof pairProof = ProveTranslation(pairMoves, wrong, linuxcnc, ShopOf(pair));
     EXPECT_FALSE(pairProof.equal);
-    EXPECT_NE(pairProof.difference.find("differs"), std::string::npos) << pairProof.difference;
+    EXPECT_NE(pairProof.difference.find("differ"), std::string::npos) << pairProof.difference;
+}
+
+// What the finished boards cannot show, each caught on its own: a rapid through standing
+// wood (the safe height between two holes lowered into the board, a pair's move to its
+// second board before the retract: every cut the same), and a hole of the drill left out (the simulation cuts with router bits only: the cuts
+// compared one by one find it).
+TEST(Translate, ARapidThroughWoodAndAMissingHoleAreCaught)
+{
+    const fs::path dir = fs::path(TORVELIX_GOLDEN_DIR) / "box/step_right_reg_reg_3_rises_drills";
+    const std::string native = TempDir::ReadWhole(dir / "expected.tap");
+    const CheckShop shop = ShopOf(dir);
+    const NativeMoves moves = ReadNativeMoves(native, shop);
+    const ControllerProfile linuxcnc = Profile("linuxcnc");
+    const WrittenTranslation written = WriteTranslation(moves, linuxcnc);
+    ASSERT_TRUE(written.ok);
+    const TranslationProof right = ProveTranslation(moves, written.program, linuxcnc, shop);
+    EXPECT_TRUE(right.equal) << right.difference;
+    EXPECT_TRUE(right.simulated);
+
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    // From the first hole to the second at Z 0.5: through the board, 1.5 thick here.
+    const std::string low = replaced(written.program, "G0 Z2.0000\nG0 X55.9750 Y21.5630\n",
+                                     "G0 Z0.5000\nG0 X55.9750 Y21.5630\n");
+    const TranslationProof rapid = ProveTranslation(moves, low, linuxcnc, shop);
+    EXPECT_FALSE(rapid.equal);
+    const size_t line = static_cast<size_t>(std::count(low.begin(), low.begin() + low.find("G0 X55.9750 Y21.5630"), '\n')) + 1;
+    EXPECT_NE(rapid.difference.find(cformat("in the translation's line %zu (G0 X55.9750 Y21.5630): The head rapids "
+                                            "through standing wood at Z 0.500",
+                                            line)),
+              std::string::npos)
+        << rapid.difference;
+    // The same rapid at the height the program goes across at is no fault.
+    EXPECT_TRUE(ProveTranslation(moves,
+                                 replaced(written.program, "G0 Z2.0000\nG0 X55.9750 Y21.5630\n",
+                                          "G0 Z1.5500\nG0 X55.9750 Y21.5630\n"),
+                                 linuxcnc, shop)
+                    .equal);
+
+    // A pair's move to the second board made before the retract for its tool change: across
+    // the table at the depth of the last cut.
+    const fs::path pair = fs::path(TORVELIX_GOLDEN_DIR) / "box/step_both_winder_nose_8_rises_drills";
+    const CheckShop pairShop = ShopOf(pair);
+    const NativeMoves pairMoves = ReadNativeMoves(TempDir::ReadWhole(pair / "expected.tap"), pairShop);
+    const WrittenTranslation pairWritten = WriteTranslation(pairMoves, linuxcnc);
+    ASSERT_TRUE(pairWritten.ok);
+    EXPECT_TRUE(ProveTranslation(pairMoves, pairWritten.program, linuxcnc, pairShop).equal);
+    const TranslationProof reordered = ProveTranslation(
+        pairMoves,
+        replaced(pairWritten.program, "G0 Z3.0000\n(Board 2 of 2: the W head's board)\nG0 X13.0370 Y99.6910\n",
+                 "(Board 2 of 2: the W head's board)\nG0 X13.0370 Y99.6910\nG0 Z3.0000\n"),
+        linuxcnc, pairShop);
+    EXPECT_FALSE(reordered.equal);
+    EXPECT_NE(reordered.difference.find("(G0 X13.0370 Y99.6910): The head rapids through standing wood at Z 0.000"),
+              std::string::npos)
+        << reordered.difference;
+
+    const TranslationProof hole = ProveTranslation(
+        moves, replaced(written.program, "G99 G83 X55.9750 Y21.5630 Z0.7500 R1.5500 Q0.3000 F40.0000\n", ""),
+        linuxcnc, shop);
+    EXPECT_FALSE(hole.equal);
+    EXPECT_TRUE(hole.simulated);
+    EXPECT_NE(hole.difference.find("the program's line"), std::string::npos) << hole.difference;
+    EXPECT_NE(hole.difference.find("a plunge of tool 10 to Z 0.7500 at X 55.9750 Y 21.5630"), std::string::npos)
+        << hole.difference;
 }
 
 // Random jobs of every page (every type, fixture, material, cut and a random stair) in a
-// shop that drills: every profile's translation of each proves equal to the program.
+// shop that drills: every profile's translation of each proves equal to the program, cut
+// by the simulation; the same translation with one pass dropped is refused; the native
+// program stays as it is.
 TEST(Translate, RandomJobsOfEveryPageProveEqualForEveryProfile)
 {
     const fs::path shopDir = fs::path(TORVELIX_GOLDEN_DIR) / "box/step_both_winder_nose_8_rises_drills";
@@ -227,12 +310,25 @@ TEST(Translate, RandomJobsOfEveryPageProveEqualForEveryProfile)
         std::string job;
         for (const std::string& a : args)
             job += a + " ";
+        // The native program as it stands.
+        EXPECT_EQ(TranslateProgram(program, shop, Profile("native")).program, program);
+        const NativeMoves moves = ReadNativeMoves(program, shop);
         for (const char* controller : kProfiles) {
-            const Translation t = TranslateProgram(program, shop, Profile(controller));
+            const ControllerProfile profile = Profile(controller);
+            const Translation t = TranslateProgram(program, shop, profile);
             EXPECT_TRUE(t.ok) << controller << ": " << job << "\n" << t.problem;
+            EXPECT_TRUE(t.simulated) << controller << ": " << job;
             if (t.ok)
                 ++proven;
             pairs += t.ok && t.boards == 2;
+            if (!t.ok)
+                continue;
+            // One pass of the translation left out: refused.
+            size_t line = 0;
+            const std::string wrong = test::WithOnePassDropped(t.program, profile, shop, pick, line);
+            ASSERT_FALSE(wrong.empty()) << job;
+            EXPECT_FALSE(ProveTranslation(moves, wrong, profile, shop).equal)
+                << controller << ": " << job << "line " << line << " left out";
         }
     }
     // Most jobs are taken; every taken one proves (the count shows the test ran them).

@@ -1,6 +1,7 @@
 #include "Session.h"
 #include "stringers/box/BoxPageController.h"
 #include "stringers/box/BoxStringer.h"
+#include "support/PageShops.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -13,23 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::RecordingOperator;
+using test::FillBoxShop;
 using test::TempDir;
-
-// The test shop with a box configuration and a remembered box job of 12 rises.
-void FillBoxShop(Session& session, const fs::path& dir)
-{
-    test::FillTestShop(session, dir);
-    test::UseExampleTable(session);
-    session.stringer.box = {1.0f, 0.0625f, 0.125f, 0.5f, 0.75f, 0.25f, 0.5f, 1.125f, 7.0f, 0, 0, 6.5f, 0.0625f};
-    Bits& bits = session.stringer.bits;
-    bits.boxRouteRadius = 0.25f;
-    bits.boxRouteTool = 1;
-    bits.cutoffRadius = 0.1875f;
-    bits.cutoffTool = 2;
-    bits.drillDepth = 0.75f;
-    session.stringer.boxPage = {0, 0, 2, 0, 0, 0, 1.5f, 0.25f, kCutStep, 0, 12, 10.25f, 7.375f};
-    LoadPageJobs(session.pages, session.stringer);
-}
 
 // The program the generators write for job, as the page calls them.
 std::string DirectProgram(Session& session, const StairJob& job, const fs::path& file)
@@ -64,19 +50,9 @@ protected:
     CBoxPageController page{session, op};
 };
 
-TEST_F(BoxPage, ActivationFillsTheListsAndOffersTheLengthAsTheShift)
+// The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
+TEST_F(BoxPage, ActivationOffersTheLengthAsTheShift)
 {
-    EXPECT_EQ(session.setup.lastPage, kBoxPage);
-    EXPECT_EQ(f()[FieldId::RiserMaterial].items, (std::vector<std::string>{"SOLID", "PLY"}));
-    EXPECT_EQ(f()[FieldId::TopCut].items, (std::vector<std::string>{"REG", "WINDER", "NOSE", "NO NOSE", "NONE"}));
-    EXPECT_EQ(f()[FieldId::BottomCut].items,
-              (std::vector<std::string>{"REG", "CSFWN", "STD", "WINDER", "OPEN", "NONE"}));
-    EXPECT_EQ(f().selection(FieldId::Fixture), 2);
-    EXPECT_EQ(f().text(FieldId::Rises), "12");
-    EXPECT_EQ(f().text(FieldId::RoughCut), "10.250");
-    EXPECT_EQ(f().text(FieldId::StringersToCut), "0");
-    EXPECT_GT(session.writer.maxY, 100.0f);
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
     EXPECT_EQ(shift(), page.materialLengthText()); // an empty distance reads as 0
     // Bottom REG: the amounts stay hidden, and a REG job cuts without them.
     EXPECT_FALSE(f()[FieldId::OffsetAmount].visible);
@@ -98,29 +74,9 @@ TEST_F(BoxPage, ActivationPutsEveryFixtureBackAtItsOwnY)
     EXPECT_GT(session.writer.maxY, 100.0f);
 }
 
-TEST_F(BoxPage, EachBadFieldGivesItsMessageInPageOrder)
+// Each bad field's message: StringerPage.EachBadFieldGivesItsMessageAndKeepsItsText.
+TEST_F(BoxPage, TheFirstBadFieldInPageOrderSpeaksFirst)
 {
-    struct Case {
-        FieldId field;
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {FieldId::Rises, "x", "Number of Rises must be a positive number."},
-        {FieldId::RiseHeight, "-3", "Rise Height must be a positive number."},
-        {FieldId::RoughCut, "10,5", "Rough Cut (run): type inches as 7.375 or 7 3/8."},
-        {FieldId::BottomAllowance, "1/0", "Bottom Allowance: type inches as 7.375 or 7 3/8."},
-        {FieldId::TopAllowance, "3/8/2", "Top Allowance: type inches as 7.375 or 7 3/8."},
-        {FieldId::StringersToCut, "two", "Stringers to Cut must be a positive number."},
-    };
-    for (const Case& c : cases) {
-        page.activate();
-        op.messages.clear();
-        f().setText(c.field, c.text);
-        EXPECT_FALSE(page.ReadAndValidate()) << c.text;
-        EXPECT_EQ(op.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(f().text(c.field), c.text); // kept for the operator to mend
-        EXPECT_EQ(op.focused.back(), c.field);
-    }
     // The first bad field in the page's order speaks first: Rough Cut before the
     // allowances, Bottom Allowance before Top Allowance.
     page.activate();
@@ -303,10 +259,7 @@ protected:
     void SetUp() override
     {
         BoxPage::SetUp();
-        controller = dir / "controller";
-        fs::create_directory(controller);
-        session.setup.controllerPath = controller.string();
-        session.setup.autorunPath = dir.path().string();
+        controller = test::UseControllerFolder(session, dir.path());
         f().setText(FieldId::StringersToCut, "3");
     }
     fs::path controller;
@@ -352,54 +305,7 @@ TEST_F(BoxRun, DistanceToShiftAfterARun)
     EXPECT_EQ(op.minimised, 1);
 }
 
-TEST_F(BoxRun, RefusedRunsKeepTheDistanceAndWriteNothing)
-{
-    struct Case {
-        const char* name;
-        std::function<void(Session&, PageFields&)> change;
-        const char* message;
-    } cases[] = {
-        {"bad allowance", [](Session&, PageFields& f) { f.setText(FieldId::TopAllowance, "x"); },
-         "Top Allowance: type inches as 7.375 or 7 3/8."},
-        {"no rises", [](Session&, PageFields& f) { f.setText(FieldId::Rises, "0"); },
-         "Number of Rises must be a positive number."},
-        {"no materials", [](Session& s, PageFields&) { s.stringer.materials.clear(); },
-         "Add a material in Setup first."},
-        {"remembered bottom cut past the list",
-         [](Session&, PageFields& f) { f[FieldId::BottomCut].selection = -1; }, "Select a bottom cut first."},
-        {"step program cannot be written",
-         [](Session& s, PageFields&) { s.setup.controllerPath += "/gone"; },
-         "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently Open.\n"
-         "%CTRL%/gone/stringer.tap: No such file or directory"},
-        {"outline program cannot be written",
-         [](Session& s, PageFields&) {
-             s.setup.controllerPath += "/gone";
-             s.stringer.boxPage.cutType = kCutContinuous;
-         },
-         "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently Open.\n"
-         "%CTRL%/gone/stringer.tap: No such file or directory"},
-    };
-    for (const Case& c : cases) {
-        FillBoxShop(session, dir.path());
-        session.setup.controllerPath = controller.string();
-        session.setup.autorunPath = dir.path().string();
-        page.activate();
-        op.messages.clear();
-        f().setText(FieldId::ShiftDistance, "10");
-        c.change(session, f());
-        EXPECT_FALSE(page.run()) << c.name;
-        std::string expected = c.message;
-        for (size_t at; (at = expected.find("%CTRL%")) != std::string::npos;)
-            expected.replace(at, 6, controller.string());
-        ASSERT_FALSE(op.messages.empty()) << c.name;
-        EXPECT_EQ(op.messages.back(), expected) << c.name;
-        // Nothing was cut, so the next stringer does not move on.
-        EXPECT_EQ(shift(), "10") << c.name;
-        EXPECT_TRUE(fs::is_empty(controller)) << c.name;
-        EXPECT_FALSE(fs::exists(dir / "jobs.tap")) << c.name;
-        EXPECT_EQ(op.minimised + op.closed, 0) << c.name;
-    }
-}
+// The Runs refused: StringerPage.RefusedRunsWriteNothing.
 
 TEST_F(BoxRun, ChosenFileAndItsDialog)
 {

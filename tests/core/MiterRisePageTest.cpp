@@ -5,6 +5,7 @@
 #include "stringers/miterrise/MiterRiseGeometry.h"
 #include "stringers/miterrise/MiterRisePageController.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
+#include "support/PageShops.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -19,18 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::RecordingOperator;
+using test::FillMiterShop;
 using test::TempDir;
-
-void FillMiterShop(Session& session, const fs::path& dir)
-{
-    test::FillTestShop(session, dir);
-    test::UseExampleTable(session);
-    // BOTH on the third fixture, 12 rises of 7.375 by 10.25, REG top and bottom.
-    session.stringer.miterRisePage = {0.25f, 4, 0.1875f, 2, 12, 10.25f, 7.375f, 0, 0, 2, 0, 0};
-    session.stringer.topCutWidth = 3.5f;
-    LoadPageJobs(session.pages, session.stringer);
-    session.recorder.setFile(dir / "sdraw.tmp");
-}
 
 class MiterRisePage : public ::testing::Test {
 protected:
@@ -64,48 +55,19 @@ protected:
     CMiterRisePageController page{session, op};
 };
 
-TEST_F(MiterRisePage, ActivationFillsTheFieldsAndRecomputes)
+// The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
+TEST_F(MiterRisePage, ActivationOffersTheLengthAsTheShift)
 {
-    EXPECT_EQ(session.setup.lastPage, kMiterRisePage);
-    EXPECT_EQ(f()[FieldId::TopCut].items, (std::vector<std::string>{"REG", "NONE", "WRAP", "CUT"}));
-    EXPECT_EQ(f()[FieldId::BottomCut].items, (std::vector<std::string>{"REG", "BULLNOSE", "NONE", "LONGCUT"}));
-    EXPECT_EQ(f().selection(FieldId::Fixture), 2);
-    EXPECT_EQ(f().text(FieldId::Rises), "12");
-    EXPECT_EQ(f().text(FieldId::RoughCut), "10.250");
-    EXPECT_EQ(f().text(FieldId::StringersToCut), "0");
     EXPECT_FALSE(f()[FieldId::FixedTopWidth].enabled); // the top cut is REG
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
-    EXPECT_GT(session.writer.maxY, 100.0f);
     // The shift distance reads 0: it offers the material length.
     EXPECT_EQ(f().text(FieldId::ShiftDistance), page.materialLengthText());
     EXPECT_FALSE(session.pages.editCheck);
     EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(MiterRisePage, EachRefusedFieldIsKeptFocusedAndNamed)
+// Each bad field's message: StringerPage.EachBadFieldGivesItsMessageAndKeepsItsText.
+TEST_F(MiterRisePage, FixedTopWidthAndStringersToCutHaveRulesOfTheirOwn)
 {
-    struct Case {
-        FieldId field;
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {FieldId::Rises, "x", "Number of Rises must be positive."},
-        {FieldId::RiseHeight, "-3", "Rise Height must be positive."},
-        {FieldId::RoughCut, "10,5", "Rough Cut: type inches as 7.375 or 7 3/8."},
-        {FieldId::BottomExtra, "1e2", "Bottom Extra Material: type inches as 7.375 or 7 3/8."},
-        {FieldId::TopExtra, "-1", "Top Extra Material must be positive."},
-        {FieldId::BottomAllowance, "1/0", "Bottom Allowance: type inches as 7.375 or 7 3/8."},
-        {FieldId::TopAllowance, "3/8/2", "Top Allowance: type inches as 7.375 or 7 3/8."},
-    };
-    for (const Case& c : cases) {
-        page.activate();
-        op.messages.clear();
-        f().setText(c.field, c.text);
-        EXPECT_FALSE(page.ReadAndValidate()) << c.text;
-        EXPECT_EQ(op.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(f().text(c.field), c.text); // kept for the operator to mend
-        EXPECT_EQ(op.focused.back(), c.field);
-    }
     // The fixed top width only while the top cut is "CUT"; its refusal keeps the
     // remembered width (the exit save writes no 0 the text never said).
     page.activate();
@@ -123,6 +85,7 @@ TEST_F(MiterRisePage, EachRefusedFieldIsKeptFocusedAndNamed)
     op.messages.clear();
     EXPECT_TRUE(page.ReadAndValidate());
     EXPECT_TRUE(op.messages.empty());
+    EXPECT_FALSE(page.invalidField().has_value()); // the mended width reads again
     EXPECT_EQ(f().text(FieldId::StringersToCut), "0");
     EXPECT_EQ(session.pages.stringersToCut, 0);
 }
@@ -300,10 +263,7 @@ protected:
     void SetUp() override
     {
         MiterRisePage::SetUp();
-        controller = dir / "controller";
-        fs::create_directory(controller);
-        session.setup.controllerPath = controller.string();
-        session.setup.autorunPath = dir.path().string();
+        controller = test::UseControllerFolder(session, dir.path());
         f().setText(FieldId::StringersToCut, "4");
     }
     fs::path controller;
@@ -341,45 +301,7 @@ TEST_F(MiterRiseRun, AFieldRefusedByTheLastRecomputeStillCutsWhereTheStringerIs)
     EXPECT_EQ(directPair(out), TempDir::ReadWhole(controller / "stringer.tap"));
 }
 
-TEST_F(MiterRiseRun, RefusedRunsWriteNothing)
-{
-    struct Case {
-        const char* name;
-        std::function<void(Session&, PageFields&)> change;
-        const char* message;
-    } cases[] = {
-        {"no rises", [](Session&, PageFields& f) { f.setText(FieldId::Rises, "0"); },
-         "Number of Rises must be positive."},
-        {"no rise", [](Session&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
-         "Rise Height must be positive."},
-        {"no run", [](Session&, PageFields& f) { f.setText(FieldId::RoughCut, "0.000"); },
-         "Rough Cut must be positive."},
-        {"no materials", [](Session& s, PageFields&) { s.stringer.materials.clear(); },
-         "Add a material in Setup first."},
-        {"none selected", [](Session&, PageFields& f) { f.select(FieldId::Fixture, -1); },
-         "Select a fixture position first."},
-        {"controller folder missing", [](Session& s, PageFields&) { s.setup.controllerPath += "/gone"; },
-         "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently Open.\n"
-         "%CTRL%/gone/stringer.tap: No such file or directory"},
-    };
-    for (const Case& c : cases) {
-        FillMiterShop(session, dir.path());
-        session.setup.controllerPath = controller.string();
-        session.setup.autorunPath = dir.path().string();
-        page.activate();
-        op.messages.clear();
-        c.change(session, f());
-        EXPECT_FALSE(page.run()) << c.name;
-        std::string expected = c.message;
-        for (size_t at; (at = expected.find("%CTRL%")) != std::string::npos;)
-            expected.replace(at, 6, controller.string());
-        ASSERT_FALSE(op.messages.empty()) << c.name;
-        EXPECT_EQ(op.messages.back(), expected) << c.name;
-        EXPECT_TRUE(fs::is_empty(controller)) << c.name;
-        EXPECT_FALSE(fs::exists(dir / "jobs.tap")) << c.name;
-        EXPECT_EQ(op.minimised + op.closed, 0) << c.name;
-    }
-}
+// The Runs refused: StringerPage.RefusedRunsWriteNothing.
 
 } // namespace
 } // namespace torvelix

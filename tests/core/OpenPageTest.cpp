@@ -4,6 +4,7 @@
 #include "stringers/open/OpenConfig.h"
 #include "stringers/open/OpenPageController.h"
 #include "stringers/open/OpenStringer.h"
+#include "support/PageShops.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -38,55 +39,8 @@ protected:
     COpenPageController page{session, op};
 };
 
-TEST_F(OpenPage, ActivationFillsTheFieldsAndRecomputes)
-{
-    PageFields& f = page.fields();
-    EXPECT_EQ(session.setup.lastPage, kOpenPage);
-    EXPECT_EQ(f[FieldId::StringerType].items, (std::vector<std::string>{"BOTH", "LEFT", "RIGHT"}));
-    EXPECT_EQ(f[FieldId::Material].items, (std::vector<std::string>{"2X12", "5/4"}));
-    EXPECT_EQ(f[FieldId::TopCut].items, (std::vector<std::string>{"REG", "NONE"}));
-    EXPECT_EQ(f[FieldId::BottomCut].items, (std::vector<std::string>{"REG", "BULLNOSE", "NONE"}));
-    EXPECT_EQ(f.selection(FieldId::Fixture), 2);
-    EXPECT_EQ(f.text(FieldId::Rises), "12");
-    EXPECT_EQ(f.text(FieldId::RiseHeight), "7.375");
-    EXPECT_EQ(f.text(FieldId::TopAllowance), "0.000");
-    EXPECT_EQ(f.text(FieldId::StringersToCut), "");
-    // The recompute shows the board length the program reaches.
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
-    EXPECT_GT(session.writer.maxY, 100.0f);
-    EXPECT_TRUE(op.messages.empty());
-}
-
-TEST_F(OpenPage, EachBadFieldGivesItsMessageAndKeepsItsText)
-{
-    struct Case {
-        FieldId field;
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {FieldId::Rises, "x", "Number of Rises must be a positive number."},
-        {FieldId::Rises, "-3", "Number of Rises must be a positive number."},
-        {FieldId::RiseHeight, "-3", "Rise Height must be a positive number."},
-        {FieldId::RoughCut, "10,5", "Rough Cut (run): type inches as 7.375 or 7 3/8."},
-        {FieldId::BottomExtra, "1e2", "Bottom Extra Material: type inches as 7.375 or 7 3/8."},
-        {FieldId::TopExtra, "-1", "Top Extra Material must be a positive number."},
-        {FieldId::BottomAllowance, "1/0", "Bottom Allowance: type inches as 7.375 or 7 3/8."},
-        {FieldId::TopAllowance, "3/8/2", "Top Allowance: type inches as 7.375 or 7 3/8."},
-        {FieldId::StringersToCut, "two", "Stringers to Cut must be a positive number."},
-    };
-    for (const Case& c : cases) {
-        page.activate();
-        op.messages.clear();
-        page.fields().setText(c.field, c.text);
-        EXPECT_FALSE(page.ReadAndValidate()) << c.text;
-        EXPECT_EQ(op.messages, std::vector<std::string>{c.message});
-        // The text stays for the operator to mend; the page is invalid until it reads.
-        EXPECT_EQ(page.fields().text(c.field), c.text);
-        ASSERT_TRUE(page.invalidField().has_value());
-        EXPECT_EQ(page.invalidField()->id, c.field);
-        EXPECT_EQ(op.focused.back(), c.field);
-    }
-}
+// The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
+// Each bad field's message: StringerPage.EachBadFieldGivesItsMessageAndKeepsItsText.
 
 TEST_F(OpenPage, ValidationStopsAtTheFirstBadFieldInPageOrder)
 {
@@ -163,10 +117,7 @@ protected:
     void SetUp() override
     {
         OpenPage::SetUp();
-        controller = dir / "controller";
-        fs::create_directory(controller);
-        session.setup.controllerPath = controller.string();
-        session.setup.autorunPath = dir.path().string();
+        controller = test::UseControllerFolder(session, dir.path());
         page.fields().setText(FieldId::StringersToCut, "4");
     }
     fs::path controller;
@@ -305,48 +256,7 @@ TEST_F(OpenRun, CancelWritesNothingAndTheWindowStays)
     EXPECT_FALSE(fs::exists(dir / "jobs.tap"));
 }
 
-TEST_F(OpenRun, RefusedRunsWriteNothing)
-{
-    struct Case {
-        const char* name;
-        std::function<void(Session&, PageFields&)> change;
-        const char* message;
-    } cases[] = {
-        {"no rises", [](Session&, PageFields& f) { f.setText(FieldId::Rises, "0"); },
-         "Number of Rises must be a positive number."},
-        {"no rise", [](Session&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
-         "Rise Height must be a positive number."},
-        {"bad run", [](Session&, PageFields& f) { f.setText(FieldId::RoughCut, "ten"); },
-         "Rough Cut (run): type inches as 7.375 or 7 3/8."},
-        {"no materials", [](Session& s, PageFields&) { s.stringer.materials.clear(); },
-         "Add a material in Setup first."},
-        {"no fixtures", [](Session& s, PageFields&) { s.stringer.fixtures.clear(); },
-         "Add a fixture in Setup first."},
-        {"none selected", [](Session&, PageFields& f) { f.select(FieldId::Material, -1); },
-         "Select a material first."},
-        {"controller folder missing", [](Session& s, PageFields&) { s.setup.controllerPath += "/gone"; },
-         "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently Open.\n"
-         "%CTRL%/gone/stringer.tap: No such file or directory"},
-    };
-    for (const Case& c : cases) {
-        test::FillTestShop(session, dir.path());
-        test::UseExampleTable(session);
-        session.setup.controllerPath = controller.string();
-        session.setup.autorunPath = dir.path().string();
-        page.activate();
-        op.messages.clear();
-        c.change(session, page.fields());
-        EXPECT_FALSE(page.run()) << c.name;
-        std::string expected = c.message;
-        for (size_t at; (at = expected.find("%CTRL%")) != std::string::npos;)
-            expected.replace(at, 6, controller.string());
-        ASSERT_FALSE(op.messages.empty()) << c.name;
-        EXPECT_EQ(op.messages.back(), expected) << c.name;
-        EXPECT_TRUE(fs::is_empty(controller)) << c.name;
-        EXPECT_FALSE(fs::exists(dir / "jobs.tap")) << c.name;
-        EXPECT_EQ(op.minimised + op.closed, 0) << c.name;
-    }
-}
+// The Runs refused: StringerPage.RefusedRunsWriteNothing.
 
 TEST_F(OpenRun, JobListThatCannotBeWrittenIsReportedAndFailsTheRun)
 {

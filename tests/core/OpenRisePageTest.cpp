@@ -1,6 +1,7 @@
 #include "Session.h"
 #include "stringers/openrise/OpenRisePageController.h"
 #include "stringers/openrise/OpenRiseStringer.h"
+#include "support/PageShops.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -15,23 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::RecordingOperator;
+using test::FillOpenRiseShop;
 using test::TempDir;
-
-// The test shop with both open rise bits and the construction values configured, and
-// the page's remembered job: 12 rises of 7.25 on a run of 10.5, both sides.
-void FillOpenRiseShop(Session& session, const fs::path& dir)
-{
-    test::FillTestShop(session, dir);
-    test::UseExampleTable(session);
-    Bits& bits = session.stringer.bits;
-    bits.openRiseStepRadius = 0.25f;
-    bits.openRiseStepTool = 3;
-    bits.openRiseCutoffRadius = 0.1875f;
-    bits.openRiseCutoffTool = 2;
-    bits.drillDepth = -0.1f;
-    session.stringer.openRisePage = {1.5f, 0.25f, 1.25f, 0.5f, 0, 12, 10.5f, 7.25f, 0, 0, 2, 0, 0};
-    LoadPageJobs(session.pages, session.stringer);
-}
 
 class OpenRisePage : public ::testing::Test {
 protected:
@@ -57,22 +43,14 @@ protected:
     COpenRisePageController page{session, op};
 };
 
-TEST_F(OpenRisePage, ActivationFillsTheFieldsTheClearanceAndRecomputes)
+// The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
+TEST_F(OpenRisePage, ActivationFillsTheLanderAndTheClearance)
 {
     PageFields& f = page.fields();
-    EXPECT_EQ(session.setup.lastPage, kOpenRisePage);
-    EXPECT_EQ(f[FieldId::TopCut].items, (std::vector<std::string>{"REG", "NONE"}));
-    EXPECT_EQ(f[FieldId::BottomCut].items, (std::vector<std::string>{"REG", "VERT", "NONE"}));
-    EXPECT_EQ(f[FieldId::Lander].items, (std::vector<std::string>{"YES", "NO"}));
     EXPECT_EQ(f.selection(FieldId::Lander), 0); // YES at every start
-    EXPECT_EQ(f.selection(FieldId::Fixture), 2);
-    EXPECT_EQ(f.text(FieldId::Rises), "12");
-    EXPECT_EQ(f.text(FieldId::RoughCut), "10.500");
     // sin(theta) (W / sin(theta) - (U + Nl)) / 2 with W 11.25, U 10.5, Nl 1.25, theta
     // atan2(7.25, 10.5): (11.25 - 0.568191 * 11.75) / 2.
     EXPECT_EQ(f.text(FieldId::Clearance), "2.287");
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
-    EXPECT_GT(session.writer.maxY, 100.0f);
     EXPECT_FALSE(session.pages.editCheck);
     EXPECT_TRUE(op.messages.empty());
 }
@@ -117,30 +95,9 @@ TEST_F(OpenRisePage, LeavingAnEditValidatesAndFillsTheEditsAgain)
     EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(OpenRisePage, EachBadFieldGivesItsMessageAndKeepsItsText)
+// Each bad field's message: StringerPage.EachBadFieldGivesItsMessageAndKeepsItsText.
+TEST_F(OpenRisePage, TheFirstBadFieldInPageOrderSpeaksFirst)
 {
-    struct Case {
-        FieldId field;
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {FieldId::Rises, "x", "Number of Rises must be positive."},
-        {FieldId::RiseHeight, "-3", "Rise Height must be positive."},
-        {FieldId::RoughCut, "10,5", "Rough Cut: type inches as 7.375 or 7 3/8."},
-        {FieldId::BottomExtra, "1e2", "Bottom Extra Material: type inches as 7.375 or 7 3/8."},
-        {FieldId::TopExtra, "-1", "Top Extra Material must be positive."},
-        {FieldId::BottomAllowance, "1/0", "Bottom Allowance: type inches as 7.375 or 7 3/8."},
-        {FieldId::TopAllowance, "3/8/2", "Top Allowance: type inches as 7.375 or 7 3/8."},
-    };
-    for (const Case& c : cases) {
-        page.activate();
-        op.messages.clear();
-        page.fields().setText(c.field, c.text);
-        EXPECT_FALSE(page.ReadAndValidate()) << c.text;
-        EXPECT_EQ(op.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(page.fields().text(c.field), c.text); // kept for the operator to mend
-        EXPECT_EQ(op.focused.back(), c.field);
-    }
     // The order: Rough Cut, then Bottom Extra Material, then Top Allowance.
     page.activate();
     op.messages.clear();
@@ -215,10 +172,7 @@ protected:
     void SetUp() override
     {
         OpenRisePage::SetUp();
-        controller = dir / "controller";
-        fs::create_directory(controller);
-        session.setup.controllerPath = controller.string();
-        session.setup.autorunPath = dir.path().string();
+        controller = test::UseControllerFolder(session, dir.path());
         page.fields().setText(FieldId::StringersToCut, "4");
     }
     fs::path controller;

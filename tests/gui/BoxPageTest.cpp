@@ -4,6 +4,7 @@
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
+#include "support/ShownSheet.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
@@ -25,7 +26,6 @@ class BoxPageTest : public QObject {
 
 private slots:
     void choosingOpenShowsTheTwoAmounts();
-    void shiftAndClearMoveTheFixture();
 };
 
 namespace {
@@ -44,11 +44,8 @@ void BoxPageTest::choosingOpenShowsTheTwoAmounts()
     Session session;
     openShop(dir, session);
     CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<CBoxPage*>("boxPage");
+    auto* page = test::ShowSheetOn<CBoxPage>(sheet, "boxPage");
     QVERIFY(page);
-    QCOMPARE(sheet.pages()->currentWidget(), page);
 
     auto* bottom = page->findChild<QComboBox*>("bottomCut");
     auto* offset = page->findChild<QLineEdit*>("offsetAmount");
@@ -82,28 +79,7 @@ void BoxPageTest::choosingOpenShowsTheTwoAmounts()
     QCOMPARE(page->controller().job().offsetAmount, 0.0f);
 }
 
-void BoxPageTest::shiftAndClearMoveTheFixture()
-{
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<CBoxPage*>("boxPage");
-    const int fixture = page->controller().job().fixture;
-    const float ownY = session.stringer.fixtures.at(static_cast<size_t>(fixture)).y;
-    auto* distance = page->findChild<QLineEdit*>("shiftDistance");
-    QCOMPARE(distance->text(), page->findChild<QLineEdit*>("materialLength")->text());
-
-    distance->setText("24");
-    QTest::mouseClick(page->findChild<QPushButton*>("shiftStringerButton"), Qt::LeftButton);
-    QCOMPARE(session.pages.boxFixtureY.at(static_cast<size_t>(fixture)), ownY + 24.0f);
-    QCOMPARE(distance->text(), QString("24"));
-
-    QTest::mouseClick(page->findChild<QPushButton*>("clearYPositionButton"), Qt::LeftButton);
-    QCOMPARE(session.pages.boxFixtureY.at(static_cast<size_t>(fixture)), ownY);
-}
+// Shift Stringer and Clear Y Position: StringerPagesTest::shiftAndClearMoveTheFixture.
 
 } // namespace torvelix
 

@@ -4,11 +4,11 @@
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
+#include "support/ShownSheet.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -24,7 +24,6 @@ class MiterRisePageTest : public QObject {
 
 private slots:
     void fixedTopWidthTakesInputOnlyForACutTop();
-    void shiftButtonsShowAndReturnStaysHidden();
 
 private:
     void openShop(TempDir& dir, Session& session)
@@ -40,11 +39,8 @@ void MiterRisePageTest::fixedTopWidthTakesInputOnlyForACutTop()
     Session session;
     openShop(dir, session);
     CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<CMiterRisePage*>("miterRisePage");
+    auto* page = test::ShowSheetOn<CMiterRisePage>(sheet, "miterRisePage");
     QVERIFY(page);
-    QCOMPARE(sheet.pages()->currentWidget(), page);
 
     auto* topCut = page->findChild<QComboBox*>("topCut");
     auto* width = page->findChild<QLineEdit*>("fixedTopWidth");
@@ -71,31 +67,7 @@ void MiterRisePageTest::fixedTopWidthTakesInputOnlyForACutTop()
     QCOMPARE(session.stringer.topCutWidth, 6.0f);
 }
 
-void MiterRisePageTest::shiftButtonsShowAndReturnStaysHidden()
-{
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<CMiterRisePage*>("miterRisePage");
-    auto* shift = page->findChild<QPushButton*>("shiftStringerButton");
-    auto* clear = page->findChild<QPushButton*>("clearYPositionButton");
-    auto* back = page->findChild<QPushButton*>("returnStringerButton");
-    QVERIFY(shift && clear && back);
-    QVERIFY(shift->isVisible() && clear->isVisible());
-    QVERIFY(!back->isVisible());
-
-    const int fixture = page->controller().job().fixture;
-    const float start = session.pages.miterFixtureY[static_cast<size_t>(fixture)];
-    auto* distance = page->findChild<QLineEdit*>("shiftDistance");
-    distance->setText("12");
-    QTest::mouseClick(shift, Qt::LeftButton);
-    QCOMPARE(session.pages.miterFixtureY[static_cast<size_t>(fixture)], start + 12.0f);
-    QTest::mouseClick(clear, Qt::LeftButton);
-    QCOMPARE(session.pages.miterFixtureY[static_cast<size_t>(fixture)], start);
-}
+// Shift Stringer and Clear Y Position: StringerPagesTest::shiftAndClearMoveTheFixture.
 
 } // namespace torvelix
 

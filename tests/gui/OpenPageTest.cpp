@@ -4,13 +4,12 @@
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
+#include "support/ShownSheet.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -25,7 +24,6 @@ class OpenPageTest : public QObject {
 
 private slots:
     void typingARiseHeightShowsTheMaterialLength();
-    void aBadFieldKeepsTheSheetOnThePage();
 
 private:
     void openShop(TempDir& dir, Session& session)
@@ -41,11 +39,8 @@ void OpenPageTest::typingARiseHeightShowsTheMaterialLength()
     Session session;
     openShop(dir, session);
     CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<COpenPage*>("openPage");
+    auto* page = test::ShowSheetOn<COpenPage>(sheet, "openPage");
     QVERIFY(page);
-    QCOMPARE(sheet.pages()->currentWidget(), page);
 
     auto* rises = page->findChild<QLineEdit*>("rises");
     auto* rise = page->findChild<QLineEdit*>("riseHeight");
@@ -72,46 +67,6 @@ void OpenPageTest::typingARiseHeightShowsTheMaterialLength()
     rises->setFocus();
     QTest::keyClicks(rises, "x");
     QCOMPARE(rises->text(), QString("3"));
-}
-
-void OpenPageTest::aBadFieldKeepsTheSheetOnThePage()
-{
-    TempDir dir;
-    Session session;
-    openShop(dir, session);
-    CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<COpenPage*>("openPage");
-    page->findChild<QLineEdit*>("topAllowance")->setText("-1");
-
-    QString shown;
-    const auto acceptMessage = [&shown] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    };
-    QTimer::singleShot(0, acceptMessage);
-    sheet.pages()->setCurrentIndex(0);
-    QCOMPARE(shown, QString("Top Allowance must be a positive number."));
-    QCOMPARE(sheet.pages()->currentIndex(), static_cast<int>(kOpenPage));
-    // The text stays for the operator to mend.
-    QCOMPARE(page->findChild<QLineEdit*>("topAllowance")->text(), QString("-1"));
-    QCOMPARE(session.setup.lastPage, static_cast<int>(kOpenPage));
-
-    // Left again unmended, it is refused again.
-    shown.clear();
-    QTimer::singleShot(0, acceptMessage);
-    sheet.pages()->setCurrentIndex(0);
-    QCOMPARE(shown, QString("Top Allowance must be a positive number."));
-    QCOMPARE(sheet.pages()->currentIndex(), static_cast<int>(kOpenPage));
-
-    page->findChild<QLineEdit*>("topAllowance")->setText("0");
-    // Mended, it may be left.
-    sheet.pages()->setCurrentIndex(0);
-    QCOMPARE(sheet.pages()->currentIndex(), 0);
-    QCOMPARE(session.setup.lastPage, 0);
 }
 
 } // namespace torvelix

@@ -5,11 +5,11 @@
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
+#include "support/ShownSheet.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,7 +28,7 @@ class OpenRisePageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void controlsInOrderAndLeavingAnEditRefills();
+    void clearanceAndLanderAndLeavingAnEditRefills();
     void runWithoutAStepBitTouchesNoFile();
     void configurationChecksABitFieldWhenLeft();
 
@@ -40,29 +40,16 @@ private:
     }
 };
 
-void OpenRisePageTest::controlsInOrderAndLeavingAnEditRefills()
+void OpenRisePageTest::clearanceAndLanderAndLeavingAnEditRefills()
 {
     TempDir dir;
     Session session;
     openShop(dir, session);
     CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<COpenRisePage*>("openRisePage");
+    auto* page = test::ShowSheetOn<COpenRisePage>(sheet, "openRisePage");
     QVERIFY(page);
-    QCOMPARE(sheet.pages()->currentWidget(), page);
 
-    // Top to bottom as the page lists them.
-    const char* order[] = {"stringerType", "material",    "fixture",         "rises",   "riseHeight",
-                           "roughCut",     "clearance",   "topCut",          "topExtra", "topAllowance",
-                           "bottomCut",    "bottomExtra", "bottomAllowance", "lander",   "materialLength"};
-    int lastY = -1;
-    for (const char* name : order) {
-        auto* label = page->findChild<QLabel*>(QString(name) + "Label");
-        QVERIFY2(label, name);
-        QVERIFY2(label->mapTo(page, QPoint(0, 0)).y() > lastY, name);
-        lastY = label->mapTo(page, QPoint(0, 0)).y();
-    }
+    // The rows top to bottom: StringerPagesTest::rowsInOrderWithTheirLabels.
     auto* clearance = page->findChild<QLineEdit*>("clearance");
     QVERIFY(clearance->isReadOnly());
     auto* lander = page->findChild<QComboBox*>("lander");
@@ -92,9 +79,8 @@ void OpenRisePageTest::runWithoutAStepBitTouchesNoFile()
     session.setup.autorunPath = dir.path().string();
     session.stringer.bits.openRiseStepTool = 0;
     CMainSheet sheet(session);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* page = sheet.findChild<COpenRisePage*>("openRisePage");
+    auto* page = test::ShowSheetOn<COpenRisePage>(sheet, "openRisePage");
+    QVERIFY(page);
 
     QString shown;
     QTimer::singleShot(0, [&shown] {

@@ -8,6 +8,7 @@
 #include "pages/RunStatus.h"
 #include "pages/StairPageController.h"
 #include "stringers/box/BoxStringer.h"
+#include "pages/ControllerRun.h"
 #include "util/CText.h"
 #include "util/InchText.h"
 #include "util/FileCommit.h"
@@ -473,7 +474,8 @@ bool BatchPageController::run()
     // The job list names the controller's program; a program chosen in the save dialog
     // is not the controller's. C counts the boards the one program cuts.
     // A program the controller is not told of is not cut: nothing is marked Finished.
-    if (!m_session.setup.autorunPath.empty()) {
+    // (The two-head controller's only.)
+    if (!m_session.setup.autorunPath.empty() && RunsWriteNative(m_session)) {
         const std::optional<std::string> list = JobListText(m_session, result.boards);
         if (!list)
             return refuse(JobListPathMessage(m_session));
@@ -514,10 +516,11 @@ bool BatchPageController::run()
         batch.store.identity = IdentityOf(batch.store.path, jobText);
     batch.lastRun = {batch.selectedLayout, before, m_session.check};
     const int layoutNumber = layout.empty() ? batch.selectedLayout + 1 : layout.front().layout;
-    m_runStatus = WithWarningsNamed(BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
-                                                   m_session.check ? CheckVerdict(*m_session.check, false)
-                                                                   : std::string()),
-                                    m_session.check ? &*m_session.check : nullptr);
+    m_runStatus = WithControllerNote(
+        WithWarningsNamed(BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
+                                         m_session.check ? CheckVerdict(*m_session.check, false) : std::string()),
+                          m_session.check ? &*m_session.check : nullptr),
+        m_session);
     if (result.labelCopies > 0)
         PrintLabelFile(m_session, m_operator, result.labelCopies);
     // The layout drawn again keeps the check of the program just written.

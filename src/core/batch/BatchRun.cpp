@@ -4,7 +4,9 @@
 #include "batch/BatchPlan.h"
 #include "batch/LabelPrinting.h"
 #include "batch/LayoutMeasure.h"
+#include "batch/LayoutStock.h"
 #include "gcode/ProgramFraming.h"
+#include "pages/ControllerRun.h"
 #include "pages/JobList.h"
 #include "pages/PageCheck.h"
 #include "pages/Operator.h"
@@ -178,6 +180,11 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     // Each stringer is measured against its own record there too.
     if (!ConfirmCheckedProgram(op, SimulateLayoutProgram(session, layout, files, program, spans, fixture))) {
         result.refusedByCheck = true;
+        commit.rollback();
+        return result;
+    }
+    // For another controller the program staged is its translation, proven on the layout's board.
+    if (!TranslateRunProgram(session, op, program, LayoutStock(session, layout, spans, fixture), &result.refusal)) {
         commit.rollback();
         return result;
     }

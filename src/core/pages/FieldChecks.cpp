@@ -1,5 +1,6 @@
 #include "pages/FieldChecks.h"
 
+#include "pages/PageDescription.h"
 #include "util/CText.h"
 #include "util/InchText.h"
 
@@ -41,21 +42,7 @@ std::optional<double> ReadDialogNumber(std::string_view text, std::string_view l
 
 std::optional<Limit> FieldLimit(FieldId id)
 {
-    switch (id) {
-    case FieldId::Rises: return Limit::Rises;
-    case FieldId::RiseHeight: return Limit::RiseHeight;
-    case FieldId::RoughCut: return Limit::Run;
-    case FieldId::TopAllowance:
-    case FieldId::BottomAllowance: return Limit::Allowance;
-    case FieldId::TopExtra:
-    case FieldId::BottomExtra: return Limit::ExtraMaterial;
-    case FieldId::OffsetAmount:
-    case FieldId::ShimAmount: return Limit::Offset;
-    case FieldId::ShiftDistance: return Limit::Amount;
-    case FieldId::StringersToCut: return Limit::StringersToCut;
-    case FieldId::FixedTopWidth: return Limit::TopWidth;
-    default: return std::nullopt;
-    }
+    return DescribeField(id).limit;
 }
 
 std::string FieldRangeProblem(FieldId id, std::string_view label, double value)

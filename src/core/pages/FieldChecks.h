@@ -18,6 +18,8 @@ bool CheckNumberText(std::string_view text, bool isSigned);
 // The messages a bad field gives, filled with its label.
 inline constexpr const char* kPositiveNumberMessage = "%s must be a positive number.";
 inline constexpr const char* kNumberMessage = "%s must be a number.";
+// The same, on the pages whose rule asks for numbers above 0 (Miter Rise, Open Rise).
+inline constexpr const char* kMustBePositiveMessage = "%s must be positive.";
 
 // A length field's text: inches as a decimal or a fraction ("7.375", "7 3/8", "7-3/8",
 // "3/8"), an empty text 0. Nothing when the text is not inches.

@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "pages/Operator.h"
 #include "util/CText.h"
+#include "pages/ControllerRun.h"
 #include "util/TextFile.h"
 
 #include <cerrno>
@@ -111,11 +112,22 @@ std::optional<std::filesystem::path> ChooseProgramFile(Session& session, Operato
 {
     namespace fs = std::filesystem;
     const MachineSetup& setup = session.setup;
+    // For another controller the program takes its profile's extension (stringer.ngc).
+    std::string problem;
+    const std::optional<ControllerProfile> profile =
+        RunsWriteNative(session) ? std::nullopt : RunController(session, problem);
+    if (!RunsWriteNative(session) && !profile) {
+        op.message(problem + " Nothing was written.");
+        return std::nullopt;
+    }
     if (setup.autorunPath.empty()) {
         FileDialog dialog;
         dialog.folder = session.startDirectory;
-        dialog.fileName = "stringer.tap";
+        dialog.fileName = RunProgramName(session);
         dialog.filters = {{"GCode File(*.tap)", "*.tap"}};
+        if (profile && !profile->native)
+            dialog.filters = {{cformat("%s program(*%s)", profile->title.c_str(), profile->extension.c_str()),
+                               "*" + profile->extension}};
         dialog.askBeforeReplacing = true;
         std::optional<fs::path> chosen = op.chooseSaveFile(dialog);
         if (chosen)
@@ -123,12 +135,12 @@ std::optional<std::filesystem::path> ChooseProgramFile(Session& session, Operato
         return chosen;
     }
     // The controller may hold stringer.tap open: then the program goes to stringer2.tap.
-    session.pages.autoOutputName = "stringer.tap";
+    session.pages.autoOutputName = RunProgramName(session);
     fs::path output = fs::path(setup.controllerPath) / session.pages.autoOutputName;
     // Probed without creating or changing it: a Run that then fails leaves no empty
     // program behind.
     if (heldOpen(output)) {
-        session.pages.autoOutputName = "stringer2.tap";
+        session.pages.autoOutputName = RunProgramName(session, true);
         output = fs::path(setup.controllerPath) / session.pages.autoOutputName;
     }
     session.pages.lastProgram = output;

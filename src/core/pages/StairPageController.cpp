@@ -6,13 +6,12 @@
 #include "pages/PageCheck.h"
 #include "pages/PageStairMeasure.h"
 #include "pages/PageStock.h"
+#include "pages/ControllerRun.h"
 #include "util/CText.h"
 #include "util/FileCommit.h"
-#include "util/InchText.h"
 #include "util/TextFile.h"
 
 #include <cstdio>
-#include <type_traits>
 #include <utility>
 
 namespace torvelix {
@@ -24,243 +23,11 @@ StairPageController::StairPageController(Session& session, Operator& op, StairJo
     , m_operator(op)
     , m_job(job)
     , m_pageIndex(pageIndex)
+    , m_page(DescribePage(pageIndex))
 {
 }
 
 StairPageController::~StairPageController() = default;
-
-// ------------------------------------------------------------------------ field access
-
-int* StairPageController::integerTarget(FieldId id)
-{
-    switch (id) {
-    case FieldId::StringerType: return &m_job.stringerType;
-    case FieldId::Material: return &m_job.material;
-    case FieldId::Fixture: return &m_job.fixture;
-    case FieldId::Rises: return &m_job.rises;
-    case FieldId::TopCut: return &m_job.topCut;
-    case FieldId::BottomCut: return &m_job.bottomCut;
-    case FieldId::StringersToCut: return &m_session.pages.stringersToCut;
-    default: return nullptr;
-    }
-}
-
-float* StairPageController::realTarget(FieldId id)
-{
-    switch (id) {
-    case FieldId::RiseHeight: return &m_job.riseHeight;
-    case FieldId::RoughCut: return &m_job.run;
-    case FieldId::TopExtra: return &m_job.topExtra;
-    case FieldId::TopAllowance: return &m_job.topAllowance;
-    case FieldId::BottomExtra: return &m_job.bottomExtra;
-    case FieldId::BottomAllowance: return &m_job.bottomAllowance;
-    default: return nullptr;
-    }
-}
-
-void StairPageController::markInvalid(FieldId id, std::string message)
-{
-    m_invalid = FieldProblem{id, std::move(message)};
-    m_lengthNote.clear();
-    // No figure and no drawing of a job that is not the one the fields show.
-    m_fields.setText(FieldId::MaterialLength, "");
-    m_session.check.reset();
-    m_session.simulation.reset();
-    BeginPreview(m_session);
-    ShowPreview(m_session);
-}
-
-void StairPageController::markValid(FieldId id)
-{
-    if (m_invalid && m_invalid->id == id)
-        m_invalid.reset();
-}
-
-bool StairPageController::refuseOutOfRange(FieldId id, const char* label, double value)
-{
-    std::string problem = FieldRangeProblem(id, label, value);
-    if (problem.empty())
-        return false;
-    m_operator.message(problem);
-    m_operator.focusField(id);
-    markInvalid(id, std::move(problem));
-    return true;
-}
-
-void StairPageController::refuseUnreadable(FieldId id, std::string message)
-{
-    // The text stays for the operator to mend and the job keeps the field's last valid
-    // value: nothing is computed, cut or saved from a 0 the text never said.
-    m_operator.message(message);
-    m_operator.focusField(id);
-    markInvalid(id, std::move(message));
-}
-
-bool StairPageController::ReadIntegerField(FieldId id, const char* label, bool isSigned, int& target)
-{
-    const std::string& text = m_fields.text(id);
-    if (CheckNumberText(text, isSigned)) {
-        // Held against the range as a real: a count past the integer range is refused, not
-        // cut short to one that fits.
-        if (refuseOutOfRange(id, label, cAtof(text.c_str())))
-            return false;
-        target = cAtoi(text.c_str());
-        markValid(id);
-        return true;
-    }
-    refuseUnreadable(id, cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, label));
-    return false;
-}
-
-bool StairPageController::ReadRealField(FieldId id, const char* label, bool isSigned, float& target)
-{
-    // Every real of a page is a length: inches as decimals or fractions.
-    const std::optional<double> value = ReadInchesText(m_fields.text(id));
-    if (!value) {
-        refuseUnreadable(id, InchTextMessage(label));
-        return false;
-    }
-    if (!isSigned && *value < 0.0) {
-        refuseUnreadable(id, cformat(kPositiveNumberMessage, label));
-        return false;
-    }
-    if (refuseOutOfRange(id, label, *value))
-        return false;
-    target = toFloat(*value);
-    markValid(id);
-    return true;
-}
-
-std::string StairPageController::fieldLabel(FieldId id) const
-{
-    for (const PageFieldSpec& spec : validationOrder()) {
-        if (spec.id == id)
-            return spec.label;
-    }
-    // The fields outside a page's validation order.
-    switch (id) {
-    case FieldId::OffsetAmount: return "Offset Amount";
-    case FieldId::ShimAmount: return "Shim Amount";
-    case FieldId::FixedTopWidth: return "Fixed Length for top run";
-    case FieldId::ShiftDistance: return "Distance to Shift";
-    case FieldId::TopExtra: return "Top Extra Material";
-    case FieldId::BottomExtra: return "Bottom Extra Material";
-    case FieldId::StringersToCut: return "Stringers to Cut";
-    default: return "The value";
-    }
-}
-
-// --------------------------------------------------------------------------- framework
-
-void StairPageController::fillSettingsLists()
-{
-    const StringerSettings& settings = m_session.stringer;
-    std::vector<std::string> names;
-    for (const Material& material : settings.materials)
-        names.push_back(material.name);
-    m_fields.setItems(FieldId::Material, names);
-    m_fields.select(FieldId::Material, m_job.material);
-    names.clear();
-    for (const Fixture& fixture : settings.fixtures)
-        names.push_back(fixture.name);
-    m_fields.setItems(FieldId::Fixture, names);
-    m_fields.select(FieldId::Fixture, m_job.fixture);
-}
-
-void StairPageController::FillControls()
-{
-    m_fields.setItems(FieldId::StringerType, {"BOTH", "LEFT", "RIGHT"});
-    fillSettingsLists();
-    fillOwnLists();
-
-    for (const PageFieldSpec& spec : validationOrder()) {
-        if (spec.id == FieldId::StringersToCut)
-            continue; // keeps what was typed
-        if (spec.kind == PageFieldSpec::Kind::List) {
-            if (const int* value = integerTarget(spec.id))
-                m_fields.select(spec.id, *value);
-        } else if (spec.kind == PageFieldSpec::Kind::Integer) {
-            if (const int* value = integerTarget(spec.id))
-                m_fields.setText(spec.id, cformat("%d", *value));
-        } else if (const float* value = realTarget(spec.id)) {
-            m_fields.setText(spec.id, ExactInchText(*value));
-        }
-    }
-    m_fields.setText(FieldId::MaterialLength, "");
-    m_fields.setText(FieldId::ConfigurationFile, m_job.configurationFile);
-}
-
-bool StairPageController::ReadAndValidate()
-{
-    for (const PageFieldSpec& spec : validationOrder()) {
-        switch (spec.kind) {
-        case PageFieldSpec::Kind::List:
-            if (int* target = integerTarget(spec.id))
-                *target = m_fields.selection(spec.id);
-            if (spec.id == FieldId::StringerType)
-                m_job.stringersPerProgram = m_job.stringerType == 0 ? 2 : 1;
-            break;
-        case PageFieldSpec::Kind::Integer:
-            if (int* target = integerTarget(spec.id);
-                target && !ReadIntegerField(spec.id, spec.label, spec.isSigned, *target))
-                return false;
-            break;
-        case PageFieldSpec::Kind::Real:
-            if (float* target = realTarget(spec.id);
-                target && !ReadRealField(spec.id, spec.label, spec.isSigned, *target))
-                return false;
-            break;
-        }
-    }
-    return true;
-}
-
-void StairPageController::ReadSelections()
-{
-    m_job.stringerType = m_fields.selection(FieldId::StringerType);
-    m_job.stringersPerProgram = m_job.stringerType == 0 ? 2 : 1;
-    m_job.material = m_fields.selection(FieldId::Material);
-    m_job.fixture = m_fields.selection(FieldId::Fixture);
-    ReadLengths();
-}
-
-StairPageController::QuietLengths StairPageController::readLengthsQuietly()
-{
-    // Quietly: a text that is not a positive number counts as 0 and gives no message. A
-    // number beyond its field's range leaves the job as it was; the recompute it asks
-    // for refuses it with the field's message.
-    bool outOfRange = false;
-    bool unreadable = false;
-    auto quiet = [this, &outOfRange, &unreadable](FieldId id, auto& target) {
-        constexpr bool isCount = std::is_same_v<std::remove_reference_t<decltype(target)>, int>;
-        const std::string& text = m_fields.text(id);
-        const std::optional<double> read =
-            isCount ? (CheckNumberText(text, false) ? std::optional<double>(cAtof(text.c_str())) : std::nullopt)
-                    : ReadInchesText(text);
-        if (!read || *read < 0.0) {
-            // No message box on every keystroke: the page is invalid, the message waits
-            // beside the field, and the job keeps its last valid value.
-            const std::string label = fieldLabel(id);
-            markInvalid(id, !read && !isCount ? InchTextMessage(label) : cformat(kPositiveNumberMessage, label.c_str()));
-            unreadable = true;
-            return;
-        }
-        const double value = *read;
-        if (!FieldRangeProblem(id, "", value).empty()) {
-            outOfRange = true;
-            return;
-        }
-        markValid(id);
-        if constexpr (isCount)
-            target = cAtoi(text.c_str());
-        else
-            target = toFloat(value);
-    };
-    quiet(FieldId::Rises, m_job.rises);
-    quiet(FieldId::RiseHeight, m_job.riseHeight);
-    quiet(FieldId::RoughCut, m_job.run);
-    return {outOfRange, unreadable};
-}
 
 void StairPageController::ReadLengths()
 {
@@ -319,8 +86,8 @@ void StairPageController::Recompute()
 void StairPageController::noteUnchangedLength()
 {
     std::string inputs;
-    for (const PageFieldSpec& spec : validationOrder())
-        inputs += m_fields.text(spec.id) + '\x1f' + std::to_string(m_fields.selection(spec.id)) + '\x1e';
+    for (FieldId id : m_page.checks)
+        inputs += m_fields.text(id) + '\x1f' + std::to_string(m_fields.selection(id)) + '\x1e';
     if (inputs == m_lastInputs)
         return; // nothing changed: the note stands as it was
     const std::string& length = materialLengthText();
@@ -400,7 +167,12 @@ bool StairPageController::confirmCheck()
     }
     checkAndCutProgram();
     m_refusedByCheck = m_session.check && !ConfirmCheckedProgram(m_operator, *m_session.check);
-    return !m_refusedByCheck;
+    // For another controller the program written is its translation, proven on the
+    // boards just cut.
+    return !m_refusedByCheck &&
+           (!m_checkedProgram || TranslateRunProgram(m_session, m_operator, *m_checkedProgram,
+                                                     PageStock(m_session, m_session.recorder, m_job.material,
+                                                               m_job.fixture)));
 }
 
 void StairPageController::showMaterialLength()
@@ -475,9 +247,12 @@ void StairPageController::listChanged(FieldId)
     ReadSelections();
 }
 
-void StairPageController::editLeft(FieldId)
+void StairPageController::editLeft(FieldId id)
 {
-    ReadLengths();
+    // A field the page has not (an option every page command takes) changes nothing.
+    const PageRowDescription* row = FindRow(m_page, id);
+    if (row && !row->quiet)
+        ReadLengths();
 }
 
 bool RunSetupBehindPassword(Session& session, Operator& op)
@@ -568,7 +343,8 @@ std::optional<fs::path> StairPageController::chooseOutput()
     std::optional<fs::path> output = ChooseProgramFile(m_session, m_operator);
     // A program chosen in the save dialog is the Run's one file, put in place whole by
     // its writer: there is nothing to put in place with it.
-    if (!output || m_session.setup.autorunPath.empty())
+    // The job list is the two-head controller's only.
+    if (!output || m_session.setup.autorunPath.empty() || !RunsWriteNative(m_session))
         return output;
     // The job list is written aside before the program: a list that cannot be written,
     // or cannot name the program, stops the Run before anything is replaced.

@@ -5,6 +5,7 @@
 
 #include "check/StairMeasure.h"
 #include "pages/Operator.h"
+#include "pages/PageDescription.h"
 #include "pages/PageFields.h"
 #include "pages/StairJob.h"
 
@@ -28,27 +29,12 @@ class FileCommit;
 // wrong one). True when the dialog ran.
 bool RunSetupBehindPassword(Session& session, Operator& op);
 
-// One field of a page's validation order.
-struct PageFieldSpec {
-    enum class Kind { List, Integer, Real };
-    FieldId id;
-    Kind kind;
-    const char* label; // the name the field's message gives
-    bool isSigned = false;
-};
-
 // A field whose text does not give a value the page can use, and what the operator is
 // told about it ("Rise Height must be between 1 and 24 inches.").
 struct FieldProblem {
     FieldId id;
     std::string message;
 };
-
-// The buttons some pages add to Run, Configuration and Setup.
-enum class PageButton { ShiftStringer, ClearYPosition, ReturnStringer };
-
-// Page indices, also kept in LASTPAGE.
-enum PageIndex : int { kBoxPage = 0, kOpenPage = 1, kMiterRisePage = 2, kOpenRisePage = 3, kBatchPage = 4 };
 
 class StairPageController {
 public:
@@ -61,6 +47,8 @@ public:
     const StairJob& job() const { return m_job; }
     Session& session() { return m_session; }
     int pageIndex() const { return m_pageIndex; }
+    // The page's rows, checks and buttons.
+    const PageDescription& description() const { return m_page; }
 
     // --- events (a page changes what its own description says) ----------------------
     virtual void activate();
@@ -84,7 +72,7 @@ public:
     virtual void Recompute();
 
     // The field readers: the text passes CheckNumberText and is read into target, or
-    // the field becomes "0", target 0, and the field's message is shown.
+    // the field is refused with its message (the text and target stay as they are).
     bool ReadIntegerField(FieldId id, const char* label, bool isSigned, int& target);
     bool ReadRealField(FieldId id, const char* label, bool isSigned, float& target);
 
@@ -112,9 +100,6 @@ public:
     const std::string& materialLengthText() { return m_fields.text(FieldId::MaterialLength); }
 
 protected:
-    virtual const std::vector<PageFieldSpec>& validationOrder() const = 0;
-    // Fills the page's own lists (the cut lists) with their words.
-    virtual void fillOwnLists() = 0;
     // Runs the page's generators for the file, or for the preview without one. False
     // when the program could not be written.
     virtual bool generate(const std::optional<std::filesystem::path>& file) = 0;
@@ -136,6 +121,18 @@ protected:
 
     virtual int* integerTarget(FieldId id);
     virtual float* realTarget(FieldId id);
+    // What a validation reads besides the page's checks: after a list of the checks has
+    // been read (false: a field was refused), and after all of them.
+    virtual bool readAfterList(FieldId) { return true; }
+    virtual bool readAfterChecks() { return true; }
+    // Whether the number of rises, the rise and the run are refused at 0 (pages whose
+    // rule says so).
+    virtual bool zeroRefused() const { return false; }
+    // Stringers To Cut that is no number counts as 0, without a message.
+    void readStringersQuietly();
+    // Refuses a field by the Positive rule: its message shown, the field focused, the
+    // page invalid (the text and the job stay as they are). False.
+    bool refusePositive(FieldId id, const std::string& message);
     void showMaterialLength();
     // Reads the number of rises, the rise and the run into the job without a message.
     // A field beyond its range, or whose text does not read, leaves the job's value as it
@@ -211,6 +208,7 @@ protected:
 
 private:
     int m_pageIndex;
+    const PageDescription& m_page;
     bool m_previewHeld = false;
     std::optional<std::string> m_checkedProgram; // the text the last check read
     bool m_refusedByCheck = false;
@@ -227,6 +225,9 @@ private:
     std::string m_lastInputs;
     std::string m_lastLength;
     void noteUnchangedLength();
+    // One field of the checks by the page's rule; false when it was refused.
+    bool readNumber(FieldId id);
+    bool readPositive(FieldId id, bool zeroIsRefused);
 };
 
 } // namespace torvelix

@@ -182,6 +182,14 @@ std::optional<ControllerProfile> FindControllerProfile(std::string_view name, co
                               result.lineText.c_str());
             return std::nullopt;
         }
+        // A value left unused would write the shop's programs with a default it did not
+        // choose: the profile is not used at all.
+        if (profile.name == name && !result.refused.empty()) {
+            const RefusedValue& first = result.refused.front();
+            problem = cformat("controller.ini line %d: %s: %s", first.lineNumber, first.reason.c_str(),
+                              first.lineText.c_str());
+            return std::nullopt;
+        }
         if (profile.name == name)
             return profile;
     }

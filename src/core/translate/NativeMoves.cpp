@@ -97,6 +97,7 @@ NativeMoves ReadNativeMoves(std::string_view program, const CheckShop& shop)
                 step.knownY = p.knownY;
                 step.knownZBefore = knownZ[head];
                 step.zBefore = z[head];
+                step.head = head;
                 step.bit = p.drilling[head] ? kDrillBit : p.hasTool[head] ? p.tool[head] : kNoBit;
                 step.running = p.drilling[head] || p.running[head];
                 step.feedRate = p.haveFeed ? p.feed : 0.0;
@@ -112,6 +113,9 @@ NativeMoves ReadNativeMoves(std::string_view program, const CheckShop& shop)
         }
     };
     result.check = CheckProgram(program, shop, observer);
+    // Played a second time for its moves, which the cut simulation of the proof cuts.
+    result.program = std::string(program);
+    CheckProgram(result.program, shop, &result.played);
 
     size_t first = all.size();
     size_t last = 0;

@@ -5,6 +5,7 @@
 // table coordinates. The check's own reader and machine model play the program; nothing
 // here reads the two-head dialect itself.
 
+#include "check/CutSimulation.h"
 #include "check/ProgramCheck.h"
 
 #include <string>
@@ -30,6 +31,7 @@ struct MoveStep {
     bool knownX = false, knownY = false; // the head's X and the gantry's Y are known after it
     bool knownZBefore = false;
     double zBefore = 0.0;
+    int head = 0;            // Move: the native head that made it (0 the Z head, 1 the W head)
     int bit = kNoBit;        // the bit the head holds (kDrillBit in a drill cycle)
     bool running = false;    // its spindle runs (a drill cycle drills)
     double feedRate = 0.0;   // inches a minute in effect
@@ -46,6 +48,10 @@ struct NativeMoves {
     std::vector<MoveStep> prologue;  // before the first move (the load pause, the vacuum)
     std::vector<BoardSteps> boards;  // the Z head's board first, boards without moves left out
     std::vector<MoveStep> epilogue;  // after the last move
+    // The program and every move the check played of it, in table coordinates: what the
+    // cut simulation cuts.
+    std::string program;
+    std::vector<PlayedMove> played;
 };
 
 // Plays program on shop and sorts what it does by board. A move of the W head at the Z

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <cstdio>
 
 namespace torvelix {
 
@@ -85,6 +86,45 @@ std::optional<double> readNumber(std::string_view text, size_t& pos)
     return cStrtod(number.c_str());
 }
 
+// Both programs cut out of the same boards: the finished boards, and the moves the
+// simulation finds wrong, compared. Empty when they agree.
+std::string simulatedDifference(const NativeMoves& moves, std::string_view translated, TranslationProof& proof,
+                                const CheckShop& shop, const CutStock* given)
+{
+    const CutStock stock = ProofStock(moves, shop, given);
+    if (stock.boards.empty())
+        return {};
+    CheckedProgram native;
+    native.program = moves.program;
+    native.check = moves.check;
+    // Each head's part of a move of both on its own: the simulation says one fault a move,
+    // and the one head of the translation makes each part on a line of its own.
+    for (const PlayedMove& m : moves.played) {
+        if (m.heads != 3) {
+            native.moves.push_back(m);
+            continue;
+        }
+        for (int head = 0; head < 2; ++head) {
+            PlayedMove part = m;
+            const int other = 1 - head;
+            part.heads = 1 << head;
+            part.knownX[other] = part.knownXAfter[other] = false;
+            part.knownZ[other] = part.knownZAfter[other] = false;
+            native.moves.push_back(part);
+        }
+    }
+    const SimulationResult nativeCut = SimulateCut(native, stock);
+    CheckedProgram mine;
+    mine.program = translated;
+    mine.moves = std::move(proof.readBack.moves);
+    const SimulationResult translatedCut = SimulateCut(mine, OneHeadStock(stock));
+    proof.readBack.moves = std::move(mine.moves);
+    proof.simulated = true;
+    if (std::string wrong = NewSimulationError(nativeCut, translatedCut); !wrong.empty())
+        return "The cut simulation finds a move wrong in " + wrong;
+    return FinishedBoardsDifference(nativeCut, translatedCut);
+}
+
 } // namespace
 
 std::vector<SweptCut> NativeCuts(const NativeMoves& moves, const ControllerProfile& profile)
@@ -121,7 +161,8 @@ std::vector<SweptCut> NativeCuts(const NativeMoves& moves, const ControllerProfi
     return cuts;
 }
 
-ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile& profile, const CheckShop& shop)
+ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile& profile, const CheckShop& shop,
+                               const ToolRadii& radii)
 {
     ReadBack r;
     const double scale = 1.0 / 25.4;
@@ -145,6 +186,30 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
         r.line = number;
         r.problem = cformat("Line %d of the translation: ", number) + problem;
         return r;
+    };
+    // One move of the one head as the simulation plays it, from where the head stands.
+    auto played = [&](bool isFeed, double tx, double ty, double tz, bool setX, bool setY, bool setZ, bool drilling) {
+        PlayedMove m;
+        m.line = number;
+        m.heads = 1;
+        m.feed = isFeed;
+        m.y0 = y;
+        m.y1 = ty;
+        m.knownY = knownY;
+        m.x0[0] = x;
+        m.x1[0] = tx;
+        m.z0[0] = z;
+        m.z1[0] = tz;
+        m.knownX[0] = knownX;
+        m.knownZ[0] = knownZ;
+        m.knownXAfter[0] = knownX || setX;
+        m.knownZAfter[0] = knownZ || setZ;
+        (void)setY;
+        m.drilling[0] = drilling;
+        m.cuts[0] = running && loaded >= 0 && !drilling;
+        const auto radius = radii.find(loaded);
+        m.radius[0] = radius == radii.end() ? 0.0 : radius->second;
+        r.moves.push_back(m);
     };
     size_t pos = 0;
     while (pos < program.size()) {
@@ -298,13 +363,25 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
             if (feed <= 0.0)
                 return fail("a drill cycle before any feed rate.");
             const double hx = nx ? *nx * unit : x, hy = ny ? *ny * unit : y, bottom = *nz * unit;
+            const double moveFromX = x, moveFromY = y;
             if (!running || loaded < 0)
                 return fail(running ? "a drill cycle with no tool loaded." : "a drill cycle with the spindle stopped.");
             if (bottom >= cycleR)
                 return fail("a drill cycle whose Z is not below its R.");
             const double start = z;
+            // Over the hole at the height it stands, down to R and the hole's bottom, and
+            // back up: the drill's moves, which the simulation does not cut.
+            if (hx != x || hy != y)
+                played(false, hx, hy, z, true, true, false, false);
+            x = hx;
+            y = hy;
+            knownX = knownY = true;
+            played(true, hx, hy, bottom, true, true, true, true);
+            z = bottom;
+            knownZ = true;
+            played(false, hx, hy, retractToR ? cycleR : std::max(start, cycleR), true, true, true, true);
             if (shop.rapidRate > 0.0)
-                rapidSeconds += (std::hypot(hx - x, hy - y) + std::fabs(start - cycleR) + (cycleR - bottom)) /
+                rapidSeconds += (std::hypot(hx - moveFromX, hy - moveFromY) + std::fabs(start - cycleR) + (cycleR - bottom)) /
                                 shop.rapidRate * 60.0;
             feedSeconds += (cycleR - bottom) / feed * 60.0;
             SweptCut c;
@@ -326,6 +403,10 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
                 return fail("a feed move from a place the program never went to.");
         }
         const double length = std::sqrt((tx - x) * (tx - x) + (ty - y) * (ty - y) + (tz - z) * (tz - z));
+        // The drill's moves up and down a hole are its drilling (the simulation cuts no hole).
+        const bool drillMove = loaded >= 0 && loaded == profile.drillTool && tx == x && ty == y && knownX && knownY;
+        if (motion != 1 || (running && loaded >= 0))
+            played(motion == 1, tx, ty, tz, nx.has_value(), ny.has_value(), nz.has_value(), drillMove);
         if (motion == 1) {
             if (feed <= 0.0)
                 return fail("a feed move before any feed rate.");
@@ -360,16 +441,18 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
 }
 
 TranslationProof ProveTranslation(const NativeMoves& moves, std::string_view translated,
-                                  const ControllerProfile& profile, const CheckShop& shop)
+                                  const ControllerProfile& profile, const CheckShop& shop, const CutStock* stock)
 {
     TranslationProof proof;
-    proof.readBack = ReadTranslatedProgram(translated, profile, shop);
+    proof.readBack = ReadTranslatedProgram(translated, profile, shop, NativeToolRadii(moves, profile));
     if (!proof.readBack.ok) {
         proof.difference = proof.readBack.problem;
         return proof;
     }
-    // The finished boards of both, once the cut simulation cuts, are compared here too;
-    // the cuts below are what it plays.
+    if (std::string difference = simulatedDifference(moves, translated, proof, shop, stock); !difference.empty()) {
+        proof.difference = std::move(difference);
+        return proof;
+    }
     const std::vector<SweptCut> native = NativeCuts(moves, profile);
     const std::vector<SweptCut>& mine = proof.readBack.cuts;
     const size_t n = std::min(native.size(), mine.size());
@@ -397,7 +480,8 @@ TranslationProof ProveTranslation(const NativeMoves& moves, std::string_view tra
     return proof;
 }
 
-Translation TranslateProgram(std::string_view program, const CheckShop& shop, const ControllerProfile& profile)
+Translation TranslateProgram(std::string_view program, const CheckShop& shop, const ControllerProfile& profile,
+                             const CutStock* stock)
 {
     Translation t;
     if (profile.native) {
@@ -417,7 +501,7 @@ Translation TranslateProgram(std::string_view program, const CheckShop& shop, co
         t.problem = written.problem;
         return t;
     }
-    const TranslationProof proof = ProveTranslation(moves, written.program, profile, shop);
+    const TranslationProof proof = ProveTranslation(moves, written.program, profile, shop, stock);
     if (!proof.equal) {
         t.problem = "The translation for " + profile.title + " is refused: " + proof.difference;
         return t;
@@ -427,6 +511,7 @@ Translation TranslateProgram(std::string_view program, const CheckShop& shop, co
     t.runSeconds = proof.readBack.runSeconds;
     t.toolChanges = proof.readBack.toolChanges;
     t.boards = moves.boards.size();
+    t.simulated = proof.simulated;
     return t;
 }
 

@@ -6,11 +6,17 @@
 // its deepest point. Both must cut the same moves with the same bits, board after board
 // in the order the translation writes them, within kProofTolerance.
 //
-// The full proof plays both into the cut simulation and compares the finished boards;
-// ProveTranslation is where that call goes once the simulation cuts.
+// Then both are cut by the cut simulation out of the same boards (translate/CutProof.h):
+// the finished boards must be equal within kProofTolerance, and the translation may make
+// no move the simulation finds wrong (a rapid through standing wood) that the program
+// does not make. The cuts compared one by one add what the finished boards do not show:
+// the drill's holes (the simulation cuts with router bits only), the tool each cut is
+// made with, and the order of the boards.
 
 #include "check/ProgramCheck.h"
+#include "check/CutSimulation.h"
 #include "translate/ControllerProfile.h"
+#include "translate/CutProof.h"
 #include "translate/NativeMoves.h"
 
 #include <string>
@@ -39,19 +45,27 @@ struct ReadBack {
     std::vector<SweptCut> cuts;
     double runSeconds = 0.0; // the run time of the translated program
     int toolChanges = 0;
+    // Every move of the one head (the Z head's slot) in table inches, as the cut
+    // simulation plays them: a bit cuts with its radius in radii.
+    std::vector<PlayedMove> moves;
 };
 
-// Reads a program of profile's dialect on a one-head machine.
-ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile& profile, const CheckShop& shop);
+// Reads a program of profile's dialect on a one-head machine. radii: each tool's radius
+// (the native program's), for the moves the simulation cuts.
+ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile& profile, const CheckShop& shop,
+                               const ToolRadii& radii = {});
 
 struct TranslationProof {
     bool equal = false;
     std::string difference; // where the programs differ, in a sentence
     ReadBack readBack;
+    bool simulated = false; // the finished boards were compared
 };
 
+// stock: the boards the native program cuts (none: the slab of CutProof.h).
 TranslationProof ProveTranslation(const NativeMoves& moves, std::string_view translated,
-                                  const ControllerProfile& profile, const CheckShop& shop);
+                                  const ControllerProfile& profile, const CheckShop& shop,
+                                  const CutStock* stock = nullptr);
 
 // The whole translation: checked, written, proven.
 struct Translation {
@@ -61,8 +75,11 @@ struct Translation {
     double runSeconds = 0.0; // of the translated program
     int toolChanges = 0;
     size_t boards = 0;
+    bool simulated = false;  // proven by the cut simulation too (the finished boards compared)
 };
 
-Translation TranslateProgram(std::string_view program, const CheckShop& shop, const ControllerProfile& profile);
+// stock: the boards the program is cut from (none: the slab of CutProof.h).
+Translation TranslateProgram(std::string_view program, const CheckShop& shop, const ControllerProfile& profile,
+                             const CutStock* stock = nullptr);
 
 } // namespace torvelix

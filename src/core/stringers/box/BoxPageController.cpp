@@ -27,40 +27,6 @@ CBoxPageController::CBoxPageController(Session& session, Operator& op)
     showAmounts(false);
 }
 
-const std::vector<PageFieldSpec>& CBoxPageController::validationOrder() const
-{
-    using Kind = PageFieldSpec::Kind;
-    static const std::vector<PageFieldSpec> order = {
-        {FieldId::StringerType, Kind::List, "Stringer Types"},
-        {FieldId::Material, Kind::List, "Material Types"},
-        {FieldId::Fixture, Kind::List, "Fixture Positions"},
-        {FieldId::RiserMaterial, Kind::List, "Riser Material"},
-        {FieldId::Rises, Kind::Integer, "Number of Rises"},
-        {FieldId::RiseHeight, Kind::Real, "Rise Height"},
-        {FieldId::RoughCut, Kind::Real, "Rough Cut (run)"},
-        {FieldId::BottomCut, Kind::List, "Bottom Cut"},
-        {FieldId::TopCut, Kind::List, "Top Cut"},
-        {FieldId::BottomAllowance, Kind::Real, "Bottom Allowance"},
-        {FieldId::TopAllowance, Kind::Real, "Top Allowance"},
-        {FieldId::StringersToCut, Kind::Integer, "Stringers to Cut"},
-    };
-    return order;
-}
-
-void CBoxPageController::fillOwnLists()
-{
-    m_fields.setItems(FieldId::RiserMaterial, {"SOLID", "PLY"});
-    m_fields.setItems(FieldId::TopCut, {"REG", "WINDER", "NOSE", "NO NOSE", "NONE"});
-    m_fields.setItems(FieldId::BottomCut, {"REG", "CSFWN", "STD", "WINDER", "OPEN", "NONE"});
-}
-
-int* CBoxPageController::integerTarget(FieldId id)
-{
-    if (id == FieldId::RiserMaterial)
-        return &m_job.riserMaterial;
-    return StairPageController::integerTarget(id);
-}
-
 void CBoxPageController::showAmounts(bool shown)
 {
     for (FieldId id : {FieldId::OffsetAmount, FieldId::ShimAmount}) {
@@ -87,43 +53,24 @@ void CBoxPageController::FillControls()
     m_fields.setText(FieldId::StringersToCut, cformat("%d", m_session.pages.stringersToCut));
 }
 
-bool CBoxPageController::ReadAndValidate()
+bool CBoxPageController::readAfterList(FieldId id)
 {
-    for (const PageFieldSpec& spec : validationOrder()) {
-        switch (spec.kind) {
-        case PageFieldSpec::Kind::List:
-            *integerTarget(spec.id) = m_fields.selection(spec.id);
-            if (spec.id == FieldId::StringerType)
-                m_job.stringersPerProgram = m_job.stringerType == 0 ? 2 : 1;
-            if (spec.id == FieldId::BottomCut) {
-                const bool open = m_job.bottomCut == kBoxBottomOpen;
-                showAmounts(open);
-                // Read without a message: an entry that is not a number counts as 0. A
-                // number beyond the range of an amount is refused with its message.
-                struct Amount {
-                    FieldId id;
-                    const char* label;
-                    float& target;
-                } amounts[] = {{FieldId::OffsetAmount, "Offset Amount", m_job.offsetAmount},
-                               {FieldId::ShimAmount, "Shim Amount", m_job.shimAmount}};
-                for (Amount& amount : amounts) {
-                    const std::optional<double> value = open ? ReadInchesText(m_fields.text(amount.id)) : 0.0;
-                    const bool number = value && *value >= 0.0;
-                    if (number && refuseOutOfRange(amount.id, amount.label, *value))
-                        return false;
-                    amount.target = number ? toFloat(*value) : 0.0f;
-                }
-            }
-            break;
-        case PageFieldSpec::Kind::Integer:
-            if (!ReadIntegerField(spec.id, spec.label, spec.isSigned, *integerTarget(spec.id)))
-                return false;
-            break;
-        case PageFieldSpec::Kind::Real:
-            if (!ReadRealField(spec.id, spec.label, spec.isSigned, *realTarget(spec.id)))
-                return false;
-            break;
-        }
+    if (id != FieldId::BottomCut)
+        return true;
+    const bool open = m_job.bottomCut == kBoxBottomOpen;
+    showAmounts(open);
+    // Read without a message: an entry that is not a number counts as 0. A number beyond
+    // the range of an amount is refused with its message.
+    struct Amount {
+        FieldId id;
+        float& target;
+    } amounts[] = {{FieldId::OffsetAmount, m_job.offsetAmount}, {FieldId::ShimAmount, m_job.shimAmount}};
+    for (Amount& amount : amounts) {
+        const std::optional<double> value = open ? ReadInchesText(m_fields.text(amount.id)) : 0.0;
+        const bool number = value && *value >= 0.0;
+        if (number && refuseOutOfRange(amount.id, fieldLabel(amount.id).c_str(), *value))
+            return false;
+        amount.target = number ? toFloat(*value) : 0.0f;
     }
     return true;
 }
@@ -224,24 +171,6 @@ bool CBoxPageController::leave()
     if (indexIn(m_job.material, m_session.stringer.materials.size()))
         m_session.pages.setupMaterial = m_job.material;
     return true;
-}
-
-void CBoxPageController::editLeft(FieldId id)
-{
-    // The distance to shift and the stringers to cut are only read when used.
-    switch (id) {
-    case FieldId::Rises:
-    case FieldId::RiseHeight:
-    case FieldId::RoughCut:
-    case FieldId::BottomAllowance:
-    case FieldId::TopAllowance:
-    case FieldId::OffsetAmount:
-    case FieldId::ShimAmount:
-        ReadLengths();
-        break;
-    default:
-        break;
-    }
 }
 
 void CBoxPageController::configure()

@@ -13,24 +13,21 @@ public:
 
     void activate() override;
     bool leave() override;
-    void editLeft(FieldId id) override;
     bool run() override;
     void configure() override;
     void buttonClicked(PageButton button) override;
     bool showsButton(PageButton button) const override;
 
     void FillControls() override;
-    bool ReadAndValidate() override;
     void ReadSelections() override;
     void Recompute() override;
 
 protected:
-    const std::vector<PageFieldSpec>& validationOrder() const override;
-    void fillOwnLists() override;
+    // The offset and shim amounts, with the bottom cut they belong to.
+    bool readAfterList(FieldId id) override;
     bool generate(const std::optional<std::filesystem::path>& file) override;
     std::optional<StairDesign> stairDesign() const override;
     void afterSetup() override { activate(); }
-    int* integerTarget(FieldId id) override;
 
 private:
     // The material, the fixture and the page's own lists each name an entry.

@@ -14,51 +14,9 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The page's messages name the field and say "must be positive.".
-constexpr const char* kMustBePositive = "%s must be positive.";
-constexpr const char* kFixedTopWidthLabel = "Fixed Length for top run";
-
-// The lengths of the stair: while a recompute validates they must be above 0.
-bool mustBeAboveZero(FieldId id)
-{
-    return id == FieldId::Rises || id == FieldId::RiseHeight || id == FieldId::RoughCut;
-}
-
-} // namespace
-
 CMiterRisePageController::CMiterRisePageController(Session& session, Operator& op)
     : StairPageController(session, op, session.pages.miterRise, kMiterRisePage)
 {
-}
-
-const std::vector<PageFieldSpec>& CMiterRisePageController::validationOrder() const
-{
-    using Kind = PageFieldSpec::Kind;
-    // The Fixed Top Width and the Stringers To Cut follow these, each with a rule of its
-    // own (ReadAndValidate).
-    static const std::vector<PageFieldSpec> order = {
-        {FieldId::StringerType, Kind::List, "Stringer Types"},
-        {FieldId::Material, Kind::List, "Material Types"},
-        {FieldId::Fixture, Kind::List, "Fixture Positions"},
-        {FieldId::Rises, Kind::Integer, "Number of Rises"},
-        {FieldId::RiseHeight, Kind::Real, "Rise Height"},
-        {FieldId::RoughCut, Kind::Real, "Rough Cut"},
-        {FieldId::BottomCut, Kind::List, "Bottom Cut"},
-        {FieldId::BottomExtra, Kind::Real, "Bottom Extra Material"},
-        {FieldId::TopCut, Kind::List, "Top Cut"},
-        {FieldId::TopExtra, Kind::Real, "Top Extra Material"},
-        {FieldId::BottomAllowance, Kind::Real, "Bottom Allowance"},
-        {FieldId::TopAllowance, Kind::Real, "Top Allowance"},
-    };
-    return order;
-}
-
-void CMiterRisePageController::fillOwnLists()
-{
-    m_fields.setItems(FieldId::TopCut, {"REG", "NONE", "WRAP", "CUT"});
-    m_fields.setItems(FieldId::BottomCut, {"REG", "BULLNOSE", "NONE", "LONGCUT"});
 }
 
 // ---------------------------------------------------------------------------- framework
@@ -73,70 +31,16 @@ void CMiterRisePageController::FillControls()
     m_fields.setText(FieldId::StringersToCut, cformat("%d", m_session.pages.stringersToCut));
 }
 
-bool CMiterRisePageController::refuse(FieldId id, const char* label)
+bool CMiterRisePageController::zeroRefused() const
 {
-    return refuseWith(id, cformat(kMustBePositive, label));
+    return m_session.pages.editCheck;
 }
 
-bool CMiterRisePageController::refuseWith(FieldId id, const std::string& message)
+bool CMiterRisePageController::readAfterChecks()
 {
-    // The text stays for the operator to mend; the page is invalid until it reads.
-    m_operator.focusField(id);
-    m_operator.message(message);
-    markInvalid(id, message);
-    return false;
-}
-
-bool CMiterRisePageController::ReadAndValidate()
-{
-    const bool checking = m_session.pages.editCheck;
-    for (const PageFieldSpec& spec : validationOrder()) {
-        const std::string& text = m_fields.text(spec.id);
-        switch (spec.kind) {
-        case PageFieldSpec::Kind::List:
-            *integerTarget(spec.id) = m_fields.selection(spec.id);
-            if (spec.id == FieldId::StringerType)
-                m_job.stringersPerProgram = m_job.stringerType == 0 ? 2 : 1;
-            break;
-        case PageFieldSpec::Kind::Integer: {
-            int& target = *integerTarget(spec.id);
-            if (CheckNumberText(text, false) && refuseOutOfRange(spec.id, spec.label, cAtof(text.c_str())))
-                return false;
-            // A text that does not read leaves the job's last valid value.
-            if (!CheckNumberText(text, false))
-                return refuse(spec.id, spec.label);
-            target = cAtoi(text.c_str());
-            if (checking && mustBeAboveZero(spec.id) && target <= 0)
-                return refuse(spec.id, spec.label);
-            break;
-        }
-        case PageFieldSpec::Kind::Real: {
-            float& target = *realTarget(spec.id);
-            // A length reads as inches, decimals or fractions.
-            const std::optional<double> value = ReadInchesText(text);
-            if (!value)
-                return refuseWith(spec.id, InchTextMessage(spec.label));
-            if (*value < 0.0)
-                return refuse(spec.id, spec.label);
-            if (refuseOutOfRange(spec.id, spec.label, *value))
-                return false;
-            target = toFloat(*value);
-            if (checking && mustBeAboveZero(spec.id) && !(target > 0.0f))
-                return refuse(spec.id, spec.label);
-            break;
-        }
-        }
-    }
     if (!readFixedTopWidth())
         return false;
-    // A stringers count that is no number counts as 0, quietly.
-    const std::string& stringers = m_fields.text(FieldId::StringersToCut);
-    if (CheckNumberText(stringers, false)) {
-        m_session.pages.stringersToCut = cAtoi(stringers.c_str());
-    } else {
-        m_session.pages.stringersToCut = 0;
-        m_fields.setText(FieldId::StringersToCut, "0");
-    }
+    readStringersQuietly();
     return true;
 }
 
@@ -149,14 +53,16 @@ bool CMiterRisePageController::readFixedTopWidth()
         return true; // the remembered width stays as it was
     if (width.text.empty())
         width.text = cformat("%.3f", static_cast<double>(remembered));
+    const std::string label = fieldLabel(FieldId::FixedTopWidth);
     const std::optional<double> value = ReadInchesText(width.text);
     if (!value)
-        return refuseWith(FieldId::FixedTopWidth, InchTextMessage(kFixedTopWidthLabel));
+        return refusePositive(FieldId::FixedTopWidth, InchTextMessage(label));
     if (*value < 0.0)
-        return refuse(FieldId::FixedTopWidth, kFixedTopWidthLabel);
-    if (refuseOutOfRange(FieldId::FixedTopWidth, kFixedTopWidthLabel, *value))
+        return refusePositive(FieldId::FixedTopWidth, cformat(kMustBePositiveMessage, label.c_str()));
+    if (refuseOutOfRange(FieldId::FixedTopWidth, label.c_str(), *value))
         return false;
     remembered = toFloat(*value);
+    markValid(FieldId::FixedTopWidth);
     return true;
 }
 
@@ -237,13 +143,6 @@ void CMiterRisePageController::listChanged(FieldId id)
     if (id == FieldId::TopCut)
         m_fields[FieldId::FixedTopWidth].enabled = m_fields.selection(FieldId::TopCut) == kMiterTopCut;
     ReadSelections();
-}
-
-void CMiterRisePageController::editLeft(FieldId id)
-{
-    // The shift distance is only read by Shift Stringer: typing it changes no program.
-    if (id != FieldId::ShiftDistance)
-        ReadLengths();
 }
 
 bool CMiterRisePageController::run()

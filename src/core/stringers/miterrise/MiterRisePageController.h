@@ -14,23 +14,21 @@ public:
     void activate() override;
     bool leave() override;
     void listChanged(FieldId id) override;
-    void editLeft(FieldId id) override;
     bool run() override;
     void buttonClicked(PageButton button) override;
     bool showsButton(PageButton button) const override;
 
     void FillControls() override;
-    // Reads the fields in the page's order with the page's own messages. While the
-    // edit-check flag is set (a recompute's validation) the number of rises, the rise
-    // height and the rough cut must also be above 0.
-    bool ReadAndValidate() override;
     // Validates with the edit-check flag, then draws the miter cut and the stringer twice:
     // the second miter cut lies on the risers the first stringer run placed.
     void Recompute() override;
 
 protected:
-    const std::vector<PageFieldSpec>& validationOrder() const override;
-    void fillOwnLists() override;
+    // While the edit-check flag is set (a recompute's validation) the number of rises,
+    // the rise height and the rough cut must also be above 0.
+    bool zeroRefused() const override;
+    // The fixed top width, then the stringers to cut.
+    bool readAfterChecks() override;
     // The miter cut, then the stringer: into the one file, or for the preview.
     bool generate(const std::optional<std::filesystem::path>& file) override;
     std::optional<StairDesign> stairDesign() const override;
@@ -39,10 +37,6 @@ private:
     // The page's start Y on the job's fixture (none: the job names no fixture).
     std::optional<float> fixtureY() const;
     bool validateAsRecompute();
-    // Gives the field the focus and shows its message; the text and the job stay as they
-    // are, and the page is invalid until the field reads.
-    bool refuse(FieldId id, const char* message);
-    bool refuseWith(FieldId id, const std::string& message);
     bool readFixedTopWidth();
 };
 

@@ -10,8 +10,6 @@ public:
     COpenPageController(Session& session, Operator& op);
 
 protected:
-    const std::vector<PageFieldSpec>& validationOrder() const override;
-    void fillOwnLists() override;
     bool generate(const std::optional<std::filesystem::path>& file) override;
     std::optional<StairDesign> stairDesign() const override;
     void onLeaving() override;

@@ -32,42 +32,6 @@ COpenRisePageController::COpenRisePageController(Session& session, Operator& op)
 {
 }
 
-const std::vector<PageFieldSpec>& COpenRisePageController::validationOrder() const
-{
-    using Kind = PageFieldSpec::Kind;
-    static const std::vector<PageFieldSpec> order = {
-        {FieldId::StringerType, Kind::List, "Stringer Types"},
-        {FieldId::Material, Kind::List, "Material Types"},
-        {FieldId::Fixture, Kind::List, "Fixture Positions"},
-        {FieldId::Rises, Kind::Integer, "Number of Rises"},
-        {FieldId::RiseHeight, Kind::Real, "Rise Height"},
-        {FieldId::RoughCut, Kind::Real, "Rough Cut"},
-        {FieldId::BottomCut, Kind::List, "Bottom Cut"},
-        {FieldId::BottomExtra, Kind::Real, "Bottom Extra Material"},
-        {FieldId::TopCut, Kind::List, "Top Cut"},
-        {FieldId::TopExtra, Kind::Real, "Top Extra Material"},
-        {FieldId::Lander, Kind::List, "Route For Lander"},
-        {FieldId::BottomAllowance, Kind::Real, "Bottom Allowance"},
-        {FieldId::TopAllowance, Kind::Real, "Top Allowance"},
-        {FieldId::StringersToCut, Kind::Integer, "Stringers To Cut"},
-    };
-    return order;
-}
-
-void COpenRisePageController::fillOwnLists()
-{
-    m_fields.setItems(FieldId::TopCut, {"REG", "NONE"});
-    m_fields.setItems(FieldId::BottomCut, {"REG", "VERT", "NONE"});
-    m_fields.setItems(FieldId::Lander, {"YES", "NO"});
-}
-
-int* COpenRisePageController::integerTarget(FieldId id)
-{
-    if (id == FieldId::Lander)
-        return &m_job.lander;
-    return StairPageController::integerTarget(id);
-}
-
 bool COpenRisePageController::generate(const std::optional<std::filesystem::path>& file)
 {
     return bool(GenerateOpenRiseStringer(m_session, m_job, {.file = file, .pageRun = true}));
@@ -79,85 +43,11 @@ void COpenRisePageController::FillControls()
     m_fields.setText(FieldId::Clearance, cformat("%.3f", static_cast<double>(m_clearance)));
 }
 
-bool COpenRisePageController::refuse(FieldId id, const char* message)
-{
-    // The text stays for the operator to mend and the job keeps the field's last valid
-    // value; the page is invalid until it reads.
-    m_operator.focusField(id);
-    m_operator.message(message);
-    markInvalid(id, message);
-    return false;
-}
-
-bool COpenRisePageController::ReadAndValidate()
+bool COpenRisePageController::zeroRefused() const
 {
     // The three lengths of the stair are refused at 0 while a recompute validates (the
     // edit-check flag the Miter Rise page shares) and while a Run checks its job.
-    const bool zeroRefused = m_session.pages.editCheck || m_runCheck;
-    struct Check {
-        FieldId id;
-        PageFieldSpec::Kind kind;
-        const char* message; // nullptr: a list, read without a message
-        bool positive;       // also refused at 0 or less when zeroRefused
-        const char* label = nullptr; // the field's name in a message about its range
-    };
-    using Kind = PageFieldSpec::Kind;
-    static const Check checks[] = {
-        {FieldId::StringerType, Kind::List, nullptr, false},
-        {FieldId::Material, Kind::List, nullptr, false},
-        {FieldId::Fixture, Kind::List, nullptr, false},
-        {FieldId::Rises, Kind::Integer, "Number of Rises must be positive.", true, "Number of Rises"},
-        {FieldId::RiseHeight, Kind::Real, "Rise Height must be positive.", true, "Rise Height"},
-        {FieldId::RoughCut, Kind::Real, "Rough Cut must be positive.", true, "Rough Cut"},
-        {FieldId::BottomCut, Kind::List, nullptr, false},
-        {FieldId::BottomExtra, Kind::Real, "Bottom Extra Material must be positive.", false, "Bottom Extra Material"},
-        {FieldId::TopCut, Kind::List, nullptr, false},
-        {FieldId::TopExtra, Kind::Real, "Top Extra Material must be positive.", false, "Top Extra Material"},
-        {FieldId::Lander, Kind::List, nullptr, false},
-        {FieldId::BottomAllowance, Kind::Real, "Bottom Allowance must be positive.", false, "Bottom Allowance"},
-        {FieldId::TopAllowance, Kind::Real, "Top Allowance must be positive.", false, "Top Allowance"},
-    };
-    for (const Check& check : checks) {
-        if (check.kind == Kind::List) {
-            *integerTarget(check.id) = m_fields.selection(check.id);
-            if (check.id == FieldId::StringerType)
-                m_job.stringersPerProgram = m_job.stringerType == 0 ? 2 : 1;
-            continue;
-        }
-        const std::string& text = m_fields.text(check.id);
-        // The lengths read as inches, decimals or fractions; the count as digits.
-        const std::optional<double> value = check.kind == Kind::Integer
-            ? (CheckNumberText(text, false) ? std::optional<double>(cAtof(text.c_str())) : std::nullopt)
-            : ReadInchesText(text);
-        if (!value && check.kind == Kind::Real)
-            return refuse(check.id, InchTextMessage(check.label).c_str());
-        if (!value || *value < 0.0)
-            return refuse(check.id, check.message);
-        if (refuseOutOfRange(check.id, check.label, *value))
-            return false;
-        markValid(check.id);
-        bool atOrBelowZero = false;
-        if (check.kind == Kind::Integer) {
-            int& target = *integerTarget(check.id);
-            target = cAtoi(text.c_str());
-            atOrBelowZero = target <= 0;
-        } else {
-            float& target = *realTarget(check.id);
-            target = toFloat(*value);
-            atOrBelowZero = !(target > 0.0f);
-        }
-        if (check.positive && zeroRefused && atOrBelowZero)
-            return refuse(check.id, check.message);
-    }
-    // Stringers To Cut: a text that is not a number counts as 0, without a message.
-    const std::string& stringers = m_fields.text(FieldId::StringersToCut);
-    if (CheckNumberText(stringers, false)) {
-        m_session.pages.stringersToCut = cAtoi(stringers.c_str());
-    } else {
-        m_session.pages.stringersToCut = 0;
-        m_fields.setText(FieldId::StringersToCut, "0");
-    }
-    return true;
+    return m_session.pages.editCheck || m_runCheck;
 }
 
 void COpenRisePageController::ReadLengths()
@@ -199,23 +89,6 @@ void COpenRisePageController::Recompute()
     // The common recompute: no list entry, no preview; otherwise the preview and the
     // material length.
     StairPageController::Recompute();
-}
-
-void COpenRisePageController::editLeft(FieldId id)
-{
-    switch (id) {
-    case FieldId::Rises:
-    case FieldId::RiseHeight:
-    case FieldId::RoughCut:
-    case FieldId::BottomAllowance:
-    case FieldId::TopAllowance:
-    case FieldId::BottomExtra:
-    case FieldId::TopExtra:
-        ReadLengths();
-        break;
-    default:
-        break; // Stringers To Cut is read by the next validation
-    }
 }
 
 bool COpenRisePageController::run()

@@ -16,11 +16,9 @@ class COpenRisePageController : public StairPageController {
 public:
     COpenRisePageController(Session& session, Operator& op);
 
-    void editLeft(FieldId id) override;
     bool run() override;
 
     void FillControls() override;
-    bool ReadAndValidate() override;
     void ReadLengths() override;
     void Recompute() override;
 
@@ -28,17 +26,11 @@ public:
     float clearance() const { return m_clearance; }
 
 protected:
-    const std::vector<PageFieldSpec>& validationOrder() const override;
-    void fillOwnLists() override;
     bool generate(const std::optional<std::filesystem::path>& file) override;
     std::optional<StairDesign> stairDesign() const override;
-    int* integerTarget(FieldId id) override;
+    bool zeroRefused() const override;
 
 private:
-    // A refused field keeps its text and the job its last valid value; the edit is
-    // focused, its message shows and the page is invalid until it reads.
-    bool refuse(FieldId id, const char* message);
-
     float m_clearance = 0.0f;
     // Set while a Run checks its job: a zero number of rises, rise or run is refused as
     // while the edit-check flag is set.
