@@ -4,13 +4,17 @@
 // nothing, and the box pair the simulation benchmarks cut.
 
 #include "Session.h"
+#include "batch/BatchGenerate.h"
+#include "batch/BatchJobFile.h"
 #include "pages/Operator.h"
 #include "stringers/box/BoxPageController.h"
 #include "settings/SettingsLifecycle.h"
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 #include <system_error>
 #include <unistd.h>
 
@@ -80,6 +84,44 @@ inline void RecomputeBoxPair(CBoxPageController& page, int rises)
     f.setText(FieldId::RoughCut, "10.25");
     page.ReadLengths();
     page.Recompute();
+}
+
+// A batch layout of 500 stringers joined into one program as the batch run writes it:
+// box pairs of one rise with every top and bottom code, every fifth a miter rise of one
+// rise (500 stairs of 12 rises would run past the 10,000 inches a program may reach).
+struct JoinedLayout {
+    BatchStore store;
+    LayoutFiles files;
+    std::string program;
+    std::vector<JoinedSpan> spans;
+    const std::vector<BatchRecord>& layout() { return store.layout(0); }
+};
+
+inline void JoinLayout500(Session& session, JoinedLayout& joined)
+{
+    static const char* boxBottoms[] = {"CSFWN", "STD/OPEN", "OPEN/STD", "WINDER", "STD", "CSFWN/WINDER"};
+    static const char* boxTops[] = {"POINTS", "WINDER", "FLUSH"};
+    static const char* miterBottoms[] = {"STD", "BN", "NONE", "LONGCUT"};
+    static const char* miterTops[] = {"REG", "NONE", "WRAP", "CUT"};
+    const std::filesystem::path job = Scratch() / "joined500.csv";
+    {
+        std::ofstream out(job, std::ios::binary);
+        out << "Job,Layout,Route,...\n";
+        for (int i = 0; i < 500; ++i) {
+            if (i % 5 != 4)
+                out << "J" << i << ",1,R,0,16,PAIR,7.375,10.25,1," << boxTops[i % 3] << "," << boxBottoms[i % 6]
+                    << ",*,2.5,*,*,*,1,C,L,S,X,*,N,M\n";
+            else
+                out << "M" << i << ",1,R,1,16,RH,7.25,10.5,1," << miterTops[i % 4] << "," << miterBottoms[i % 4]
+                    << ",3.5,*,*,*,*,1,C,L,S,X,*,N,M\n";
+        }
+    }
+    WriteLengthsFile(session, job);
+    ReadJobFile(LengthsFilePath(job), joined.store);
+    const std::filesystem::path folder = Scratch() / "joined500";
+    std::filesystem::create_directories(folder);
+    joined.files = GenerateLayout(session, joined.layout(), 0, folder, nullptr);
+    JoinLayoutText(session, joined.layout(), joined.files, joined.program, &joined.spans);
 }
 
 } // namespace torvelix::bench

@@ -72,8 +72,8 @@ struct StringerInfo {
     }
 };
 
-// The pieces a board's through cuts leave, each with its box and area, and the first of
-// the largest.
+// The pieces a board's through cuts leave, each with its box, and which is the largest
+// (the first of them, when several are as large).
 struct BoardPieces {
     std::vector<Paths> pieces;
     std::vector<Box> boxes;

@@ -53,6 +53,7 @@ void CutSimulator::finish()
         if (wanted[k])
             within[k] = intersect(levels[k / boards], {m_boardRects[k % boards]});
     });
+    std::vector<Paths>().swap(levels); // what lies on the boards is all that is needed now
     // Board by board, deepest first: what each depth adds to what the deeper ones took.
     m_through.assign(boards, Paths());
     ParallelFor(boards, [&](size_t b) {

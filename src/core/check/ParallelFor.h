@@ -14,11 +14,16 @@
 
 namespace torvelix {
 
+// At most this many threads: each piece of polygon work holds its own polygons while it
+// runs (a layout's depth region takes tens of megabytes), so more at once costs more
+// memory than they save time.
+inline constexpr size_t kMostParallelWorkers = 4;
+
 template <class Body>
 void ParallelFor(size_t count, const Body& body)
 {
     const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
-    const size_t workers = std::min(count, cores);
+    const size_t workers = std::min({count, cores, kMostParallelWorkers});
     if (workers <= 1) {
         for (size_t i = 0; i < count; ++i)
             body(i);

@@ -38,14 +38,6 @@ Box boxOf(const Paths& paths)
     return box;
 }
 
-Box boxOfRing(const Path& ring)
-{
-    Box box;
-    for (const IntPoint& p : ring)
-        box.add(p);
-    return box;
-}
-
 Path rectangle(double minX, double minY, double maxX, double maxY)
 {
     return {unitPoint(minX, minY), unitPoint(maxX, minY), unitPoint(maxX, maxY), unitPoint(minX, maxY)};

@@ -38,7 +38,6 @@ struct Box {
     void grow(cInt by);
 };
 Box boxOf(const Paths& paths);
-Box boxOfRing(const Path& ring);
 
 // The rectangle in units, counter-clockwise.
 Path rectangle(double minX, double minY, double maxX, double maxY);
