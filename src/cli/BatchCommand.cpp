@@ -6,6 +6,7 @@
 #include "DrawingExport.h"
 #include "ShopAccess.h"
 #include "TranslateCommand.h"
+#include "UsageError.h"
 #include "Session.h"
 #include "batch/BatchDrawing.h"
 #include "batch/BatchPageController.h"
@@ -26,19 +27,6 @@ namespace torvelix {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct UsageError {
-    std::string problem;
-};
-
-int readNumber(const std::string& option, const std::string& text)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value > 100000)
-        throw UsageError{option + " takes a whole number, not " + text};
-    return static_cast<int>(value);
-}
 
 // The label program is started and left to run; one that cannot be started is not
 // reported.
@@ -127,9 +115,9 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
                     throw UsageError{word + " needs a value"};
                 const std::string& value = args[++i];
                 if (word == "--layout")
-                    layoutNumber = readNumber(word, value);
+                    layoutNumber = WholeOption(word, value);
                 else if (word == "--fixture")
-                    fixture = readNumber(word, value);
+                    fixture = WholeOption(word, value);
                 else if (word == "--controller")
                     controllerName = value;
                 else if (word == "--report")
@@ -153,8 +141,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         if (layoutNumber < 1 || layoutNumber > kMaxBatchLayouts)
             throw UsageError{"batch needs --layout N (1 to 500)"};
     } catch (const UsageError& usage) {
-        err << "torvelix-cli: " << usage.problem << "\n";
-        return 2;
+        return ReportUsage(err, usage);
     }
 
     // A batch run writes its program files into the shop folder and saves the job file:

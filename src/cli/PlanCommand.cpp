@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "ShopAccess.h"
+#include "UsageError.h"
 #include "Session.h"
 #include "batch/BoardPlan.h"
 #include "batch/CutList.h"
@@ -26,10 +27,6 @@ namespace torvelix {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct UsageError {
-    std::string problem;
-};
 
 // "10,12,14,16": board lengths in feet, each 1 to 60.
 std::vector<float> readBoards(const std::string& text)
@@ -120,12 +117,7 @@ int RunPlanCommand(const fs::path& dir, const std::vector<std::string>& args, st
             } else if (word == "--boards") {
                 options.boardFeet = readBoards(value());
             } else if (word == "--fixture") {
-                const std::string& text = value();
-                char* end = nullptr;
-                const long n = std::strtol(text.c_str(), &end, 10);
-                if (text.empty() || *end != '\0' || n < 0 || n > 100)
-                    throw UsageError{"--fixture takes a whole number, not " + text};
-                fixture = static_cast<int>(n);
+                fixture = WholeOption("--fixture", value(), 100);
             } else if (word == "-o") {
                 planned = value();
             } else if (word == "--pull-list") {
@@ -145,8 +137,7 @@ int RunPlanCommand(const fs::path& dir, const std::vector<std::string>& args, st
         if (!jobFile)
             throw UsageError{"plan needs a job file"};
     } catch (const UsageError& usage) {
-        err << "torvelix-cli: " << usage.problem << "\n";
-        return 2;
+        return ReportUsage(err, usage);
     }
 
     Session session;

@@ -1,5 +1,7 @@
 #include "StairCommand.h"
 
+#include "UsageError.h"
+
 #include "Session.h"
 #include "pages/JobVerdict.h"
 #include "settings/ShopFile.h"
@@ -18,25 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct UsageError {
-    std::string problem;
-};
-
 double inchesOption(const std::string& option, const std::string& text)
 {
     const std::optional<double> value = ParseInches(text);
     if (!value)
         throw UsageError{option + " takes inches as 7.375 or 7 3/8, not " + text};
     return *value;
-}
-
-int wholeOption(const std::string& option, const std::string& text)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value > 100000)
-        throw UsageError{option + " takes a whole number, not " + text};
-    return static_cast<int>(value);
 }
 
 std::string findingsText(const StairVerdict& verdict)
@@ -120,7 +109,7 @@ int RunStairCommand(const fs::path& dir, const std::vector<std::string>& args, s
             } else if (option == "--total-run") {
                 request.totalRun = inchesOption(option, value);
             } else if (option == "--rises") {
-                request.rises = wholeOption(option, value);
+                request.rises = WholeOption(option, value);
             } else if (option == "--rise") {
                 request.targetRise = inchesOption(option, value);
             } else if (option == "--tread") {
@@ -134,8 +123,7 @@ int RunStairCommand(const fs::path& dir, const std::vector<std::string>& args, s
         if (!totalRiseGiven)
             throw UsageError{"stair needs --total-rise"};
     } catch (const UsageError& usage) {
-        err << "torvelix-cli: " << usage.problem << "\n";
-        return 2;
+        return ReportUsage(err, usage);
     }
 
     // The shop's default profile, and its own profiles beside the shipped ones.

@@ -1,6 +1,6 @@
 #include "BoxPage.h"
 
-#include "BoxConfigDlg.h"
+#include "CBoxConfigDlg.h"
 #include "QtOperator.h"
 #include "stringers/box/BoxPageController.h"
 

@@ -151,31 +151,32 @@ CSetupDlg::CSetupDlg(Session& session, QWidget* parent)
     auto* materialColumn = new QVBoxLayout;
     QGridLayout* material = group("Material", this, materialColumn, "materialGroup");
     QWidget* materialBox = material->parentWidget();
-    int row = 0;
-    addField(material, row++, F::MaterialName, "Name:", Kind::EditableList);
-    addField(material, row++, F::MaterialWidth, "Width:", Kind::Edit);
-    addField(material, row++, F::MaterialThickness, "Thickness:", Kind::Edit);
-    addField(material, row++, F::FinishedThickness, "Finished Thickness:", Kind::Edit);
-    addField(material, row++, F::Skin, "Skin:", Kind::Edit);
-    addField(material, row++, F::Clearance, "Clearance:", Kind::Edit);
+    int row = addFields(material, 0,
+                        {{F::MaterialName, "Name:", Kind::EditableList},
+                         {F::MaterialWidth, "Width:", Kind::Edit},
+                         {F::MaterialThickness, "Thickness:", Kind::Edit},
+                         {F::FinishedThickness, "Finished Thickness:", Kind::Edit},
+                         {F::Skin, "Skin:", Kind::Edit},
+                         {F::Clearance, "Clearance:", Kind::Edit}});
     auto* feeds = new QGroupBox("Feedrates", materialBox);
     feeds->setObjectName("feedratesGroup");
     auto* feedGrid = new QGridLayout(feeds);
-    addField(feedGrid, 0, F::RoutingFeed, "Routing:", Kind::Edit);
-    addField(feedGrid, 1, F::NoseFeed, "Nose:", Kind::Edit);
-    addField(feedGrid, 2, F::CutoffFeed, "Cutoff:", Kind::Edit);
-    addField(feedGrid, 3, F::MitreFeed, "Miter:", Kind::Edit);
-    addField(feedGrid, 4, F::VerticalFeed, "Vertical Axes:", Kind::Edit);
+    addFields(feedGrid, 0,
+              {{F::RoutingFeed, "Routing:", Kind::Edit},
+               {F::NoseFeed, "Nose:", Kind::Edit},
+               {F::CutoffFeed, "Cutoff:", Kind::Edit},
+               {F::MitreFeed, "Miter:", Kind::Edit},
+               {F::VerticalFeed, "Vertical Axes:", Kind::Edit}});
     material->addWidget(feeds, row++, 0, 1, 3);
     auto* passes = new QGroupBox("Passes", materialBox);
     passes->setObjectName("passesGroup");
     auto* passGrid = new QGridLayout(passes);
-    addField(passGrid, 0, F::CutoffPasses, "Cutoff:", Kind::Edit);
-    addField(passGrid, 1, F::MitrePasses, "Miter:", Kind::Edit);
-    addField(passGrid, 2, F::OffsetPasses, "Offset:", Kind::Edit);
+    addFields(passGrid, 0,
+              {{F::CutoffPasses, "Cutoff:", Kind::Edit},
+               {F::MitrePasses, "Miter:", Kind::Edit},
+               {F::OffsetPasses, "Offset:", Kind::Edit}});
     material->addWidget(passes, row++, 0, 1, 3);
-    addField(material, row++, F::DrillPecks, "Drill Pecks:", Kind::Edit);
-    addField(material, row++, F::Drill, "Drill:", Kind::List);
+    row = addFields(material, row, {{F::DrillPecks, "Drill Pecks:", Kind::Edit}, {F::Drill, "Drill:", Kind::List}});
     auto* addMat = makeButton("Add Mat", "addMaterialButton", materialBox);
     auto* deleteMat = makeButton("Delete Mat", "deleteMaterialButton", materialBox);
     material->addWidget(addMat, row, 0);
@@ -186,45 +187,43 @@ CSetupDlg::CSetupDlg(Session& session, QWidget* parent)
     auto* fixtureColumn = new QVBoxLayout;
     QGridLayout* fixture = group("Fixture", this, fixtureColumn, "fixtureGroup");
     QWidget* fixtureBox = fixture->parentWidget();
-    row = 0;
-    addField(fixture, row++, F::FixtureName, "Positions:", Kind::EditableList);
-    addField(fixture, row++, F::FixtureX, "X:", Kind::Edit);
-    addField(fixture, row++, F::FixtureY, "Y:", Kind::Edit);
-    addField(fixture, row++, F::FixtureZ, "Z:", Kind::Edit);
-    addField(fixture, row++, F::FixtureW, "W:", Kind::Edit);
-    addField(fixture, row++, F::FixtureU, "U:", Kind::Edit);
+    row = addFields(fixture, 0,
+                    {{F::FixtureName, "Positions:", Kind::EditableList},
+                     {F::FixtureX, "X:", Kind::Edit},
+                     {F::FixtureY, "Y:", Kind::Edit},
+                     {F::FixtureZ, "Z:", Kind::Edit},
+                     {F::FixtureW, "W:", Kind::Edit},
+                     {F::FixtureU, "U:", Kind::Edit}});
     auto* spindles = new QGroupBox("Spindle To Use", fixtureBox);
     spindles->setObjectName("spindleGroup");
     auto* spindleGrid = new QGridLayout(spindles);
-    addField(spindleGrid, 0, F::LeftSpindle, "Left Only:", Kind::List);
-    addField(spindleGrid, 1, F::RightSpindle, "Right Only:", Kind::List);
+    addFields(spindleGrid, 0, {{F::LeftSpindle, "Left Only:", Kind::List}, {F::RightSpindle, "Right Only:", Kind::List}});
     fixture->addWidget(spindles, row++, 0, 1, 3);
     auto* addFix = makeButton("Add Fix", "addFixtureButton", fixtureBox);
     auto* deleteFix = makeButton("Delete Fix", "deleteFixtureButton", fixtureBox);
     fixture->addWidget(addFix, row, 0);
     fixture->addWidget(deleteFix, row++, 1);
     QGridLayout* pins = group("Fixture Pins", this, fixtureColumn, "pinsGroup");
-    addField(pins, 0, F::PinFirst, "First:", Kind::Edit);
-    addField(pins, 1, F::PinSecond, "Second:", Kind::Edit);
-    addField(pins, 2, F::PinSpacing, "Spacing:", Kind::Edit);
-    addField(pins, 3, F::SafeDistance, "Safe Distance:", Kind::Edit);
+    addFields(pins, 0,
+              {{F::PinFirst, "First:", Kind::Edit},
+               {F::PinSecond, "Second:", Kind::Edit},
+               {F::PinSpacing, "Spacing:", Kind::Edit},
+               {F::SafeDistance, "Safe Distance:", Kind::Edit}});
     fixtureColumn->addStretch();
 
     // ---- The machine
     auto* machineColumn = new QVBoxLayout;
     QGridLayout* table = group("Table Size", this, machineColumn, "tableGroup");
-    addField(table, 0, F::TableXStart, "X Start:", Kind::Edit);
-    addField(table, 1, F::TableYStart, "Y Start:", Kind::Edit);
-    addField(table, 2, F::TableWidth, "Width:", Kind::Edit);
-    addField(table, 3, F::TableHeight, "Height:", Kind::Edit);
-    addField(table, 4, F::TableBorder, "Border:", Kind::Edit);
+    addFields(table, 0,
+              {{F::TableXStart, "X Start:", Kind::Edit},
+               {F::TableYStart, "Y Start:", Kind::Edit},
+               {F::TableWidth, "Width:", Kind::Edit},
+               {F::TableHeight, "Height:", Kind::Edit},
+               {F::TableBorder, "Border:", Kind::Edit}});
     QGridLayout* home = group("Home Positions", this, machineColumn, "homeGroup");
-    addField(home, 0, F::HomeX, "X:", Kind::Edit);
-    addField(home, 1, F::HomeU, "U:", Kind::Edit);
+    addFields(home, 0, {{F::HomeX, "X:", Kind::Edit}, {F::HomeU, "U:", Kind::Edit}});
     QGridLayout* end = group("File Complete - End Axis Position", this, machineColumn, "endGroup");
-    addField(end, 0, F::EndX, "X:", Kind::Edit);
-    addField(end, 1, F::EndY, "Y:", Kind::Edit);
-    addField(end, 2, F::EndU, "U:", Kind::Edit);
+    addFields(end, 0, {{F::EndX, "X:", Kind::Edit}, {F::EndY, "Y:", Kind::Edit}, {F::EndU, "U:", Kind::Edit}});
     end->addWidget(addCheck(SetupCheck::UseEndY, "Use End Y", "useEndY"), 3, 0, 1, 2);
     auto* runBox = new QGroupBox("Action on Run", this);
     runBox->setObjectName("runActionGroup");
@@ -243,13 +242,13 @@ CSetupDlg::CSetupDlg(Session& session, QWidget* parent)
 
     // ---- Commands, folders, switches and the password, across the dialog
     auto* general = new QGridLayout;
-    row = 0;
-    addField(general, row++, F::StartCommand, "Auxiliary Start Command:", Kind::Edit);
-    addField(general, row++, F::EndCommand, "Auxiliary End Command:", Kind::Edit);
-    addField(general, row++, F::AutorunPath, "AutoRun Path:", Kind::Edit);
-    addField(general, row++, F::InstallPath, "Install Path:", Kind::Edit);
-    addField(general, row++, F::ControllerPath, "Controller Path:", Kind::Edit);
-    addField(general, row++, F::MachineType, "Machine Type:", Kind::List);
+    row = addFields(general, 0,
+                    {{F::StartCommand, "Auxiliary Start Command:", Kind::Edit},
+                     {F::EndCommand, "Auxiliary End Command:", Kind::Edit},
+                     {F::AutorunPath, "AutoRun Path:", Kind::Edit},
+                     {F::InstallPath, "Install Path:", Kind::Edit},
+                     {F::ControllerPath, "Controller Path:", Kind::Edit},
+                     {F::MachineType, "Machine Type:", Kind::List}});
     general->addWidget(addCheck(SetupCheck::PrintLabels, "Print Labels", "printLabels"), row++, 0, 1, 2);
     general->addWidget(addCheck(SetupCheck::VacuumZones, "Programmatically Controlled Vacuum Zones", "vacuumZones"),
                        row++, 0, 1, 2);
@@ -348,6 +347,13 @@ void CSetupDlg::fitToScreen(QWidget* fields)
     if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
         wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(20, 60));
     resize(wanted);
+}
+
+int CSetupDlg::addFields(QGridLayout* grid, int row, std::initializer_list<FieldRow> fields)
+{
+    for (const FieldRow& field : fields)
+        addField(grid, row++, field.id, field.label, field.kind);
+    return row;
 }
 
 void CSetupDlg::addField(QGridLayout* grid, int row, SetupField id, const char* label, Kind kind)

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -36,6 +37,13 @@ private:
     void fitToScreen(QWidget* fields);
     // A labelled control in row of grid.
     void addField(QGridLayout* grid, int row, SetupField id, const char* label, Kind kind);
+    struct FieldRow {
+        SetupField id;
+        const char* label;
+        Kind kind;
+    };
+    // Each field in a row of its own from row on; the row after the last.
+    int addFields(QGridLayout* grid, int row, std::initializer_list<FieldRow> fields);
     QCheckBox* addCheck(SetupCheck id, const char* text, const char* name);
 
     // The controls into the controller's fields, and back.

@@ -1,6 +1,6 @@
 #include "MiterRisePage.h"
 
-#include "MiterRiseConfigDlg.h"
+#include "CMiterRiseConfigDlg.h"
 #include "QtOperator.h"
 #include "stringers/miterrise/MiterRisePageController.h"
 

@@ -1,6 +1,6 @@
 #include "OpenPage.h"
 
-#include "OpenConfigDlg.h"
+#include "COpenConfigDlg.h"
 #include "QtOperator.h"
 #include "stringers/open/OpenPageController.h"
 

@@ -1,6 +1,6 @@
 #include "OpenRisePage.h"
 
-#include "OpenRiseConfigDlg.h"
+#include "COpenRiseConfigDlg.h"
 #include "QtOperator.h"
 #include "stringers/openrise/OpenRisePageController.h"
 

@@ -387,6 +387,9 @@ TEST(BatchRead, LayoutsKeptAsLinesReadAsTheirRecords)
         SCOPED_TRACE(layout);
         EXPECT_EQ(kept.recordCount(layout), static_cast<int>(expected[layout].size()));
         EXPECT_EQ(viaLines(kept, layout), Described(expected[layout]));
+        // A const store gives a copy of the records, read from the kept lines.
+        const BatchStore& readOnly = kept;
+        EXPECT_EQ(Described(readOnly.records(layout)), Described(expected[layout]));
         EXPECT_EQ(viaLines(asked, layout), Described(expected[layout]));
         EXPECT_EQ(Described(asked.layout(layout)), Described(expected[layout]));
     }

@@ -1,4 +1,4 @@
-#include "BoxConfigDlg.h"
+#include "CBoxConfigDlg.h"
 #include "Session.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"

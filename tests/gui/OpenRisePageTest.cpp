@@ -1,5 +1,5 @@
 #include "CMainSheet.h"
-#include "OpenRiseConfigDlg.h"
+#include "COpenRiseConfigDlg.h"
 #include "OpenRisePage.h"
 #include "Session.h"
 #include "pages/StairPageController.h"

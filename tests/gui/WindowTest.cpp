@@ -1,4 +1,4 @@
-#include "BoxConfigDlg.h"
+#include "CBoxConfigDlg.h"
 #include "BoxPage.h"
 #include "CMainSheet.h"
 #include "CPasswordDlg.h"

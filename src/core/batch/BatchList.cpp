@@ -13,7 +13,7 @@ namespace {
 
 // A length as the file holds it: two decimals where they are exact (7.50), else three
 // or a fraction where one is exact (7.375 or 7 15/28): never a rounded 7.38 for 7 3/8.
-std::string listNumber(float value)
+std::string ListNumber(float value)
 {
     const std::string two = cformat("%2.2f", static_cast<double>(value));
     if (toFloat(cStrtod(two.c_str())) == value)
@@ -28,10 +28,10 @@ std::string listNumber(float value)
 std::string FormatListLine(const BatchRecord& r, const BatchListWidths& widths)
 {
     const std::string layout = cformat("%03d", r.layout);
-    const std::string board = listNumber(r.boardLength);
+    const std::string board = ListNumber(r.boardLength);
     const std::string steps = cformat("%02d", r.steps);
-    const std::string rise = listNumber(r.rise);
-    const std::string run = listNumber(r.run);
+    const std::string rise = ListNumber(r.rise);
+    const std::string run = ListNumber(r.run);
     auto cut = [](const std::string& text, int width) { return text.substr(0, static_cast<size_t>(width)); };
     std::string line = cformat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", layout.c_str(), widths.job,
                                cut(r.job, widths.job).c_str(), board.c_str(),

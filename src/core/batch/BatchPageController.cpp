@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The records a job file's read left out, in one message.
-void reportRefused(Operator& op, const std::vector<std::string>& refused)
+void ReportRefused(Operator& op, const std::vector<std::string>& refused)
 {
     std::string text;
     for (const std::string& line : refused)
@@ -297,7 +297,7 @@ void BatchPageController::browse()
     // A lengths file that was written is opened below, and its read names the records
     // refused there.
     if (!lengths.written)
-        reportRefused(m_operator, lengths.refused);
+        ReportRefused(m_operator, lengths.refused);
     m_operator.message(lengths.message);
     // The lengths file just made is the one the operator wants listed: it is opened as
     // Browse would open it.
@@ -329,7 +329,7 @@ int BatchPageController::openJobFile(const fs::path& file)
     ShowPreview(m_session);
     m_pathText = file.string();
     const JobFileResult read = ReadJobFile(file, batch.store);
-    reportRefused(m_operator, read.refused);
+    ReportRefused(m_operator, read.refused);
     if (read.result == 1) {
         buildList();
         return 1;

@@ -10,7 +10,7 @@ namespace {
 
 // Each kept line of a layout, in order.
 template <typename Visit>
-void forEachKeptLine(std::string_view lines, Visit visit)
+void ForEachKeptLine(std::string_view lines, Visit visit)
 {
     while (!lines.empty()) {
         const std::size_t feed = lines.find('\n');
@@ -80,7 +80,7 @@ void BatchStore::unpack(Layout& layout)
     if (layout.kept.empty())
         return;
     layout.records.reserve(layout.kept.size());
-    forEachKeptLine(layout.lines, [&](std::string_view line) { layout.records.push_back(RecordOfKeptLine(line)); });
+    ForEachKeptLine(layout.lines, [&](std::string_view line) { layout.records.push_back(RecordOfKeptLine(line)); });
     std::string().swap(layout.lines);
     std::vector<Layout::Kept>().swap(layout.kept);
 }
@@ -117,7 +117,7 @@ void BatchStore::forEachRecord(int layoutIndex, const std::function<void(const B
         return;
     for (const BatchRecord& record : layout->records)
         visit(record);
-    forEachKeptLine(layout->lines, [&](std::string_view line) { visit(RecordOfKeptLine(line)); });
+    ForEachKeptLine(layout->lines, [&](std::string_view line) { visit(RecordOfKeptLine(line)); });
 }
 
 void BatchStore::shrinkToFit()

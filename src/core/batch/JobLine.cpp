@@ -212,7 +212,7 @@ namespace {
 
 // checkWritten: whether the record's line written back must still fit a job line (a
 // line read once and kept has been held to that already).
-JobLineParse parseJobLine(std::string_view line, BatchRecord& record, bool firstLine, bool checkWritten)
+JobLineParse ReadJobLineFields(std::string_view line, BatchRecord& record, bool firstLine, bool checkWritten)
 {
     // The line ends at the first carriage return, line feed or "[" (a comment).
     const std::size_t end = JobLineEnd(line, true);
@@ -332,13 +332,13 @@ JobLineParse parseJobLine(std::string_view line, BatchRecord& record, bool first
 
 JobLineParse ParseJobLine(std::string_view line, BatchRecord& record, bool firstLine)
 {
-    return parseJobLine(line, record, firstLine, true);
+    return ReadJobLineFields(line, record, firstLine, true);
 }
 
 BatchRecord RecordOfKeptLine(std::string_view line)
 {
     BatchRecord record;
-    parseJobLine(line, record, false, false);
+    ReadJobLineFields(line, record, false, false);
     RefreshCutNames(record);
     return record;
 }

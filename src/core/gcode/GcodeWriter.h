@@ -25,14 +25,6 @@ class PreviewRecorder;
 inline constexpr float kAbsent = -9999.0f;
 inline bool IsAbsent(double value) { return value <= kAbsent; }
 
-// The turn constants the programs were always computed with (not exactly pi/2 and 2 pi).
-inline constexpr double kQuarterTurn = 1.570795;
-inline constexpr double kFullTurn = 6.28318;
-inline constexpr double kHalfTurn = 3.14159;
-// kFullTurn as the float it was kept in where a chorded arc carries its end angle round
-// a turn: 6.283180236816406, not 6.28318.
-inline constexpr double kFullTurnAsFloat = static_cast<float>(kFullTurn);
-
 // The generator families differ in a few visible ways; one writer serves all four.
 enum class WriterFamily { Open, Box, OpenRise, MiterRise };
 

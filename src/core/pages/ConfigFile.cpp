@@ -142,4 +142,32 @@ std::string OneLine(const std::string& text)
     return text.substr(0, text.find_first_of("\r\n"));
 }
 
+bool LoadConfigFile(Session& session, Operator& op, int pageIndex, std::string_view extension,
+                    const ConfigTextParse& parse)
+{
+    const std::optional<fs::path> chosen = op.chooseOpenFile(ConfigFileDialog(session, pageIndex, extension));
+    if (!chosen)
+        return false;
+    RememberConfigChoice(session, pageIndex, *chosen);
+    const std::optional<std::string> text = ReadConfigFileText(*chosen);
+    ConfigRefusals refusals;
+    const ConfigRead read = text ? parse(*text, refusals) : ConfigRead::NotOpened;
+    return ReportConfigRead(op, read, *chosen, &refusals);
+}
+
+std::optional<fs::path> ChooseConfigSaveFile(Session& session, Operator& op, int pageIndex, std::string_view extension)
+{
+    const std::optional<fs::path> chosen = op.chooseSaveFile(ConfigFileDialog(session, pageIndex, extension));
+    if (!chosen)
+        return std::nullopt;
+    RememberConfigChoice(session, pageIndex, *chosen);
+    return ConfigSavePath(*chosen, extension);
+}
+
+void WriteConfigFile(Operator& op, const fs::path& file, std::string_view content)
+{
+    if (std::string why; !WriteFileAtomically(file, WithCrLf(content), &why))
+        op.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
+}
+
 } // namespace torvelix

@@ -71,6 +71,22 @@ std::optional<std::string> ReadConfigFileText(const std::filesystem::path& file)
 bool ReportConfigRead(Operator& op, ConfigRead read, const std::filesystem::path& file,
                       const ConfigRefusals* refusals = nullptr);
 
+// Load: the file the operator chooses in the page's open dialog (remembered as the
+// choice), its text given to parse, what stopped the read told (ReportConfigRead). True
+// when the file was read.
+using ConfigTextParse = std::function<ConfigRead(std::string_view text, ConfigRefusals& refusals)>;
+bool LoadConfigFile(Session& session, Operator& op, int pageIndex, std::string_view extension,
+                    const ConfigTextParse& parse);
+
+// Save: the file the operator chooses in the page's save dialog (remembered as the
+// choice), named as ConfigSavePath names it; nothing when the operator cancels.
+std::optional<std::filesystem::path> ChooseConfigSaveFile(Session& session, Operator& op, int pageIndex,
+                                                          std::string_view extension);
+// Writes a configuration file's content ("\r\n" line ends); a file that could not be
+// written is told ("Cannot Open File - %s for Write." and why): the operator would
+// otherwise believe the configuration kept.
+void WriteConfigFile(Operator& op, const std::filesystem::path& file, std::string_view content);
+
 // A field's text as it goes into a configuration file: up to its first line break, so
 // that a pasted line cannot add a line of its own to the file.
 std::string OneLine(const std::string& text);

@@ -364,84 +364,84 @@ bool SetupDialogController::acceptNewName(const std::string& name, std::size_t c
     return false;
 }
 
-void SetupDialogController::addMaterial()
+template <typename Entry>
+std::optional<int> SetupDialogController::addEntry(std::vector<Entry>& entries, SetupField list, std::size_t limit,
+                                                   const char* what)
 {
-    std::vector<Material>& materials = m_session.stringer.materials;
-    FieldState& names = field(SetupField::MaterialName);
+    FieldState& names = field(list);
     const std::string name = names.text;
-    if (!acceptNewName(name, materials.size(), kMaxMaterials, "material")) {
-        m_focus = SetupField::MaterialName;
-        return;
+    if (!acceptNewName(name, entries.size(), limit, what)) {
+        m_focus = list;
+        return std::nullopt;
     }
     // The new entry goes at the end of the list; the values on screen become its values.
-    Material added;
+    Entry added;
     added.name = name;
-    materials.push_back(added);
-    const int index = static_cast<int>(materials.size()) - 1;
+    entries.push_back(added);
+    const int index = static_cast<int>(entries.size()) - 1;
     names.items.push_back(name);
     names.selection = index;
-    m_session.pages.setupMaterial = index;
+    return index;
+}
+
+template <typename Entry>
+bool SetupDialogController::deleteSelected(std::vector<Entry>& entries, SetupField list, const char* noneMessage,
+                                           const char* unselectedMessage, const char* question)
+{
+    if (entries.empty()) {
+        m_operator.message(noneMessage);
+        return false;
+    }
+    // A name typed by hand names no entry: nothing is deleted, and the operator is told.
+    const int selected = field(list).selection;
+    if (!indexIn(selected, entries.size())) {
+        m_operator.message(unselectedMessage);
+        m_focus = list;
+        return false;
+    }
+    if (!m_operator.askYesNo(question))
+        return false;
+    entries.erase(entries.begin() + selected);
+    return true;
+}
+
+void SetupDialogController::addMaterial()
+{
+    const std::optional<int> index =
+        addEntry(m_session.stringer.materials, SetupField::MaterialName, kMaxMaterials, "material");
+    if (!index)
+        return;
+    m_session.pages.setupMaterial = *index;
     save();
     fill();
 }
 
 void SetupDialogController::addFixture()
 {
-    std::vector<Fixture>& fixtures = m_session.stringer.fixtures;
-    FieldState& names = field(SetupField::FixtureName);
-    const std::string name = names.text;
-    if (!acceptNewName(name, fixtures.size(), kMaxFixtures, "fixture")) {
-        m_focus = SetupField::FixtureName;
+    const std::optional<int> index = addEntry(m_session.stringer.fixtures, SetupField::FixtureName, kMaxFixtures, "fixture");
+    if (!index)
         return;
-    }
-    Fixture added;
-    added.name = name;
-    fixtures.push_back(added);
-    const int index = static_cast<int>(fixtures.size()) - 1;
-    names.items.push_back(name);
-    names.selection = index;
-    m_currentFixture = index;
+    m_currentFixture = *index;
     save();
     fill();
 }
 
 void SetupDialogController::deleteMaterial()
 {
-    std::vector<Material>& materials = m_session.stringer.materials;
-    if (materials.empty()) {
-        m_operator.message(kNoMaterialsMessage);
+    if (!deleteSelected(m_session.stringer.materials, SetupField::MaterialName, kNoMaterialsMessage,
+                        "No material is selected. Choose the material to delete from the Name list.",
+                        kDeleteMaterialQuestion))
         return;
-    }
-    // A name typed by hand names no entry: nothing is deleted, and the operator is told.
-    const int selected = field(SetupField::MaterialName).selection;
-    if (!indexIn(selected, materials.size())) {
-        m_operator.message("No material is selected. Choose the material to delete from the Name list.");
-        m_focus = SetupField::MaterialName;
-        return;
-    }
-    if (!m_operator.askYesNo(kDeleteMaterialQuestion))
-        return;
-    materials.erase(materials.begin() + selected);
     m_session.pages.setupMaterial = 0;
     fill();
 }
 
 void SetupDialogController::deleteFixture()
 {
-    std::vector<Fixture>& fixtures = m_session.stringer.fixtures;
-    if (fixtures.empty()) {
-        m_operator.message(kNoFixturesMessage);
+    if (!deleteSelected(m_session.stringer.fixtures, SetupField::FixtureName, kNoFixturesMessage,
+                        "No fixture is selected. Choose the fixture to delete from the Positions list.",
+                        kDeleteFixtureQuestion))
         return;
-    }
-    const int selected = field(SetupField::FixtureName).selection;
-    if (!indexIn(selected, fixtures.size())) {
-        m_operator.message("No fixture is selected. Choose the fixture to delete from the Positions list.");
-        m_focus = SetupField::FixtureName;
-        return;
-    }
-    if (!m_operator.askYesNo(kDeleteFixtureQuestion))
-        return;
-    fixtures.erase(fixtures.begin() + selected);
     m_currentFixture = 0;
     fill();
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace torvelix {
 
@@ -132,6 +133,15 @@ private:
     void fillPasswordStatus();
     // The name typed in a list's box is fit to become a new entry (else says why).
     bool acceptNewName(const std::string& name, std::size_t count, std::size_t limit, const char* what);
+    // Add Mat / Add Fix: the name typed in list added at the end of entries and selected
+    // (its index); nothing, and the list takes the focus, when the name cannot be kept.
+    template <typename Entry>
+    std::optional<int> addEntry(std::vector<Entry>& entries, SetupField list, std::size_t limit, const char* what);
+    // Delete Mat / Delete Fix: the entry selected in list taken out of entries once the
+    // operator says yes; false when there is none, none is selected or the answer is no.
+    template <typename Entry>
+    bool deleteSelected(std::vector<Entry>& entries, SetupField list, const char* noneMessage,
+                        const char* unselectedMessage, const char* question);
 
     Session& m_session;
     Operator& m_operator;

@@ -1,5 +1,7 @@
 #include "preview/PreviewGeometry.h"
 
+#include "util/ProgramNumbers.h"
+
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +10,6 @@ namespace torvelix {
 
 namespace {
 
-// The full turn the arcs were always drawn with (not exactly 2 pi).
-constexpr double kTurn = 6.28318;
 // No chord of a drawn arc strays farther than this from the circle (inches).
 constexpr double kChordTolerance = 0.0005;
 // A radius far beyond the table would ask for millions of chords; no arc is cut into
@@ -124,7 +124,7 @@ std::vector<TablePoint> ArcChordPoints(const PreviewRecord& record)
 
     std::vector<TablePoint> points{{sx, sy}};
     if (std::isfinite(chordAngle) && std::isfinite(r)) {
-        const double step = std::max(chordAngle, kTurn / kMaxArcChords);
+        const double step = std::max(chordAngle, kFullTurn / kMaxArcChords);
         double a = std::atan2(sy - cy, sx - cx);
         double b = std::atan2(ey - cy, ex - cx);
         auto onCircle = [&](double angle) {
@@ -132,12 +132,12 @@ std::vector<TablePoint> ArcChordPoints(const PreviewRecord& record)
         };
         if (record.kind == kPreviewArcClockwise) {
             if (a <= b)
-                a += kTurn;
+                a += kFullTurn;
             for (a -= step; a > b; a -= step)
                 points.push_back(onCircle(a));
         } else {
             if (a >= b)
-                b += kTurn;
+                b += kFullTurn;
             for (a += step; a < b; a += step)
                 points.push_back(onCircle(a));
         }

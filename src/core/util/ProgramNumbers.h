@@ -1,8 +1,16 @@
 #pragma once
-// Numbers as the programs are computed and written: the float a stored value is, and the
-// largest number a program of this shop may hold.
+// Numbers as the programs are computed and written: the turn constants, the float a
+// stored value is, and the largest number a program of this shop may hold.
 
 namespace torvelix {
+
+// The turn constants the programs were always computed with (not exactly pi/2 and 2 pi).
+inline constexpr double kQuarterTurn = 1.570795;
+inline constexpr double kFullTurn = 6.28318;
+inline constexpr double kHalfTurn = 3.14159;
+// kFullTurn as the float it was kept in where a chorded arc carries its end angle round
+// a turn: 6.283180236816406, not 6.28318.
+inline constexpr double kFullTurnAsFloat = static_cast<float>(kFullTurn);
 
 // A number beyond this (inches, feed rate, tool) is not one a program of this shop
 // writes: the writer refuses to write it and the program check faults it.

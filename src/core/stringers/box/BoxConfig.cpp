@@ -215,11 +215,10 @@ bool CBoxConfigController::cutTypeChanged(int index)
 
 void CBoxConfigController::save()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(ConfigFileDialog(m_session, kBoxPage, "BOX"));
+    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kBoxPage, "BOX");
     if (!chosen)
         return;
-    RememberConfigChoice(m_session, kBoxPage, *chosen);
-    const fs::path file = ConfigSavePath(*chosen, "BOX");
+    const fs::path& file = *chosen;
 
     BoxFileTexts texts;
     texts.fields = m_texts;
@@ -233,8 +232,7 @@ void CBoxConfigController::save()
     texts.drill = drillText == "YES";
     // A file that could not be created is reported: the operator would otherwise
     // believe the stair style kept.
-    if (std::string why; !WriteFileAtomically(file, WithCrLf(FormatBoxConfigFile(texts)), &why))
-        m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
+    WriteConfigFile(m_operator, file, FormatBoxConfigFile(texts));
 }
 
 ConfigRead ParseBoxConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
@@ -285,20 +283,12 @@ ConfigRead ParseBoxConfigText(std::string_view text, Session& session, ConfigRef
 
 void CBoxConfigController::load()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kBoxPage, "BOX"));
-    if (!chosen)
-        return;
-    RememberConfigChoice(m_session, kBoxPage, *chosen);
-
-    const std::optional<std::string> text = ReadConfigFileText(*chosen);
-    ConfigRefusals refusals;
-    ConfigRead read = text ? ParseBoxConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
-    // A file without any "=" line loads nothing but is not refused.
-    if (read == ConfigRead::NoHeader)
-        read = ConfigRead::Read;
-    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
-        return;
-    open();
+    if (LoadConfigFile(m_session, m_operator, kBoxPage, "BOX", [this](std::string_view text, ConfigRefusals& refusals) {
+            const ConfigRead read = ParseBoxConfigText(text, m_session, refusals);
+            // A file without any "=" line loads nothing but is not refused.
+            return read == ConfigRead::NoHeader ? ConfigRead::Read : read;
+        }))
+        open();
 }
 
 } // namespace torvelix

@@ -93,11 +93,10 @@ std::optional<MiterRiseConfigField> CMiterRiseConfigController::ok()
 
 void CMiterRiseConfigController::save()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(ConfigFileDialog(m_session, kMiterRisePage, "MRS"));
+    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kMiterRisePage, "MRS");
     if (!chosen)
         return;
-    RememberConfigChoice(m_session, kMiterRisePage, *chosen);
-    const fs::path file = ConfigSavePath(*chosen, "MRS");
+    const fs::path& file = *chosen;
 
     // The diameters are taken as typed, without the check of "OK".
     MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
@@ -105,8 +104,7 @@ void CMiterRiseConfigController::save()
     bits.cutoffRadius = toFloat(cAtof(cutoffDiameterText.c_str()) / 2.0);
     const std::string content = FormatMiterRiseConfigFile(2.0 * bits.routerRadius, miterToolText,
                                                           2.0 * bits.cutoffRadius, cutoffToolText);
-    if (std::string why; !WriteFileAtomically(file, WithCrLf(content), &why))
-        m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
+    WriteConfigFile(m_operator, file, content);
 }
 
 ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
@@ -130,17 +128,10 @@ ConfigRead ParseMiterRiseConfigText(std::string_view text, Session& session, Con
 
 void CMiterRiseConfigController::load()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kMiterRisePage, "MRS"));
-    if (!chosen)
-        return;
-    RememberConfigChoice(m_session, kMiterRisePage, *chosen);
-
-    const std::optional<std::string> text = ReadConfigFileText(*chosen);
-    ConfigRefusals refusals;
-    const ConfigRead read = text ? ParseMiterRiseConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
-    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
-        return;
-    open();
+    if (LoadConfigFile(m_session, m_operator, kMiterRisePage, "MRS", [this](std::string_view text, ConfigRefusals& refusals) {
+            return ParseMiterRiseConfigText(text, m_session, refusals);
+        }))
+        open();
 }
 
 } // namespace torvelix

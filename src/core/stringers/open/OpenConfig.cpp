@@ -51,16 +51,14 @@ void COpenConfigController::ok()
 
 void COpenConfigController::save()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(ConfigFileDialog(m_session, kOpenPage, "OPN"));
+    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kOpenPage, "OPN");
     if (!chosen)
         return;
-    RememberConfigChoice(m_session, kOpenPage, *chosen);
-    const fs::path file = ConfigSavePath(*chosen, "OPN");
+    const fs::path& file = *chosen;
 
     const double diameter = cAtof(diameterText.c_str());
     m_session.stringer.openPage.bitRadius = toFloat(diameter / 2.0);
-    if (std::string why; !WriteFileAtomically(file, WithCrLf(FormatOpenConfigFile(diameter, toolNumberText)), &why))
-        m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
+    WriteConfigFile(m_operator, file, FormatOpenConfigFile(diameter, toolNumberText));
 }
 
 ConfigRead ParseOpenConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
@@ -79,17 +77,10 @@ ConfigRead ParseOpenConfigText(std::string_view text, Session& session, ConfigRe
 
 void COpenConfigController::load()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kOpenPage, "OPN"));
-    if (!chosen)
-        return;
-    RememberConfigChoice(m_session, kOpenPage, *chosen);
-
-    const std::optional<std::string> text = ReadConfigFileText(*chosen);
-    ConfigRefusals refusals;
-    const ConfigRead read = text ? ParseOpenConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
-    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
-        return;
-    open();
+    if (LoadConfigFile(m_session, m_operator, kOpenPage, "OPN", [this](std::string_view text, ConfigRefusals& refusals) {
+            return ParseOpenConfigText(text, m_session, refusals);
+        }))
+        open();
 }
 
 } // namespace torvelix

@@ -145,19 +145,17 @@ bool COpenRiseConfigController::check()
 
 void COpenRiseConfigController::save()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseSaveFile(ConfigFileDialog(m_session, kOpenRisePage, "ORS"));
+    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kOpenRisePage, "ORS");
     if (!chosen)
         return;
-    RememberConfigChoice(m_session, kOpenRisePage, *chosen);
-    const fs::path file = ConfigSavePath(*chosen, "ORS");
+    const fs::path& file = *chosen;
 
     // The file takes the fields as they stand; none of them is read into the settings.
     const OpenRiseConfigTexts texts{treadThicknessText, offsetText,         noseLengthText,
                                     stepDiameterText,   stepToolText,       cutoffDiameterText,
                                     cutoffToolText,     drillIndex == 0 ? "YES" : "NO"};
     // A configuration that did not reach the disk is not kept quiet.
-    if (std::string why; !WriteFileAtomically(file, WithCrLf(FormatOpenRiseConfigFile(texts)), &why))
-        m_operator.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
+    WriteConfigFile(m_operator, file, FormatOpenRiseConfigFile(texts));
 }
 
 ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session, ConfigRefusals& refusals)
@@ -194,17 +192,10 @@ ConfigRead ParseOpenRiseConfigText(std::string_view text, Session& session, Conf
 
 void COpenRiseConfigController::load()
 {
-    const std::optional<fs::path> chosen = m_operator.chooseOpenFile(ConfigFileDialog(m_session, kOpenRisePage, "ORS"));
-    if (!chosen)
-        return;
-    RememberConfigChoice(m_session, kOpenRisePage, *chosen);
-
-    const std::optional<std::string> text = ReadConfigFileText(*chosen);
-    ConfigRefusals refusals;
-    const ConfigRead read = text ? ParseOpenRiseConfigText(*text, m_session, refusals) : ConfigRead::NotOpened;
-    if (!ReportConfigRead(m_operator, read, *chosen, &refusals))
-        return;
-    open();
+    if (LoadConfigFile(m_session, m_operator, kOpenRisePage, "ORS", [this](std::string_view text, ConfigRefusals& refusals) {
+            return ParseOpenRiseConfigText(text, m_session, refusals);
+        }))
+        open();
 }
 
 } // namespace torvelix

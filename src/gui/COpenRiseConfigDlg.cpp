@@ -1,4 +1,4 @@
-#include "OpenRiseConfigDlg.h"
+#include "COpenRiseConfigDlg.h"
 
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"

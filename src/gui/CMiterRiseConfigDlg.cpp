@@ -1,4 +1,4 @@
-#include "MiterRiseConfigDlg.h"
+#include "CMiterRiseConfigDlg.h"
 
 #include "ConfigDialogButtons.h"
 #include "MiterRiseBitsPicture.h"

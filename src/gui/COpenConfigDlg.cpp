@@ -1,4 +1,4 @@
-#include "OpenConfigDlg.h"
+#include "COpenConfigDlg.h"
 
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"

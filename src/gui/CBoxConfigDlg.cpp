@@ -1,7 +1,8 @@
-#include "BoxConfigDlg.h"
+#include "CBoxConfigDlg.h"
 
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"
+#include "util/ProgramNumbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,7 +76,7 @@ Sketch sketchSection()
     s.riserThickness = 18.0;
     s.riserGap = 9.0;
     s.treadGap = 7.0;
-    s.wedgeSlope = std::tan(12.0 * 3.14159 / 180.0);
+    s.wedgeSlope = std::tan(12.0 * kHalfTurn / 180.0);
     s.widthUp = 140.0;
     const double firstFace = 150.0, firstTread = 170.0;
     // The upper edge passes the relief above the first nose.
@@ -212,7 +213,7 @@ void CBoxSectionPicture::paintEvent(QPaintEvent*)
         housing.lineTo(sketch.at(st.nose.x(), st.p1.y()));
         const double r = s.treadThickness / 2.0;
         for (int i = 1; i <= 16; ++i) {
-            const double a = -1.570795 - 3.14159 * i / 16.0; // round the front, bottom to top
+            const double a = -kQuarterTurn - kHalfTurn * i / 16.0; // round the front, bottom to top
             housing.lineTo(sketch.at(st.nose.x() + r * std::cos(a), st.nose.y() + r * std::sin(a)));
         }
         housing.lineTo(sketch.at(st.p4));
@@ -273,7 +274,7 @@ void CBoxSectionPicture::paintEvent(QPaintEvent*)
     painter.drawLine(sketch.at(low.p6), sketch.at(low.p6.x(), low.p5.y()));
     painter.setPen(QPen(QColor(20, 40, 140), 1.0));
     const double arcRadius = (low.p6.y() - low.p5.y()) * 0.8 * sketch.scale();
-    const double lean = std::atan(s.wedgeSlope) * 180.0 / 3.14159;
+    const double lean = std::atan(s.wedgeSlope) * 180.0 / kHalfTurn;
     const QPointF centre = sketch.at(low.p6);
     painter.drawArc(QRectF(centre.x() - arcRadius, centre.y() - arcRadius, 2 * arcRadius, 2 * arcRadius),
                     static_cast<int>(-90.0 * 16), static_cast<int>(lean * 16));
