@@ -27,7 +27,8 @@ const std::string& Usage()
     "usage: torvelix-cli [--dir DIR] check-settings\n"
     "       torvelix-cli [--dir DIR] open|box|miterrise|openrise [job options] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
-    "                    [--controller NAME] [--report FILE.json]\n") + PageOptionsUsage() +
+    "                    [--controller NAME] [--report FILE.json]\n"
+    "                    [--settings | --setting 1|2]\n") + PageOptionsUsage() +
     "       torvelix-cli [--dir DIR] lengths JOBFILE\n"
     "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"

@@ -10,6 +10,7 @@
 #include "Session.h"
 #include "pages/FieldChecks.h"
 #include "pages/PageDrawing.h"
+#include "SettingsCommand.h"
 #include "settings/SettingsLifecycle.h"
 #include "translate/ControllerProfile.h"
 #include "stringers/box/BoxPageController.h"
@@ -264,7 +265,15 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     std::optional<std::string> yPosition;
     std::optional<std::string> controllerName;
     std::vector<std::pair<std::string, std::string>> jobOptions;
-    for (size_t i = 0; i < options.size(); i += 2) {
+    TwoSettingsRequest settingsRequest;
+    std::vector<std::string> paired;
+    for (const std::string& option : options)
+        if (option == "--settings")
+            settingsRequest.planOnly = true;
+        else
+            paired.push_back(option);
+    for (size_t i = 0; i < paired.size(); i += 2) {
+        const std::vector<std::string>& options = paired;
         if (i + 1 >= options.size()) {
             err << "torvelix-cli: " << options[i] << " needs a value\n";
             return 2;
@@ -279,6 +288,13 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
             continue;
         else if (options[i] == "--y-position" && description.yPosition)
             yPosition = options[i + 1];
+        else if (options[i] == "--setting") {
+            if (options[i + 1] != "1" && options[i + 1] != "2") {
+                err << "torvelix-cli: --setting takes 1 or 2, not " << options[i + 1] << "\n";
+                return 2;
+            }
+            settingsRequest.setting = options[i + 1][0] - '0';
+        }
         else
             jobOptions.emplace_back(options[i], options[i + 1]);
     }
@@ -286,11 +302,25 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     Session session;
     if (!ReadShopSettings(session, dir, err))
         return 1;
+    if (settingsRequest.any() && reportFile) {
+        // The report shows one board position: a two-setting stringer's would mislead.
+        err << "torvelix-cli: --setting and --settings make no report: leave out --report\n";
+        return 2;
+    }
+    settingsRequest.drawings = &drawings;
     // Another controller's program: the page writes its own beside it, then it is translated.
     std::optional<ControllerProfile> profile;
     std::optional<TranslatedRun> translated;
-    if (const int code = ChooseProgramFile(dir, session, controllerName, outputFile, profile, translated, err))
+    // The shop's one writer at a time: a setting written without -o writes the
+    // controller's program and job list.
+    const bool settingWritesShop = settingsRequest.any() && !settingsRequest.planOnly && !outputFile;
+    if (settingsRequest.any()) {
+        if (const int code = PrepareTwoSettings(dir, session, controllerName, outputFile, settingsRequest, err))
+            return code;
+        force = true;
+    } else if (const int code = ChooseProgramFile(dir, session, controllerName, outputFile, profile, translated, err)) {
         return code;
+    }
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
 
@@ -348,8 +378,10 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     // Without -o the Run writes the controller's program and job list: the shop's one
     // writer at a time.
     ShopLock lock;
-    if (!outputFile && !TakeShop(dir, lock, err))
+    if ((settingWritesShop || (!settingsRequest.any() && !outputFile)) && !TakeShop(dir, lock, err))
         return 1;
+    if (settingsRequest.any())
+        return RunInTwoSettings(session, page, op, settingsRequest, out, err);
     // The program's name: the controller's file is named by the Run (stringer.tap, or
     // stringer2.tap while that one is busy), so it is asked for after it.
     auto programPath = [&]() -> fs::path {

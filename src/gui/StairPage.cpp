@@ -9,6 +9,7 @@
 #include "pages/PageDrawing.h"
 #include "pages/RunStatus.h"
 #include "StairAdvice.h"
+#include "TwoSettingsPanel.h"
 #include "pages/StairPageController.h"
 #include "stair/StairFigures.h"
 #include "pages/ControllerRun.h"
@@ -216,6 +217,8 @@ void StairPage::build(std::unique_ptr<StairPageController> controller)
     layout->addWidget(m_fieldMessage);
     layout->addWidget(jobBox);
     layout->addLayout(buttons);
+    m_twoSettings = new TwoSettingsPanel(*m_controller, m_session, *m_operator, m_run, this);
+    layout->addWidget(m_twoSettings);
 
     // The pages' own buttons: shift and clear the start on the fixture, return to the batch.
     struct Extra {
@@ -290,6 +293,8 @@ std::vector<DrawingSheet> StairPage::drawingSheets()
     // The drawing is of the job the fields describe now.
     handle([this] { m_controller->Recompute(); });
     DrawingSheet sheet = PageDrawingSheet(*m_controller, programFileName());
+    if (m_twoSettings)
+        m_twoSettings->addToDrawing(sheet);
     if (sheet.stringers.empty()) {
         QMessageBox::information(this, tr("Drawing"),
                                  tr("There is nothing to draw yet: enter the job (material, fixture, rises, "
@@ -378,6 +383,8 @@ void StairPage::showFigures()
     m_fieldMessage->setText(invalid ? QString::fromStdString(invalid->message) : QString());
     m_fieldMessage->setVisible(invalid.has_value());
     m_run->setEnabled(!invalid && !m_session.readOnly); // a read-only shop runs nothing
+    if (m_twoSettings)
+        m_twoSettings->refresh();
     const std::optional<FieldId> marked = invalid ? std::optional<FieldId>(invalid->id) : std::nullopt;
     if (marked != m_markedField) {
         for (const std::optional<FieldId>& id : {m_markedField, marked})
@@ -417,6 +424,15 @@ void StairPage::onTypingPaused()
 
 void StairPage::onRun()
 {
+    if (m_twoSettings && m_twoSettings->takesRun()) {
+        // Two settings chosen: the Run writes the next of them.
+        emit runStarted();
+        bool written = false;
+        handle([this, &written] { written = m_twoSettings->run(); });
+        emit statusChanged(QString::fromStdString(m_twoSettings->statusLine(written)));
+        emit runFinished();
+        return;
+    }
     emit runStarted();
     bool written = false;
     handle([this, &written] { written = m_controller->run(); });

@@ -32,6 +32,7 @@ struct Session;
 class QtOperator;
 class StairPageController;
 class StairAdvice;
+class TwoSettingsPanel;
 
 class StairPage : public SheetPage {
     Q_OBJECT
@@ -110,6 +111,7 @@ private:
     QTimer* m_typingPause = nullptr;
     QLineEdit* m_typedEdit = nullptr; // the edit typed in since the last recompute
     StairAdvice* m_advice = nullptr;
+    TwoSettingsPanel* m_twoSettings = nullptr; // a stringer longer than the table
 };
 
 } // namespace torvelix

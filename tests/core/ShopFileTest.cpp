@@ -134,3 +134,44 @@ TEST(ShopFile, AShopFileIsLeftAloneWhenAnEarlierFileFailed)
 
 } // namespace
 } // namespace torvelix
+
+namespace torvelix {
+namespace {
+
+// The two-setting cut's dowel and overhang: read, written back, defaults, a value off
+// any table refused, and a second dowel's B refused rather than read as something else.
+TEST(ShopFile, DowelAndOverhang)
+{
+    ShopSettings defaults;
+    EXPECT_EQ(defaults.dowelX, 9.0f);
+    EXPECT_EQ(defaults.dowelY, 12.0f);
+    EXPECT_EQ(defaults.dowelDiameter, 0.5f);
+    EXPECT_EQ(defaults.largestOverhang, 180.0f);
+
+    ShopSettings shop;
+    ASSERT_TRUE(ParseShopText("dowels=x7.25 a20.5 d0.375 [in the spoilboard]\r\nOVERHANG=120\r\n", shop).ok);
+    EXPECT_EQ(shop.dowelX, 7.25f);
+    EXPECT_EQ(shop.dowelY, 20.5f);
+    EXPECT_EQ(shop.dowelDiameter, 0.375f);
+    EXPECT_EQ(shop.largestOverhang, 120.0f);
+    ShopSettings again;
+    ASSERT_TRUE(ParseShopText(FormatShopFile(shop), again).ok);
+    EXPECT_EQ(again.dowelX, 7.25f);
+    EXPECT_EQ(again.dowelY, 20.5f);
+    EXPECT_EQ(again.dowelDiameter, 0.375f);
+    EXPECT_EQ(again.largestOverhang, 120.0f);
+
+    ShopSettings far;
+    SettingsRead read = ParseShopText("OVERHANG=5000\r\nDOWELS=A-2000\r\n", far);
+    EXPECT_EQ(far.largestOverhang, 180.0f);
+    EXPECT_EQ(far.dowelY, 12.0f);
+    EXPECT_EQ(read.refused.size(), 2u);
+
+    ShopSettings two;
+    read = ParseShopText("DOWELS=X10 A3 B15 D0.5\r\n", two);
+    ASSERT_EQ(read.refused.size(), 1u);
+    EXPECT_NE(read.refused[0].reason.find("DOWELS takes X, A and D only"), std::string::npos) << read.refused[0].reason;
+}
+
+} // namespace
+} // namespace torvelix

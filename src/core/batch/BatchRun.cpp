@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "batch/BatchPlan.h"
+#include "batch/BatchSettings.h"
 #include "batch/LabelPrinting.h"
 #include "batch/LayoutMeasure.h"
 #include "batch/LayoutStock.h"
@@ -178,7 +179,12 @@ LayoutRunResult RunLayoutProgram(Session& session, Operator& op, const std::vect
     // before anything is written: with errors, and No to the question, there is no
     // program, no label and no mark.
     // Each stringer is measured against its own record there too.
-    if (!ConfirmCheckedProgram(op, SimulateLayoutProgram(session, layout, files, program, spans, fixture))) {
+    const CheckResult& checked = SimulateLayoutProgram(session, layout, files, program, spans, fixture);
+    // A board longer than the table: which stringer, and how it can be cut, before the
+    // check's question (a program written anyway is the operator's, as with any error).
+    if (const std::string longer = LayoutSettingsRefusal(session, layout, layoutIndex, checked); !longer.empty())
+        op.message(longer);
+    if (!ConfirmCheckedProgram(op, checked)) {
         result.refusedByCheck = true;
         commit.rollback();
         return result;

@@ -423,6 +423,21 @@ bool StairPageController::finishRun()
     return listed;
 }
 
+std::optional<std::string> StairPageController::programToPlan()
+{
+    if (!checkRunnable())
+        return std::nullopt;
+    generateProgramToCheck();
+    if (!m_checkedProgram) {
+        m_operator.message(m_session.writer.refusal().empty() ? std::string(kUncheckedProgramMessage)
+                                                              : m_session.writer.refusal());
+        return std::nullopt;
+    }
+    checkAndCutProgram();
+    showMaterialLength();
+    return std::exchange(m_checkedProgram, std::nullopt);
+}
+
 bool StairPageController::run()
 {
     if (!checkRunnable() || !confirmCheck())

@@ -47,6 +47,8 @@ public:
     const StairJob& job() const { return m_job; }
     Session& session() { return m_session; }
     int pageIndex() const { return m_pageIndex; }
+    // What the stair measure compares the job's finished board with (two settings measure theirs too).
+    std::optional<StairDesign> jobStairDesign() const { return stairDesign(); }
     // The page's rows, checks and buttons.
     const PageDescription& description() const { return m_page; }
 
@@ -58,6 +60,10 @@ public:
     virtual void editLeft(FieldId id);
     // True when a program was written.
     virtual bool run();
+    // The program a Run would write, checked and cut into the preview's boards (the
+    // session's check and simulation), without writing it or asking about its check: the
+    // two-setting flow plans from it. None when the page's values make none (said).
+    std::optional<std::string> programToPlan();
     virtual void setup();
     virtual void configure();
     virtual void buttonClicked(PageButton) {}

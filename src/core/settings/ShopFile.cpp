@@ -123,6 +123,25 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
             takeInRange("LABELSIZE W", Limit::LabelSize, cStrtod(slots[0]->c_str()), shop.labelWidth, refusal);
         if (slots[1])
             takeInRange("LABELSIZE H", Limit::LabelSize, cStrtod(slots[1]->c_str()), shop.labelHeight, refusal);
+    } else if (is("DOWELS=")) {
+        std::string fields = value;
+        LetterFields slots = ScanLetterFields(fields, "XAD");
+        const char* names[] = {"DOWELS X", "DOWELS A", "DOWELS D"};
+        float* targets[] = {&shop.dowelX, &shop.dowelY, &shop.dowelDiameter};
+        for (int i = 0; i < 3; ++i)
+            if (slots[static_cast<size_t>(i)])
+                takeInRange(names[i], Limit::TablePosition, cStrtod(slots[static_cast<size_t>(i)]->c_str()),
+                            *targets[i], refusal);
+        // One dowel registers the slide (the pins hold the board's edge): a second one's B,
+        // or any other word, is refused rather than read as something else.
+        if (std::string rest = value.substr(0, value.find('[')); rest.find_first_of("BCEFGHIJKLMNOPQRSTUVWYZ")
+                                                                   != std::string::npos) {
+            if (!refusal.empty())
+                refusal += "; ";
+            refusal += "DOWELS takes X, A and D only (one dowel, the pins hold the board's edge)";
+        }
+    } else if (is("OVERHANG=")) {
+        takeInRange("OVERHANG", Limit::TablePosition, cStrtod(value.c_str()), shop.largestOverhang, refusal);
     } else if (is("BOARDSTOCK=")) {
         applyBoardStock(value, shop, refusal);
     } else if (is("CONTROLLER=")) {
@@ -183,6 +202,12 @@ std::string FormatShopFile(const ShopSettings& s)
     text += cformat("LABELPRINTER=%s\n", s.labelPrinter.c_str());
     text += "[BOARDSTOCK: board lengths on the rack for planning layouts, N the material (none: every other),"
             " L the lengths in feet, P the price per foot (none: fewest feet)]\n";
+    text += "[DOWELS: a stringer longer than the table is cut in two settings; setting 1 drills a hole through each"
+            " board that the slide brings over a dowel standing in the table, the board's edge along the pins:"
+            " X across the board from the fixture's edge, A the dowel's table Y, D its diameter]\n";
+    text += cformat("DOWELS=X%.3f A%.3f D%.3f\n", s.dowelX, s.dowelY, s.dowelDiameter);
+    text += "[OVERHANG: the most board in inches the shop supports past either end of the table]\n";
+    text += cformat("OVERHANG=%.3f\n", s.largestOverhang);
     auto feetList = [](const std::vector<float>& feet) {
         std::string list;
         for (float f : feet)

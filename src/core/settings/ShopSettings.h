@@ -29,6 +29,17 @@ struct ShopSettings {
     float labelHeight = 2.0f;        // inches
     std::string labelPrinter;        // printer remembered for labels; empty: ask the first time
     std::vector<BoardStock> boardStock; // the board planner's stock; none: kDefaultBoardFeet for every material
+    // A stringer longer than the table is cut in two settings: setting 1 drills a hole
+    // through each board that the slide brings over a dowel standing in the table, the
+    // board's edge along the pins (DOWELS line). 9 in across an 11.25-in board is in the
+    // waste beside an open or miter rise stringer's steps and in a box or open rise
+    // stringer's tread housings for the usual rises and runs; 12 in up the table leaves
+    // the waste piece below the hole on the table after the slide, and the longest slide
+    // the table allows (the hole must be on it before the slide too).
+    float dowelX = 9.0f;                 // the hole's X word: inches across the board from the fixture's edge
+    float dowelY = 12.0f;                // A: table Y of the dowel (a pair's two boards: one at this Y each)
+    float dowelDiameter = 0.5f;          // D: the dowels' (and the holes') diameter, inches
+    float largestOverhang = 180.0f;      // inches of board the shop supports past either end of the table
     // The controller the shop's programs are written for (lower case): native, the shop's
     // own two-head controller, writes them as they stand.
     std::string controller = "native";

@@ -1,0 +1,158 @@
+#include "SettingsCommand.h"
+
+#include "CheckCommand.h"
+#include "CliOperator.h"
+#include "DrawingExport.h"
+#include "pages/PageDrawing.h"
+#include "Session.h"
+#include "TranslateCommand.h"
+#include "translate/ControllerProfile.h"
+#include "check/CheckReport.h"
+#include "pages/JobList.h"
+#include "pages/PageCheck.h"
+#include "pages/PageStock.h"
+#include "pages/PageSettings.h"
+#include "pages/StairPageController.h"
+#include "util/CText.h"
+#include "util/FileCommit.h"
+#include "util/TextFile.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+fs::path ScratchProgramFile()
+{
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "torvelix-settings-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
+
+int PrepareTwoSettings(const fs::path& dir, Session& session, const std::optional<std::string>& controllerName,
+                       std::optional<fs::path>& outputFile, TwoSettingsRequest& request, std::ostream& err)
+{
+    const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
+    if (!profile)
+        return 2;
+    if (!profile->native) {
+        // Another controller's translation of each setting is not made yet, so none is written.
+        err << "torvelix-cli: --setting and --settings write the native controller's programs only: "
+               "give --controller native\n";
+        return 2;
+    }
+    // The page's Run writes its one-setting program into a scratch file; the settings
+    // are planned from it and written where the Run would have written.
+    request.outputFile = outputFile;
+    request.autorunPath = session.setup.autorunPath;
+    if (!outputFile && session.setup.autorunPath.empty() && !request.planOnly) {
+        err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
+        return 2;
+    }
+    request.scratch = ScratchProgramFile();
+    if (request.scratch.empty()) {
+        err << "torvelix-cli: no scratch file for the one-setting program\n";
+        return 1;
+    }
+    outputFile = request.scratch;
+    session.setup.autorunPath.clear();
+    return 0;
+}
+
+int RunInTwoSettings(Session& session, StairPageController& page, CliOperator& op, const TwoSettingsRequest& request,
+                     std::ostream& out, std::ostream& err)
+{
+    struct Remove {
+        fs::path path;
+        ~Remove()
+        {
+            std::error_code error;
+            fs::remove(path, error);
+        }
+    } removeScratch{request.scratch};
+    // The preview recorded with every option entered: its board outlines are the stock
+    // the hole is placed on and the settings proven on.
+    page.ReadLengths();
+    const bool ran = page.run();
+    session.setup.autorunPath = request.autorunPath;
+    if (!ran)
+        return 1;
+    const TextFileRead program = ReadTextFile(request.scratch, 64u << 20);
+    if (!program.ok()) {
+        err << "torvelix-cli: the one-setting program could not be read back\n";
+        return 1;
+    }
+    const double board = static_cast<double>(session.writer.maxY);
+    out << cformat("Material Length Required: %.3f\n", board);
+    // The boards the preview outlines: the hole is placed on the waste and housings the
+    // simulation finds in them, and the two settings are proven on them.
+    const CutStock stock = PageStock(session, session.recorder, page.job().material, page.job().fixture);
+    const PageSettings settings =
+        PlanPageSettings(session, program.text, board, stock, page.jobStairDesign(), &page.job());
+    if (!settings.plan.needed) {
+        err << "This stringer fits the table: it is cut in one setting (leave out --setting).\n";
+        return 1;
+    }
+    out << settings.boardSentence << "\n";
+    if (!settings.refusal.empty()) {
+        err << settings.refusal << "\n";
+        return 1;
+    }
+    // The drawing sheet shows both settings and the slide (of the program a Run writes
+    // setting by setting: the file named is the one this command writes, if any).
+    if (request.drawings && request.drawings->any()) {
+        DrawingSheet sheet = PageDrawingSheet(page, request.outputFile ? request.outputFile->string() : std::string());
+        AddTwoSettingsToDrawing(sheet, settings);
+        if (!WriteDrawingOutputs(sheet, *request.drawings, err))
+            return 1;
+    }
+    if (request.planOnly) {
+        for (int k = 0; k < 2; ++k)
+            out << cformat("Setting %d of 2: ", k + 1) << CheckStatusLine(settings.checks[k]) << "\n";
+        out << cformat("Between them: %s\n", settings.plan.instruction.c_str());
+        out << cformat("Setting 2 begins at Y %.3f of the board's first position.\n", settings.plan.splitY);
+        return 0;
+    }
+    const std::string& text = settings.plan.programs[request.setting - 1];
+    std::optional<fs::path> file = request.outputFile;
+    if (!file) {
+        file = ChooseProgramFile(session, op);
+        if (!file)
+            return 1;
+    }
+    if (request.outputFile) {
+        if (!WriteFileAtomically(*file, text)) {
+            err << CannotWriteMessage(*file) << "\n" << FileProblemText(*file, WriteProblemOf(*file)) << "\n";
+            return 1;
+        }
+    } else {
+        // The setting's program and the job list naming it take their places together, or
+        // neither does.
+        const std::optional<std::string> list = JobListText(session, page.job().stringersPerProgram);
+        if (!list) {
+            err << JobListPathMessage(session) << "\n";
+            return 1;
+        }
+        FileCommit commit(session.startDirectory);
+        if (!commit.stage(*file, text) || !commit.stage(JobListPath(session), *list) || !commit.commit()) {
+            const CommitProblem& problem = commit.problem();
+            err << (problem.file == JobListPath(session) ? std::string(kJobListFailedMessage)
+                                                         : CannotWriteMessage(problem.file))
+                << "\n" << FileProblemText(problem) << "\n";
+            return 1;
+        }
+    }
+    out << cformat("Setting %d of 2: ", request.setting) << CheckStatusLine(settings.checks[request.setting - 1])
+        << "\n";
+    if (request.setting == 1)
+        out << cformat("Next: %s Then run setting 2.\n", settings.plan.instruction.c_str());
+    return 0;
+}
+
+} // namespace torvelix

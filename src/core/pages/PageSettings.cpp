@@ -1,0 +1,305 @@
+#include "pages/PageSettings.h"
+
+#include "Session.h"
+#include "check/CheckReport.h"
+#include "check/ProgramLine.h"
+#include "drawing/StringerDrawing.h"
+#include "pages/JobList.h"
+#include "pages/Operator.h"
+#include "pages/PageCheck.h"
+#include "pages/PageStock.h"
+#include "pages/StairPageController.h"
+#include "util/FileCommit.h"
+#include "util/TextFile.h"
+#include "pages/PageStairMeasure.h"
+#include "pages/StairJob.h"
+#include "util/CText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+TwoSettingsShop SessionTwoSettingsShop(const Session& session)
+{
+    const CheckShop shop = SessionCheckShop(session);
+    // The widest bit any program of the shop cuts with.
+    const Bits& bits = session.stringer.bits;
+    const float radii[] = {bits.boxRouteRadius,
+                           bits.cutoffRadius,
+                           bits.openRiseStepRadius,
+                           bits.openRiseCutoffRadius,
+                           bits.miterRadius,
+                           session.stringer.miterRisePage.routerRadius,
+                           session.stringer.miterRisePage.cutoffRadius,
+                           session.stringer.openPage.bitRadius};
+    const double largest = *std::max_element(std::begin(radii), std::end(radii));
+    return MakeTwoSettingsShop(session.shop, shop.minY, shop.maxY, session.stringer.clearance, largest);
+}
+
+PageSettings PlanPageSettings(const Session& session, std::string_view program, double boardLength,
+                              const CutStock& given, const std::optional<StairDesign>& design, const StairJob* job)
+{
+    PageSettings settings;
+    // A page that adds its Run's preview to the last recompute's outlines a board twice
+    // (the Miter Rise page's single stringer even once a head): one place is one board,
+    // cut by whichever head cuts there.
+    CutStock stock = given;
+    stock.boards.clear();
+    for (const StockBoard& board : given.boards) {
+        const auto seen = std::find_if(stock.boards.begin(), stock.boards.end(), [&](const StockBoard& b) {
+            return std::abs(b.x - board.x) < 1e-6 && std::abs(b.y - board.y) < 1e-6
+                && std::abs(b.width - board.width) < 1e-6 && std::abs(b.length - board.length) < 1e-6;
+        });
+        if (seen == stock.boards.end())
+            stock.boards.push_back(board);
+        else if (seen->head != board.head)
+            seen->head = CheckHead::None;
+    }
+    // A pair's two boards outlined as single boards (the Miter Rise page's): each is the
+    // head's whose work offset across the table is its fixture edge.
+    if (stock.boards.size() == 2 && stock.boards[0].head == CheckHead::None && stock.boards[1].head == CheckHead::None) {
+        std::optional<double> offsetX, offsetU;
+        for (size_t at = 0, next = 0; at < program.size() && !offsetX; at = next + 1) {
+            next = std::min(program.find('\n', at), program.size());
+            const ProgramLine line = ReadProgramLine(program.substr(at, next - at));
+            if (line.kind == LineKind::SetOffsets && line.word('X') && line.word('U')) {
+                offsetX = line.word('X')->value;
+                offsetU = line.word('U')->value;
+            }
+        }
+        auto edgeAt = [](const StockBoard& b, double x) {
+            return std::abs(b.x - x) < 0.01 || std::abs(b.x + b.width - x) < 0.01;
+        };
+        for (StockBoard& board : stock.boards)
+            if (offsetX && edgeAt(board, *offsetX))
+                board.head = CheckHead::Z;
+            else if (offsetU && edgeAt(board, *offsetU))
+                board.head = CheckHead::W;
+    }
+    TwoSettingsShop shop = SessionTwoSettingsShop(session);
+    const CheckShop checkShop = SessionCheckShop(session);
+    if (!stock.boards.empty()) {
+        // The one-setting program cut into its boards on a table long enough: each head's
+        // board's waste and housing floors, where the hole may go.
+        CheckShop longTable = checkShop;
+        longTable.minY = -1e4;
+        longTable.maxY = 1e4;
+        const SimulationResult one = SimulateCut(CheckProgramMoves(program, longTable), stock);
+        for (size_t b = 0; one.simulated && b < one.boards.size(); ++b) {
+            const CheckHead head = one.boards[b].stock.head;
+            const TwoSettingsShop::Simulated known = SimulatedBoard(one, b);
+            if (head != CheckHead::W)
+                shop.simulated[0] = known;
+            if (head != CheckHead::Z)
+                shop.simulated[1] = known;
+        }
+    }
+    settings.plan = PlanTwoSettings(program, shop, boardLength);
+    if (!settings.plan.needed)
+        return settings;
+    settings.boardSentence = cformat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture.",
+                                     boardLength, shop.tableMaxY - settings.plan.boardStart);
+    if (!settings.plan.refusal.empty()) {
+        settings.refusal = settings.plan.refusal;
+        return settings;
+    }
+    // The two settings together cut what one setting would on a table long enough: the
+    // same cuts, setting 2's moved back by the slide.
+    if (!SameCutsAsOneSetting(program, settings.plan, shop.clearance)) {
+        settings.refusal = "The two settings do not cut what one setting cuts: nothing is written.";
+        return settings;
+    }
+    for (int k = 0; k < 2; ++k) {
+        settings.checks[k] = CheckProgram(settings.plan.programs[k], checkShop);
+        if (!settings.checks[k].ok() && settings.refusal.empty())
+            settings.refusal = cformat("Setting %d of 2 does not check clean: %s", k + 1,
+                                       CheckStatusLine(settings.checks[k]).c_str());
+    }
+    if (!settings.refusal.empty())
+        return settings;
+    // The cut simulation's proof: the board of the two settings is the board of one.
+    settings.proof = ProveTwoSettings(program, settings.plan, checkShop, stock, shop.dowelRadius);
+    if (!settings.proof->ok) {
+        settings.refusal = settings.proof->problem + " Nothing is written.";
+        return settings;
+    }
+    // Its stair measure holds.
+    if (design && job) {
+        const std::optional<PreviewFrame> frame =
+            CornerFrame(session.recorder.frames(), 0, std::numeric_limits<size_t>::max());
+        if (frame) {
+            SimulationResult measured = settings.proof->twoSettings;
+            const StairMeasureReport report =
+                MeasureSimulatedStair(measured, *design, *frame, job->riseHeight, job->run, nullptr);
+            settings.stair = measured.stair;
+            if (report.errors() > 0 || !report.stepsOff.empty())
+                settings.refusal = cformat("The stair measured on the two settings' board does not hold: %s. Nothing "
+                                           "is written.",
+                                           measured.stair ? StairMeasureSummary(*measured.stair).c_str() : "");
+        }
+    }
+    return settings;
+}
+
+std::optional<PageSettings> PlanPageInTwoSettings(StairPageController& page)
+{
+    Session& session = page.session();
+    // The preview recorded with every value entered: its board outlines are the stock the
+    // hole is placed on and the settings proven on.
+    page.ReadLengths();
+    const std::optional<std::string> program = page.programToPlan();
+    if (!program)
+        return std::nullopt;
+    const CutStock stock = PageStock(session, session.recorder, page.job().material, page.job().fixture);
+    return PlanPageSettings(session, *program, static_cast<double>(session.writer.maxY), stock, page.jobStairDesign(),
+                            &page.job());
+}
+
+bool WriteSettingProgram(Session& session, Operator& op, const StairJob& job, const std::string& program)
+{
+    const std::optional<fs::path> file = ChooseProgramFile(session, op);
+    if (!file)
+        return false;
+    if (session.setup.autorunPath.empty()) {
+        // The save dialog's file: the program alone, as a Run writes it there.
+        if (!WriteFileAtomically(*file, program)) {
+            op.message(CannotWriteMessage(*file) + "\n" + FileProblemText(*file, WriteProblemOf(*file)));
+            return false;
+        }
+        return true;
+    }
+    const std::optional<std::string> list = JobListText(session, job.stringersPerProgram);
+    if (!list) {
+        op.message(JobListPathMessage(session));
+        return false;
+    }
+    FileCommit commit(session.startDirectory);
+    if (!commit.stage(*file, program) || !commit.stage(JobListPath(session), *list) || !commit.commit()) {
+        const CommitProblem& problem = commit.problem();
+        op.message((problem.file == JobListPath(session) ? std::string(kJobListFailedMessage)
+                                                         : CannotWriteMessage(problem.file))
+                   + "\n" + FileProblemText(problem));
+        return false;
+    }
+    return true;
+}
+
+std::string TwoSettingsFlow::nextLine() const
+{
+    switch (m_next) {
+    case Next::Setting1:
+        return "Setting 1 of 2: Run writes the program that cuts what lies on the table now.";
+    case Next::Setting2:
+        return m_plan ? cformat("Setting 2 of 2: %c%s Then Run writes setting 2.",
+                                std::tolower(static_cast<unsigned char>(m_plan->plan.instruction[0])),
+                                m_plan->plan.instruction.c_str() + 1)
+                      : std::string();
+    case Next::Done:
+        return "Both settings are written.";
+    }
+    return {};
+}
+
+void TwoSettingsFlow::showWritten(Session& session, int setting) const
+{
+    // The window's check line is of the program written: this setting's, not the
+    // one-setting program's, which is never cut.
+    session.check = m_plan->checks[setting - 1];
+    session.simulation.reset();
+    ShowChecked(session);
+}
+
+void TwoSettingsFlow::restart()
+{
+    m_next = Next::Setting1;
+    m_plan.reset();
+}
+
+bool TwoSettingsFlow::run(StairPageController& page, Operator& op)
+{
+    Session& session = page.session();
+    if (session.readOnly) {
+        op.message(kReadOnlyRunMessage);
+        return false;
+    }
+    if (m_next == Next::Done) {
+        if (!op.askYesNo("Both settings of this stringer are written. Cut it again, from setting 1?"))
+            return false;
+        restart();
+    }
+    if (m_next == Next::Setting1) {
+        std::optional<PageSettings> plan = PlanPageInTwoSettings(page);
+        if (!plan)
+            return false;
+        if (!plan->plan.needed) {
+            op.message("This stringer fits the table: it is cut in one setting.");
+            return false;
+        }
+        if (!plan->ok()) {
+            op.message(plan->boardSentence + "\n" + plan->refusal);
+            return false;
+        }
+        if (!WriteSettingProgram(session, op, page.job(), plan->plan.programs[0]))
+            return false;
+        m_plan = std::move(plan);
+        m_next = Next::Setting2;
+        showWritten(session, 1);
+        return true;
+    }
+    // Setting 2 of the plan setting 1 was written from.
+    if (!m_plan || !WriteSettingProgram(session, op, page.job(), m_plan->plan.programs[1]))
+        return false;
+    m_next = Next::Done;
+    showWritten(session, 2);
+    return true;
+}
+
+std::string BoardOffer(const Session& session)
+{
+    // The check's board sentence of the last recompute, when the stringer leaves the table.
+    if (!session.check || session.check->summary.rfind("This stringer needs ", 0) != 0)
+        return {};
+    return session.check->summary + " It can be cut in two settings.";
+}
+
+void AddTwoSettingsToDrawing(DrawingSheet& sheet, const PageSettings& settings)
+{
+    if (!settings.ok())
+        return;
+    const TwoSettingsPlan& plan = settings.plan;
+    sheet.title += " \u2014 two settings";
+    for (StringerDrawing& drawing : sheet.stringers) {
+        const StringerDrawing::TablePlacement& at = drawing.table;
+        if (!at.known)
+            continue;
+        // The split, across the board where setting 2's cuts begin.
+        const double along = at.draw(at.g92X, plan.splitY).x;
+        drawing.lines.push_back({DrawingLayer::Dimensions, {along, 0.0}, {along, drawing.width}});
+        // Above the board, the split in its middle.
+        const double height = std::max(0.5, drawing.width / 12.0);
+        drawing.texts.push_back({DrawingLayer::Text, {along, drawing.width + height * 0.5}, height, 0.0,
+                                 "SETTING 1 | SETTING 2", false});
+        for (const TwoSettingsHole& hole : plan.holes) {
+            const DrawingPoint centre = at.draw(hole.x, hole.y);
+            if (centre.y < -0.01 || centre.y > drawing.width + 0.01)
+                continue; // a pair's other board's hole
+            drawing.holes.push_back({centre, hole.diameter});
+            drawing.texts.push_back({DrawingLayer::Text, {centre.x, centre.y + height}, height * 0.8, 0.0,
+                                     "DOWEL HOLE", false});
+        }
+    }
+    // The check figures are each setting's (the one-setting program is never cut).
+    sheet.checkFigures = {{"Setting 1 of 2", CheckStatusLine(settings.checks[0])},
+                          {"Setting 2 of 2", CheckStatusLine(settings.checks[1])}};
+    sheet.figures.push_back({"Setting 1 of 2", cformat("to Y %.3f of the board; the dowel hole", plan.splitY)});
+    sheet.figures.push_back({"Slide", plan.instruction});
+    sheet.figures.push_back({"Setting 2 of 2", cformat("from Y %.3f of the board", plan.splitY)});
+}
+
+} // namespace torvelix

@@ -1,0 +1,140 @@
+#include "CMainSheet.h"
+#include "OpenPage.h"
+#include "Session.h"
+#include "pages/StairPageController.h"
+#include "check/ProgramCheck.h"
+#include "settings/SettingsLifecycle.h"
+#include "support/ExampleShop.h"
+#include "support/ModalScript.h"
+#include "support/TempDir.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <filesystem>
+
+namespace torvelix {
+
+using test::ReadExampleShop;
+using test::TempDir;
+
+class TwoSettingsFlowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aStringerLongerThanTheTableIsCutInTwoSettingsInTurn();
+};
+
+namespace {
+
+void enter(QLineEdit* edit, const char* text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+std::string firstLine(const std::filesystem::path& file)
+{
+    const std::string text = TempDir::ReadWhole(file);
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+} // namespace
+
+// The Open page with a 16-rise stringer: the board message and the offer; chosen, the Run
+// writes setting 1 (never setting 2 first), the page then says how to slide the board and
+// the next Run writes setting 2; a third Run asks before it starts again from setting 1,
+// and a changed job starts again from setting 1.
+void TwoSettingsFlowTest::aStringerLongerThanTheTableIsCutInTwoSettingsInTurn()
+{
+    TempDir dir;
+    Session session;
+    QVERIFY(ReadExampleShop(dir, session));
+    session.setup.lastPage = kOpenPage;
+    session.setup.runAction = 0;
+    CMainSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* page = sheet.findChild<COpenPage*>("openPage");
+    QVERIFY(page);
+    auto* panel = page->findChild<QGroupBox*>("twoSettings");
+    auto* board = page->findChild<QLabel*>("twoSettingsBoard");
+    auto* choose = page->findChild<QCheckBox*>("twoSettingsChoose");
+    auto* next = page->findChild<QLabel*>("twoSettingsNext");
+    auto* run = page->findChild<QPushButton*>("runButton");
+    QVERIFY(panel && board && choose && next && run);
+    QVERIFY(!panel->isVisible()); // the example job fits the table
+
+    enter(page->findChild<QLineEdit*>("rises"), "16");
+    enter(page->findChild<QLineEdit*>("riseHeight"), "7.375");
+    enter(page->findChild<QLineEdit*>("roughCut"), "10.25");
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY2(board->text().startsWith("This stringer needs 211.128 in of board; the table holds 190.000 in above the "
+                                      "fixture"),
+             qPrintable(board->text()));
+    QVERIFY(board->text().endsWith("It can be cut in two settings."));
+    QVERIFY(!next->isVisible());
+    choose->click(); // as a click on it (the form scrolls it into view first)
+    QVERIFY(choose->isChecked());
+    QVERIFY(next->isVisible());
+    QVERIFY2(next->text().startsWith("Setting 1 of 2"), qPrintable(next->text()));
+    QTRY_COMPARE(run->text(), QString("Run Setting 1"));
+
+    // The first Run writes setting 1, whatever else was asked, where a Run writes.
+    run->click();
+    QTRY_VERIFY(!session.pages.autoOutputName.empty());
+    const std::filesystem::path program =
+        std::filesystem::path(session.setup.controllerPath) / session.pages.autoOutputName;
+    QVERIFY(std::filesystem::is_regular_file(program));
+    QVERIFY2(firstLine(program).rfind("[Setting 1 of 2. Then: Slide the boards 26.000 in", 0) == 0,
+             firstLine(program).c_str());
+    // (The page's job is a pair: two boards, a hole and a dowel each.)
+    QCOMPARE(next->text(), QString("Setting 2 of 2: slide the boards 26.000 in toward the table's foot, their edges "
+                                   "against the pins, until the drilled holes sit over the dowels at Y 12.000. Then "
+                                   "Run writes setting 2."));
+    QVERIFY(!choose->isEnabled()); // the flow under way
+    QCOMPARE(run->text(), QString("Run Setting 2"));
+    // The window's check is of the program written: setting 1's, clean.
+    QVERIFY(session.check && session.check->ok());
+
+    run->click();
+    QTRY_VERIFY(firstLine(program).rfind("[Setting 2 of 2: Slide the boards 26.000 in", 0) == 0);
+    QCOMPARE(next->text(), QString("Both settings are written."));
+    QCOMPARE(run->text(), QString("Run Again"));
+
+    // Not the same setting twice unasked: the next Run asks, and No writes nothing.
+    const std::string written = TempDir::ReadWhole(program);
+    QString asked;
+    test::ModalScript no([&asked](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked = box->text();
+            box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
+        }
+    });
+    run->click();
+    QTRY_VERIFY(!asked.isEmpty());
+    QCOMPARE(asked, QString("Both settings of this stringer are written. Cut it again, from setting 1?"));
+    QCOMPARE(TempDir::ReadWhole(program), written);
+    QCOMPARE(next->text(), QString("Both settings are written."));
+
+    // A changed job: its setting 1 comes first again, with its own slide.
+    enter(page->findChild<QLineEdit*>("rises"), "17");
+    QTRY_VERIFY(next->text().startsWith("Setting 1 of 2"));
+    QVERIFY(choose->isEnabled());
+    run->click();
+    QTRY_VERIFY(firstLine(program).rfind("[Setting 1 of 2. Then: Slide the boards ", 0) == 0);
+    QVERIFY(firstLine(program).find("Slide the boards 26.000 in") == std::string::npos);
+}
+
+} // namespace torvelix
+
+QTEST_MAIN(torvelix::TwoSettingsFlowTest)
+#include "TwoSettingsFlowTest.moc"
