@@ -61,25 +61,39 @@ void ExpectSameRegion(const SimRegion& a, const SimRegion& b, const std::string&
 // depth, swept board by board come out as the same finished boards, depth by depth, as
 // all of them swept together over both boards. (Not to the unit: where a housing runs
 // off a board, the library rounds the crossings of its edges a unit apart in the two.)
-TEST(BoardSweep, A100RiseBoxPairFinishesAsWhenEveryPathIsSweptTogether)
-{
+// The box page with a pair of 100 rises of 7.375 on a run of 10.25 on the BOTH SIDES
+// fixture of the example shop, read as the window reads its fields.
+struct BoxPair100 {
     TempDir dir;
     Session session;
-    ASSERT_TRUE(test::ReadExampleShop(dir, session));
-    session.setup.tableH = 2000.0f; // a table the 100-rise stringer fits
-    session.recorder.setFile(dir / "sdraw.tmp");
     test::RecordingOperator op;
-    CBoxPageController page(session, op);
-    page.activate();
-    PageFields& f = page.fields();
-    f.select(FieldId::StringerType, 0);
-    page.listChanged(FieldId::StringerType);
-    f.select(FieldId::Fixture, 2);
-    page.listChanged(FieldId::Fixture);
-    f.setText(FieldId::Rises, "100");
-    f.setText(FieldId::RiseHeight, "7.375");
-    f.setText(FieldId::RoughCut, "10.25");
-    page.ReadLengths();
+    CBoxPageController page{session, op};
+    bool ready = false;
+
+    BoxPair100()
+    {
+        ready = test::ReadExampleShop(dir, session);
+        session.setup.tableH = 2000.0f; // a table the 100-rise stringer fits
+        session.recorder.setFile(dir / "sdraw.tmp");
+        page.activate();
+        PageFields& f = page.fields();
+        f.select(FieldId::StringerType, 0);
+        page.listChanged(FieldId::StringerType);
+        f.select(FieldId::Fixture, 2);
+        page.listChanged(FieldId::Fixture);
+        f.setText(FieldId::Rises, "100");
+        f.setText(FieldId::RiseHeight, "7.375");
+        f.setText(FieldId::RoughCut, "10.25");
+        page.ReadLengths();
+    }
+};
+
+TEST(BoardSweep, A100RiseBoxPairFinishesAsWhenEveryPathIsSweptTogether)
+{
+    BoxPair100 pair;
+    ASSERT_TRUE(pair.ready);
+    Session& session = pair.session;
+    CBoxPageController& page = pair.page;
     const std::optional<std::string> program = GenerateIntoMemory(session.writer, [&](const fs::path& file) {
         return bool(GenerateBoxSingleStep(session, page.job(), {.file = file}));
     });
@@ -123,6 +137,29 @@ TEST(BoardSweep, A100RiseBoxPairFinishesAsWhenEveryPathIsSweptTogether)
         EXPECT_EQ(byBoard.findings[k].message, together.findings[k].message);
     EXPECT_EQ(byBoard.errors, together.errors);
     EXPECT_EQ(byBoard.warnings, together.warnings);
+}
+
+// The same pair recomputed as the page does: every step of both boards measured, each
+// rise the 7.375 typed, the program and its boards without a fault (a probe that missed
+// an edge of the finished board would find a line out of place).
+TEST(BoardSweep, A100RiseBoxPairMeasuresEveryStepOfItsStair)
+{
+    BoxPair100 pair;
+    ASSERT_TRUE(pair.ready);
+    pair.page.Recompute();
+    ASSERT_TRUE(pair.session.check);
+    ASSERT_TRUE(pair.session.simulation);
+    EXPECT_EQ(pair.session.check->errors, 0);
+    ASSERT_TRUE(pair.session.simulation->stair);
+    const StairMeasure& stair = *pair.session.simulation->stair;
+    ASSERT_EQ(stair.steps.size(), 100u);
+    for (size_t k = 1; k < stair.steps.size(); ++k) {
+        const StairStepMeasure& step = stair.steps[k];
+        EXPECT_EQ(step.step, static_cast<int>(k) + 1);
+        EXPECT_NEAR(step.expectedRise, 7.375, 1e-6) << "step " << step.step;
+        EXPECT_NEAR(step.rise, 7.375, 0.001) << "step " << step.step; // NaN (not measured) fails
+    }
+    EXPECT_LE(stair.largestDifference, 0.001);
 }
 
 } // namespace
