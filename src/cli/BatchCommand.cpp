@@ -4,6 +4,7 @@
 #include "CliOperator.h"
 #include "CommandLine.h"
 #include "DrawingExport.h"
+#include "RunProgram.h"
 #include "ShopAccess.h"
 #include "TranslateCommand.h"
 #include "UsageError.h"
@@ -154,9 +155,8 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     if (!loadSettings(session, dir, err))
         return 1;
     // Another controller's program: the batch writes its own beside it, then it is translated.
-    std::optional<ControllerProfile> profile;
-    std::optional<TranslatedRun> translated;
-    if (const int code = ChooseProgramFile(dir, session, controllerName, outputFile, profile, translated, err))
+    RunProgram program;
+    if (const int code = program.choose(dir, session, controllerName, outputFile, err))
         return code;
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
@@ -187,11 +187,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return 1;
     }
     page.selectLine(line);
-    // The program's name: the controller's file is named by the Run (stringer.tap, or
-    // stringer2.tap while that one is busy), so it is asked for after it.
-    auto programPath = [&]() -> fs::path {
-        return outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
-    };
+    auto programPath = [&] { return program.path(session, outputFile); };
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             PrintCheckRefusal(out, err, *session.check);
@@ -200,11 +196,11 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         }
         return 1;
     }
-    if (!translated)
+    if (!program.translated)
         out << "Program written: " << programPath().string() << "\n";
     if (!PrintWrittenCheck(out, err, session, reportFile, programPath().string()))
         return 1;
-    if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
+    if (!program.finish(session, out, err))
         return 1;
     // The command line prints nothing itself: the shop's label program is started when
     // there is one here; otherwise it says where the labels are, to be printed from the

@@ -4,6 +4,7 @@
 #include "CliOperator.h"
 #include "CommandLine.h"
 #include "DrawingExport.h"
+#include "RunProgram.h"
 #include "ShopAccess.h"
 #include "StairCommand.h"
 #include "TranslateCommand.h"
@@ -309,8 +310,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     }
     settingsRequest.drawings = &drawings;
     // Another controller's program: the page writes its own beside it, then it is translated.
-    std::optional<ControllerProfile> profile;
-    std::optional<TranslatedRun> translated;
+    RunProgram program;
     // The shop's one writer at a time: a setting written without -o writes the
     // controller's program and job list.
     const bool settingWritesShop = settingsRequest.any() && !settingsRequest.planOnly && !outputFile;
@@ -318,7 +318,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         if (const int code = PrepareTwoSettings(dir, session, controllerName, outputFile, settingsRequest, err))
             return code;
         force = true;
-    } else if (const int code = ChooseProgramFile(dir, session, controllerName, outputFile, profile, translated, err)) {
+    } else if (const int code = program.choose(dir, session, controllerName, outputFile, err)) {
         return code;
     }
     // The preview is the run's own (drawings, the check): nothing else reads it.
@@ -382,11 +382,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         return 1;
     if (settingsRequest.any())
         return RunInTwoSettings(session, page, op, settingsRequest, out, err);
-    // The program's name: the controller's file is named by the Run (stringer.tap, or
-    // stringer2.tap while that one is busy), so it is asked for after it.
-    auto programPath = [&]() -> fs::path {
-        return outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
-    };
+    auto programPath = [&] { return program.path(session, outputFile); };
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
             out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
@@ -400,7 +396,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
     if (!PrintWrittenCheck(out, err, session, reportFile, programPath().string()))
         return 1;
-    if (translated && !FinishTranslatedRun(session, *profile, *translated, out, err))
+    if (!program.finish(session, out, err))
         return 1;
     // The code profile's verdict is advice: the program is written all the same.
     WarnJobVerdict(session, page.pageIndex(), page.job(), err);

@@ -10,6 +10,7 @@
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace torvelix {
 namespace {
@@ -242,7 +244,9 @@ std::optional<std::string> PdfText(const fs::path& pdf)
 // A layout of two stringers to cut (a skipped one between them, and a record of a kind
 // this program does not cut) drawn beside its joined program: the run marks every record
 // of the layout Finished, the drawing still shows only the two it cut, and the sheet
-// names the run time the program check printed.
+// names the run time the program check printed. Each stringer's drawing has its finished
+// board on the FINISHED layer, within its own board; the sheet's stair table and the
+// report give each stringer measured against its own record.
 TEST(DrawingCommand, BatchLayoutDrawsEachStringerCutWithItsLabel)
 {
     const fs::path dir = fs::path(TORVELIX_GOLDEN_DIR) / "batch" / "run_skip_run_both_sides_board_16";
@@ -251,7 +255,8 @@ TEST(DrawingCommand, BatchLayoutDrawsEachStringerCutWithItsLabel)
         fs::copy_file(dir / name, shop / name);
     std::vector<std::string> args{"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1",
                                   "--fixture", "2", "-o", (shop / "program.tap").string(), "--dxf",
-                                  (shop / "layout.dxf").string(), "--preview", (shop / "layout.svg").string()};
+                                  (shop / "layout.dxf").string(), "--preview", (shop / "layout.svg").string(),
+                                  "--report", (shop / "report.json").string()};
 #ifdef TORVELIX_WITH_PDF
     for (const std::string& more : {std::string("--pdf"), (shop / "layout.pdf").string()})
         args.push_back(more);
@@ -271,6 +276,55 @@ TEST(DrawingCommand, BatchLayoutDrawsEachStringerCutWithItsLabel)
     EXPECT_FALSE(has("SKIPPED / C / L / S / X"));
     // Each stringer's own steps: two rises each.
     EXPECT_EQ(dxf.lines.at("STAIR"), 2 * (2 * 2 - 1));
+    // The finished boards: each drawing's outline and housings within its own board (the
+    // drawings are stacked, one board rectangle each).
+    ASSERT_TRUE(dxf.segments.count("FINISHED"));
+    std::vector<Segment> across;
+    for (const Segment& b : dxf.segments.at("BOARD"))
+        if (std::fabs(b.y1 - b.y2) < 1e-9)
+            across.push_back(b);
+    ASSERT_EQ(across.size(), 4u);
+    std::sort(across.begin(), across.end(), [](const Segment& a, const Segment& b) { return a.y1 < b.y1; });
+    std::set<size_t> drawnOn;
+    for (const Segment& f : dxf.segments.at("FINISHED"))
+        for (const auto& [x, y] : {std::pair{f.x1, f.y1}, std::pair{f.x2, f.y2}}) {
+            bool inside = false;
+            for (size_t board = 0; board < 2; ++board) {
+                const Segment& low = across[2 * board];
+                const Segment& high = across[2 * board + 1];
+                const bool here = x >= std::min(low.x1, low.x2) - 0.01 && x <= std::max(low.x1, low.x2) + 0.01
+                    && y >= low.y1 - 0.01 && y <= high.y1 + 0.01;
+                inside = inside || here;
+                if (here)
+                    drawnOn.insert(board);
+            }
+            EXPECT_TRUE(inside) << "FINISHED point " << x << ", " << y << " off both boards";
+        }
+    EXPECT_EQ(drawnOn.size(), 2u);
+    // The report: each stringer's own stair, its job's rises, rise and run; the stair the
+    // one that differs most.
+    const nlohmann::json report = nlohmann::json::parse(shop.read("report.json"));
+    std::map<std::string, nlohmann::json> stairs;
+    for (const nlohmann::json& board : report.at("boards"))
+        for (const nlohmann::json& stringer : board.at("stringers"))
+            stairs[stringer.at("name").get<std::string>()] = stringer.at("stair");
+    ASSERT_EQ(stairs.size(), 2u);
+    double largest = 0.0;
+    for (const auto& [name, rise, run] : {std::tuple{"LEFT-ONE", 7.5, 10.0}, std::tuple{"RIGHT-TWO", 7.0, 11.0}}) {
+        const nlohmann::json& steps = stairs.at(name).at("steps");
+        ASSERT_EQ(steps.size(), 2u) << name;
+        EXPECT_EQ(steps[1].at("expectedRise").get<double>(), rise) << name;
+        EXPECT_EQ(steps[1].at("expectedRun").get<double>(), run) << name;
+        // LEFT-ONE's top (NONE, the Box page's NO NOSE) cuts its top housing off: no rise.
+        if (std::string(name) == "RIGHT-TWO")
+            EXPECT_NEAR(steps[1].at("rise").get<double>(), rise, 0.002) << name;
+        else
+            EXPECT_TRUE(steps[1].at("rise").is_null()) << name;
+        EXPECT_NEAR(steps[1].at("run").get<double>(), run, 0.002) << name;
+        largest = std::max(largest, stairs.at(name).at("largestDifference").get<double>());
+    }
+    EXPECT_EQ(report.at("stair").at("largestDifference").get<double>(), largest);
+    EXPECT_NE(run.out.find("; 2 stringers, 4 steps within 0.001 in of their stairs"), std::string::npos) << run.out;
     const std::string svg = shop.read("layout.svg");
     EXPECT_NE(svg.find(">RIGHT-TWO / C / L / S / X<"), std::string::npos);
     EXPECT_EQ(svg.find("SKIPPED"), std::string::npos);
@@ -295,6 +349,11 @@ TEST(DrawingCommand, BatchLayoutDrawsEachStringerCutWithItsLabel)
     EXPECT_NE(text.find(line[1].str()), std::string::npos) << "run time " << line[1] << " not on the sheet:\n" << text;
     EXPECT_EQ(text.find("no program check was made"), std::string::npos);
     EXPECT_EQ(text.find("SKIPPED"), std::string::npos);
+    // The stair table: each stringer's second step as its job has it (LEFT-ONE's without
+    // its top housing's rise).
+    EXPECT_NE(text.find("Stair measured on the"), std::string::npos) << text; // "finished" set with a ligature
+    EXPECT_NE(text.find("rise -, run 10.000"), std::string::npos) << text;
+    EXPECT_NE(text.find("rise 7.000, run 11.000"), std::string::npos)        << text;
 #endif
 }
 

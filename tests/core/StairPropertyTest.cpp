@@ -179,10 +179,12 @@ MeasuredJob randomLayout(Pick& pick, int)
         return out;
     const SimulationResult& simulation = *shop.session.simulation;
     // Known fault, left for the generators: the cut-offs' run-outs past a board on BOTH
-    // SIDES go down into the pins of the single-side fixtures' columns, at depth.
-    if (std::any_of(simulation.findings.begin(), simulation.findings.end(), [](const CheckFinding& finding) {
-            return finding.message.find("enters the pin") != std::string::npos;
-        }))
+    // SIDES go down into the pins of the single-side fixtures' columns (X 14.5, 46, 58.5
+    // of this shop), at depth.
+    if (fixture == 2
+        && std::any_of(simulation.findings.begin(), simulation.findings.end(), [](const CheckFinding& finding) {
+               return finding.message.find("enters the pin") != std::string::npos;
+           }))
         return out;
     // A fault found here, left for the generators: the bottom cut-off of a two-part code's
     // second part (bcut2) reaches back behind its stringer's start, into the stringer cut

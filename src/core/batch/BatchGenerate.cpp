@@ -2,24 +2,16 @@
 
 #include "batch/SheetSession.h"
 #include "batch/BatchPlan.h"
-#include "batch/LabelPrinting.h"
-#include "batch/LayoutStock.h"
 #include "gcode/ProgramFraming.h"
-#include "pages/JobList.h"
 #include "pages/PageCheck.h"
-#include "pages/Operator.h"
 #include "stringers/box/BoxStringer.h"
 #include "stringers/miterrise/MiterCut.h"
 #include "stringers/miterrise/MiterRiseGeometry.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
 #include "util/CText.h"
-#include "util/TextFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace torvelix {
 
@@ -326,29 +318,6 @@ void PreviewLayout(SheetSession& session, const std::vector<BatchRecord>& layout
     const PageJobsKept kept(session);
     GenerateLayout(session, layout, fixture, std::nullopt, nullptr);
     ShowPreview(session);
-}
-
-std::optional<CheckResult> CheckLayoutProgram(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
-{
-    // The program files go to a scratch folder of their own, never beside the shop's
-    // programs, and the folder goes with them.
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "torvelix-layout-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return std::nullopt;
-    const fs::path scratch = pattern;
-    std::optional<CheckResult> check;
-    {
-        const PageJobsKept kept(session);
-        const float maxY = session.writer.maxY;
-        const LayoutFiles files = GenerateLayout(session, layout, fixture, scratch, nullptr);
-        session.writer.maxY = maxY;
-        std::string program;
-        if (files.unwritten.empty() && files.stringers > 0 && JoinLayoutText(session, layout, files, program).empty())
-            check = CheckProgram(program, SessionCheckShop(session));
-    }
-    fs::remove_all(scratch, error);
-    return check;
 }
 
 std::string FormatLabel(const BatchRecord& r, int day, int month, int year)

@@ -112,8 +112,9 @@ std::string LayoutRunRefusal(SheetSession& session, const std::vector<BatchRecor
                              int fixture);
 
 // The program the layout's Run would write, generated into a scratch folder (removed
-// again) and checked on the shop's machine; nothing when the layout writes no program.
-// The pages' jobs and places along the table stay as they were.
+// again), checked on the shop's machine, cut out of the layout's boards and each stringer
+// measured against its record, as the Run does (LayoutMeasure.h); nothing when the layout
+// writes no program. The pages' jobs and places along the table stay as they were.
 std::optional<CheckResult> CheckLayoutProgram(SheetSession& session, const std::vector<BatchRecord>& layout,
                                               int fixture);
 

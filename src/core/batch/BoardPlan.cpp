@@ -1,11 +1,11 @@
 #include "batch/BoardPlan.h"
 
-#include "batch/LayoutStock.h"
+#include "batch/LayoutMeasure.h"
 #include "pages/PageCheck.h"
 
 #include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
-#include "batch/LayoutStock.h"
+#include "batch/LayoutMeasure.h"
 #include "gcode/ProgramFraming.h"
 #include "pages/PageCheck.h"
 #include "util/CText.h"
@@ -119,10 +119,9 @@ std::vector<std::string> checkLayouts(SheetSession& session, const std::vector<P
                 continue;
             }
             // Played on the machine and cut out of its planned board (or a pair's two), as
-            // its Run would: a layout that leaves the table, cuts over itself or runs past
-            // its board is never offered.
-            const CheckResult& result =
-                SimulateSessionProgram(session, program, LayoutStock(session, records, spans, fixture));
+            // its Run would: a layout that leaves the table, cuts over itself, runs past its
+            // board or cuts a stair other than its records' is never offered.
+            const CheckResult& result = SimulateLayoutProgram(session, records, files, program, spans, fixture);
             if (const CheckFinding* error = result.firstError()) {
                 faults.push_back(cformat("Layout %d: the program check found %d error%s; the first, line %d: %s",
                                          layout.layout, result.errors, result.errors == 1 ? "" : "s", error->line,

@@ -141,8 +141,8 @@ std::vector<LayoutStairReport> MeasureLayoutStairs(SheetSession& session, const 
         if (!routedSides(record)[uSide ? 1 : 0])
             continue;
         // A layout that mixes box and miter rise stringers cut for different materials
-        // lays them on one board of the first one's: the others are cut into a board
-        // they were not laid out for, and there is no stair of theirs to measure.
+        // lays them on one board of the box stringers' material: the miter rise ones are
+        // cut into a board they were not laid out for, with no stair of theirs to measure.
         const int material = record.cutType == kBatchBox ? session.pages.box.material : session.pages.miterRise.material;
         if (material != boardMaterial) {
             CheckFinding finding;
@@ -183,15 +183,19 @@ std::vector<LayoutStairReport> MeasureLayoutStairs(SheetSession& session, const 
         simulation.stringerStairs.push_back({static_cast<int>(s), PlainStairMeasure(measured.report)});
         reports.push_back(std::move(measured));
     }
-    // The fixed stair of the report: the stringer that differs most from its job (the
-    // first of those that differ as much), so a tool that reads one stair reads the
-    // layout's largest difference; each stringer's own is in its stringer stairs.
-    const StringerStair* worst = nullptr;
-    for (const StringerStair& stair : simulation.stringerStairs)
-        if (!worst || stair.measure.largestDifference > worst->measure.largestDifference)
-            worst = &stair;
-    if (worst)
-        simulation.stair = worst->measure;
+    // The fixed stair of the report: the stringer that differs most from its job (the one
+    // with the most errors, a line not found among them; then the largest difference; the
+    // first of equals), so a tool that reads one stair reads the layout's worst; each
+    // stringer's own is in its stringer stairs.
+    size_t worst = 0;
+    for (size_t r = 1; r < reports.size(); ++r) {
+        const StairMeasureReport& a = reports[r].report;
+        const StairMeasureReport& b = reports[worst].report;
+        if (a.errors() > b.errors() || (a.errors() == b.errors() && a.largestDifference > b.largestDifference))
+            worst = r;
+    }
+    if (!reports.empty())
+        simulation.stair = simulation.stringerStairs[worst].measure;
     return reports;
 }
 
@@ -207,16 +211,19 @@ const CheckResult& SimulateLayoutProgram(SheetSession& session, const std::vecto
     return check;
 }
 
-std::optional<SimulationResult> SimulateLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
+namespace {
+
+// The layout generated into a scratch folder of its own (never beside the shop's
+// programs, and removed with them) and joined; use(files, program, spans) is called when
+// it makes a program. The pages' jobs and places along the table stay as they were.
+template <class Use>
+void withScratchProgram(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture, Use use)
 {
-    // The program files go to a scratch folder of their own, never beside the shop's
-    // programs, and the folder goes with them.
     std::error_code error;
     std::string pattern = (fs::temp_directory_path(error) / "torvelix-layout-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
-        return std::nullopt;
+        return;
     const fs::path scratch = pattern;
-    std::optional<SimulationResult> simulation;
     {
         const PageJobsKept kept(session);
         const float maxY = session.writer.maxY;
@@ -225,18 +232,50 @@ std::optional<SimulationResult> SimulateLayout(SheetSession& session, const std:
         std::string program;
         std::vector<JoinedSpan> spans;
         if (files.unwritten.empty() && files.stringers > 0
-            && JoinLayoutText(session, layout, files, program, &spans).empty()) {
-            std::vector<LayoutStockStringer> stringers;
-            const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
-            if (!stock.boards.empty()) {
-                const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
-                simulation = SimulateCut(checked, stock);
-                MeasureLayoutStairs(session, layout, files, stringers, *simulation, nullptr);
-            }
-        }
+            && JoinLayoutText(session, layout, files, program, &spans).empty())
+            use(files, program, spans);
     }
     fs::remove_all(scratch, error);
+}
+
+} // namespace
+
+std::optional<LayoutSimulation> SimulateLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
+{
+    std::optional<LayoutSimulation> simulation;
+    withScratchProgram(session, layout, fixture,
+                       [&](const LayoutFiles& files, const std::string& program, const std::vector<JoinedSpan>& spans) {
+                           std::vector<LayoutStockStringer> stringers;
+                           const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
+                           if (stock.boards.empty())
+                               return;
+                           const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
+                           simulation = LayoutSimulation{SimulateCut(checked, stock), stringers};
+                           MeasureLayoutStairs(session, layout, files, stringers, simulation->result, nullptr);
+                       });
     return simulation;
+}
+
+std::optional<CheckResult> CheckLayoutProgram(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
+{
+    // Checked, cut out of the layout's boards and measured as its Run will do it (the
+    // check alone where no board is known).
+    std::optional<CheckResult> check;
+    withScratchProgram(session, layout, fixture,
+                       [&](const LayoutFiles& files, const std::string& program, const std::vector<JoinedSpan>& spans) {
+                           std::vector<LayoutStockStringer> stringers;
+                           const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
+                           if (stock.boards.empty()) {
+                               check = CheckProgram(program, SessionCheckShop(session));
+                               return;
+                           }
+                           const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
+                           // The measure's findings after the program's own, as the Run lists them.
+                           SimulationResult simulation = SimulateCut(checked, stock);
+                           check = WithSimulation(checked.check, simulation);
+                           MeasureLayoutStairs(session, layout, files, stringers, simulation, &*check);
+                       });
+    return check;
 }
 
 } // namespace torvelix

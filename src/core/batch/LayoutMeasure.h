@@ -31,7 +31,7 @@ struct LayoutStairReport {
 // frame its preview noted (files.preview). The findings, named by the layout and the
 // record, go into the simulation's findings (and into check, when given); each stringer's
 // measure into the simulation's stringer stairs, and the one that differs most from its
-// job into its stair. The pages' jobs stay as they were.
+// job (the most errors, then the largest difference) into its stair. The pages' jobs stay as they were.
 std::vector<LayoutStairReport> MeasureLayoutStairs(SheetSession& session, const std::vector<BatchRecord>& layout,
                                                    const LayoutFiles& files,
                                                    const std::vector<LayoutStockStringer>& stockStringers,
@@ -44,9 +44,16 @@ const CheckResult& SimulateLayoutProgram(SheetSession& session, const std::vecto
                                          const LayoutFiles& files, const std::string& program,
                                          const std::vector<JoinedSpan>& spans, int fixture);
 
+// A layout's program cut and measured apart from the session: the result, and where each
+// of its stringers comes from.
+struct LayoutSimulation {
+    SimulationResult result;
+    std::vector<LayoutStockStringer> stringers; // one for each of result.stringers
+};
+
 // The layout generated into a scratch folder (removed again), joined, cut out of its
 // boards and measured, the session's check and simulation left as they were: what its
 // drawing shows of the finished board. Nothing when the layout writes no program.
-std::optional<SimulationResult> SimulateLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture);
+std::optional<LayoutSimulation> SimulateLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture);
 
 } // namespace torvelix

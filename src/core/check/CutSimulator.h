@@ -26,6 +26,8 @@ inline constexpr double kWoodTolerance = 0.001;
 inline constexpr double kRapidGraze = 0.002;
 // Areas below this (square inches) are the chords' slivers, not wood.
 inline constexpr double kSliver = 1e-5;
+// A level of at least this many paths on a stock of several boards is swept board by board.
+inline constexpr size_t kBoardSweptPaths = 64;
 // A rapid sloping in Z is looked at in this many pieces, each at its lowest height.
 inline constexpr int kSlopePieces = 8;
 // A rapid is looked for inside one of this many cuts made last before polygons are cut.
@@ -98,6 +100,9 @@ struct BoardPieces {
 class CutSimulator {
 public:
     CutSimulator(const CheckedProgram& checked, const CutStock& stock);
+    // A level of at least this many paths (on several boards) is swept board by board;
+    // a test sets it to compare both ways on one program.
+    void sweepBoardByBoardFrom(size_t paths) { m_boardSweptPaths = paths; }
     SimulationResult run();
 
 private:
@@ -152,6 +157,7 @@ private:
     std::vector<StringerInfo> m_stringers;
     std::vector<Cut> m_cuts;
     int m_lastCut[2] = {-1, -1};
+    size_t m_boardSweptPaths = kBoardSweptPaths;
     double m_surface[2] = {0.0, 0.0};
     double m_maxTop = -kInfinity;
     bool m_lineHasError = false;

@@ -35,22 +35,65 @@ void CutSimulator::finish()
     }
     // Each distinct level, and where it lies on each board (the boards it reaches down to
     // below their tops), on the machine's cores: independent polygon work.
-    std::vector<Paths> levels(distinct.size());
-    ParallelFor(distinct.size(), [&](size_t u) {
-        Paths level;
-        for (const auto& [radius, paths] : *distinct[u])
-            level = level.empty() ? swept(paths, radius) : unite(level, swept(paths, radius));
-        levels[u] = std::move(level);
-    });
     const size_t boards = m_stock.boards.size();
     std::vector<char> wanted(distinct.size() * boards, 0);
     for (const auto& [depth, u] : depths)
         for (size_t b = 0; b < boards; ++b)
             if (depth < m_stock.boards[b].surface + m_stock.boards[b].thickness - kWoodTolerance)
                 wanted[u * boards + b] = 1;
+    // A level of many paths over several boards is swept board by board, each from the
+    // paths that reach its board: the same region on each board, in a fraction of the
+    // time (the polygon library's union slows with the square of a ring's size). A few
+    // paths are swept together, as the drawings always were.
+    std::vector<char> byBoard(distinct.size(), 0);
+    for (size_t u = 0; u < distinct.size(); ++u) {
+        size_t paths = 0;
+        for (const auto& [radius, list] : *distinct[u])
+            paths += list.size();
+        byBoard[u] = boards > 1 && paths >= m_boardSweptPaths;
+    }
+    std::vector<Paths> levels(distinct.size());
     std::vector<Paths> within(distinct.size() * boards);
+    std::vector<size_t> sweeps; // u * (boards + 1) + b, b == boards for the whole level
+    for (size_t u = 0; u < distinct.size(); ++u) {
+        if (!byBoard[u])
+            sweeps.push_back(u * (boards + 1) + boards);
+        else
+            for (size_t b = 0; b < boards; ++b)
+                if (wanted[u * boards + b])
+                    sweeps.push_back(u * (boards + 1) + b);
+    }
+    ParallelFor(sweeps.size(), [&](size_t k) {
+        const size_t u = sweeps[k] / (boards + 1);
+        const size_t b = sweeps[k] % (boards + 1);
+        if (b == boards) {
+            Paths level;
+            for (const auto& [radius, paths] : *distinct[u])
+                level = level.empty() ? swept(paths, radius) : unite(level, swept(paths, radius));
+            levels[u] = std::move(level);
+            return;
+        }
+        const Box board = boxOf({m_boardRects[b]});
+        Paths level;
+        for (const auto& [radius, paths] : *distinct[u]) {
+            Paths reaching; // the paths whose swept region can meet the board
+            for (const Path& path : paths) {
+                Box box = boxOf({path});
+                box.grow(toUnits(radius) + 1);
+                if (box.meets(board))
+                    reaching.push_back(path);
+            }
+            if (reaching.empty())
+                continue;
+            level = level.empty() ? swept(reaching, radius) : unite(level, swept(reaching, radius));
+        }
+        const Box box = boxOf(level);
+        const bool inside = box.minX >= board.minX && box.maxX <= board.maxX && box.minY >= board.minY
+            && box.maxY <= board.maxY;
+        within[u * boards + b] = inside ? std::move(level) : intersect(level, {m_boardRects[b]});
+    });
     ParallelFor(within.size(), [&](size_t k) {
-        if (wanted[k])
+        if (wanted[k] && !byBoard[k / boards])
             within[k] = intersect(levels[k / boards], {m_boardRects[k % boards]});
     });
     std::vector<Paths>().swap(levels); // what lies on the boards is all that is needed now

@@ -20,7 +20,76 @@ struct Point {
     double y = 0.0;
 };
 using Ring = std::vector<Point>;
-using Region = std::vector<Ring>;
+
+// A ring's edge from a to b, as the ring runs.
+struct Edge {
+    Point a;
+    Point b;
+};
+
+// The edges of a region sorted into bands of one coordinate (y, or x): an edge lies in
+// every band its span [low, high] of that coordinate reaches. A line at v can cross only
+// an edge with low <= v < high, and every such edge lies in v's band (the band of a value
+// never decreases as the value grows), so a probe tests the few edges of one band and
+// finds exactly the crossings it would find testing every edge.
+class EdgeBands {
+public:
+    void build(const std::vector<Ring>& rings, bool alongX)
+    {
+        std::vector<Edge> edges;
+        for (const Ring& ring : rings)
+            for (size_t i = 0, n = ring.size(); i < n; ++i)
+                edges.push_back({ring[i], ring[(i + 1) % n]});
+        if (edges.empty())
+            return;
+        m_alongX = alongX;
+        double low = coordinate(edges.front().a);
+        double high = low;
+        for (const Edge& e : edges) {
+            low = std::min({low, coordinate(e.a), coordinate(e.b)});
+            high = std::max({high, coordinate(e.a), coordinate(e.b)});
+        }
+        // About eight edges a band where they spread evenly.
+        const size_t count = high > low ? std::max<size_t>(1, edges.size() / 8) : 1;
+        m_low = low;
+        m_width = high > low ? (high - low) / static_cast<double>(count) : 1.0;
+        m_bands.assign(count, {});
+        for (const Edge& e : edges) {
+            const double from = std::min(coordinate(e.a), coordinate(e.b));
+            const double to = std::max(coordinate(e.a), coordinate(e.b));
+            for (size_t k = bandOf(from), last = bandOf(to); k <= last; ++k)
+                m_bands[k].push_back(e);
+        }
+    }
+
+    // The edges that may cross the line at v (y = v, or x = v along x).
+    const std::vector<Edge>& at(double v) const
+    {
+        static const std::vector<Edge> none;
+        return m_bands.empty() ? none : m_bands[bandOf(v)];
+    }
+
+private:
+    double coordinate(const Point& p) const { return m_alongX ? p.x : p.y; }
+    size_t bandOf(double v) const
+    {
+        const double k = std::floor((v - m_low) / m_width);
+        if (!(k > 0.0)) // below the lowest, or not a number
+            return 0;
+        return k >= static_cast<double>(m_bands.size()) ? m_bands.size() - 1 : static_cast<size_t>(k);
+    }
+
+    bool m_alongX = false;
+    double m_low = 0.0;
+    double m_width = 1.0;
+    std::vector<std::vector<Edge>> m_bands;
+};
+
+struct Region {
+    std::vector<Ring> rings;
+    EdgeBands byY; // for a ray along x, a line of constant y
+    EdgeBands byX; // for a line of constant x
+};
 
 // The board's regions in the stair frame of step 1.
 struct FramedBoard {
@@ -44,14 +113,16 @@ Point toStair(const SimPoint& p, const StairFrame& frame)
 Region toStair(const SimRegion& region, const StairFrame& frame)
 {
     Region out;
-    out.reserve(region.size());
+    out.rings.reserve(region.size());
     for (const SimRing& ring : region) {
         Ring r;
         r.reserve(ring.size());
         for (const SimPoint& p : ring)
             r.push_back(toStair(p, frame));
-        out.push_back(std::move(r));
+        out.rings.push_back(std::move(r));
     }
+    out.byY.build(out.rings, false);
+    out.byX.build(out.rings, true);
     return out;
 }
 
@@ -59,15 +130,11 @@ Region toStair(const SimRegion& region, const StairFrame& frame)
 bool inside(const Region& region, Point p)
 {
     bool in = false;
-    for (const Ring& ring : region) {
-        for (size_t i = 0, n = ring.size(); i < n; ++i) {
-            const Point& a = ring[i];
-            const Point& b = ring[(i + 1) % n];
-            if ((a.y > p.y) != (b.y > p.y)) {
-                const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-                if (x > p.x)
-                    in = !in;
-            }
+    for (const auto& [a, b] : region.byY.at(p.y)) {
+        if ((a.y > p.y) != (b.y > p.y)) {
+            const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (x > p.x)
+                in = !in;
         }
     }
     return in;
@@ -84,25 +151,22 @@ bool insideAny(const std::vector<const Region*>& regions, Point p)
 // Where the rings cross the probe's line, as distances t from its start (0 < t <= reach).
 void crossings(const Region& region, const StairProbe& probe, std::vector<double>& ts)
 {
-    for (const Ring& ring : region) {
-        for (size_t i = 0, n = ring.size(); i < n; ++i) {
-            const Point& a = ring[i];
-            const Point& b = ring[(i + 1) % n];
-            double t = 0.0;
-            if (probe.dx != 0) { // a horizontal line y = probe.y
-                if ((a.y > probe.y) == (b.y > probe.y))
-                    continue;
-                const double x = a.x + (probe.y - a.y) * (b.x - a.x) / (b.y - a.y);
-                t = (x - probe.x) * probe.dx;
-            } else {
-                if ((a.x > probe.x) == (b.x > probe.x))
-                    continue;
-                const double y = a.y + (probe.x - a.x) * (b.y - a.y) / (b.x - a.x);
-                t = (y - probe.y) * probe.dy;
-            }
-            if (t > 0.0 && t <= kProbeReach)
-                ts.push_back(t);
+    const bool horizontal = probe.dx != 0; // a line y = probe.y, else x = probe.x
+    for (const auto& [a, b] : horizontal ? region.byY.at(probe.y) : region.byX.at(probe.x)) {
+        double t = 0.0;
+        if (horizontal) {
+            if ((a.y > probe.y) == (b.y > probe.y))
+                continue;
+            const double x = a.x + (probe.y - a.y) * (b.x - a.x) / (b.y - a.y);
+            t = (x - probe.x) * probe.dx;
+        } else {
+            if ((a.x > probe.x) == (b.x > probe.x))
+                continue;
+            const double y = a.y + (probe.x - a.x) * (b.y - a.y) / (b.x - a.x);
+            t = (y - probe.y) * probe.dy;
         }
+        if (t > 0.0 && t <= kProbeReach)
+            ts.push_back(t);
     }
 }
 

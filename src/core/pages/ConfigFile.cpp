@@ -73,6 +73,12 @@ bool ConfigRefusals::accept(std::string_view key, Limit limit, double number)
     return false;
 }
 
+void ConfigRefusals::take(std::string_view key, Limit limit, double number, float& setting, double divisor)
+{
+    if (accept(key, limit, number))
+        setting = toFloat(number / divisor);
+}
+
 std::string ConfigRefusals::message(const fs::path& file) const
 {
     std::string text;

@@ -39,6 +39,9 @@ class ConfigRefusals {
 public:
     // True when number lies within limit; otherwise the line is noted with the range.
     bool accept(std::string_view key, Limit limit, double number);
+    // A length within its limit goes into its setting, over divisor (2 for a diameter
+    // held as a radius); one beyond it is noted and the setting kept.
+    void take(std::string_view key, Limit limit, double number, float& setting, double divisor = 1.0);
     // The operator's message: one line per refused value, "" when there is none.
     std::string message(const std::filesystem::path& file) const;
 

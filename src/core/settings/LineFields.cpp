@@ -139,4 +139,13 @@ SettingsRead ReadKeyValueText(std::string_view text,
     return result;
 }
 
+SettingsRead ReadSettingsFile(const std::filesystem::path& file,
+                              const std::function<SettingsRead(std::string_view text)>& parse)
+{
+    const TextFileRead read = ReadTextFile(file, kMaxSettingsFileBytes);
+    if (!read.ok())
+        return SettingsRead::failure(0, "", TextFileProblem(read, kMaxSettingsFileBytes));
+    return parse(read.text);
+}
+
 } // namespace torvelix

@@ -1,7 +1,11 @@
 #pragma once
 // The settings-line helpers shared by every settings and configuration file reader.
 
+#include "settings/SettingsRead.h"
+
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,5 +29,10 @@ using LetterFields = std::array<std::optional<std::string>, 16>;
 // of "0123456789+-."; scanning stops at the first character that is not a letter of
 // the set. value keeps the unscanned rest.
 LetterFields ScanLetterFields(std::string& value, std::string_view letters);
+
+// Reads one of the shop's settings files whole (up to kMaxSettingsFileBytes) and hands its
+// text to parse. A file that cannot be read fails on line 0 with the reason.
+SettingsRead ReadSettingsFile(const std::filesystem::path& file,
+                              const std::function<SettingsRead(std::string_view text)>& parse);
 
 } // namespace torvelix

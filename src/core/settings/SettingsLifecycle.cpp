@@ -134,37 +134,32 @@ SettingsLoad ReadSettingsFiles(const SettingsRecords& records)
 {
     SettingsLoad load;
     std::vector<std::string> refused;
-    SettingsRead setupRead = ReadSetupFile(records.folder, records.setup);
-    noteRefusedValues(refused, records.folder / kSetupFileName, setupRead, records.guard.writeSetup);
-    if (setupRead.ok && !setupRead.refused.empty()) {
-        KeptSetup kept;
-        for (const RefusedValue& value : setupRead.refused) {
-            for (std::string& name : refusedNames(value.reason))
-                kept.names.push_back(std::move(name));
-            for (std::string& reason : refusedReasons(value.reason))
-                kept.reasons.push_back(std::move(reason));
+    // One file read: its refused values noted; one that cannot be read ends the load.
+    auto took = [&](const char* name, const SettingsRead& read, bool& writeAtExit, const char* failure) {
+        noteRefusedValues(refused, records.folder / name, read, writeAtExit);
+        if (!read.ok)
+            load = failedLoad(records.folder / name, read, failure);
+        return read.ok;
+    };
+    const SettingsRead setupRead = ReadSetupFile(records.folder, records.setup);
+    if (took(kSetupFileName, setupRead, records.guard.writeSetup, "Unable to read SETUP.INI file.")) {
+        if (!setupRead.refused.empty()) {
+            KeptSetup kept;
+            for (const RefusedValue& value : setupRead.refused) {
+                for (std::string& name : refusedNames(value.reason))
+                    kept.names.push_back(std::move(name));
+                for (std::string& reason : refusedReasons(value.reason))
+                    kept.reasons.push_back(std::move(reason));
+            }
+            kept.atStart = records.setup;
+            records.guard.keptSetup = std::move(kept);
         }
-        kept.atStart = records.setup;
-        records.guard.keptSetup = std::move(kept);
-    }
-    if (!setupRead.ok) {
-        load = failedLoad(records.folder / kSetupFileName, setupRead,
-                          "Unable to read SETUP.INI file.");
-    } else {
-        SettingsRead stringerRead = ReadStringerFile(records.folder, records.stringer);
-        noteRefusedValues(refused, records.folder / kStringerFileName, stringerRead, records.guard.writeStringer);
-        if (!stringerRead.ok) {
-            load = failedLoad(records.folder / kStringerFileName, stringerRead,
-                              "Unable to read STRINGER.INI file.");
-        } else {
-            // shop.ini is this program's own addition: a shop without one runs on its
-            // defaults, and the file is written with them.
-            SettingsRead shopRead = ReadShopFile(records.folder, records.shop);
-            noteRefusedValues(refused, records.folder / kShopFileName, shopRead, records.guard.writeShop);
-            if (!shopRead.ok)
-                load = failedLoad(records.folder / kShopFileName, shopRead,
-                                  "Unable to read SHOP.INI file.");
-        }
+        // shop.ini is this program's own addition: a shop without one runs on its
+        // defaults, and the file is written with them.
+        if (took(kStringerFileName, ReadStringerFile(records.folder, records.stringer), records.guard.writeStringer,
+                 "Unable to read STRINGER.INI file."))
+            took(kShopFileName, ReadShopFile(records.folder, records.shop), records.guard.writeShop,
+                 "Unable to read SHOP.INI file.");
     }
     load.refused = std::move(refused);
     return load;

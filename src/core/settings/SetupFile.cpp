@@ -172,10 +172,7 @@ SettingsRead ParseSetupText(std::string_view text, MachineSetup& setup)
 
 SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup)
 {
-    const TextFileRead read = ReadTextFile(dir / kSetupFileName, kMaxSettingsFileBytes);
-    if (!read.ok())
-        return SettingsRead::failure(0, "", TextFileProblem(read, kMaxSettingsFileBytes));
-    return ParseSetupText(read.text, setup);
+    return ReadSettingsFile(dir / kSetupFileName, [&](std::string_view text) { return ParseSetupText(text, setup); });
 }
 
 const float* SetupRangedValue(const MachineSetup& setup, std::string_view name)

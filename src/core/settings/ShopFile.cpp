@@ -177,10 +177,7 @@ SettingsRead ReadShopFile(const std::filesystem::path& dir, ShopSettings& shop)
 {
     if (!ShopFileExists(dir))
         return SettingsRead::success();
-    const TextFileRead read = ReadTextFile(dir / kShopFileName, kMaxSettingsFileBytes);
-    if (!read.ok())
-        return SettingsRead::failure(0, "", TextFileProblem(read, kMaxSettingsFileBytes));
-    return ParseShopText(read.text, shop);
+    return ReadSettingsFile(dir / kShopFileName, [&](std::string_view text) { return ParseShopText(text, shop); });
 }
 
 std::string FormatShopFile(const ShopSettings& s)

@@ -266,10 +266,7 @@ SettingsRead ParseStringerText(std::string_view text, StringerSettings& settings
 
 SettingsRead ReadStringerFile(const std::filesystem::path& dir, StringerSettings& settings)
 {
-    const TextFileRead read = ReadTextFile(dir / kStringerFileName, kMaxSettingsFileBytes);
-    if (!read.ok())
-        return SettingsRead::failure(0, "", TextFileProblem(read, kMaxSettingsFileBytes));
-    return ParseStringerText(read.text, settings);
+    return ReadSettingsFile(dir / kStringerFileName, [&](std::string_view text) { return ParseStringerText(text, settings); });
 }
 
 std::string FormatStringerFile(const StringerSettings& s)

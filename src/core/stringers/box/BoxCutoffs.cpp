@@ -62,7 +62,6 @@ GeneratedProgram GenerateBoxCutoffs(const GeneratorContext& context, const Stair
     const int bottom = job.bottomCut;
     const int top = job.topCut;
     const StairPoint* b = cut.b;
-    const StairPoint* t = cut.t;
     if ((whichCutoffs == kBothCutoffs || whichCutoffs == kBottomCutoffOnly) && bottom != kBoxBottomNone) {
         w.RapidZ(clearance);
         if (toolChange)
@@ -85,13 +84,7 @@ GeneratedProgram GenerateBoxCutoffs(const GeneratorContext& context, const Stair
             if (toolChange)
                 ToolChange(w, settings.bits.cutoffTool, false);
         }
-        run.step(job.rises);
-        w.WriteText("[Top Cutoff]\n");
-        w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
-        if (top == kBoxTopNose || top == kBoxTopNoNose)
-            CutoffPasses(run, t[0], {t[1], t[2]}, toolChange);
-        else
-            CutoffPasses(run, t[0], {t[1]}, toolChange);
+        TopCutoff(run, cut, toolChange);
         w.RapidZ(clearance);
     }
 

@@ -48,13 +48,7 @@ void climb(BoxRun& run, bool toolChange)
                 run.cutTo(p[1].x, y);
                 run.cutTo(p[6].x, y);
             } else {
-                const StairPoint noseStart{p[2].x, f(p[2].y + at)};
-                run.cutTo(p[1].x, p[1].y + at);
-                run.cutTo(noseStart);
-                run.arc(noseStart, {p[3].x, f(p[3].y + at)}, {p[2].x, g.yc});
-                run.cutTo(p[6].x - 1.0, p[4].y + at);
-                run.cutTo(p[6].x - 1.0, p[6].y + at);
-                run.cutTo(p[6].x, p[6].y + at);
+                run.topTreadHousing();
             }
         } else if (k == 1 && run.in.bottomCut == kBoxBottomWinder) {
             firstStepStart(g.w[0]);

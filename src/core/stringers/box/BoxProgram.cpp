@@ -1,6 +1,7 @@
 #include "stringers/box/BoxProgram.h"
 
 #include "gcode/ProgramFraming.h"
+#include "stringers/StringerProgram.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"
 
@@ -14,8 +15,7 @@ using stored::f;
 
 bool BoxJobHasEntries(const StringerSettings& settings, const StairJob& job)
 {
-    return job.material >= 0 && static_cast<size_t>(job.material) < settings.materials.size()
-        && job.fixture >= 0 && static_cast<size_t>(job.fixture) < settings.fixtures.size();
+    return JobNamesStock(settings, job);
 }
 
 BoxRun::BoxRun(const GeneratorContext& c, const StairJob& j, const GeneratorRun& d, BoxMode m)
@@ -52,6 +52,19 @@ void BoxRun::arc(StairPoint p, StairPoint q, StairPoint centre)
 {
     writer.ArcByChords(p.x, p.y, q.x, q.y, f(static_cast<double>(centre.x) - p.x),
                        f(static_cast<double>(centre.y) - p.y));
+}
+
+void BoxRun::topTreadHousing()
+{
+    const StairPoint* p = g.p;
+    const double at = in.topAllowance;
+    const StairPoint noseStart{p[2].x, f(p[2].y + at)};
+    cutTo(p[1].x, p[1].y + at);
+    cutTo(noseStart);
+    arc(noseStart, {p[3].x, f(p[3].y + at)}, {p[2].x, g.yc});
+    cutTo(p[6].x - 1.0, p[4].y + at);
+    cutTo(p[6].x - 1.0, p[6].y + at);
+    cutTo(p[6].x, p[6].y + at);
 }
 
 void BoxRun::startSpindle()
@@ -312,6 +325,19 @@ void CutoffPasses(BoxRun& run, StairPoint start, std::initializer_list<StairPoin
         if (z == skin)
             break;
     }
+}
+
+void TopCutoff(BoxRun& run, const BoxCutPoints& cut, bool startsSpindle)
+{
+    GcodeWriter& w = run.writer;
+    const StairPoint* t = cut.t;
+    run.step(run.in.rises);
+    w.WriteText("[Top Cutoff]\n");
+    w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
+    if (run.in.topCut == kBoxTopNose || run.in.topCut == kBoxTopNoNose)
+        CutoffPasses(run, t[0], {t[1], t[2]}, startsSpindle);
+    else
+        CutoffPasses(run, t[0], {t[1]}, startsSpindle);
 }
 
 void RecordBoxOutline(BoxRun& run)

@@ -36,6 +36,9 @@ struct BoxRun {
     // The arc from p to q about centre, in chords.
     void arc(StairPoint p, StairPoint q, StairPoint centre);
     void startSpindle();
+    // The top step's tread housing, from the riser face: raised by the top allowance and
+    // stopping 1.0 behind P6, the nose keeping its centre on the tread centre line.
+    void topTreadHousing();
 };
 
 // True when the job's material and fixture name entries of the lists.
@@ -53,6 +56,10 @@ bool WriteBoxDrills(BoxRun& run);
 // start and cutting through cuts; its moves show as cut-off moves in the preview.
 // startsSpindle: whether a pass may start the spindle.
 void CutoffPasses(BoxRun& run, StairPoint start, std::initializer_list<StairPoint> cuts, bool startsSpindle);
+
+// The top cut-off's section: on the top step, at the cut-off feed, through the cut's top
+// points (three for a nose or no-nose top, else two). startsSpindle as for CutoffPasses.
+void TopCutoff(BoxRun& run, const BoxCutPoints& cut, bool startsSpindle);
 
 // The board outline of a preview run: the board under the stringer along the table
 // from its start to maxY.

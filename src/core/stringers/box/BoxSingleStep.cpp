@@ -16,7 +16,6 @@ void routeSteps(BoxRun& run)
     const BoxGeometry& g = run.g;
     const StairPoint* p = g.p;
     const int n = run.in.rises;
-    const double at = run.in.topAllowance;
     const float tf = run.in.finishedThickness;
     const float clearance = run.stringer.clearance;
     const double e2 = 2.0 * g.e;
@@ -37,15 +36,7 @@ void routeSteps(BoxRun& run)
             } else {
                 run.rapidTo(p[0]);
             }
-            // The top tread housing stops 1.0 behind P6 and is raised by the top
-            // allowance; the nose keeps its centre on the tread centre line.
-            const StairPoint noseStart{p[2].x, f(p[2].y + at)};
-            run.cutTo(p[1].x, p[1].y + at);
-            run.cutTo(noseStart);
-            run.arc(noseStart, {p[3].x, f(p[3].y + at)}, {p[2].x, g.yc});
-            run.cutTo(p[6].x - 1.0, p[4].y + at);
-            run.cutTo(p[6].x - 1.0, p[6].y + at);
-            run.cutTo(p[6].x, p[6].y + at);
+            run.topTreadHousing();
             run.cutTo(p[5]);
         } else if (k == 1 && run.in.bottomCut == kBoxBottomWinder) {
             const StairPoint* wp = g.w;
@@ -99,7 +90,6 @@ void cutOffEnds(BoxRun& run, const BoxCutPoints& cut)
     const int bottom = run.in.bottomCut;
     const int top = run.in.topCut;
     const StairPoint* b = cut.b;
-    const StairPoint* t = cut.t;
 
     if (bottom != kBoxBottomNone) {
         w.RapidZ(clearance);
@@ -123,13 +113,7 @@ void cutOffEnds(BoxRun& run, const BoxCutPoints& cut)
             w.RapidZ(clearance);
             ToolChange(w, settings.bits.cutoffTool, false);
         }
-        run.step(run.in.rises);
-        w.WriteText("[Top Cutoff]\n");
-        w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
-        if (top == kBoxTopNose || top == kBoxTopNoNose)
-            CutoffPasses(run, t[0], {t[1], t[2]}, true);
-        else
-            CutoffPasses(run, t[0], {t[1]}, true);
+        TopCutoff(run, cut, true);
     }
 }
 

@@ -58,11 +58,8 @@ GeneratedProgram GenerateMiterCut(const GeneratorContext& context, const StairJo
     const bool toolChange = run.toolChange;
     const bool finish = run.finish;
     const bool batchMode = run.batch;
-    bool opened = true;
-    if (outputFile)
-        opened = w.beginFileRun(WriterFamily::MiterRise, outputFile->string());
-    else
-        w.beginPreviewRun(WriterFamily::MiterRise, &context.recorder, job.stringerType);
+    // The preview of a page's miter cut goes on into its stringer's.
+    const bool opened = BeginStringerRun(context, WriterFamily::MiterRise, job, run, {.clearPreview = false, .appendToFile = false});
     // Every feed of this program is a mitre in the preview; its first plunge carries the
     // vertical feed rate.
     w.feedWritten = false;
@@ -74,27 +71,23 @@ GeneratedProgram GenerateMiterCut(const GeneratorContext& context, const StairJo
         w.miterCut = false;
         if (showPreview)
             context.showPreview();
-        const float length = w.maxY;
-        return {w.closeOutput() && opened, length};
+        return CloseStringerRun(w, opened);
     }
-
-    const Material& material = settings.materials[static_cast<size_t>(job.material)];
-    const Fixture& fixture = settings.fixtures[static_cast<size_t>(job.fixture)];
-    const MachineSetup& setup = context.setup;
-    const MiterRiseRemembered& bits = settings.miterRisePage;
-    w.verticalFeed = material.verticalFeed;
-    const float fixtureY = RunFixtureY(run, fixture);
 
     // The stringer's step frames, without placing it anew: the base stays where the
     // last stringer run left it.
-    w.SetPitch(job.riseHeight, job.run);
-    const MiterRiseGeometry g =
-        LayOutMiterRise(job, material.width, bits.cutoffRadius, settings.topCutWidth, w.angle());
+    const MiterRiseJobLayout laid = LayOutMiterRiseJob(w, settings, job, run);
+    const Material& material = laid.material;
+    const Fixture& fixture = laid.fixture;
+    const MiterRiseGeometry& g = laid.g;
+    const MachineSetup& setup = context.setup;
+    const MiterRiseRemembered& bits = settings.miterRisePage;
+    w.verticalFeed = material.verticalFeed;
     SelectHeads(w, job.stringerType, fixture);
 
     // Program start.
     w.WriteText("[Miter Cut]\n");
-    WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, fixture, fixtureY, material.width));
+    WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, fixture, laid.fixtureY, material.width));
     WriteVacuumOn(w, setup, job.fixture, run.pageRun);
     if (toolChange && !setup.startCommand.empty())
         w.WriteText(cformat("%s\n", setup.startCommand.c_str()));
@@ -156,8 +149,7 @@ GeneratedProgram GenerateMiterCut(const GeneratorContext& context, const StairJo
     w.miterCut = false;
     if (showPreview)
         context.showPreview();
-    const float length = w.maxY;
-    return {w.closeOutput() && opened, length};
+    return CloseStringerRun(w, opened);
 }
 
 } // namespace torvelix

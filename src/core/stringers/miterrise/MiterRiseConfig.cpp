@@ -113,13 +113,11 @@ ConfigRead ParseMiterRiseConfigText(std::string_view text, PageSession& session,
     return ParseConfigText(text, "SCREEN=MIT", true, [&](const std::string& line, const std::string& value) {
         const double number = cStrtod(value.c_str());
         if (startsWithNoCase(line, "TOOLDIAMETER=")) {
-            if (refusals.accept("TOOLDIAMETER", Limit::BitDiameter, number))
-                bits.routerRadius = toFloat(number / 2.0);
+            refusals.take("TOOLDIAMETER", Limit::BitDiameter, number, bits.routerRadius, 2.0);
         } else if (startsWithNoCase(line, "TOOLNUMBER=")) {
             bits.routerTool = cStrtol(value.c_str(), 0);
         } else if (startsWithNoCase(line, "CUTOFFTOOLDIAMETER=")) {
-            if (refusals.accept("CUTOFFTOOLDIAMETER", Limit::BitDiameter, number))
-                bits.cutoffRadius = toFloat(number / 2.0);
+            refusals.take("CUTOFFTOOLDIAMETER", Limit::BitDiameter, number, bits.cutoffRadius, 2.0);
         } else if (startsWithNoCase(line, "CUTOFFTOOLNUMBER=")) {
             bits.cutoffTool = cStrtol(value.c_str(), 0);
         }

@@ -102,9 +102,18 @@ MiterRiseGeometry LayOutMiterRise(const StairJob& job, float width, float rc, fl
 
 bool MiterRiseJobIsComplete(const StringerSettings& settings, const StairJob& job)
 {
-    auto in = [](int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; };
-    return in(job.material, settings.materials.size()) && in(job.fixture, settings.fixtures.size())
-        && in(job.stringerType, 3);
+    return JobNamesStock(settings, job) && job.stringerType >= 0 && job.stringerType < 3;
+}
+
+MiterRiseJobLayout LayOutMiterRiseJob(GcodeWriter& w, const StringerSettings& settings, const StairJob& job,
+                                      const GeneratorRun& run)
+{
+    const Material& material = JobMaterial(settings, job);
+    const Fixture& fixture = JobFixture(settings, job);
+    w.SetPitch(job.riseHeight, job.run);
+    return {material, fixture, RunFixtureY(run, fixture),
+            LayOutMiterRise(job, material.width, settings.miterRisePage.cutoffRadius, settings.topCutWidth,
+                            w.angle())};
 }
 
 void PlaceMiterRise(GcodeWriter& w, const FixturePins& pins, const StairJob& job, const MiterRiseGeometry& g,
@@ -127,20 +136,9 @@ bool PlaceMiterRiseStringer(const GeneratorContext& context, const StairJob& job
     const StringerSettings& settings = context.stringer;
     if (!MiterRiseJobIsComplete(settings, job))
         return false;
-    const Material& material = settings.materials[static_cast<size_t>(job.material)];
-    const Fixture& fixture = settings.fixtures[static_cast<size_t>(job.fixture)];
-    GcodeWriter& w = context.writer;
-    w.SetPitch(job.riseHeight, job.run);
-    const MiterRiseGeometry g = LayOutMiterRise(job, material.width, settings.miterRisePage.cutoffRadius,
-                                                settings.topCutWidth, w.angle());
-    PlaceMiterRise(w, settings.pins, job, g, RunFixtureY(run, fixture));
+    const MiterRiseJobLayout laid = LayOutMiterRiseJob(context.writer, settings, job, run);
+    PlaceMiterRise(context.writer, settings.pins, job, laid.g, laid.fixtureY);
     return true;
-}
-
-float NextPassDepth(float from, float step, float end)
-{
-    const float next = f(static_cast<double>(from) - step);
-    return (next <= end || !(next < from)) ? end : next;
 }
 
 } // namespace torvelix

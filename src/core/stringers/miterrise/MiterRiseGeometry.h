@@ -8,6 +8,7 @@
 #include "gcode/GcodeWriter.h"
 #include "gcode/GeneratorRun.h"
 #include "pages/StairJob.h"
+#include "stringers/StringerProgram.h"
 
 namespace torvelix {
 
@@ -67,9 +68,15 @@ bool PlaceMiterRiseStringer(const GeneratorContext& context, const StairJob& job
 // True when the job's material, fixture and stringer type name entries of the lists.
 bool MiterRiseJobIsComplete(const StringerSettings& settings, const StairJob& job);
 
-// Depth passes of both programs step down from the top of the board by a fixed depth.
-// The next depth after from: from - step, or end when that passes end (or when a step
-// too small to make progress would never get there).
-float NextPassDepth(float from, float step, float end);
+// A complete job as both programs cut it: its material and fixture, the run's start Y on
+// the fixture, and its layout in the writer's pitch (set here from the job's rise and run).
+struct MiterRiseJobLayout {
+    const Material& material;
+    const Fixture& fixture;
+    float fixtureY;
+    MiterRiseGeometry g;
+};
+MiterRiseJobLayout LayOutMiterRiseJob(GcodeWriter& writer, const StringerSettings& settings, const StairJob& job,
+                                      const GeneratorRun& run);
 
 } // namespace torvelix

@@ -12,17 +12,6 @@ namespace {
 
 using stored::f;
 
-// The board outline of the preview, as four sides in work coordinates: bottom left to
-// right, right side up, top right to left, left side down.
-void recordOutline(GcodeWriter& writer, float left, float width, float length, int kind)
-{
-    const float right = f(static_cast<double>(left) + width);
-    writer.RecordWorkMove(kind, left, 0.0f, right, 0.0f);
-    writer.RecordWorkMove(kind, right, 0.0f, right, length);
-    writer.RecordWorkMove(kind, right, length, left, length);
-    writer.RecordWorkMove(kind, left, length, left, 0.0f);
-}
-
 // One depth pass at z: the bottom cut, the first riser, every further step with its
 // corner relief, and the top cut.
 void cutPass(GcodeWriter& w, const StairJob& job, const MiterRiseGeometry& g, float z, bool firstPass,
@@ -93,12 +82,10 @@ GeneratedProgram GenerateMiterRiseStringer(const GeneratorContext& context, cons
     const bool toolChange = run.toolChange;
     const bool finish = run.finish;
     const bool batchMode = run.batch;
-    bool opened = true;
-    if (outputFile)
-        // Outside batch mode the miter cut has begun the file: the stringer follows it.
-        opened = w.beginFileRun(WriterFamily::MiterRise, outputFile->string(), !batchMode);
-    else
-        w.beginPreviewRun(WriterFamily::MiterRise, &context.recorder, job.stringerType);
+    // Outside batch mode the miter cut has begun the file (and the preview): the stringer
+    // follows it.
+    const bool opened = BeginStringerRun(context, WriterFamily::MiterRise, job, run,
+                                         {.clearPreview = false, .appendToFile = !batchMode});
     // The first plunge of the program carries the vertical feed rate; these moves are
     // the stringer's own, not mitres.
     w.feedWritten = false;
@@ -108,21 +95,19 @@ GeneratedProgram GenerateMiterRiseStringer(const GeneratorContext& context, cons
     if (!MiterRiseJobIsComplete(settings, job)) {
         if (!outputFile && finish)
             context.showPreview();
-        const float length = w.maxY;
-        return {w.closeOutput() && opened, length};
+        return CloseStringerRun(w, opened);
     }
 
-    const Material& material = settings.materials[static_cast<size_t>(job.material)];
-    const Fixture& fixture = settings.fixtures[static_cast<size_t>(job.fixture)];
+    const MiterRiseJobLayout laid = LayOutMiterRiseJob(w, settings, job, run);
+    const Material& material = laid.material;
+    const Fixture& fixture = laid.fixture;
+    const float fixtureY = laid.fixtureY;
+    const MiterRiseGeometry& g = laid.g;
     const MachineSetup& setup = context.setup;
     const MiterRiseRemembered& bits = settings.miterRisePage;
     w.verticalFeed = material.verticalFeed;
     const float width = material.width;
     const float clearance = settings.clearance;
-    const float fixtureY = RunFixtureY(run, fixture);
-
-    w.SetPitch(job.riseHeight, job.run);
-    const MiterRiseGeometry g = LayOutMiterRise(job, width, bits.cutoffRadius, settings.topCutWidth, w.angle());
     PlaceMiterRise(w, settings.pins, job, g, fixtureY);
     SelectHeads(w, job.stringerType, fixture);
 
@@ -142,20 +127,7 @@ GeneratedProgram GenerateMiterRiseStringer(const GeneratorContext& context, cons
     w.WriteText("G53ZW\n");
     w.WriteText(cformat("F%i\n", material.cutoffFeed));
 
-    // Depth passes: the extra 0.0005 makes the last pass land on the skin, and no pass
-    // goes below it.
-    const float thickness = material.thickness;
-    const float skin = material.skin;
-    const float step = f(static_cast<double>(thickness) / CutoffPassesOf(material) + 0.0005);
-    float z = NextPassDepth(thickness, step, skin);
-    // Bounded by kMaxDepthPasses whatever the step.
-    bool firstPass = true;
-    for (int pass = 0; z >= skin && pass < kMaxDepthPasses; ++pass, firstPass = false) {
-        cutPass(w, job, g, z, firstPass, clearance);
-        if (z == skin)
-            break;
-        z = NextPassDepth(z, step, skin);
-    }
+    CutoffDepthPasses(material, [&](float z, bool firstPass) { cutPass(w, job, g, z, firstPass, clearance); });
 
     // Program end.
     w.WriteText("M5\n");
@@ -168,27 +140,14 @@ GeneratedProgram GenerateMiterRiseStringer(const GeneratorContext& context, cons
         w.WriteText("G92\n");
     }
 
-    if (!outputFile) {
-        // The board under the stringer: a left stringer lies below fixture U, a right
-        // one from fixture X up, in table X; the same on every fixture.
-        const float length = w.maxY;
-        const float rightLeft = f(static_cast<double>(fixture.x) - w.g92X);
-        const float leftLeft = f(static_cast<double>(fixture.u) - w.g92X - width);
-        if (job.stringerType == kRight) {
-            recordOutline(w, rightLeft, width, length, kPreviewOutline);
-        } else if (job.stringerType == kLeft) {
-            recordOutline(w, leftLeft, width, length, kPreviewOutline);
-        } else {
-            recordOutline(w, rightLeft, width, length, kPreviewOutlineSingle);
-            recordOutline(w, leftLeft, width, length, kPreviewOutlineSingle);
-        }
-    }
+    // A complete job's stringer type is BOTH, LEFT or RIGHT: every one draws its boards.
+    if (!outputFile)
+        RecordStringerBoards(w, fixture, width, job.stringerType);
     w.WriteText("\n");
 
     if (!outputFile && finish)
         context.showPreview();
-    const float length = w.maxY;
-    return {w.closeOutput() && opened, length};
+    return CloseStringerRun(w, opened);
 }
 
 } // namespace torvelix

@@ -66,9 +66,7 @@ ConfigRead ParseOpenConfigText(std::string_view text, PageSession& session, Conf
     OpenRemembered& bit = session.stringer.openPage;
     return ParseConfigText(text, "SCREEN=OPEN", false, [&](const std::string& line, const std::string& value) {
         if (startsWithNoCase(line, "TOOLDIAMETER=")) {
-            const double diameter = cStrtod(value.c_str());
-            if (refusals.accept("TOOLDIAMETER", Limit::BitDiameter, diameter))
-                bit.bitRadius = toFloat(diameter / 2.0);
+            refusals.take("TOOLDIAMETER", Limit::BitDiameter, cStrtod(value.c_str()), bit.bitRadius, 2.0);
         } else if (startsWithNoCase(line, "TOOLNUMBER=")) {
             bit.tool = cStrtol(value.c_str(), 0);
         }

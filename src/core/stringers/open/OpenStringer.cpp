@@ -1,6 +1,7 @@
 #include "stringers/open/OpenStringer.h"
 
 #include "gcode/ProgramFraming.h"
+#include "stringers/StringerProgram.h"
 #include "util/CText.h"
 
 #include <cmath>
@@ -84,17 +85,6 @@ OpenGeometry layOut(const StairJob& job, float r, float width, double angle, dou
     return g;
 }
 
-// The board outline of the preview, as four sides in work coordinates: bottom left to
-// right, right side up, top right to left, left side down.
-void recordOutline(GcodeWriter& writer, float left, float width, float length, int kind)
-{
-    const float right = f(static_cast<double>(left) + width);
-    writer.RecordWorkMove(kind, left, 0.0f, right, 0.0f);
-    writer.RecordWorkMove(kind, right, 0.0f, right, length);
-    writer.RecordWorkMove(kind, right, length, left, length);
-    writer.RecordWorkMove(kind, left, length, left, 0.0f);
-}
-
 } // namespace
 
 GeneratedProgram GenerateOpenStringer(const GeneratorContext& context, const StairJob& job, const GeneratorRun& run)
@@ -102,25 +92,12 @@ GeneratedProgram GenerateOpenStringer(const GeneratorContext& context, const Sta
     GcodeWriter& w = context.writer;
     const StringerSettings& settings = context.stringer;
     const std::optional<std::filesystem::path>& outputFile = run.file;
-    const bool validIndices = job.material >= 0 && static_cast<size_t>(job.material) < settings.materials.size()
-        && job.fixture >= 0 && static_cast<size_t>(job.fixture) < settings.fixtures.size();
+    const bool opened = BeginStringerRun(context, WriterFamily::Open, job, run);
+    if (!JobNamesStock(settings, job))
+        return CloseIncompleteRun(context, run, opened);
 
-    bool opened = true;
-    if (outputFile) {
-        opened = w.beginFileRun(WriterFamily::Open, outputFile->string());
-    } else {
-        w.beginPreviewRun(WriterFamily::Open, &context.recorder, job.stringerType);
-        context.beginPreview();
-    }
-    if (!validIndices) {
-        if (!outputFile)
-            context.showPreview();
-        const float length = w.maxY;
-        return {w.closeOutput() && opened, length};
-    }
-
-    const Material& material = settings.materials[static_cast<size_t>(job.material)];
-    const Fixture& fixture = settings.fixtures[static_cast<size_t>(job.fixture)];
+    const Material& material = JobMaterial(settings, job);
+    const Fixture& fixture = JobFixture(settings, job);
     const MachineSetup& setup = context.setup;
     const float r = settings.openPage.bitRadius;
     const float width = material.width;
@@ -156,19 +133,7 @@ GeneratedProgram GenerateOpenStringer(const GeneratorContext& context, const Sta
     w.WriteText("G53ZW\n");
     w.WriteText(cformat("F%i\n", material.cutoffFeed));
 
-    // Depth passes: the extra 0.0005 makes the last pass land on the skin.
-    const float thickness = material.thickness;
-    const float skin = material.skin;
-    const float step = f(static_cast<double>(thickness) / CutoffPassesOf(material) + 0.0005);
-    auto nextDepth = [&](float from) {
-        const float next = f(static_cast<double>(from) - step);
-        // A board too thin to step down through finishes on the skin.
-        return (skin >= next || !(next < from)) ? skin : next;
-    };
-    float z = nextDepth(thickness);
-    bool firstPass = true;
-    // Bounded by kMaxDepthPasses whatever the step.
-    for (int pass = 0; z >= skin && pass < kMaxDepthPasses; ++pass) {
+    CutoffDepthPasses(material, [&](float z, bool firstPass) {
         w.SetStep(1);
         // Bottom cut.
         if (firstPass) {
@@ -205,11 +170,7 @@ GeneratedProgram GenerateOpenStringer(const GeneratorContext& context, const Sta
                        f(static_cast<double>(g.yN) + job.topAllowance), kAbsent);
         }
         w.RapidZ(clearance);
-        firstPass = false;
-        if (z == skin)
-            break;
-        z = nextDepth(z);
-    }
+    });
 
     // Program end.
     w.WriteText("M5\n");
@@ -219,23 +180,10 @@ GeneratedProgram GenerateOpenStringer(const GeneratorContext& context, const Sta
     WriteVacuumOff(w, setup, run.pageRun);
 
     if (!outputFile) {
-        // The board under the stringer: a left stringer lies below fixture U, a right
-        // one from fixture X up, in table X; the same on every fixture.
-        const float length = w.maxY;
-        const float rightLeft = f(static_cast<double>(fixture.x) - w.g92X);
-        const float leftLeft = f(static_cast<double>(fixture.u) - w.g92X - width);
-        if (job.stringerType == kRight) {
-            recordOutline(w, rightLeft, width, length, kPreviewOutline);
-        } else if (job.stringerType == kLeft) {
-            recordOutline(w, leftLeft, width, length, kPreviewOutline);
-        } else if (job.stringerType == kBoth) {
-            recordOutline(w, rightLeft, width, length, kPreviewOutlineSingle);
-            recordOutline(w, leftLeft, width, length, kPreviewOutlineSingle);
-        }
+        RecordStringerBoards(w, fixture, width, job.stringerType);
         context.showPreview();
     }
-    const float length = w.maxY;
-    return {w.closeOutput() && opened, length};
+    return CloseStringerRun(w, opened);
 }
 
 } // namespace torvelix

@@ -168,8 +168,7 @@ ConfigRead ParseOpenRiseConfigText(std::string_view text, PageSession& session, 
         const double number = cStrtod(v);
         // A length within its range goes into its field (a diameter as a radius).
         auto take = [&](const char* key, Limit limit, float& target, double divisor = 1.0) {
-            if (refusals.accept(key, limit, number))
-                target = toFloat(number / divisor);
+            refusals.take(key, limit, number, target, divisor);
         };
         if (startsWithNoCase(line, "TREADTHICKNESS="))
             take("TREADTHICKNESS", Limit::Thickness, config.treadThickness);

@@ -1,6 +1,7 @@
 #include "stringers/openrise/OpenRiseStringer.h"
 
 #include "gcode/ProgramFraming.h"
+#include "stringers/StringerProgram.h"
 #include "util/CText.h"
 
 namespace torvelix {
@@ -36,9 +37,8 @@ void depthPasses(const OpenRiseRun& run, Pass&& cut)
         cut(z);
         if (z == skin)
             break;
-        const float next = f(static_cast<double>(z) - run.g.dp);
         // A pass too shallow to move z any further finishes on the skin.
-        z = (next <= skin || !(next < z)) ? skin : next;
+        z = NextPassDepth(z, run.g.dp, skin);
     }
 }
 
@@ -200,12 +200,7 @@ void recordOutline(GcodeWriter& w, const Fixture& fixture, float width, int stri
 {
     const float length = w.maxY;
     auto board = [&](double tableLeft, int kind) {
-        const float left = f(tableLeft - w.g92X);
-        const float right = f(static_cast<double>(left) + width);
-        w.RecordWorkMove(kind, left, 0.0f, right, 0.0f);
-        w.RecordWorkMove(kind, right, 0.0f, right, length);
-        w.RecordWorkMove(kind, right, length, left, length);
-        w.RecordWorkMove(kind, left, length, left, 0.0f);
+        RecordBoardOutline(w, f(tableLeft - w.g92X), width, length, kind);
     };
     const double xSide = fixture.x;
     const double uSide = static_cast<double>(fixture.u) - width;
@@ -238,26 +233,13 @@ GeneratedProgram GenerateOpenRiseStringer(const GeneratorContext& context, const
     GcodeWriter& w = context.writer;
     const StringerSettings& settings = context.stringer;
     const std::optional<std::filesystem::path>& outputFile = description.file;
-    const bool validIndices = job.material >= 0 && static_cast<size_t>(job.material) < settings.materials.size()
-        && job.fixture >= 0 && static_cast<size_t>(job.fixture) < settings.fixtures.size();
-
-    bool opened = true;
-    if (outputFile) {
-        opened = w.beginFileRun(WriterFamily::OpenRise, outputFile->string());
-    } else {
-        w.beginPreviewRun(WriterFamily::OpenRise, &context.recorder, job.stringerType);
-        context.beginPreview();
-    }
+    const bool opened = BeginStringerRun(context, WriterFamily::OpenRise, job, description);
     w.inCut = false;
-    if (!validIndices) {
-        if (!outputFile)
-            context.showPreview();
-        const float length = w.maxY;
-        return {w.closeOutput() && opened, length};
-    }
+    if (!JobNamesStock(settings, job))
+        return CloseIncompleteRun(context, description, opened);
 
-    const Material& material = settings.materials[static_cast<size_t>(job.material)];
-    const Fixture& fixture = settings.fixtures[static_cast<size_t>(job.fixture)];
+    const Material& material = JobMaterial(settings, job);
+    const Fixture& fixture = JobFixture(settings, job);
     const MachineSetup& setup = context.setup;
     const Bits& bits = settings.bits;
     const int n = job.rises;
@@ -305,8 +287,7 @@ GeneratedProgram GenerateOpenRiseStringer(const GeneratorContext& context, const
         recordOutline(w, fixture, material.width, job.stringerType);
         context.showPreview();
     }
-    const float length = w.maxY;
-    return {w.closeOutput() && opened, length};
+    return CloseStringerRun(w, opened);
 }
 
 } // namespace torvelix

@@ -1,0 +1,87 @@
+// What the four configuration dialogs' Save and Load share: a file that cannot be written
+// is said and nothing is left behind; a cancelled dialog changes nothing.
+
+#include "batch/SheetSession.h"
+#include "stringers/box/BoxConfig.h"
+#include "stringers/miterrise/MiterRiseConfig.h"
+#include "stringers/open/OpenConfig.h"
+#include "stringers/openrise/OpenRiseConfig.h"
+#include "support/RecordingOperator.h"
+#include "support/TempDir.h"
+#include "support/TestShop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace torvelix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingOperator;
+using test::TempDir;
+
+struct Dialog {
+    const char* chosen;  // the name chosen in the save dialog
+    const char* written; // the name the Save writes
+    std::function<void(SheetSession&, Operator&)> save;
+    std::function<void(SheetSession&, Operator&)> load;
+    std::function<const std::string&(const SheetSession&)> remembered; // the page's configuration file
+};
+
+std::vector<Dialog> dialogs()
+{
+    return {
+        {"stair.opn", "STAIR.opn", [](SheetSession& s, Operator& o) { COpenConfigController(s, o).save(); },
+         [](SheetSession& s, Operator& o) { COpenConfigController(s, o).load(); },
+         [](const SheetSession& s) -> const std::string& { return s.pages.open.configurationFile; }},
+        {"stair.box", "STAIR.box", [](SheetSession& s, Operator& o) { CBoxConfigController(s, o).save(); },
+         [](SheetSession& s, Operator& o) { CBoxConfigController(s, o).load(); },
+         [](const SheetSession& s) -> const std::string& { return s.pages.box.configurationFile; }},
+        {"stair.mrs", "STAIR.mrs", [](SheetSession& s, Operator& o) { CMiterRiseConfigController(s, o).save(); },
+         [](SheetSession& s, Operator& o) { CMiterRiseConfigController(s, o).load(); },
+         [](const SheetSession& s) -> const std::string& { return s.pages.miterRise.configurationFile; }},
+        {"stair.ors", "STAIR.ors", [](SheetSession& s, Operator& o) { COpenRiseConfigController(s, o).save(); },
+         [](SheetSession& s, Operator& o) { COpenRiseConfigController(s, o).load(); },
+         [](const SheetSession& s) -> const std::string& { return s.pages.openRise.configurationFile; }},
+    };
+}
+
+TEST(ConfigDialogFiles, ASaveIntoAMissingFolderSaysSoAndWritesNothing)
+{
+    for (const Dialog& d : dialogs()) {
+        TempDir dir;
+        SheetSession session;
+        test::FillTestShop(session, dir.path());
+        RecordingOperator op;
+        op.saveAnswers.push_back(dir / "gone" / d.chosen);
+        d.save(session, op);
+        const fs::path file = dir / "gone" / d.written;
+        ASSERT_EQ(op.messages.size(), 1u) << d.chosen;
+        const std::string said = "Cannot Open File - " + file.string() + " for Write.\n";
+        EXPECT_EQ(op.messages[0].substr(0, said.size()), said) << d.chosen;
+        EXPECT_GT(op.messages[0].size(), said.size()) << d.chosen << ": the reason follows";
+        EXPECT_FALSE(fs::exists(dir / "gone")) << d.chosen;
+    }
+}
+
+TEST(ConfigDialogFiles, ACancelledSaveOrLoadChangesNothing)
+{
+    for (const Dialog& d : dialogs()) {
+        TempDir dir;
+        SheetSession session;
+        test::FillTestShop(session, dir.path());
+        RecordingOperator op;
+        const std::string before = d.remembered(session);
+        op.saveAnswers.push_back(std::nullopt);
+        d.save(session, op);
+        op.openAnswers.push_back(std::nullopt);
+        d.load(session, op);
+        EXPECT_TRUE(op.messages.empty()) << d.chosen;
+        EXPECT_EQ(d.remembered(session), before) << d.chosen;
+        EXPECT_FALSE(fs::exists(dir / d.written)) << d.chosen;
+    }
+}
+
+} // namespace
+} // namespace torvelix
