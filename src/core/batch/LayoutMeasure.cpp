@@ -172,13 +172,7 @@ std::vector<LayoutStairReport> MeasureLayoutStairs(SheetSession& session, const 
             finding.message = name + finding.message;
             finding.head = board.stock.head == CheckHead::None && record.stringerType == kBoth ? head
                                                                                                 : board.stock.head;
-            const bool error = finding.severity == CheckSeverity::Error;
-            simulation.findings.push_back(finding);
-            ++(error ? simulation.errors : simulation.warnings);
-            if (check) {
-                check->findings.push_back(finding);
-                ++(error ? check->errors : check->warnings);
-            }
+            AddStairFinding(simulation, check, finding);
         }
         simulation.stringerStairs.push_back({static_cast<int>(s), PlainStairMeasure(measured.report)});
         reports.push_back(std::move(measured));

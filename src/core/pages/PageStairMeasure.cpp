@@ -48,16 +48,20 @@ StairMeasureReport MeasureSimulatedStair(SimulationResult& simulation, const Sta
     if (!worst)
         return {};
     simulation.stair = PlainStairMeasure(*worst);
-    for (const CheckFinding& finding : worst->findings) {
-        const bool error = finding.severity == CheckSeverity::Error;
-        simulation.findings.push_back(finding);
-        ++(error ? simulation.errors : simulation.warnings);
-        if (check) {
-            check->findings.push_back(finding);
-            ++(error ? check->errors : check->warnings);
-        }
-    }
+    for (const CheckFinding& finding : worst->findings)
+        AddStairFinding(simulation, check, finding);
     return *worst;
+}
+
+void AddStairFinding(SimulationResult& simulation, CheckResult* check, const CheckFinding& finding)
+{
+    const bool error = finding.severity == CheckSeverity::Error;
+    simulation.findings.push_back(finding);
+    ++(error ? simulation.errors : simulation.warnings);
+    if (check) {
+        check->findings.push_back(finding);
+        ++(error ? check->errors : check->warnings);
+    }
 }
 
 void MeasureSessionStair(PageSession& session, const std::optional<StairDesign>& design, const StairJob& job)

@@ -24,6 +24,10 @@ StairFrame StairFrameOf(const PreviewFrame& frame, CheckHead boardHead, float ri
 // The first frame of records [first, end) of the recording that carries a step corner.
 std::optional<PreviewFrame> CornerFrame(const std::vector<PreviewFrame>& frames, size_t first, size_t end);
 
+// Adds a finding of the stair measure to the simulation's findings and, where there is
+// one, to the check's, counted as an error or a warning in each.
+void AddStairFinding(SimulationResult& simulation, CheckResult* check, const CheckFinding& finding);
+
 // Measures every board of the simulation against design, the stair frame of each board
 // from frame: the worse board's steps go into the simulation's stair, the findings of
 // both into its findings (and into check, when given, the check line's list). Returns
