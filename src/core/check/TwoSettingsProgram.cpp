@@ -1,0 +1,201 @@
+#include "check/TwoSettingsProgram.h"
+
+#include "check/ProgramCheck.h"
+#include "util/CText.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace torvelix::twosettings {
+
+std::vector<Line> splitLines(std::string_view program)
+{
+    std::vector<Line> lines;
+    size_t at = 0;
+    while (at < program.size()) {
+        size_t next = program.find('\n', at);
+        const bool last = next == std::string_view::npos;
+        if (last)
+            next = program.size();
+        std::string_view text = program.substr(at, next - at);
+        std::string_view end = last ? std::string_view() : program.substr(next, 1);
+        if (!text.empty() && text.back() == '\r') {
+            text.remove_suffix(1);
+            end = last ? program.substr(next - 1, 1) : program.substr(next - 1, 2);
+        }
+        lines.push_back({text, end});
+        at = last ? program.size() : next + 1;
+    }
+    return lines;
+}
+
+Parsed parse(std::string_view program, double clearance)
+{
+    Parsed p;
+    p.lines = splitLines(program);
+    for (const Line& line : p.lines)
+        if (!line.end.empty()) {
+            p.lineEnd = std::string(line.end);
+            break;
+        }
+    p.pieceOf.assign(p.lines.size(), -1);
+    Heads heads;
+    int open = -1;
+    bool drilling = false; // a drill cycle has begun and not ended
+    auto openPiece = [&](bool continues) {
+        Piece piece;
+        std::copy(std::begin(heads.pos), std::end(heads.pos), piece.start);
+        piece.continues = continues;
+        if (continues) {
+            // Its first point is where the head stands.
+            piece.lo = piece.hi = heads.pos[AY] + heads.offset[AY];
+        }
+        p.pieces.push_back(piece);
+        open = static_cast<int>(p.pieces.size()) - 1;
+    };
+    for (size_t i = 0; i < p.lines.size(); ++i) {
+        const ProgramLine line = ReadProgramLine(p.lines[i].text);
+        p.read.push_back(line);
+        if (heads.cleared) {
+            heads.apply(line);
+            continue;
+        }
+        if (isMove(line.kind) || isDrillBegin(line.kind)) {
+            if (open < 0)
+                openPiece(false);
+            Piece& piece = p.pieces[static_cast<size_t>(open)];
+            piece.lines.push_back(i);
+            if (isDrillBegin(line.kind))
+                drilling = piece.drill = true;
+            piece.offset[0] = heads.offset[AX];
+            piece.offset[1] = heads.offset[AU];
+            p.pieceOf[i] = open;
+            heads.apply(line);
+            if (isMove(line.kind)) {
+                for (size_t w = 0; w < line.wordCount; ++w) {
+                    const int axis = axisOf(line.words[w].letter);
+                    if (axis >= 0)
+                        piece.used[axis] = true;
+                    if (line.words[w].letter == 'X')
+                        piece.signX += line.words[w].value;
+                    if (line.words[w].letter == 'U')
+                        piece.signU += line.words[w].value;
+                }
+                // Where the heads go along the table; a move up or down stays where the
+                // move before it went, which counted there.
+                if (line.word('X') || line.word('U') || line.word('Y')) {
+                    const double y = heads.pos[AY] + heads.offset[AY];
+                    piece.lo = std::min(piece.lo, y);
+                    piece.hi = std::max(piece.hi, y);
+                }
+            }
+            if (isMove(line.kind) && (heads.pos[AZ] <= 0.0005 || heads.pos[AW] <= 0.0005))
+                piece.through = true;
+            if (!heads.up(clearance))
+                piece.down = true;
+            else if (piece.down)
+                open = -1; // back at clearance: the cut is whole
+            continue;
+        }
+        if (line.kind == LineKind::DrillEnd) {
+            // The drill cycle's end goes with the hole it ends (an end without a cycle
+            // stands in both settings, as it stands in the program).
+            const int last = open >= 0 ? open : static_cast<int>(p.pieces.size()) - 1;
+            if (std::exchange(drilling, false) && last >= 0) {
+                p.pieces[static_cast<size_t>(last)].lines.push_back(i);
+                p.pieceOf[i] = last;
+            }
+            continue;
+        }
+        if (line.kind == LineKind::Comment && open >= 0 && p.pieces[static_cast<size_t>(open)].down
+            && !heads.up(clearance)) {
+            // A step begins while a cut runs on at depth: the cut may part here.
+            openPiece(true);
+            continue;
+        }
+        heads.apply(line);
+        if ((line.kind == LineKind::Machine && heads.up(clearance) && open >= 0
+             && p.pieces[static_cast<size_t>(open)].down)
+            || line.kind == LineKind::SetOffsets || line.kind == LineKind::ClearOffsets)
+            open = -1;
+    }
+    return p;
+}
+
+std::string words(const double* values, const bool* used, std::initializer_list<int> axes)
+{
+    std::string text;
+    for (int axis : axes)
+        if (used[axis])
+            text += cformat("%c%.3f ", kLetters[axis], values[axis]);
+    return text;
+}
+
+// The registration holes, one a board, drilled through with the program's drill cycle by
+// the heads that cut (z, w), the X words' directions signX and signU.
+std::string dowelHoles(bool z, bool w, double signX, double signU, const TwoSettingsShop& shop, double slide,
+                       double offsetY, double clearance, const std::string& end)
+{
+    const char* drill = z && w ? "M65" : (w ? "M65.2" : "M65.1");
+    std::string text = "[Dowel Hole]" + end;
+    std::string move = "G0 ";
+    if (z)
+        move += cformat("X%.3f ", signX < 0.0 ? -shop.dowelX : shop.dowelX);
+    if (w)
+        move += cformat("U%.3f ", signU < 0.0 ? -shop.dowelX : shop.dowelX);
+    move += cformat("Y%.3f ", shop.dowelY + slide - offsetY);
+    text += move + end;
+    text += std::string(drill) + end;
+    auto heights = [&](double h) {
+        std::string t;
+        if (z)
+            t += cformat("Z%.3f ", h);
+        if (w)
+            t += cformat("W%.3f ", h);
+        return t;
+    };
+    text += "G1 " + heights(0.0) + end;
+    text += "G0 " + heights(clearance) + end;
+    text += "M66" + end;
+    return text;
+}
+
+// The G92.1 line with its Y moved by -slide.
+std::string shiftedOffsets(const ProgramLine& line, std::string_view text, double slide)
+{
+    const ProgramWord* y = line.word('Y');
+    if (!y || !y->hasValue)
+        return std::string(text);
+    const size_t at = text.find(y->text);
+    std::string shifted(text);
+    shifted.replace(at, y->text.size(), cformat("Y%.3f", y->value - slide));
+    return shifted;
+}
+
+// Leaving the other setting's moves out leaves feed rates that no move uses before the
+// next one is set: each such line is left out too.
+std::string withoutUnusedFeedRates(const std::string& program)
+{
+    const std::vector<Line> lines = splitLines(program);
+    std::vector<bool> keep(lines.size(), true);
+    size_t pending = lines.size(); // the last feed-rate line no move has used yet
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const LineKind kind = ReadProgramLine(lines[i].text).kind;
+        if (kind == LineKind::FeedRate) {
+            if (pending < lines.size())
+                keep[pending] = false;
+            pending = i;
+        } else if (isMove(kind) || kind == LineKind::Dwell) {
+            pending = lines.size();
+        }
+    }
+    std::string kept;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (keep[i])
+            kept += std::string(lines[i].text) + std::string(lines[i].end);
+    return kept;
+}
+
+} // namespace torvelix::twosettings
