@@ -3,7 +3,7 @@
 
 #include "BenchShop.h"
 #include "batch/SheetSession.h"
-#include "pages/PageJobs.h"
+#include "job/PageJobs.h"
 #include "stringers/box/BoxStringer.h"
 
 #include <benchmark/benchmark.h>

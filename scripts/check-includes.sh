@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the core's includes run one way, lowest first:
-#   util -> settings -> preview -> gcode -> check | stair | drawing -> Session | translate -> pages
-#   -> stringers -> batch
+#   util -> settings -> preview -> gcode -> check | stair | drawing -> job -> Session | translate
+#   -> pages -> stringers -> batch
 # A file may include its own folder and any folder below it, never one above it nor a
 # neighbour on its own level (check, stair and drawing use only what lies below them).
 # Session.h holds the shop and the machinery only; the pages' state builds on it in
@@ -15,8 +15,8 @@ find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | sort \
   | xargs grep -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' /dev/null \
   | awk '
 BEGIN {
-  split("util settings preview gcode check stair drawing Session translate pages stringers batch", names, " ")
-  split("0 1 2 3 4 4 4 5 5 6 7 8", levels, " ")
+  split("util settings preview gcode check stair drawing job Session translate pages stringers batch", names, " ")
+  split("0 1 2 3 4 4 4 5 6 6 7 8 9", levels, " ")
   for (i in names) level[names[i]] = levels[i]
   faults = 0
 }

@@ -1,5 +1,5 @@
 #include "batch/SheetSession.h"
-#include "pages/PageJobs.h"
+#include "job/PageJobs.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxGeometry.h"
 #include "stringers/box/BoxStringer.h"

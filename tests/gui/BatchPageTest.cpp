@@ -6,7 +6,7 @@
 #include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchPageController.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"

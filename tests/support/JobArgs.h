@@ -2,7 +2,7 @@
 // Reads a golden case's job, written as the command line's job options
 // ("--type LEFT --rises 12 --top-cut \"NO NOSE\" ..."), into a StairJob.
 
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 
 #include <cstdlib>
 #include <map>

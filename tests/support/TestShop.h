@@ -2,7 +2,7 @@
 // A small shop in memory: two boards, the three fixtures, pins and the open bit.
 
 #include "batch/SheetSession.h"
-#include "pages/PageJobs.h"
+#include "job/PageJobs.h"
 
 namespace torvelix::test {
 

@@ -8,7 +8,7 @@
 #include "batch/BatchList.h"
 #include "batch/ReturnStringer.h"
 #include "pages/Operator.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 
 #include <filesystem>
 #include <functional>

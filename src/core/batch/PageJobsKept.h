@@ -3,7 +3,7 @@
 // Miter Rise page's job, the pages' own jobs kept aside meanwhile.
 
 #include "batch/BatchRecord.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // it was loaded from, and the page's own job put back in its place.
 
 #include "pages/Operator.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 
 namespace torvelix {
 

@@ -1,6 +1,6 @@
 #include "pages/FixtureShift.h"
 
-#include "pages/PageJobs.h"
+#include "job/PageJobs.h"
 #include "settings/StringerSettings.h"
 #include "util/CText.h"
 

@@ -1,7 +1,7 @@
 #include "pages/JobVerdict.h"
 
 #include "pages/PageSession.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 #include "pages/StairPageController.h"
 
 namespace torvelix {

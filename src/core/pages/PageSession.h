@@ -7,8 +7,8 @@
 #include "Session.h"
 #include "check/CutSimulation.h"
 #include "check/ProgramCheck.h"
-#include "pages/PageJobs.h"
-#include "pages/StairJob.h"
+#include "job/PageJobs.h"
+#include "job/StairJob.h"
 #include "stair/ProfileFile.h"
 
 #include <filesystem>

@@ -12,7 +12,7 @@
 #include "util/FileCommit.h"
 #include "util/TextFile.h"
 #include "pages/PageStairMeasure.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 #include "util/CText.h"
 
 #include <algorithm>

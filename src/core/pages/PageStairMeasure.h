@@ -6,7 +6,7 @@
 #include "check/ProgramCheck.h"
 #include "check/StairMeasure.h"
 #include "drawing/StringerDrawing.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 #include "preview/PreviewRecorder.h"
 
 #include <optional>

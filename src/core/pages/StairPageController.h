@@ -7,7 +7,7 @@
 #include "pages/Operator.h"
 #include "pages/PageDescription.h"
 #include "pages/PageFields.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 
 #include <filesystem>
 #include <memory>

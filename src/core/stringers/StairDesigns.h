@@ -5,7 +5,7 @@
 
 #include "check/StairMeasure.h"
 #include "gcode/GcodeWriter.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 
 #include <optional>
 

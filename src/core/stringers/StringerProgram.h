@@ -6,7 +6,7 @@
 #include "gcode/GcodeWriter.h"
 #include "gcode/GeneratorRun.h"
 #include "gcode/ProgramFraming.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 #include "util/CText.h"
 #include "settings/StringerSettings.h"
 

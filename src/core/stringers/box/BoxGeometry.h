@@ -7,7 +7,7 @@
 // lower edge is y = -x tan(theta), its upper edge y = -x tan(theta) + W / cos(theta).
 
 #include "gcode/GcodeWriter.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 #include "settings/StringerSettings.h"
 
 namespace torvelix {

@@ -5,7 +5,7 @@
 // program that follows the outline.
 
 #include "gcode/GeneratorRun.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 #include "stringers/box/BoxGeometry.h"
 
 #include <filesystem>

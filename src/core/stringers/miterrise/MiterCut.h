@@ -5,7 +5,7 @@
 // then the mitre passes on it, each from the tread below up to the nosing.
 
 #include "gcode/GeneratorRun.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 
 #include <filesystem>
 #include <optional>

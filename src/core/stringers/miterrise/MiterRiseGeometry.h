@@ -7,7 +7,7 @@
 
 #include "gcode/GcodeWriter.h"
 #include "gcode/GeneratorRun.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 #include "stringers/StringerProgram.h"
 
 namespace torvelix {

@@ -5,7 +5,7 @@
 // the material's skin.
 
 #include "gcode/GeneratorRun.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 
 #include <filesystem>
 #include <optional>

@@ -3,7 +3,7 @@
 // with its bottom and top cut, in as many depth passes as the material asks for.
 
 #include "gcode/GeneratorRun.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 
 #include <filesystem>
 #include <optional>

@@ -5,7 +5,7 @@
 // edge y = -x tan(theta) + Wc.
 
 #include "gcode/GcodeWriter.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 
 namespace torvelix {
 

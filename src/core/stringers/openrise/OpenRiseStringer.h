@@ -4,7 +4,7 @@
 // off in depth passes.
 
 #include "gcode/GeneratorRun.h"
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 #include "stringers/openrise/OpenRiseGeometry.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "pages/PageJobs.h"
+#include "job/PageJobs.h"
 
 #include "settings/StringerSettings.h"
 

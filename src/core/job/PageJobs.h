@@ -2,7 +2,7 @@
 // The stringer pages' jobs, kept for the whole run: filled from the remembered values of
 // stringer.ini at start and written back into them at exit.
 
-#include "pages/StairJob.h"
+#include "job/StairJob.h"
 
 #include <filesystem>
 #include <optional>
