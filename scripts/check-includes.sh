@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks that the core's includes run one way, lowest first:
 #   util -> settings -> preview -> gcode -> check | stair | drawing -> job -> Session | translate
-#   -> pages -> stringers -> batch
+#   -> shared -> stringers -> batch -> pages
 # A file may include its own folder and any folder below it, never one above it nor a
 # neighbour on its own level (check, stair and drawing use only what lies below them).
 # Session.h holds the shop and the machinery only; the pages' state builds on it in
-# pages/PageSession.h and the main sheet's in batch/SheetSession.h. No file is let
+# shared/PageSession.h and the main sheet's in batch/SheetSession.h. No file is let
 # through, and no core file includes Qt.
 set -euo pipefail
 core=$(cd "$(dirname "$0")/../src/core" && pwd)
@@ -15,8 +15,8 @@ find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | sort \
   | xargs grep -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' /dev/null \
   | awk '
 BEGIN {
-  split("util settings preview gcode check stair drawing job Session translate pages stringers batch", names, " ")
-  split("0 1 2 3 4 4 4 5 6 6 7 8 9", levels, " ")
+  split("util settings preview gcode check stair drawing job Session translate shared stringers batch pages", names, " ")
+  split("0 1 2 3 4 4 4 5 6 6 7 8 9 10", levels, " ")
   for (i in names) level[names[i]] = levels[i]
   faults = 0
 }

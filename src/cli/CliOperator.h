@@ -2,7 +2,7 @@
 // The operator of the command line: messages go to stderr, the save dialog is answered
 // by -o, and nothing else is asked.
 
-#include "pages/Operator.h"
+#include "shared/Operator.h"
 
 #include <ostream>
 

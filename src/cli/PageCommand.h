@@ -3,7 +3,7 @@
 // fields as an operator enters them, then Run is pressed.
 
 #include <filesystem>
-#include "pages/PageFields.h"
+#include "shared/PageFields.h"
 
 #include <iosfwd>
 #include <map>

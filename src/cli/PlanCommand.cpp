@@ -6,7 +6,7 @@
 #include "batch/SheetSession.h"
 #include "batch/BoardPlan.h"
 #include "batch/CutList.h"
-#include "pages/JobList.h"
+#include "shared/JobList.h"
 #include "settings/SettingsLifecycle.h"
 #include "util/CText.h"
 #include "util/TextFile.h"

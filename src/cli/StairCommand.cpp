@@ -3,7 +3,7 @@
 #include "UsageError.h"
 
 #include "batch/SheetSession.h"
-#include "pages/JobVerdict.h"
+#include "shared/JobVerdict.h"
 #include "settings/ShopFile.h"
 #include "stair/StairCalculator.h"
 #include "util/CText.h"

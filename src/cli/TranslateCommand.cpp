@@ -2,7 +2,7 @@
 
 #include "ShopAccess.h"
 #include "batch/SheetSession.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
 #include "translate/ControllerProfile.h"
 #include "translate/TranslateProof.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The shop and the machinery of one run of the program: the settings read at start, the
 // writer that every generator shares and the preview recorder. The pages' state builds
-// on it (pages/PageSession.h), the main sheet's on that (batch/SheetSession.h). Created by
+// on it (shared/PageSession.h), the main sheet's on that (batch/SheetSession.h). Created by
 // main of the application or of the command-line tool, or by a test; nothing of it lives
 // at namespace scope, so two sessions never see each other.
 

@@ -3,7 +3,7 @@
 
 #include "CBoxConfigDlg.h"
 #include "QtOperator.h"
-#include "stringers/box/BoxPageController.h"
+#include "pages/BoxPageController.h"
 
 namespace torvelix {
 

@@ -10,7 +10,7 @@
 #include "batch/SheetSession.h"
 #include "batch/BatchDrawing.h"
 #include "batch/BatchGenerate.h"
-#include "batch/BatchPageController.h"
+#include "pages/BatchPageController.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/Operator.h"
+#include "shared/Operator.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 
 #include "CMiterRiseConfigDlg.h"
 #include "QtOperator.h"
-#include "stringers/miterrise/MiterRisePageController.h"
+#include "pages/MiterRisePageController.h"
 
 namespace torvelix {
 

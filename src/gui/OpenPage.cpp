@@ -3,7 +3,7 @@
 
 #include "COpenConfigDlg.h"
 #include "QtOperator.h"
-#include "stringers/open/OpenPageController.h"
+#include "pages/OpenPageController.h"
 
 namespace torvelix {
 

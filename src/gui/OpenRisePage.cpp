@@ -3,7 +3,7 @@
 
 #include "COpenRiseConfigDlg.h"
 #include "QtOperator.h"
-#include "stringers/openrise/OpenRisePageController.h"
+#include "pages/OpenRisePageController.h"
 
 namespace torvelix {
 

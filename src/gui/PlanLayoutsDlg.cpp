@@ -3,7 +3,7 @@
 #include "CutSheetPainter.h"
 #include "batch/SheetSession.h"
 #include "batch/CutList.h"
-#include "pages/JobList.h"
+#include "shared/JobList.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The window's operator: message boxes, file dialogs and the page's modal dialogs.
 
-#include "pages/Operator.h"
+#include "shared/Operator.h"
 
 #include <functional>
 

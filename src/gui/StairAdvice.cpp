@@ -3,7 +3,7 @@
 #include "batch/SheetSession.h"
 #include "StairCalculatorDlg.h"
 #include "StairPage.h"
-#include "pages/JobVerdict.h"
+#include "shared/JobVerdict.h"
 #include "util/CText.h"
 #include "util/InchText.h"
 

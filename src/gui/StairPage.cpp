@@ -6,13 +6,13 @@
 #include "ReadOnlyField.h"
 #include "batch/SheetSession.h"
 #include "check/CheckReport.h"
-#include "pages/PageDrawing.h"
+#include "shared/PageDrawing.h"
 #include "pages/RunStatus.h"
 #include "StairAdvice.h"
 #include "TwoSettingsPanel.h"
 #include "pages/StairPageController.h"
 #include "stair/StairFigures.h"
-#include "pages/ControllerRun.h"
+#include "shared/ControllerRun.h"
 #include "util/CText.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 
 #include "SheetPage.h"
 #include "drawing/StringerDrawing.h"
-#include "pages/PageFields.h"
+#include "shared/PageFields.h"
 #include "pages/StairPageController.h"
 
 #include <QDialog>

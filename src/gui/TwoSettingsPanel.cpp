@@ -3,7 +3,7 @@
 #include "batch/SheetSession.h"
 #include "check/CheckReport.h"
 #include "drawing/StringerDrawing.h"
-#include "pages/Operator.h"
+#include "shared/Operator.h"
 #include "pages/StairPageController.h"
 #include "util/CText.h"
 

@@ -3,8 +3,8 @@
 #include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/LayoutMeasure.h"
-#include "pages/PageStairMeasure.h"
-#include "pages/PageDrawing.h"
+#include "shared/PageStairMeasure.h"
+#include "shared/PageDrawing.h"
 #include "util/CText.h"
 
 #include <algorithm>

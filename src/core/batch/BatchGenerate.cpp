@@ -3,7 +3,7 @@
 #include "batch/SheetSession.h"
 #include "batch/BatchPlan.h"
 #include "gcode/ProgramFraming.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 #include "stringers/box/BoxStringer.h"
 #include "stringers/miterrise/MiterCut.h"
 #include "stringers/miterrise/MiterRiseGeometry.h"

@@ -1,6 +1,6 @@
 #include "batch/BatchJobFile.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "batch/JobFileLines.h"
 #include "util/CText.h"
 #include "util/TextFile.h"

@@ -1,6 +1,6 @@
 #include "batch/BatchPlan.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "gcode/ProgramFraming.h"
 #include "stringers/miterrise/MiterRiseGeometry.h"
 

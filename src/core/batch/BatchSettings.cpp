@@ -2,7 +2,7 @@
 
 #include "batch/SheetSession.h"
 #include "batch/BatchJobFile.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 #include "util/CText.h"
 
 namespace torvelix {

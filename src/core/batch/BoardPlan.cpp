@@ -1,13 +1,13 @@
 #include "batch/BoardPlan.h"
 
 #include "batch/LayoutMeasure.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 
 #include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/LayoutMeasure.h"
 #include "gcode/ProgramFraming.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 

@@ -2,8 +2,8 @@
 
 #include "batch/SheetSession.h"
 #include "batch/LabelSheet.h"
-#include "pages/JobList.h"
-#include "pages/Operator.h"
+#include "shared/JobList.h"
+#include "shared/Operator.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 

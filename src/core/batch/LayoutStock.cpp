@@ -1,7 +1,7 @@
 #include "batch/LayoutStock.h"
 
-#include "pages/PageSession.h"
-#include "pages/PageStock.h"
+#include "shared/PageSession.h"
+#include "shared/PageStock.h"
 #include "util/CText.h"
 
 namespace torvelix {

@@ -1,6 +1,6 @@
 #include "batch/PageJobsKept.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "stringers/box/BoxStringer.h"
 
 namespace torvelix {

@@ -2,7 +2,7 @@
 
 #include "batch/SheetSession.h"
 #include "batch/JobLine.h"
-#include "pages/StairPageController.h"
+#include "shared/PageDescription.h"
 #include "stringers/box/BoxStringer.h"
 
 namespace torvelix {

@@ -2,7 +2,7 @@
 // A batch record's stringer back from its page: the page's job handed back to the record
 // it was loaded from, and the page's own job put back in its place.
 
-#include "pages/Operator.h"
+#include "shared/Operator.h"
 #include "job/StairJob.h"
 
 namespace torvelix {

@@ -7,7 +7,7 @@
 #include "batch/BatchStore.h"
 #include "batch/LabelSheet.h"
 #include "check/ProgramCheck.h"
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 
 #include <filesystem>
 #include <functional>

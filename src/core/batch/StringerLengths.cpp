@@ -1,6 +1,6 @@
 #include "batch/StringerLengths.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "batch/JobFileLines.h"
 #include "batch/JobLine.h"
 #include "batch/PageJobsKept.h"

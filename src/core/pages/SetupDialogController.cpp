@@ -1,7 +1,7 @@
 #include "pages/SetupDialogController.h"
 
-#include "pages/PageSession.h"
-#include "pages/FieldChecks.h"
+#include "shared/PageSession.h"
+#include "shared/FieldChecks.h"
 #include "settings/Password.h"
 #include "util/CText.h"
 

@@ -3,8 +3,8 @@
 // selection), the check boxes as flags, and the buttons. The window mirrors these
 // fields; the controller decides what is stored, in which order, and what is said.
 
-#include "pages/Operator.h"
-#include "pages/PageFields.h"
+#include "shared/Operator.h"
+#include "shared/PageFields.h"
 #include "util/Limits.h"
 
 #include <array>

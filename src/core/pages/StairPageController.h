@@ -4,9 +4,9 @@
 // A page's controller works on the text of its fields; the window binds widgets to it.
 
 #include "check/StairMeasure.h"
-#include "pages/Operator.h"
-#include "pages/PageDescription.h"
-#include "pages/PageFields.h"
+#include "shared/Operator.h"
+#include "shared/PageDescription.h"
+#include "shared/PageFields.h"
 #include "job/StairJob.h"
 
 #include <filesystem>

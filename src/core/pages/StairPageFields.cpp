@@ -4,8 +4,8 @@
 
 #include "pages/StairPageController.h"
 
-#include "pages/PageSession.h"
-#include "pages/FieldChecks.h"
+#include "shared/PageSession.h"
+#include "shared/FieldChecks.h"
 #include "util/CText.h"
 #include "util/InchText.h"
 

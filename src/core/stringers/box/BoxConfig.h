@@ -4,7 +4,7 @@
 // stair style.
 
 #include <array>
-#include "pages/ConfigFile.h"
+#include "shared/ConfigFile.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // The Miter Rise configuration: the miter bit that routs the mitres and the cut-off bit
 // that cuts the stringer out, and their .MRS files.
 
-#include "pages/ConfigFile.h"
+#include "shared/ConfigFile.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The Open configuration: the one bit that cuts open stringers, and its .OPN files.
 
-#include "pages/ConfigFile.h"
+#include "shared/ConfigFile.h"
 
 #include <string>
 #include <string_view>

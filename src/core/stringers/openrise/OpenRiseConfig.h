@@ -3,7 +3,7 @@
 // routs the housings, the cut-off bit, whether the housings are drilled, and its .ORS
 // files.
 
-#include "pages/ConfigFile.h"
+#include "shared/ConfigFile.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 
 namespace torvelix {
 

@@ -2,7 +2,7 @@
 // What a page needs from the person at the machine. The window answers with message
 // boxes and file dialogs, the command line with its arguments, a test with a recorder.
 
-#include "pages/PageFields.h"
+#include "shared/PageFields.h"
 
 #include <filesystem>
 #include <optional>

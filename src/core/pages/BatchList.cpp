@@ -1,6 +1,6 @@
-#include "batch/BatchList.h"
+#include "pages/BatchList.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "batch/JobLine.h"
 #include "util/CText.h"
 #include "util/InchText.h"

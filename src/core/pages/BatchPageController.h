@@ -5,9 +5,9 @@
 // binds a list, a few buttons and a fixture list to it.
 
 #include "batch/BatchJobFile.h"
-#include "batch/BatchList.h"
+#include "pages/BatchList.h"
 #include "batch/ReturnStringer.h"
-#include "pages/Operator.h"
+#include "shared/Operator.h"
 #include "job/StairJob.h"
 
 #include <filesystem>

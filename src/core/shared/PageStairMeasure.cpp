@@ -1,6 +1,6 @@
-#include "pages/PageStairMeasure.h"
+#include "shared/PageStairMeasure.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "gcode/ProgramFraming.h"
 #include "util/CText.h"
 

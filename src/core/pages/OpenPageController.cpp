@@ -1,6 +1,6 @@
-#include "stringers/open/OpenPageController.h"
+#include "pages/OpenPageController.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "stringers/StairDesigns.h"
 #include "stringers/open/OpenStringer.h"
 

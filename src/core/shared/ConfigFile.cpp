@@ -1,7 +1,7 @@
-#include "pages/ConfigFile.h"
+#include "shared/ConfigFile.h"
 
-#include "pages/PageSession.h"
-#include "pages/StairPageController.h"
+#include "shared/PageSession.h"
+#include "shared/PageDescription.h"
 #include "settings/LineFields.h"
 #include "util/CText.h"
 #include "util/TextFile.h"

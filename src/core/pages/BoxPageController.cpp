@@ -1,8 +1,8 @@
-#include "stringers/box/BoxPageController.h"
+#include "pages/BoxPageController.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "stringers/StairDesigns.h"
-#include "pages/FieldChecks.h"
+#include "shared/FieldChecks.h"
 #include "pages/FixtureShift.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"

@@ -1,6 +1,6 @@
-#include "pages/FieldChecks.h"
+#include "shared/FieldChecks.h"
 
-#include "pages/PageDescription.h"
+#include "shared/PageDescription.h"
 #include "util/CText.h"
 #include "util/InchText.h"
 

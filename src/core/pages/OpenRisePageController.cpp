@@ -1,8 +1,8 @@
-#include "stringers/openrise/OpenRisePageController.h"
+#include "pages/OpenRisePageController.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "stringers/StairDesigns.h"
-#include "pages/FieldChecks.h"
+#include "shared/FieldChecks.h"
 #include "stringers/openrise/OpenRiseStringer.h"
 #include "util/CText.h"
 #include "util/InchText.h"

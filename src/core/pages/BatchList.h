@@ -4,7 +4,7 @@
 // Information.
 
 #include "batch/BatchRecord.h"
-#include "pages/JobVerdict.h"
+#include "shared/JobVerdict.h"
 
 #include <string>
 #include <string_view>

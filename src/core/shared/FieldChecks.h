@@ -1,7 +1,7 @@
 #pragma once
 // The number checks of the pages' edits.
 
-#include "pages/PageFields.h"
+#include "shared/PageFields.h"
 #include "util/Limits.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "pages/PageStock.h"
+#include "shared/PageStock.h"
 
 #include "Session.h"
 #include "preview/PreviewGeometry.h"

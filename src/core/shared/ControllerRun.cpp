@@ -1,8 +1,8 @@
-#include "pages/ControllerRun.h"
+#include "shared/ControllerRun.h"
 
-#include "pages/PageSession.h"
-#include "pages/Operator.h"
-#include "pages/PageCheck.h"
+#include "shared/PageSession.h"
+#include "shared/Operator.h"
+#include "shared/PageCheck.h"
 #include "translate/TranslateProof.h"
 #include "util/CText.h"
 

@@ -2,7 +2,7 @@
 // What the four configuration files (.BOX, .OPN, .MRS, .ORS) share: their file dialogs,
 // the name a saved file gets, and what the page remembers of the last choice.
 
-#include "pages/Operator.h"
+#include "shared/Operator.h"
 #include "settings/SettingsRead.h"
 #include "util/Limits.h"
 

@@ -5,7 +5,7 @@
 // order the page's checks read them in and its buttons. The page's controller, the
 // window and the command line all take their pages from here.
 
-#include "pages/PageFields.h"
+#include "shared/PageFields.h"
 #include "util/Limits.h"
 
 #include <optional>

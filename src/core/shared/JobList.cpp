@@ -1,9 +1,9 @@
-#include "pages/JobList.h"
+#include "shared/JobList.h"
 
-#include "pages/PageSession.h"
-#include "pages/Operator.h"
+#include "shared/PageSession.h"
+#include "shared/Operator.h"
 #include "util/CText.h"
-#include "pages/ControllerRun.h"
+#include "shared/ControllerRun.h"
 #include "util/TextFile.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "pages/PageDescription.h"
+#include "shared/PageDescription.h"
 
 #include <algorithm>
 #include <map>

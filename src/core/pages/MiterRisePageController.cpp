@@ -1,8 +1,8 @@
-#include "stringers/miterrise/MiterRisePageController.h"
+#include "pages/MiterRisePageController.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "stringers/StairDesigns.h"
-#include "pages/FieldChecks.h"
+#include "shared/FieldChecks.h"
 #include "pages/FixtureShift.h"
 #include "stringers/miterrise/MiterCut.h"
 #include "stringers/miterrise/MiterRiseGeometry.h"

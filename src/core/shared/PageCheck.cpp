@@ -1,8 +1,8 @@
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "check/CheckReport.h"
-#include "pages/Operator.h"
+#include "shared/Operator.h"
 #include "util/CText.h"
 
 namespace torvelix {

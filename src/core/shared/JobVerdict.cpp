@@ -1,8 +1,8 @@
-#include "pages/JobVerdict.h"
+#include "shared/JobVerdict.h"
 
-#include "pages/PageSession.h"
+#include "shared/PageSession.h"
 #include "job/StairJob.h"
-#include "pages/StairPageController.h"
+#include "shared/PageDescription.h"
 
 namespace torvelix {
 
