@@ -6,8 +6,8 @@
 #include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
-#include "pages/Operator.h"
-#include "stringers/box/BoxPageController.h"
+#include "shared/Operator.h"
+#include "pages/BoxPageController.h"
 #include "settings/SettingsLifecycle.h"
 
 #include <filesystem>

@@ -7,11 +7,11 @@
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
 #include "check/ProgramCheck.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
-#include "stringers/box/BoxPageController.h"
+#include "pages/BoxPageController.h"
 #include "stringers/box/BoxStringer.h"
-#include "stringers/open/OpenPageController.h"
+#include "pages/OpenPageController.h"
 
 #include <benchmark/benchmark.h>
 

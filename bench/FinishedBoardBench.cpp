@@ -6,8 +6,8 @@
 #include "BenchShop.h"
 #include "batch/SheetSession.h"
 #include "FinishedBoardPicture.h"
-#include "pages/Operator.h"
-#include "stringers/box/BoxPageController.h"
+#include "shared/Operator.h"
+#include "pages/BoxPageController.h"
 
 #include <QGuiApplication>
 #include <QImage>

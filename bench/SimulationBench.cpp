@@ -11,9 +11,9 @@
 #include "batch/BatchJobFile.h"
 #include "batch/LayoutStock.h"
 #include "check/CutSimulation.h"
-#include "pages/PageCheck.h"
-#include "pages/PageStock.h"
-#include "stringers/box/BoxPageController.h"
+#include "shared/PageCheck.h"
+#include "shared/PageStock.h"
+#include "pages/BoxPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"
 

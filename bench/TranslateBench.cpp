@@ -3,7 +3,7 @@
 // target: 20 ms a controller, a tenth of the time a Run may take before it feels slow).
 
 #include "batch/SheetSession.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
 #include "translate/ControllerProfile.h"
 #include "translate/TranslateProof.h"

@@ -2,7 +2,7 @@
 #include "batch/SheetSession.h"
 #include "check/CheckReport.h"
 #include "settings/SettingsLifecycle.h"
-#include "stringers/box/BoxPageController.h"
+#include "pages/BoxPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "support/JobArgs.h"
 #include "support/RecordingOperator.h"

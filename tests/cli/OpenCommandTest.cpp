@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 #include "batch/SheetSession.h"
 #include "check/CheckReport.h"
-#include "stringers/open/OpenPageController.h"
+#include "pages/OpenPageController.h"
 #include "support/RecordingOperator.h"
 #include "support/CliGolden.h"
 #include "support/CliRun.h"

@@ -6,7 +6,7 @@
 
 #include "batch/SheetSession.h"
 #include "batch/BatchJobFile.h"
-#include "batch/BatchPageController.h"
+#include "pages/BatchPageController.h"
 #include "pages/StairPageController.h"
 #include "support/CliRun.h"
 #include "support/Golden.h"

@@ -3,7 +3,7 @@
 // profiles' own rules, and LinuxCNC's own interpreter reading a translation whole.
 
 #include "batch/SheetSession.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/CliRun.h"
 #include "support/DroppedPass.h"

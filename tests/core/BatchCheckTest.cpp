@@ -2,7 +2,7 @@
 #include "batch/LayoutStock.h"
 #include "check/CheckReport.h"
 #include "check/CutSimulation.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 #include "support/BatchShop.h"
 #include "support/RandomLayout.h"
 #include "util/CText.h"

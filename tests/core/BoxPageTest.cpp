@@ -1,5 +1,5 @@
 #include "batch/SheetSession.h"
-#include "stringers/box/BoxPageController.h"
+#include "pages/BoxPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "support/PageShops.h"
 #include "support/RecordingOperator.h"

@@ -4,7 +4,7 @@
 #include "batch/SheetSession.h"
 #include "gcode/GeneratorRun.h"
 #include "gcode/ProgramFraming.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 #include "stringers/box/BoxStringer.h"
 #include "stringers/miterrise/MiterCut.h"
 #include "stringers/miterrise/MiterRiseStringer.h"

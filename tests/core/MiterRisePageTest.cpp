@@ -3,7 +3,7 @@
 #include "preview/PreviewRecorder.h"
 #include "stringers/miterrise/MiterCut.h"
 #include "stringers/miterrise/MiterRiseGeometry.h"
-#include "stringers/miterrise/MiterRisePageController.h"
+#include "pages/MiterRisePageController.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
 #include "support/PageShops.h"
 #include "support/RecordingOperator.h"

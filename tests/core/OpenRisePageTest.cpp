@@ -1,5 +1,5 @@
 #include "batch/SheetSession.h"
-#include "stringers/openrise/OpenRisePageController.h"
+#include "pages/OpenRisePageController.h"
 #include "stringers/openrise/OpenRiseStringer.h"
 #include "support/PageShops.h"
 #include "support/RecordingOperator.h"

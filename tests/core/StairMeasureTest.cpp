@@ -1,6 +1,6 @@
 #include "check/StairMeasure.h"
 #include "gcode/GcodeWriter.h"
-#include "pages/PageStairMeasure.h"
+#include "shared/PageStairMeasure.h"
 #include "preview/PreviewRecorder.h"
 #include "settings/StringerSettings.h"
 #include "stringers/StairDesigns.h"

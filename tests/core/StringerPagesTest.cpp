@@ -2,11 +2,11 @@
 // one test over the pages.
 
 #include "batch/SheetSession.h"
-#include "stringers/box/BoxPageController.h"
+#include "pages/BoxPageController.h"
 #include "stringers/box/BoxStringer.h"
-#include "stringers/miterrise/MiterRisePageController.h"
-#include "stringers/open/OpenPageController.h"
-#include "stringers/openrise/OpenRisePageController.h"
+#include "pages/MiterRisePageController.h"
+#include "pages/OpenPageController.h"
+#include "pages/OpenRisePageController.h"
 #include "support/PageShops.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 
 #include "batch/BatchGenerate.h"
 #include "batch/LayoutStock.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 #include "support/BatchShop.h"
 #include "support/DroppedPass.h"
 #include "support/RandomLayout.h"

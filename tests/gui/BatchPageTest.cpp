@@ -5,7 +5,7 @@
 #include "CMainSheet.h"
 #include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
-#include "batch/BatchPageController.h"
+#include "pages/BatchPageController.h"
 #include "job/StairJob.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"

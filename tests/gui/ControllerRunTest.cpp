@@ -8,7 +8,7 @@
 #include "OpenPage.h"
 #include "batch/SheetSession.h"
 #include "batch/LabelPrinting.h"
-#include "pages/PageCheck.h"
+#include "shared/PageCheck.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"
 #include "support/ModalScript.h"

@@ -7,7 +7,7 @@
 #include "CMainSheet.h"
 #include "batch/SheetSession.h"
 #include "drawing/DrawingSvg.h"
-#include "pages/PageDrawing.h"
+#include "shared/PageDrawing.h"
 #include "stringers/open/OpenStringer.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"

@@ -2,7 +2,7 @@
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
 #include "batch/SheetSession.h"
-#include "stringers/box/BoxPageController.h"
+#include "pages/BoxPageController.h"
 #include "support/ExampleShop.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 #include "CBatchPage.h"
 #include "PlanLayoutsDlg.h"
 #include "batch/SheetSession.h"
-#include "batch/BatchPageController.h"
+#include "pages/BatchPageController.h"
 #include "support/ExampleShop.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"

@@ -4,10 +4,10 @@
 // within the table's 192 inches.
 
 #include "batch/SheetSession.h"
-#include "stringers/box/BoxPageController.h"
-#include "stringers/miterrise/MiterRisePageController.h"
-#include "stringers/open/OpenPageController.h"
-#include "stringers/openrise/OpenRisePageController.h"
+#include "pages/BoxPageController.h"
+#include "pages/MiterRisePageController.h"
+#include "pages/OpenPageController.h"
+#include "pages/OpenRisePageController.h"
 #include "support/RecordingOperator.h"
 #include "util/CText.h"
 

@@ -2,7 +2,7 @@
 // An operator for controller tests: records every message and question, and answers
 // dialogs from what the test queued.
 
-#include "pages/Operator.h"
+#include "shared/Operator.h"
 
 #include <deque>
 #include <functional>
