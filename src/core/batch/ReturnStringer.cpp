@@ -9,7 +9,6 @@ namespace torvelix {
 
 void GiveBackOwnJob(SheetSession& session, bool box)
 {
-    BatchSession& batch = session.batch;
     std::optional<StairJob>& own = box ? session.batchEdit.boxOwnJob : session.batchEdit.miterOwnJob;
     if (!own)
         return;

@@ -391,7 +391,6 @@ void BatchPageController::edit()
     StairJob& job = box ? m_session.pages.box : m_session.pages.miterRise;
     // The page's own job waits while the record is edited there (a second Edit keeps the
     // one taken first: the page then holds a record, not the operator's job).
-    BatchSession& batch = m_session.batch;
     std::optional<StairJob>& own = box ? m_session.batchEdit.boxOwnJob : m_session.batchEdit.miterOwnJob;
     if (!own) {
         own = job;
