@@ -203,16 +203,9 @@ bool CBoxPageController::run()
             return false;
         }
     }
-    if (!confirmCheck())
-        return false;
-    const std::optional<fs::path> output = chooseOutput();
+    const std::optional<fs::path> output = confirmAndWriteProgram();
     if (!output)
-        return false; // the save dialog was cancelled
-    if (!writeCheckedProgram(*output)) {
-        reportUnwritable(*output);
         return false;
-    }
-    showMaterialLength();
     // The distance to shift grows by the board this stringer takes.
     AddLengthToShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
     if (!ReadAndValidate())

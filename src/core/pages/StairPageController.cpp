@@ -438,18 +438,25 @@ std::optional<std::string> StairPageController::programToPlan()
     return std::exchange(m_checkedProgram, std::nullopt);
 }
 
-bool StairPageController::run()
+std::optional<fs::path> StairPageController::confirmAndWriteProgram()
 {
-    if (!checkRunnable() || !confirmCheck())
-        return false;
+    if (!confirmCheck())
+        return std::nullopt;
     const std::optional<fs::path> output = chooseOutput();
     if (!output)
-        return false; // the save dialog was cancelled
+        return std::nullopt; // the save dialog was cancelled
     if (!writeCheckedProgram(*output)) {
         reportUnwritable(*output);
-        return false;
+        return std::nullopt;
     }
     showMaterialLength();
+    return output;
+}
+
+bool StairPageController::run()
+{
+    if (!checkRunnable() || !confirmAndWriteProgram())
+        return false;
     if (!ReadAndValidate())
         return false;
     generateFramed(std::nullopt);

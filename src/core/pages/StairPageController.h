@@ -201,6 +201,10 @@ protected:
     // generators are not run again for it); without one, the generators write it. False
     // when it could not be written.
     bool writeCheckedProgram(const std::filesystem::path& file);
+    // The Run's write: the check's question, the output chosen and the checked program
+    // written there, then the material length shown. The file written; none when the
+    // operator said No, cancelled the save dialog or it could not be written (said).
+    std::optional<std::filesystem::path> confirmAndWriteProgram();
     // On activation of a page with a shift distance (Box, Miter Rise): the distance
     // belongs to the job shown. A batch record sent here for editing starts with none of
     // its own (the recompute offers its length), and the operator's own job gets back the
