@@ -538,8 +538,8 @@ namespace torvelix {
 namespace {
 
 // A batch layout longer than the table: the stringer at the far end named, and why; a
-// layout of one stringer is sent to its page's two settings, one of several must be
-// planned again. Nothing is written either way.
+// layout of one stringer is cut in two settings (asked for with --setting), one of
+// several must be planned again. Nothing is written either way.
 TEST(TwoSettingsBatch, ALayoutLongerThanTheTableNamesItsRecord)
 {
     TempDir shop;
@@ -575,8 +575,8 @@ TEST(TwoSettingsBatch, ALayoutLongerThanTheTableNamesItsRecord)
     shop.write("job.csv", head + cases[0].records);
     const CliRun single = Cli({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1",
                                "-o", (shop / "p.tap").string()});
-    EXPECT_NE(single.err.find(": cut it in two settings on the Box page (Return Stringer brings it back to the "
-                              "batch), where the Run writes setting 1 and then setting 2."),
+    EXPECT_NE(single.err.find(": cut it in two settings (the Run offers them; the command line's batch takes "
+                              "--setting 1, then --setting 2)."),
               std::string::npos)
         << single.err;
 }

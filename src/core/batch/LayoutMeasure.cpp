@@ -272,4 +272,14 @@ std::optional<CheckResult> CheckLayoutProgram(SheetSession& session, const std::
     return check;
 }
 
+std::optional<std::string> LayoutProgramText(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
+{
+    std::optional<std::string> text;
+    withScratchProgram(session, layout, fixture,
+                       [&](const LayoutFiles&, const std::string& program, const std::vector<JoinedSpan>&) {
+                           text = program;
+                       });
+    return text;
+}
+
 } // namespace torvelix

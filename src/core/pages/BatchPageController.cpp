@@ -4,6 +4,8 @@
 #include "batch/BatchGenerate.h"
 #include "batch/LabelPrinting.h"
 #include "check/CheckReport.h"
+#include "util/TextFile.h"
+#include "gcode/ProgramFraming.h"
 #include "shared/JobList.h"
 #include "pages/RunStatus.h"
 #include "pages/StairPageController.h"
@@ -311,6 +313,8 @@ int BatchPageController::openJobFile(const fs::path& file)
     batch.store.clear();
     batch.selectedLine = -1;
     batch.selectedLayout = -1;
+    // A board waiting for its setting 2 belongs to the old file's layout.
+    m_settings.restart();
     m_lines.clear();
     m_lengthProblems.clear();
     // Nothing is selected in a file just opened: no check stands under its preview.
@@ -452,10 +456,25 @@ bool BatchPageController::run()
     if (batch.selectedLine < 0 || batch.selectedLayout < 0)
         return false;
     std::vector<BatchRecord>& layout = batch.store.layout(batch.selectedLayout);
+    // Setting 2 of the layout whose setting 1 was written: its board waits on the table.
+    if (m_ask == BatchSettingsFlow::Ask::Offer && m_settings.awaitsSetting2()) {
+        if (m_settings.layoutIndex() == batch.selectedLayout)
+            return writeSetting(2);
+        const int waiting = m_settings.layoutIndex() + 1;
+        if (!m_operator.askYesNo(cformat("Setting 2 of layout %d is not written yet: its board waits on the table for "
+                                         "it.\nRun layout %d instead? Layout %d then starts again from setting 1.",
+                                         waiting, batch.selectedLayout + 1, waiting)))
+            return false;
+        m_settings.restart();
+    }
     // Everything the run writes is written aside first and put in place together: the
     // program files, the program, the labels, the job list and the job file.
     FileCommit commit(m_session.startDirectory);
-    const LayoutRunResult result = RunLayoutProgram(m_session, m_operator, layout, batch.selectedLayout, fixture(), commit);
+    const LayoutRunResult result =
+        RunLayoutProgram(m_session, m_operator, layout, batch.selectedLayout, fixture(), commit,
+                         m_settings.hook(m_session, m_operator, layout, batch.selectedLayout, fixture(), m_ask));
+    if (result.twoSettings)
+        return writeSetting(m_ask == BatchSettingsFlow::Ask::Setting2 ? 2 : 1);
     // A run that wrote no program marks nothing Finished and saves nothing: the layout
     // can be run again as it is.
     if (!result.produced) {
@@ -463,8 +482,103 @@ bool BatchPageController::run()
             m_runStatus = NothingWrittenStatus(*m_session.check);
         else if (!result.refusal.empty())
             m_runStatus = "Nothing written: " + result.refusal.substr(0, result.refusal.find('\n'));
+        else if (m_settings.planned() && !m_settings.planned()->ok())
+            m_runStatus = "Nothing written: " + m_settings.planned()->settings.refusal;
         return false;
     }
+    return putInPlace(commit, {result.program, result.stringers, result.boards, result.labelCopies});
+}
+
+bool BatchPageController::runSetting(int setting)
+{
+    m_ask = setting == 1 ? BatchSettingsFlow::Ask::Setting1 : BatchSettingsFlow::Ask::Setting2;
+    m_settings.restart();
+    const bool written = run();
+    m_ask = BatchSettingsFlow::Ask::Offer;
+    return written;
+}
+
+const std::optional<LayoutSettings>& BatchPageController::planSettings()
+{
+    m_ask = BatchSettingsFlow::Ask::PlanOnly;
+    m_settings.restart();
+    run();
+    m_ask = BatchSettingsFlow::Ask::Offer;
+    return m_settings.planned();
+}
+
+std::string BatchPageController::settingsLine() const { return m_settings.nextLine(m_session.batch.selectedLayout); }
+
+std::string BatchPageController::runLabel() const
+{
+    return m_settings.awaitsSetting2() && m_settings.layoutIndex() == m_session.batch.selectedLayout ? "Run Setting 2"
+                                                                                                      : "Run";
+}
+
+bool BatchPageController::writeSetting(int setting)
+{
+    BatchSession& batch = m_session.batch;
+    std::vector<BatchRecord>& layout = batch.store.layout(batch.selectedLayout);
+    // Setting 2 is cut on the board setting 1 cut: from the same program, or not at all.
+    if (setting == 2 && !m_settings.planned()) {
+        if (!m_settings.unchanged(m_session, layout)) {
+            const int number = m_settings.layoutIndex() + 1;
+            m_settings.restart();
+            const std::string text =
+                cformat("Layout %d has changed since its setting 1 was written (its stringers, the fixture or the "
+                        "settings): setting 2 would not fit the board setting 1 cut. Nothing is written; the next "
+                        "Run starts the layout again from setting 1.",
+                        number);
+            m_operator.message(text);
+            m_runStatus = "Nothing written: " + text;
+            return false;
+        }
+    }
+    const LayoutSettings& plan = m_settings.planned() ? *m_settings.planned() : *m_settings.plan();
+    const std::string& program = plan.settings.plan.programs[setting - 1];
+    FileCommit commit(m_session.startDirectory);
+    const std::optional<fs::path> output = ChooseProgramFile(m_session, m_operator);
+    if (!output) {
+        // The save dialog was cancelled: the same setting is the next one still.
+        if (setting == 1 || m_settings.planned())
+            m_settings.restart();
+        return false;
+    }
+    const bool printLabels = m_session.setup.printLabels != 0;
+    if (printLabels
+        && !commit.stage(LabelFilePath(m_session),
+                         WithCrLf(LayoutSettingLabels(layout, setting, plan.settings.plan.slide)))) {
+        m_operator.message(BatchFileMessage(m_session, commit.problem()));
+        return false;
+    }
+    if (!commit.stage(*output, program)) {
+        m_operator.message(BatchFileMessage(m_session, commit.problem()));
+        return false;
+    }
+    // The check under the preview is the setting's, not the one-setting program's,
+    // which is never cut.
+    const int boards = plan.boards;
+    const int stringers = plan.stringers;
+    const CheckResult check = plan.settings.checks[setting - 1];
+    const int record = plan.record;
+    const std::string instruction = plan.settings.plan.instruction;
+    m_session.check = check;
+    m_session.simulation.reset();
+    int copies = 0;
+    if (printLabels)
+        copies = layout[static_cast<size_t>(record)].stringerType == kBoth ? 2 : 1;
+    if (!putInPlace(commit, {*output, stringers, boards, copies, setting == 2, setting}))
+        return false;
+    m_settings.written(setting);
+    if (setting == 1)
+        m_runStatus += " Next: " + instruction;
+    return true;
+}
+
+bool BatchPageController::putInPlace(FileCommit& commit, const Staged& staged)
+{
+    BatchSession& batch = m_session.batch;
+    std::vector<BatchRecord>& layout = batch.store.layout(batch.selectedLayout);
     auto refuse = [&](const std::string& message) {
         commit.rollback();
         m_operator.message(message);
@@ -475,20 +589,23 @@ bool BatchPageController::run()
     // A program the controller is not told of is not cut: nothing is marked Finished.
     // (The two-head controller's only.)
     if (!m_session.setup.autorunPath.empty() && RunsWriteNative(m_session)) {
-        const std::optional<std::string> list = JobListText(m_session, result.boards);
+        const std::optional<std::string> list = JobListText(m_session, staged.boards);
         if (!list)
             return refuse(JobListPathMessage(m_session));
         if (!commit.stage(JobListPath(m_session), *list))
             return refuse(BatchFileMessage(m_session, commit.problem()));
     }
     const std::vector<BatchRecord> before = layout;
-    for (BatchRecord& record : layout)
-        record.runFlag = kRunFlagFinished;
+    // Setting 1 of 2 marks nothing: the stringer is still to cut until setting 2 is written.
+    if (staged.marksFinished)
+        for (BatchRecord& record : layout)
+            record.runFlag = kRunFlagFinished;
     auto restoreFlags = [&] { layout = before; };
     // The job file is saved only over the file that was read: one another program saved
     // meanwhile is read again, and the operator asked.
     std::string jobText;
-    if (!batch.store.path.empty()) {
+    const bool saves = staged.marksFinished && !batch.store.path.empty();
+    if (saves) {
         std::error_code error;
         if (!fs::is_regular_file(batch.store.path, error)) {
             restoreFlags();
@@ -497,6 +614,7 @@ bool BatchPageController::run()
         if (!JobFileUnchanged(batch.store)) {
             restoreFlags();
             commit.rollback();
+            m_settings.restart();
             return jobFileChanged();
         }
         // Saved before the layout is drawn again: the save computes every length and
@@ -511,17 +629,21 @@ bool BatchPageController::run()
         restoreFlags();
         return refuse(BatchFileMessage(m_session, commit.problem()));
     }
-    if (!batch.store.path.empty())
+    if (saves)
         batch.store.identity = IdentityOf(batch.store.path, jobText);
-    batch.lastRun = {batch.selectedLayout, before, m_session.check};
+    if (staged.marksFinished)
+        batch.lastRun = {batch.selectedLayout, before, m_session.check};
     const int layoutNumber = layout.empty() ? batch.selectedLayout + 1 : layout.front().layout;
-    m_runStatus = WithControllerNote(
-        WithWarningsNamed(BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
-                                         m_session.check ? CheckVerdict(*m_session.check, false) : std::string()),
-                          m_session.check ? &*m_session.check : nullptr),
-        m_session);
-    if (result.labelCopies > 0)
-        PrintLabelFile(m_session, m_operator, result.labelCopies);
+    const std::string verdict = m_session.check ? CheckVerdict(*m_session.check, false) : std::string();
+    const std::string status =
+        staged.setting == 0
+            ? BatchRunStatus(staged.program, layoutNumber, staged.stringers, staged.boards, verdict)
+            : cformat("Wrote %s \u2014 layout %d, setting %d of 2, %d %s%s%s", staged.program.filename().c_str(),
+                      layoutNumber, staged.setting, staged.boards, staged.boards == 1 ? "board" : "boards",
+                      verdict.empty() ? "" : ", check ", verdict.c_str());
+    m_runStatus = WithControllerNote(WithWarningsNamed(status, m_session.check ? &*m_session.check : nullptr), m_session);
+    if (staged.labelCopies > 0)
+        PrintLabelFile(m_session, m_operator, staged.labelCopies);
     // The layout drawn again keeps the check of the program just written.
     const std::optional<CheckResult> check = m_session.check;
     std::optional<SimulationResult> simulation = std::move(m_session.simulation);
@@ -529,9 +651,11 @@ bool BatchPageController::run()
     updateCounters();
     m_session.check = check;
     m_session.simulation = std::move(simulation);
+    // Between the two settings the window stays (minimised when a Run minimises it):
+    // closing it would lose the setting 2 that the board on the table waits for.
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();
-    else
+    else if (staged.setting != 1)
         m_operator.closeApplication();
     return true;
 }
