@@ -54,6 +54,9 @@ public:
     // The command line's --settings: the selected layout's two settings planned, checked
     // and proven, nothing written; none when its Run refused it (its message said).
     const std::optional<LayoutSettings>& planSettings();
+    // The plan of the setting a Run wrote last (none before one), and which it was.
+    const std::optional<LayoutSettings>& settingsWritten() const { return m_settings.lastWritten(); }
+    int settingWritten() const { return m_settings.lastSetting(); }
     void printLabels();
     // "Save Labels as PDF...": the last run's labels into a PDF.
     // The PDF written, if one was.

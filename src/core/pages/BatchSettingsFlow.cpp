@@ -148,6 +148,8 @@ void BatchSettingsFlow::written(int setting)
         m_planned.reset();
     }
     m_written = setting;
+    m_last = m_plan;
+    m_lastSetting = setting;
     if (setting == 2)
         restart();
 }

@@ -70,6 +70,9 @@ public:
     const std::optional<LayoutSettings>& plan() const { return m_plan; }
     // The plan the last hook made (a plan-only ask keeps it here, written or not).
     const std::optional<LayoutSettings>& planned() const { return m_planned; }
+    // The plan of the setting written last, and which setting that was (0: none yet).
+    const std::optional<LayoutSettings>& lastWritten() const { return m_last; }
+    int lastSetting() const { return m_lastSetting; }
     // "Setting 2 of 2: slide the board … Then Run writes setting 2." while setting 2 awaits
     // for layoutIndex; empty otherwise.
     std::string nextLine(int layoutIndex) const;
@@ -84,6 +87,8 @@ private:
     std::optional<LayoutSettings> m_planned; // by the last hook
     std::optional<LayoutSettings> m_plan;    // the one setting 1 was written from
     int m_written = 0;                       // the last setting written of m_plan
+    std::optional<LayoutSettings> m_last;    // the plan of the setting written last
+    int m_lastSetting = 0;
 };
 
 } // namespace torvelix
