@@ -571,7 +571,7 @@ bool BatchPageController::writeSetting(int setting)
         return false;
     m_settings.written(setting);
     if (setting == 1)
-        m_runStatus += " Next: " + instruction;
+        m_runStatus += ". Next: " + instruction;
     return true;
 }
 
@@ -651,6 +651,10 @@ bool BatchPageController::putInPlace(FileCommit& commit, const Staged& staged)
     updateCounters();
     m_session.check = check;
     m_session.simulation = std::move(simulation);
+    // The line under the preview is the setting's check, not the one-setting program's,
+    // which is never cut.
+    if (staged.setting != 0)
+        ShowChecked(m_session);
     // Between the two settings the window stays (minimised when a Run minimises it):
     // closing it would lose the setting 2 that the board on the table waits for.
     if (m_session.setup.runAction == 0)
