@@ -179,6 +179,12 @@ TEST_F(BatchSettings, OneStringerAndOnePairAreCutInTwoSettings)
         ASSERT_TRUE(plan && plan->ok()) << c.name << ": " << (plan ? plan->settings.refusal : "");
         op.messages.clear();
         EXPECT_EQ(page.runLabel(), "Run");
+        // Under the layout's preview, the check's cause in board terms, and the offer.
+        ASSERT_TRUE(session.layoutCheck);
+        EXPECT_EQ(session.layoutCheck->summary,
+                  cformat("This stringer needs %.3f in of board; the table holds 190.000 in above the fixture (Y "
+                          "2.000 to 192.000). It can be cut in two settings.",
+                          plan->boardLength));
         // The offer, answered Yes: setting 1.
         op.yesNoAnswers = {true};
         ASSERT_TRUE(page.run()) << c.name << (op.messages.empty() ? "" : op.messages.back());

@@ -84,6 +84,10 @@ void BatchSettingsFlowTest::aLongLayoutIsCutInTwoSettingsInTurn()
     batch->controller().fixtureChanged(0);
     QCOMPARE(run->text(), QString("Run"));
     QVERIFY(next->isHidden());
+    // Under the preview: the board the stringer needs, and the offer.
+    const QString checkLine = child<QLabel>(&sheet, "checkStatus")->text();
+    QVERIFY2(checkLine.contains("This stringer needs ") && checkLine.contains("It can be cut in two settings."),
+             qPrintable(checkLine));
 
     // Run: every message box's text collected and answered with answer (Yes or No), the
     // save dialog with the program.

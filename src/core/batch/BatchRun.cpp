@@ -180,6 +180,8 @@ LayoutRunResult RunLayoutProgram(SheetSession& session, Operator& op, const std:
     // program, no label and no mark.
     // Each stringer is measured against its own record there too.
     const CheckResult& checked = SimulateLayoutProgram(session, layout, files, program, spans, fixture);
+    if (session.check)
+        NoteLayoutTooLong(session, layout, fixture, *session.check);
     // One stringer longer than the table: cut in two settings, when taken. Nothing of the
     // one-setting run is put in place then.
     if (longer) {

@@ -42,6 +42,23 @@ std::optional<int> TwoSettingsRecord(const SheetSession& session, const std::vec
     return static_cast<int>(cut.front());
 }
 
+void NoteLayoutTooLong(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture, CheckResult& check)
+{
+    const std::optional<int> record = TwoSettingsRecord(session, layout, check);
+    if (!record || fixture < 0 || static_cast<size_t>(fixture) >= session.stringer.fixtures.size())
+        return;
+    const double start = session.stringer.fixtures[static_cast<size_t>(fixture)].y;
+    double board = 0.0;
+    {
+        const PageJobsKept kept(session);
+        session.pages.box.fixture = session.pages.miterRise.fixture = fixture;
+        board = static_cast<double>(ComputeStringerLength(session, layout[static_cast<size_t>(*record)]));
+    }
+    const std::string sentence = BoardTooLongSentence(session, check, board, start);
+    if (!sentence.empty())
+        check.summary = sentence + " It can be cut in two settings.";
+}
+
 std::string LayoutSettingsRefusal(SheetSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
                                   int fixture, const CheckResult& check)
 {

@@ -22,6 +22,12 @@ struct SheetSession;
 std::optional<int> TwoSettingsRecord(const SheetSession& session, const std::vector<BatchRecord>& layout,
                                      const CheckResult& check);
 
+// For a layout of one stringer whose checked program leaves the table, the check's
+// summary in board terms with the offer: "This stringer needs 236.259 in of board; the
+// table holds 190.000 in above the fixture (Y 2.000 to 192.000). It can be cut in two
+// settings." Other checks stay as they are.
+void NoteLayoutTooLong(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture, CheckResult& check);
+
 // Why the layout cannot be cut as it stands when its checked program leaves the table's
 // far end, and how it can; empty when it stays on the table. A layout of one stringer
 // is cut in two settings; in a layout of several, the stringer named is the one whose

@@ -2,6 +2,7 @@
 
 #include "batch/SheetSession.h"
 #include "batch/BatchGenerate.h"
+#include "batch/BatchSettings.h"
 #include "batch/LabelPrinting.h"
 #include "check/CheckReport.h"
 #include "util/TextFile.h"
@@ -226,6 +227,8 @@ void BatchPageController::previewSelectedLayout()
     }
     // The check of the program this layout's Run would write, under its drawing.
     std::optional<CheckResult> check = CheckLayoutProgram(m_session, records, fixture());
+    if (check)
+        NoteLayoutTooLong(m_session, records, fixture(), *check);
     PreviewLayout(m_session, records, fixture());
     m_session.layoutCheck = std::move(check);
     ShowPreview(m_session);
