@@ -524,7 +524,7 @@ bool BatchPageController::writeSetting(int setting)
     std::vector<BatchRecord>& layout = batch.store.layout(batch.selectedLayout);
     // Setting 2 is cut on the board setting 1 cut: from the same program, or not at all.
     if (setting == 2 && !m_settings.planned()) {
-        if (!m_settings.unchanged(m_session, layout)) {
+        if (!m_settings.unchanged(m_session, layout, fixture())) {
             const int number = m_settings.layoutIndex() + 1;
             m_settings.restart();
             const std::string text =

@@ -161,11 +161,11 @@ void BatchSettingsFlow::restart()
     m_written = 0;
 }
 
-bool BatchSettingsFlow::unchanged(SheetSession& session, const std::vector<BatchRecord>& layout) const
+bool BatchSettingsFlow::unchanged(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture) const
 {
     if (!m_plan)
         return false;
-    const std::optional<std::string> program = LayoutProgramText(session, layout, m_plan->fixture);
+    const std::optional<std::string> program = LayoutProgramText(session, layout, fixture);
     return program && *program == m_plan->program;
 }
 

@@ -79,9 +79,10 @@ public:
     // The plan just taken becomes the one written from; setting is the one now written.
     void written(int setting);
     void restart();
-    // Whether the layout's program is still the one setting 1 was planned from (its
-    // records, the fixture and the settings unchanged): generated again and compared.
-    bool unchanged(SheetSession& session, const std::vector<BatchRecord>& layout) const;
+    // Whether the layout's program on fixture is still the one setting 1 was planned
+    // from (its records, the fixture and the settings unchanged): generated again and
+    // compared.
+    bool unchanged(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture) const;
 
 private:
     std::optional<LayoutSettings> m_planned; // by the last hook
