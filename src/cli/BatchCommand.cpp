@@ -8,7 +8,8 @@
 #include "ShopAccess.h"
 #include "TranslateCommand.h"
 #include "UsageError.h"
-#include "batch/SheetSession.h"
+#include "batch/WindowCalls.h"
+#include "shared/PageSession.h"
 #include "batch/BatchDrawing.h"
 #include "pages/BatchPageController.h"
 #include "batch/LabelPrinting.h"
@@ -45,7 +46,7 @@ void startDetached(const fs::path& program, const std::vector<std::string>& argu
     posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
 }
 
-bool loadSettings(SheetSession& session, const fs::path& dir, std::ostream& err)
+bool loadSettings(PageSession& session, const fs::path& dir, std::ostream& err)
 {
     const SettingsLoad load = ReadSettings(session, dir);
     if (!load.ok)
@@ -58,7 +59,7 @@ bool loadSettings(SheetSession& session, const fs::path& dir, std::ostream& err)
 
 // Each record's verdict under the shop's code profile, one line each; a record that
 // misses it is listed like any other (advice, never a reason to leave it out).
-void PrintRecordVerdicts(SheetSession& session, const fs::path& jobFile, std::ostream& out)
+void PrintRecordVerdicts(PageSession& session, const fs::path& jobFile, std::ostream& out)
 {
     BatchStore store;
     ReadJobFile(jobFile, store);
@@ -73,10 +74,10 @@ void PrintRecordVerdicts(SheetSession& session, const fs::path& jobFile, std::os
 
 // The selected layout's two settings: the plan printed (setting 0), or the setting
 // written where a Run writes. 0 printed or written, 1 refused (its message on err).
-int RunBatchSettings(SheetSession& session, BatchPageController& page, int setting, const DrawingOutputs& drawings,
+int RunBatchSettings(PageSession& session, BatchPageController& page, int setting, const DrawingOutputs& drawings,
                      const std::optional<fs::path>& outputFile, std::ostream& out, std::ostream& err)
 {
-    const int layoutIndex = session.batch.selectedLayout;
+    const int layoutIndex = page.batch().selectedLayout;
     const LayoutSettings* plan = nullptr;
     if (setting == 0) {
         const std::optional<LayoutSettings>& planned = page.planSettings();
@@ -99,7 +100,7 @@ int RunBatchSettings(SheetSession& session, BatchPageController& page, int setti
     }
     // The drawing sheet shows both settings and the slide.
     if (drawings.any()) {
-        DrawingSheet sheet = LayoutDrawingSheet(session, layoutIndex, page.fixture(),
+        DrawingSheet sheet = LayoutDrawingSheet(session, page.batch(), layoutIndex, page.fixture(),
                                                 outputFile ? outputFile->string() : std::string());
         AddTwoSettingsToDrawing(sheet, plan->settings);
         if (!WriteDrawingOutputs(sheet, drawings, err))
@@ -138,7 +139,7 @@ int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args,
     ShopLock lock;
     if (InShopFolder(dir, LengthsFilePath(args[0])) && !TakeShop(dir, lock, err))
         return 1;
-    SheetSession session;
+    PageSession session;
     if (!loadSettings(session, dir, err))
         return 1;
     // The preview is the run's own (drawings, the check): nothing else reads it.
@@ -224,7 +225,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     ShopLock lock;
     if (!TakeShop(dir, lock, err))
         return 1;
-    SheetSession session;
+    PageSession session;
     if (!loadSettings(session, dir, err))
         return 1;
     // Another controller's program: the batch writes its own beside it, then it is translated.
@@ -252,12 +253,13 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     }
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
-    session.window.startProgram = startDetached;
+    WindowCalls window;
+    window.startProgram = startDetached;
 
     CliOperator op(err, outputFile);
     op.setForce(force);
-    BatchPageController page(session, op);
-    const JobFileResult read = ReadJobFile(*jobFile, session.batch.store);
+    BatchPageController page(session, window, op);
+    const JobFileResult read = ReadJobFile(*jobFile, page.batch().store);
     if (!ReportJobFileRead(read, err))
         return 1;
     if (read.result == 2) {
@@ -305,7 +307,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
                                          : " (not printed: print them from the Batch Process page)")
             << "\n";
     if (drawings.any()
-        && !WriteDrawingOutputs(LayoutDrawingSheet(session, layoutNumber - 1, page.fixture(), programPath().string()),
+        && !WriteDrawingOutputs(LayoutDrawingSheet(session, page.batch(), layoutNumber - 1, page.fixture(), programPath().string()),
                                 drawings, err))
         return 1;
     return 0;

@@ -2,7 +2,7 @@
 // the table planned, then written setting by setting, the layout Finished only with
 // setting 2.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
 #include "check/ProgramCheck.h"
 #include "check/TwoSettings.h"
@@ -98,7 +98,7 @@ TEST_F(BatchSettingsCommand, PlanThenSettingOneThenSettingTwo)
     EXPECT_EQ(runFlags(), (std::vector<std::string>{"2", "1"}));
 
     // Each checks clean on the table; together they cut the one-setting program's cuts.
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(ReadSettings(session, shop.path()).ok);
     const std::string s1 = shop.read("s1.tap");
     const std::string s2 = shop.read("s2.tap");

@@ -3,8 +3,9 @@
 // clean and the two together proven to cut the one-setting board; a layout of several
 // stringers with one too long refused with its record named; the labels of each setting.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
+#include "batch/WindowCalls.h"
 #include "batch/LabelSheet.h"
 #include "batch/StringerLengths.h"
 #include "check/ProgramCheck.h"
@@ -78,7 +79,8 @@ double SlideOf(const std::string& program)
 
 struct BatchSettings : ::testing::Test {
     TempDir shop;
-    SheetSession session;
+    PageSession session;
+    WindowCalls window;
     RecordingOperator op;
 
     void SetUp() override
@@ -112,10 +114,10 @@ struct BatchSettings : ::testing::Test {
             }
         FAIL() << "no layout " << layout;
     }
-    std::vector<int> flags(int layout)
+    std::vector<int> flags(BatchPageController& page, int layout)
     {
         std::vector<int> out;
-        for (const BatchRecord& r : session.batch.store.layout(layout - 1))
+        for (const BatchRecord& r : page.batch().store.layout(layout - 1))
             out.push_back(r.runFlag);
         return out;
     }
@@ -132,7 +134,7 @@ struct BatchSettings : ::testing::Test {
 // Each setting checks clean on the table; setting 1 and setting 2 moved back by the slide
 // cut together exactly the one-setting program's cuts; the cut simulation's two-setting
 // board equals the one-setting board within 0.002 in.
-void ExpectTwoSettingsOf(const SheetSession& session, const LayoutSettings& plan, const std::string& one,
+void ExpectTwoSettingsOf(const PageSession& session, const LayoutSettings& plan, const std::string& one,
                          const std::string& two, const char* name)
 {
     const double slide = SlideOf(one);
@@ -172,7 +174,7 @@ TEST_F(BatchSettings, OneStringerAndOnePairAreCutInTwoSettings)
         int boards;
     } cases[] = {{1, 0, "miter rise LH 18 rises", 1}, {2, 2, "miter rise pair 17 rises", 2}};
     for (const Case& c : cases) {
-        BatchPageController page(session, op);
+        BatchPageController page(session, window, op);
         open(page, c.layout, c.fixture);
         const std::string jobBefore = shop.read("job_Lengths.csv");
         const std::optional<LayoutSettings> plan = page.planSettings();
@@ -198,7 +200,7 @@ TEST_F(BatchSettings, OneStringerAndOnePairAreCutInTwoSettings)
             << offer;
         const std::string one = shop.read("stringer.tap");
         EXPECT_EQ(one, plan->settings.plan.programs[0]) << c.name;
-        EXPECT_EQ(flags(c.layout), std::vector<int>{kRunFlagRun}) << c.name;
+        EXPECT_EQ(flags(page, c.layout), std::vector<int>{kRunFlagRun}) << c.name;
         EXPECT_EQ(shop.read("job_Lengths.csv"), jobBefore) << c.name;
         EXPECT_EQ(shop.read("jobs.tap"), "L203 \"" + (shop / "stringer.tap").string() + "\"") << c.name;
         EXPECT_NE(page.runStatus().find(cformat("layout %d, setting 1 of 2, %d board", c.layout, c.boards)),
@@ -215,7 +217,7 @@ TEST_F(BatchSettings, OneStringerAndOnePairAreCutInTwoSettings)
         EXPECT_EQ(op.messages.size(), asked) << op.messages.back();
         const std::string two = shop.read("stringer.tap");
         EXPECT_EQ(two, plan->settings.plan.programs[1]) << c.name;
-        EXPECT_EQ(flags(c.layout), std::vector<int>{kRunFlagFinished}) << c.name;
+        EXPECT_EQ(flags(page, c.layout), std::vector<int>{kRunFlagFinished}) << c.name;
         EXPECT_NE(shop.read("job_Lengths.csv"), jobBefore) << c.name;
         EXPECT_NE(page.runStatus().find(cformat("setting 2 of 2, %d board", c.boards)), std::string::npos)
             << page.runStatus();
@@ -239,7 +241,7 @@ TEST_F(BatchSettings, OneStringerAndOnePairAreCutInTwoSettings)
 // layout's Run while setting 2 waits is asked about.
 TEST_F(BatchSettings, SettingTwoNeverBeforeSettingOne)
 {
-    BatchPageController page(session, op);
+    BatchPageController page(session, window, op);
     open(page, 1, 0);
     // No to the offer: the one-setting program's errors are asked about, as before, and
     // No there too writes nothing.
@@ -266,13 +268,13 @@ TEST_F(BatchSettings, SettingTwoNeverBeforeSettingOne)
     // starts from setting 1.
     select(page, 1);
     EXPECT_EQ(page.runLabel(), "Run Setting 2");
-    BatchRecord& record = session.batch.store.layout(0)[0];
+    BatchRecord& record = page.batch().store.layout(0)[0];
     record.run = 10.5f;
     EXPECT_FALSE(page.run());
     EXPECT_EQ(op.messages.back().rfind("Layout 1 has changed since its setting 1 was written", 0), 0u)
         << op.messages.back();
     EXPECT_EQ(shop.read("stringer.tap"), one);
-    EXPECT_EQ(flags(1), std::vector<int>{kRunFlagRun});
+    EXPECT_EQ(flags(page, 1), std::vector<int>{kRunFlagRun});
     EXPECT_EQ(page.runLabel(), "Run");
     record.run = 10.25f;
     op.yesNoAnswers = {true};
@@ -291,7 +293,7 @@ TEST_F(BatchSettings, SettingTwoNeverBeforeSettingOne)
 // naming that record and why; nothing written, nothing marked.
 TEST_F(BatchSettings, SeveralStringersWithOneTooLongAreRefused)
 {
-    BatchPageController page(session, op);
+    BatchPageController page(session, window, op);
     open(page, 3, 0);
     op.yesNoAnswers = {false};
     EXPECT_FALSE(page.run());
@@ -308,7 +310,7 @@ TEST_F(BatchSettings, SeveralStringersWithOneTooLongAreRefused)
               std::string::npos)
         << needs;
     EXPECT_FALSE(fs::exists(shop / "stringer.tap"));
-    EXPECT_EQ(flags(3), (std::vector<int>{kRunFlagRun, kRunFlagRun}));
+    EXPECT_EQ(flags(page, 3), (std::vector<int>{kRunFlagRun, kRunFlagRun}));
     // Asked for a setting, it is refused the same way; so is a layout that fits.
     op.messages.clear();
     EXPECT_FALSE(page.runSetting(1));
@@ -330,14 +332,14 @@ TEST_F(BatchSettings, SeveralStringersWithOneTooLongAreRefused)
     EXPECT_EQ(page.runStatus().rfind("Nothing written: This stringer needs ", 0), 0u) << page.runStatus();
     EXPECT_FALSE(fs::exists(shop / "stringer.tap"));
     EXPECT_FALSE(fs::exists(shop / "output.pnt"));
-    EXPECT_EQ(flags(5), std::vector<int>{kRunFlagRun});
+    EXPECT_EQ(flags(page, 5), std::vector<int>{kRunFlagRun});
 }
 
 // Each setting's labels name it and the slide; the labels of a layout that fits are the
 // 33 lines they always were.
 TEST_F(BatchSettings, LabelsNameTheSetting)
 {
-    BatchPageController page(session, op);
+    BatchPageController page(session, window, op);
     open(page, 2, 2);
     const std::optional<LayoutSettings> plan = page.planSettings();
     ASSERT_TRUE(plan && plan->ok()) << (plan ? plan->settings.refusal : "");

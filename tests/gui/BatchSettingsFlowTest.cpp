@@ -4,7 +4,8 @@
 
 #include "CBatchPage.h"
 #include "CMainSheet.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
+#include "batch/WindowCalls.h"
 #include "batch/StringerLengths.h"
 #include "pages/BatchPageController.h"
 #include "pages/StairPageController.h"
@@ -60,11 +61,12 @@ std::string firstLine(const std::filesystem::path& file)
 void BatchSettingsFlowTest::aLongLayoutIsCutInTwoSettingsInTurn()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     QVERIFY(test::ReadExampleShop(dir, session));
     dir.write("job.csv", kJob);
     QVERIFY(WriteLengthsFile(session, dir / "job.csv").written);
-    CMainSheet sheet(session);
+    WindowCalls windowCalls; // outlives the sheet
+    CMainSheet sheet(session, windowCalls);
     sheet.resize(1024, 740);
     sheet.show();
     sheet.pages()->setCurrentIndex(kBatchPage);

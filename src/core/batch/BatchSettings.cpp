@@ -1,6 +1,6 @@
 #include "batch/BatchSettings.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
 #include "batch/PageJobsKept.h"
 #include "batch/StringerLengths.h"
@@ -11,7 +11,7 @@ namespace torvelix {
 
 namespace {
 
-bool leavesTheTable(const SheetSession& session, const CheckResult& check)
+bool leavesTheTable(const PageSession& session, const CheckResult& check)
 {
     const CheckShop shop = SessionCheckShop(session);
     return check.figures.anyTableY && check.figures.maxTableY > shop.maxY + kTableTolerance;
@@ -31,7 +31,7 @@ std::vector<size_t> cutRecords(const std::vector<BatchRecord>& layout)
 
 } // namespace
 
-std::optional<int> TwoSettingsRecord(const SheetSession& session, const std::vector<BatchRecord>& layout,
+std::optional<int> TwoSettingsRecord(const PageSession& session, const std::vector<BatchRecord>& layout,
                                      const CheckResult& check)
 {
     if (!leavesTheTable(session, check))
@@ -42,7 +42,7 @@ std::optional<int> TwoSettingsRecord(const SheetSession& session, const std::vec
     return static_cast<int>(cut.front());
 }
 
-void NoteLayoutTooLong(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture, CheckResult& check)
+void NoteLayoutTooLong(PageSession& session, const std::vector<BatchRecord>& layout, int fixture, CheckResult& check)
 {
     const std::optional<int> record = TwoSettingsRecord(session, layout, check);
     if (!record || fixture < 0 || static_cast<size_t>(fixture) >= session.stringer.fixtures.size())
@@ -59,7 +59,7 @@ void NoteLayoutTooLong(SheetSession& session, const std::vector<BatchRecord>& la
         check.summary = sentence + " It can be cut in two settings.";
 }
 
-std::string LayoutSettingsRefusal(SheetSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
+std::string LayoutSettingsRefusal(PageSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
                                   int fixture, const CheckResult& check)
 {
     if (!leavesTheTable(session, check))

@@ -13,20 +13,20 @@
 namespace torvelix {
 
 struct BatchRecord;
-struct SheetSession;
+struct PageSession;
 
 // The index of the layout's one stringer to cut (box or miter rise, one board or a
 // pair's two) when its checked program leaves the table's far end: the layout a Run can
 // cut in two settings. None when the program stays on the table or the layout cuts
 // several stringers.
-std::optional<int> TwoSettingsRecord(const SheetSession& session, const std::vector<BatchRecord>& layout,
+std::optional<int> TwoSettingsRecord(const PageSession& session, const std::vector<BatchRecord>& layout,
                                      const CheckResult& check);
 
 // For a layout of one stringer whose checked program leaves the table, the check's
 // summary in board terms with the offer: "This stringer needs 236.259 in of board; the
 // table holds 190.000 in above the fixture (Y 2.000 to 192.000). It can be cut in two
 // settings." Other checks stay as they are.
-void NoteLayoutTooLong(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture, CheckResult& check);
+void NoteLayoutTooLong(PageSession& session, const std::vector<BatchRecord>& layout, int fixture, CheckResult& check);
 
 // Why the layout cannot be cut as it stands when its checked program leaves the table's
 // far end, and how it can; empty when it stays on the table. A layout of one stringer
@@ -34,7 +34,7 @@ void NoteLayoutTooLong(SheetSession& session, const std::vector<BatchRecord>& la
 // own board is longer than the table holds above fixture (the first such), else the
 // layout's last, the one the far end holds. The check's errors refuse the program then,
 // as any check's errors do.
-std::string LayoutSettingsRefusal(SheetSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
+std::string LayoutSettingsRefusal(PageSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
                                   int fixture, const CheckResult& check);
 
 } // namespace torvelix

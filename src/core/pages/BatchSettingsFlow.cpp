@@ -1,6 +1,6 @@
 #include "pages/BatchSettingsFlow.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
 #include "batch/BatchSettings.h"
 #include "batch/LayoutMeasure.h"
@@ -21,7 +21,7 @@ namespace {
 
 // The board the layout's one stringer needs, as its length is computed (the fixture's Y
 // counted, as a page's board sentence counts it).
-double ComputedBoard(SheetSession& session, const BatchRecord& record, int fixture)
+double ComputedBoard(PageSession& session, const BatchRecord& record, int fixture)
 {
     const PageJobsKept kept(session);
     session.pages.box.fixture = session.pages.miterRise.fixture = fixture;
@@ -30,7 +30,7 @@ double ComputedBoard(SheetSession& session, const BatchRecord& record, int fixtu
 
 } // namespace
 
-std::string LayoutBoardSentence(const SheetSession& session, double boardLength, int fixture)
+std::string LayoutBoardSentence(const PageSession& session, double boardLength, int fixture)
 {
     const CheckShop shop = SessionCheckShop(session);
     const double start = fixture >= 0 && static_cast<size_t>(fixture) < session.stringer.fixtures.size()
@@ -40,7 +40,7 @@ std::string LayoutBoardSentence(const SheetSession& session, double boardLength,
                    shop.maxY - start);
 }
 
-LayoutSettings PlanLayoutSettings(SheetSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
+LayoutSettings PlanLayoutSettings(PageSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
                                   int fixture, const LongLayoutProgram& made, double boardLength)
 {
     LayoutSettings out;
@@ -91,7 +91,7 @@ std::string LayoutSettingLabels(const std::vector<BatchRecord>& layout, int sett
     return labels;
 }
 
-LongLayoutHook BatchSettingsFlow::hook(SheetSession& session, Operator& op, const std::vector<BatchRecord>& layout,
+LongLayoutHook BatchSettingsFlow::hook(PageSession& session, Operator& op, const std::vector<BatchRecord>& layout,
                                        int layoutIndex, int fixture, Ask ask)
 {
     m_planned.reset();
@@ -161,7 +161,7 @@ void BatchSettingsFlow::restart()
     m_written = 0;
 }
 
-bool BatchSettingsFlow::unchanged(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture) const
+bool BatchSettingsFlow::unchanged(PageSession& session, const std::vector<BatchRecord>& layout, int fixture) const
 {
     if (!m_plan)
         return false;

@@ -19,7 +19,7 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class Operator;
 
 // A layout's two settings, as planned from its one-setting program.
@@ -38,13 +38,13 @@ struct LayoutSettings {
 
 // The board sentence of the layout's stringer: "This stringer needs 222.931 in of board;
 // the table holds 190.000 in above the fixture."
-std::string LayoutBoardSentence(const SheetSession& session, double boardLength, int fixture);
+std::string LayoutBoardSentence(const PageSession& session, double boardLength, int fixture);
 
 // Plans made (a Run's generated, joined and checked program) in two settings, checks
 // both on the shop's machine, proves them by the cut simulation on the layout's boards,
 // and measures each stringer on the two-setting board against its record. boardLength:
 // the board the stringer needs, as its length is computed.
-LayoutSettings PlanLayoutSettings(SheetSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
+LayoutSettings PlanLayoutSettings(PageSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
                                   int fixture, const LongLayoutProgram& made, double boardLength);
 
 // The labels of the layout's stringers to cut, each with a row naming the setting and
@@ -61,7 +61,7 @@ public:
     // The Run's hook: a layout of one stringer longer than the table planned (after Yes
     // to the offer, in the window) and taken in two settings; refused with the operator
     // told when its plan does not hold.
-    LongLayoutHook hook(SheetSession& session, Operator& op, const std::vector<BatchRecord>& layout, int layoutIndex,
+    LongLayoutHook hook(PageSession& session, Operator& op, const std::vector<BatchRecord>& layout, int layoutIndex,
                         int fixture, Ask ask);
 
     // Setting 1 is written and setting 2 not yet: the layout whose board waits on the table.
@@ -82,7 +82,7 @@ public:
     // Whether the layout's program on fixture is still the one setting 1 was planned
     // from (its records, the fixture and the settings unchanged): generated again and
     // compared.
-    bool unchanged(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture) const;
+    bool unchanged(PageSession& session, const std::vector<BatchRecord>& layout, int fixture) const;
 
 private:
     std::optional<LayoutSettings> m_planned; // by the last hook
