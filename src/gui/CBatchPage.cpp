@@ -235,6 +235,9 @@ CBatchPage::CBatchPage(PageSession& session, WindowCalls& window, QWidget* paren
                 QMessageBox::information(this, tr("Drawing"), tr("This layout has no stringer to cut."));
                 return {};
             }
+            // A layout cut in two settings: both, and the slide between them.
+            if (const LayoutSettings* settings = m_controller->settingsOf(batch.selectedLayout))
+                AddTwoSettingsToDrawing(sheet, settings->settings);
             return {std::move(sheet)};
         },
         [this] { return QStringLiteral("layout-%1").arg(m_controller->batch().selectedLayout + 1); }, this));

@@ -4,11 +4,13 @@
 // stringers with one too long refused with its record named; the labels of each setting.
 
 #include "shared/PageSession.h"
+#include "batch/BatchDrawing.h"
 #include "batch/BatchJobFile.h"
 #include "batch/WindowCalls.h"
 #include "batch/LabelSheet.h"
 #include "batch/StringerLengths.h"
 #include "check/ProgramCheck.h"
+#include "drawing/StringerDrawing.h"
 #include "check/TwoSettings.h"
 #include "check/TwoSettingsProof.h"
 #include "pages/BatchPageController.h"
@@ -211,6 +213,15 @@ TEST_F(BatchSettings, OneStringerAndOnePairAreCutInTwoSettings)
         EXPECT_EQ(page.settingsLine().rfind(cformat("Setting 2 of 2 of layout %d: slide the board", c.layout), 0), 0u)
             << page.settingsLine();
         EXPECT_EQ(page.layoutsRemainingText(), "5"); // the stringer is still to cut
+        // The layout's drawing shows both settings and the slide between them.
+        ASSERT_NE(page.settingsOf(c.layout - 1), nullptr);
+        EXPECT_EQ(page.settingsOf(3), nullptr);
+        DrawingSheet sheet = LayoutDrawingSheet(session, page.batch(), c.layout - 1, c.fixture, "stringer.tap");
+        AddTwoSettingsToDrawing(sheet, page.settingsOf(c.layout - 1)->settings);
+        EXPECT_NE(sheet.title.find("two settings"), std::string::npos) << sheet.title;
+        ASSERT_EQ(sheet.checkFigures.size(), 2u);
+        EXPECT_EQ(sheet.checkFigures[0].label, "Setting 1 of 2");
+        EXPECT_EQ(sheet.checkFigures[0].value.rfind("Check: OK", 0), 0u) << sheet.checkFigures[0].value;
         // Setting 2: no question, the records Finished and saved.
         const size_t asked = op.messages.size();
         ASSERT_TRUE(page.run()) << c.name;
@@ -287,6 +298,7 @@ TEST_F(BatchSettings, SettingTwoNeverBeforeSettingOne)
     page.browse();
     select(page, 1);
     EXPECT_EQ(page.runLabel(), "Run");
+    EXPECT_EQ(page.settingsOf(0), nullptr);
 }
 
 // A layout of several stringers, one of them longer than the table by itself: refused,

@@ -321,7 +321,7 @@ int BatchPageController::openJobFile(const fs::path& file)
     batch.selectedLine = -1;
     batch.selectedLayout = -1;
     // A board waiting for its setting 2 belongs to the old file's layout.
-    m_settings.restart();
+    m_settings = BatchSettingsFlow{};
     m_lines.clear();
     m_lengthProblems.clear();
     // Nothing is selected in a file just opened: no check stands under its preview.
@@ -512,6 +512,14 @@ const std::optional<LayoutSettings>& BatchPageController::planSettings()
     run();
     m_ask = BatchSettingsFlow::Ask::Offer;
     return m_settings.planned();
+}
+
+const LayoutSettings* BatchPageController::settingsOf(int layoutIndex) const
+{
+    if (m_settings.awaitsSetting2() && m_settings.layoutIndex() == layoutIndex)
+        return &*m_settings.plan();
+    const std::optional<LayoutSettings>& last = m_settings.lastWritten();
+    return last && last->layoutIndex == layoutIndex ? &*last : nullptr;
 }
 
 std::string BatchPageController::settingsLine() const { return m_settings.nextLine(m_batch.selectedLayout); }

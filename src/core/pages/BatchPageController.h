@@ -61,6 +61,9 @@ public:
     // The plan of the setting a Run wrote last (none before one), and which it was.
     const std::optional<LayoutSettings>& settingsWritten() const { return m_settings.lastWritten(); }
     int settingWritten() const { return m_settings.lastSetting(); }
+    // The two settings of layoutIndex, for its drawing: the plan whose setting 2 awaits,
+    // or the one whose settings were written last; none for a layout cut in one.
+    const LayoutSettings* settingsOf(int layoutIndex) const;
     void printLabels();
     // "Save Labels as PDF...": the last run's labels into a PDF.
     // The PDF written, if one was.
