@@ -293,12 +293,38 @@ TEST_F(BatchSettings, SettingTwoNeverBeforeSettingOne)
     EXPECT_EQ(op.messages.back().rfind("Layout 1, stringer 1 (LONGMITER): this stringer needs", 0), 0u);
     EXPECT_EQ(shop.read("stringer.tap"), one);
     EXPECT_EQ(page.runLabel(), "Run Setting 2");
-    // A new job file: no setting 2 of the old one.
+    // The same job file read again keeps the board's setting 2; another job file has no
+    // setting 2 of the old one's layout.
     op.openAnswers.push_back(shop / "job_Lengths.csv");
+    page.browse();
+    select(page, 1);
+    EXPECT_EQ(page.runLabel(), "Run Setting 2");
+    fs::copy_file(shop / "job_Lengths.csv", shop / "other.csv");
+    op.openAnswers.push_back(shop / "other.csv");
     page.browse();
     select(page, 1);
     EXPECT_EQ(page.runLabel(), "Run");
     EXPECT_EQ(page.settingsOf(0), nullptr);
+}
+
+// The job file saved by another program between the settings: read again, and its
+// layout's setting 2 written when the operator says so and the layout is unchanged.
+TEST_F(BatchSettings, AJobFileChangedBetweenTheSettingsKeepsSettingTwo)
+{
+    BatchPageController page(session, window, op);
+    open(page, 1, 0);
+    op.yesNoAnswers = {true};
+    ASSERT_TRUE(page.run());
+    shop.write("job_Lengths.csv", shop.read("job_Lengths.csv") + "[a note another program added]\n");
+    op.messages.clear();
+    op.yesNoAnswers = {true};
+    ASSERT_TRUE(page.run());
+    ASSERT_EQ(op.messages.size(), 2u);
+    EXPECT_EQ(op.messages[1], "The job file has been read again.\nRun layout 1 of it now?");
+    EXPECT_EQ(shop.read("stringer.tap").rfind("[Setting 2 of 2: Slide the board ", 0), 0u);
+    EXPECT_EQ(flags(page, 1), std::vector<int>{kRunFlagFinished});
+    // The other program's line stays in the file saved.
+    EXPECT_NE(shop.read("job_Lengths.csv").find("[a note another program added]"), std::string::npos);
 }
 
 // A layout of several stringers, one of them longer than the table by itself: refused,

@@ -317,11 +317,14 @@ void BatchPageController::browse()
 int BatchPageController::openJobFile(const fs::path& file)
 {
     BatchSession& batch = m_batch;
+    // A board waiting for its setting 2 belongs to the old file's layout; the same file
+    // read again (changed by another program) keeps it, and its setting 2 is written
+    // only while the layout still makes the program setting 1 was planned from.
+    if (batch.store.path != file)
+        m_settings = BatchSettingsFlow{};
     batch.store.clear();
     batch.selectedLine = -1;
     batch.selectedLayout = -1;
-    // A board waiting for its setting 2 belongs to the old file's layout.
-    m_settings = BatchSettingsFlow{};
     m_lines.clear();
     m_lengthProblems.clear();
     // Nothing is selected in a file just opened: no check stands under its preview.
@@ -629,7 +632,6 @@ bool BatchPageController::putInPlace(FileCommit& commit, const Staged& staged)
         if (!JobFileUnchanged(batch.store)) {
             restoreFlags();
             commit.rollback();
-            m_settings.restart();
             return jobFileChanged();
         }
         // Saved before the layout is drawn again: the save computes every length and
