@@ -21,15 +21,10 @@ namespace torvelix {
 
 class Operator;
 
-// Where a job loaded from the batch list into the Box or Miter Rise page stands: being
-// edited there, given back (the batch list is rebuilt when shown next), or neither.
-enum class BatchReturn { Idle, Editing, Returned };
-
 // A batch record out for editing on the Box or Miter Rise page: what Return Stringer
-// gives back and what the exit saves instead of the record.
+// gives back and what the exit saves instead of the record (where the record stands is
+// the batch page's own: BatchSession).
 struct BatchEdit {
-    BatchReturn boxReturn = BatchReturn::Returned;
-    BatchReturn miterReturn = BatchReturn::Returned;
     // The Box and Miter Rise pages' own jobs while a batch record is out for editing on
     // them: given back on Return Stringer or a new job file, and what the exit saves.
     std::optional<StairJob> boxOwnJob;
