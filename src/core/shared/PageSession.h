@@ -1,8 +1,8 @@
 #pragma once
 // What the pages hold for one run of the program, on top of the shop and the machinery
 // of the session: the pages' jobs, the check shown under the preview, the code profiles
-// the pages judge their jobs by, and where a batch record out for editing on the Box or
-// Miter Rise page stands.
+// the pages judge their jobs by, and the Box and Miter Rise pages' own jobs while a batch
+// record is out for editing on them.
 
 #include "Session.h"
 #include "check/CutSimulation.h"
@@ -35,7 +35,7 @@ struct BatchEdit {
     std::vector<float> miterOwnFixtureY;
     // Given by the batch page: takes a page's job back into the batch record it was
     // loaded from (Return Stringer) with the length of the page's last program. Empty
-    // until the batch page exists.
+    // while there is no batch page.
     std::function<bool(Operator& op, StairJob& job, float stringerLength)> returnStringer;
 };
 
