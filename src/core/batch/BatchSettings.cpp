@@ -1,5 +1,6 @@
 #include "batch/BatchSettings.h"
 
+#include "Session.h"
 #include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
 #include "batch/PageJobsKept.h"
@@ -11,7 +12,7 @@ namespace torvelix {
 
 namespace {
 
-bool leavesTheTable(const PageSession& session, const CheckResult& check)
+bool leavesTheTable(const Session& session, const CheckResult& check)
 {
     const CheckShop shop = SessionCheckShop(session);
     return check.figures.anyTableY && check.figures.maxTableY > shop.maxY + kTableTolerance;
@@ -31,7 +32,7 @@ std::vector<size_t> cutRecords(const std::vector<BatchRecord>& layout)
 
 } // namespace
 
-std::optional<int> TwoSettingsRecord(const PageSession& session, const std::vector<BatchRecord>& layout,
+std::optional<int> TwoSettingsRecord(const Session& session, const std::vector<BatchRecord>& layout,
                                      const CheckResult& check)
 {
     if (!leavesTheTable(session, check))

@@ -13,13 +13,14 @@
 namespace torvelix {
 
 struct BatchRecord;
+struct Session;
 struct PageSession;
 
 // The index of the layout's one stringer to cut (box or miter rise, one board or a
 // pair's two) when its checked program leaves the table's far end: the layout a Run can
 // cut in two settings. None when the program stays on the table or the layout cuts
 // several stringers.
-std::optional<int> TwoSettingsRecord(const PageSession& session, const std::vector<BatchRecord>& layout,
+std::optional<int> TwoSettingsRecord(const Session& session, const std::vector<BatchRecord>& layout,
                                      const CheckResult& check);
 
 // For a layout of one stringer whose checked program leaves the table, the check's

@@ -30,7 +30,7 @@ double ComputedBoard(PageSession& session, const BatchRecord& record, int fixtur
 
 } // namespace
 
-std::string LayoutBoardSentence(const PageSession& session, double boardLength, int fixture)
+std::string LayoutBoardSentence(const Session& session, double boardLength, int fixture)
 {
     const CheckShop shop = SessionCheckShop(session);
     const double start = fixture >= 0 && static_cast<size_t>(fixture) < session.stringer.fixtures.size()

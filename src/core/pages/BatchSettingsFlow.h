@@ -19,6 +19,7 @@
 
 namespace torvelix {
 
+struct Session;
 struct PageSession;
 class Operator;
 
@@ -38,7 +39,7 @@ struct LayoutSettings {
 
 // The board sentence of the layout's stringer: "This stringer needs 222.931 in of board;
 // the table holds 190.000 in above the fixture."
-std::string LayoutBoardSentence(const PageSession& session, double boardLength, int fixture);
+std::string LayoutBoardSentence(const Session& session, double boardLength, int fixture);
 
 // Plans made (a Run's generated, joined and checked program) in two settings, checks
 // both on the shop's machine, proves them by the cut simulation on the layout's boards,
