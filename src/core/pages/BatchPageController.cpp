@@ -5,8 +5,6 @@
 #include "batch/BatchSettings.h"
 #include "batch/LabelPrinting.h"
 #include "check/CheckReport.h"
-#include "util/TextFile.h"
-#include "gcode/ProgramFraming.h"
 #include "shared/JobList.h"
 #include "pages/RunStatus.h"
 #include "pages/StairPageController.h"
@@ -535,61 +533,18 @@ std::string BatchPageController::runLabel() const
 
 bool BatchPageController::writeSetting(int setting)
 {
-    BatchSession& batch = m_batch;
-    std::vector<BatchRecord>& layout = batch.store.layout(batch.selectedLayout);
-    // Setting 2 is cut on the board setting 1 cut: from the same program, or not at all.
-    if (setting == 2 && !m_settings.planned()) {
-        if (!m_settings.unchanged(m_session, layout, fixture())) {
-            const int number = m_settings.layoutIndex() + 1;
-            m_settings.restart();
-            const std::string text =
-                cformat("Layout %d has changed since its setting 1 was written (its stringers, the fixture or the "
-                        "settings): setting 2 would not fit the board setting 1 cut. Nothing is written; the next "
-                        "Run starts the layout again from setting 1.",
-                        number);
-            m_operator.message(text);
-            m_runStatus = "Nothing written: " + text;
-            return false;
-        }
-    }
-    const LayoutSettings& plan = m_settings.planned() ? *m_settings.planned() : *m_settings.plan();
-    const std::string& program = plan.settings.plan.programs[setting - 1];
+    std::vector<BatchRecord>& layout = m_batch.store.layout(m_batch.selectedLayout);
     FileCommit commit(m_session.startDirectory);
-    const std::optional<fs::path> output = ChooseProgramFile(m_session, m_operator);
-    if (!output) {
-        // The save dialog was cancelled: the same setting is the next one still.
-        if (setting == 1 || m_settings.planned())
-            m_settings.restart();
+    const std::optional<BatchSettingsFlow::Staged> staged =
+        m_settings.stage(m_session, m_operator, layout, setting, fixture(), commit, m_runStatus);
+    if (!staged)
         return false;
-    }
-    const bool printLabels = m_session.setup.printLabels != 0;
-    if (printLabels
-        && !commit.stage(LabelFilePath(m_session),
-                         WithCrLf(LayoutSettingLabels(layout, setting, plan.settings.plan.slide)))) {
-        m_operator.message(BatchFileMessage(m_session, commit.problem()));
-        return false;
-    }
-    if (!commit.stage(*output, program)) {
-        m_operator.message(BatchFileMessage(m_session, commit.problem()));
-        return false;
-    }
-    // The check under the preview is the setting's, not the one-setting program's,
-    // which is never cut.
-    const int boards = plan.boards;
-    const int stringers = plan.stringers;
-    const CheckResult check = plan.settings.checks[setting - 1];
-    const int record = plan.record;
-    const std::string instruction = plan.settings.plan.instruction;
-    m_session.check = check;
-    m_session.simulation.reset();
-    int copies = 0;
-    if (printLabels)
-        copies = layout[static_cast<size_t>(record)].stringerType == kBoth ? 2 : 1;
-    if (!putInPlace(commit, {*output, stringers, boards, copies, setting == 2, setting}))
+    if (!putInPlace(commit, {staged->program, staged->stringers, staged->boards, staged->labelCopies, setting == 2,
+                             setting}))
         return false;
     m_settings.written(setting);
     if (setting == 1)
-        m_runStatus += ". Next: " + instruction;
+        m_runStatus += ". Next: " + staged->instruction;
     return true;
 }
 

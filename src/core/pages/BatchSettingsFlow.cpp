@@ -3,19 +3,26 @@
 #include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
 #include "batch/BatchSettings.h"
+#include "batch/LabelPrinting.h"
 #include "batch/LayoutMeasure.h"
 #include "batch/LayoutStock.h"
 #include "batch/PageJobsKept.h"
 #include "batch/StringerLengths.h"
 #include "check/CheckReport.h"
 #include "shared/ControllerRun.h"
+#include "shared/JobList.h"
 #include "shared/Operator.h"
 #include "shared/PageCheck.h"
 #include "util/CText.h"
+#include "util/FileCommit.h"
+#include "util/TextFile.h"
+#include "gcode/ProgramFraming.h"
 
 #include <cctype>
 
 namespace torvelix {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -139,6 +146,52 @@ std::string BatchSettingsFlow::nextLine(int layoutIndex) const
     const std::string& instruction = m_plan->settings.plan.instruction;
     return cformat("Setting 2 of 2 of layout %d: %c%s Then Run writes setting 2.", layoutIndex + 1,
                    std::tolower(static_cast<unsigned char>(instruction[0])), instruction.c_str() + 1);
+}
+
+std::optional<BatchSettingsFlow::Staged> BatchSettingsFlow::stage(PageSession& session, Operator& op,
+                                                                  const std::vector<BatchRecord>& layout, int setting,
+                                                                  int fixture, FileCommit& commit, std::string& status)
+{
+    // Setting 2 is cut on the board setting 1 cut: from the same program, or not at all.
+    if (setting == 2 && !m_planned && !unchanged(session, layout, fixture)) {
+        const std::string text = cformat(
+            "Layout %d has changed since its setting 1 was written (its stringers, the fixture or the settings): "
+            "setting 2 would not fit the board setting 1 cut. Nothing is written; the next Run starts the layout "
+            "again from setting 1.",
+            layoutIndex() + 1);
+        restart();
+        op.message(text);
+        status = "Nothing written: " + text;
+        return std::nullopt;
+    }
+    if (!m_planned && !m_plan)
+        return std::nullopt;
+    const LayoutSettings& plan = m_planned ? *m_planned : *m_plan;
+    const std::optional<fs::path> output = ChooseProgramFile(session, op);
+    if (!output) {
+        // The save dialog was cancelled: the setting waiting is the next one still.
+        if (setting == 1 || m_planned)
+            restart();
+        return std::nullopt;
+    }
+    Staged staged{*output, plan.stringers, plan.boards, 0, plan.settings.plan.instruction};
+    if (session.setup.printLabels != 0) {
+        if (!commit.stage(LabelFilePath(session), WithCrLf(LayoutSettingLabels(layout, setting, plan.settings.plan.slide)))) {
+            op.message(BatchFileMessage(session, commit.problem()));
+            return std::nullopt;
+        }
+        // A pair's labels twice, one for each board.
+        staged.labelCopies = layout[static_cast<size_t>(plan.record)].stringerType == kBoth ? 2 : 1;
+    }
+    if (!commit.stage(*output, plan.settings.plan.programs[setting - 1])) {
+        op.message(BatchFileMessage(session, commit.problem()));
+        return std::nullopt;
+    }
+    // The check under the preview is the setting's, not the one-setting program's,
+    // which is never cut.
+    session.check = plan.settings.checks[setting - 1];
+    session.simulation.reset();
+    return staged;
 }
 
 void BatchSettingsFlow::written(int setting)

@@ -13,6 +13,7 @@
 #include "batch/BatchGenerate.h"
 #include "pages/PageSettings.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ namespace torvelix {
 struct Session;
 struct PageSession;
 class Operator;
+class FileCommit;
 
 // A layout's two settings, as planned from its one-setting program.
 struct LayoutSettings {
@@ -77,6 +79,21 @@ public:
     // "Setting 2 of 2: slide the board … Then Run writes setting 2." while setting 2 awaits
     // for layoutIndex; empty otherwise.
     std::string nextLine(int layoutIndex) const;
+    // What a setting's Run stages before the job list and the job file join it.
+    struct Staged {
+        std::filesystem::path program;
+        int stringers = 0;
+        int boards = 0;
+        int labelCopies = 0;     // 0: no labels
+        std::string instruction; // the slide
+    };
+    // Stages setting (1 or 2) of the plan into commit: the program where a Run writes
+    // (the save dialog, or the controller's program) and the labels, and makes its check
+    // the one the preview shows. Setting 2 of the flow's plan is staged only while the
+    // layout on fixture still makes the program setting 1 was planned from. None when
+    // nothing is to be written (the operator told, status set where it says why).
+    std::optional<Staged> stage(PageSession& session, Operator& op, const std::vector<BatchRecord>& layout,
+                                int setting, int fixture, FileCommit& commit, std::string& status);
     // The plan just taken becomes the one written from; setting is the one now written.
     void written(int setting);
     void restart();
