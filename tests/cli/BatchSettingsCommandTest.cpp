@@ -72,15 +72,16 @@ struct BatchSettingsCommand : ::testing::Test {
 
 TEST_F(BatchSettingsCommand, PlanThenSettingOneThenSettingTwo)
 {
-    // The plan: printed, nothing written.
-    const CliRun plan = batch({"--settings"});
+    // The plan: printed, nothing written but its drawing, which shows both settings.
+    const CliRun plan = batch({"--settings", "--preview", (shop / "plan.svg").string()});
     ASSERT_EQ(plan.status, 0) << plan.err;
     EXPECT_EQ(plan.out.rfind("This stringer needs ", 0), 0u) << plan.out;
     EXPECT_NE(plan.out.find(" in of board; the table holds 190.000 in above the fixture.\n"), std::string::npos);
     EXPECT_NE(plan.out.find("Setting 1 of 2: Check: OK"), std::string::npos) << plan.out;
     EXPECT_NE(plan.out.find("Setting 2 of 2: Check: OK"), std::string::npos) << plan.out;
     EXPECT_NE(plan.out.find("Between them: Slide the board "), std::string::npos) << plan.out;
-    EXPECT_FALSE(fs::exists(shop / "s.tap"));
+    EXPECT_NE(shop.read("plan.svg").find("SETTING 1 | SETTING 2"), std::string::npos);
+    EXPECT_NE(shop.read("plan.svg").find("DOWEL HOLE"), std::string::npos);
     EXPECT_EQ(runFlags(), (std::vector<std::string>{"1", "1"}));
 
     // Setting 1: written, the layout still to run.
