@@ -308,13 +308,19 @@ TEST_F(BatchSettings, SettingTwoNeverBeforeSettingOne)
 }
 
 // The job file saved by another program between the settings: read again, and its
-// layout's setting 2 written when the operator says so and the layout is unchanged.
+// layout's setting 2 written when the operator says so and the layout is unchanged. The
+// window is closed after setting 2 only.
 TEST_F(BatchSettings, AJobFileChangedBetweenTheSettingsKeepsSettingTwo)
 {
+    // A shop whose Run closes the window: not between the settings, where closing would
+    // lose the setting 2 the board waits for.
+    session.setup.runAction = 1;
     BatchPageController page(session, window, op);
     open(page, 1, 0);
     op.yesNoAnswers = {true};
     ASSERT_TRUE(page.run());
+    EXPECT_EQ(op.closed, 0);
+    EXPECT_EQ(op.minimised, 0);
     shop.write("job_Lengths.csv", shop.read("job_Lengths.csv") + "[a note another program added]\n");
     op.messages.clear();
     op.yesNoAnswers = {true};
@@ -323,6 +329,7 @@ TEST_F(BatchSettings, AJobFileChangedBetweenTheSettingsKeepsSettingTwo)
     EXPECT_EQ(op.messages[1], "The job file has been read again.\nRun layout 1 of it now?");
     EXPECT_EQ(shop.read("stringer.tap").rfind("[Setting 2 of 2: Slide the board ", 0), 0u);
     EXPECT_EQ(flags(page, 1), std::vector<int>{kRunFlagFinished});
+    EXPECT_EQ(op.closed, 1);
     // The other program's line stays in the file saved.
     EXPECT_NE(shop.read("job_Lengths.csv").find("[a note another program added]"), std::string::npos);
 }
