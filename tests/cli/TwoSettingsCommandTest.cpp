@@ -324,10 +324,11 @@ struct PlannedJob {
     DrawingSheet sheet;  // the page's drawing sheet with both settings on it
 };
 
-PlannedJob PlanJob(SheetSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
-                   double run)
+// The page of kind (as MakeStairPage numbers them) made on session, its job entered.
+std::unique_ptr<StairPageController> EnteredPage(SheetSession& session, test::RecordingOperator& op, int kind,
+                                                 const std::string& type, int fixture, int rises, double rise,
+                                                 double run)
 {
-    test::RecordingOperator op;
     std::unique_ptr<StairPageController> page = test::MakeStairPage(kind, session, op);
     page->activate();
     PageFields& f = page->fields();
@@ -343,6 +344,14 @@ PlannedJob PlanJob(SheetSession& session, int kind, const std::string& type, int
         f.setText(id, text);
         page->editLeft(id);
     }
+    return page;
+}
+
+PlannedJob PlanJob(SheetSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
+                   double run)
+{
+    test::RecordingOperator op;
+    std::unique_ptr<StairPageController> page = EnteredPage(session, op, kind, type, fixture, rises, rise, run);
     PlannedJob planned;
     page->ReadLengths();
     const std::optional<std::string> program = page->programToPlan();
@@ -529,6 +538,51 @@ TEST_F(TwoSettings, TheHoleInTheWasteOrAHousing)
         << proof.problem;
     EXPECT_NE(proof.problem.find("loose from the board: it would register nothing."), std::string::npos)
         << proof.problem;
+}
+
+// The boards a page's program cuts are those its last preview outlined: the Box and Miter
+// Rise pages' Run adds its preview to the recompute's drawing, and the stock read after it
+// still lists each board once, a pair's two boards with their heads (the example shop's
+// pair fixture: the Z head's board from fixture X 46 up, the W head's below fixture U 14,
+// 11.25 in wide).
+TEST_F(TwoSettings, ThePageStockListsEachBoardOnceAfterARun)
+{
+    struct Case {
+        int kind;
+        const char* type;
+        int fixture;
+    } cases[] = {{0, "RIGHT", 1}, {0, "BOTH", 2}, {1, "RIGHT", 1}, {1, "LEFT", 0}, {1, "BOTH", 2},
+                 {2, "RIGHT", 1}, {2, "LEFT", 0}, {2, "BOTH", 2}, {3, "RIGHT", 1}, {3, "BOTH", 2}};
+    for (const Case& c : cases) {
+        const std::string name = cformat("kind %d %s", c.kind, c.type);
+        test::RecordingOperator op;
+        std::unique_ptr<StairPageController> page = EnteredPage(m_session, op, c.kind, c.type, c.fixture, 12, 7.375,
+                                                                10.25);
+        page->ReadLengths();
+        const CutStock recomputed = PageStock(m_session, m_session.recorder, page->job().material, page->job().fixture);
+        op.saveAnswers.push_back(m_shop / "p.tap");
+        ASSERT_TRUE(page->run()) << name;
+        const CutStock stock = PageStock(m_session, m_session.recorder, page->job().material, page->job().fixture);
+        const bool pair = std::string(c.type) == "BOTH";
+        ASSERT_EQ(stock.boards.size(), pair ? 2u : 1u) << name;
+        ASSERT_EQ(recomputed.boards.size(), stock.boards.size()) << name;
+        for (size_t b = 0; b < stock.boards.size(); ++b) {
+            const StockBoard& board = stock.boards[b];
+            EXPECT_DOUBLE_EQ(board.width, 11.25) << name;
+            EXPECT_DOUBLE_EQ(board.y, kFixtureY) << name;
+            EXPECT_DOUBLE_EQ(board.length, recomputed.boards[b].length) << name;
+            EXPECT_DOUBLE_EQ(board.x, recomputed.boards[b].x) << name;
+            EXPECT_EQ(board.head, recomputed.boards[b].head) << name;
+        }
+        if (pair) {
+            EXPECT_DOUBLE_EQ(stock.boards[0].x, 46.0) << name;
+            EXPECT_EQ(stock.boards[0].head, CheckHead::Z) << name;
+            EXPECT_DOUBLE_EQ(stock.boards[1].x, 14.0 - 11.25) << name;
+            EXPECT_EQ(stock.boards[1].head, CheckHead::W) << name;
+        } else {
+            EXPECT_EQ(stock.boards[0].head, CheckHead::None) << name;
+        }
+    }
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "shared/PageSession.h"
 #include "check/CheckReport.h"
-#include "check/ProgramLine.h"
 #include "drawing/StringerDrawing.h"
 #include "shared/JobList.h"
 #include "shared/Operator.h"
@@ -43,45 +42,9 @@ TwoSettingsShop SessionTwoSettingsShop(const PageSession& session)
 }
 
 PageSettings PlanPageSettings(const PageSession& session, std::string_view program, double boardLength,
-                              const CutStock& given, const std::optional<StairDesign>& design, const StairJob* job)
+                              const CutStock& stock, const std::optional<StairDesign>& design, const StairJob* job)
 {
     PageSettings settings;
-    // A page that adds its Run's preview to the last recompute's outlines a board twice
-    // (the Miter Rise page's single stringer even once a head): one place is one board,
-    // cut by whichever head cuts there.
-    CutStock stock = given;
-    stock.boards.clear();
-    for (const StockBoard& board : given.boards) {
-        const auto seen = std::find_if(stock.boards.begin(), stock.boards.end(), [&](const StockBoard& b) {
-            return std::abs(b.x - board.x) < 1e-6 && std::abs(b.y - board.y) < 1e-6
-                && std::abs(b.width - board.width) < 1e-6 && std::abs(b.length - board.length) < 1e-6;
-        });
-        if (seen == stock.boards.end())
-            stock.boards.push_back(board);
-        else if (seen->head != board.head)
-            seen->head = CheckHead::None;
-    }
-    // A pair's two boards outlined as single boards (the Miter Rise page's): each is the
-    // head's whose work offset across the table is its fixture edge.
-    if (stock.boards.size() == 2 && stock.boards[0].head == CheckHead::None && stock.boards[1].head == CheckHead::None) {
-        std::optional<double> offsetX, offsetU;
-        for (size_t at = 0, next = 0; at < program.size() && !offsetX; at = next + 1) {
-            next = std::min(program.find('\n', at), program.size());
-            const ProgramLine line = ReadProgramLine(program.substr(at, next - at));
-            if (line.kind == LineKind::SetOffsets && line.word('X') && line.word('U')) {
-                offsetX = line.word('X')->value;
-                offsetU = line.word('U')->value;
-            }
-        }
-        auto edgeAt = [](const StockBoard& b, double x) {
-            return std::abs(b.x - x) < 0.01 || std::abs(b.x + b.width - x) < 0.01;
-        };
-        for (StockBoard& board : stock.boards)
-            if (offsetX && edgeAt(board, *offsetX))
-                board.head = CheckHead::Z;
-            else if (offsetU && edgeAt(board, *offsetU))
-                board.head = CheckHead::W;
-    }
     TwoSettingsShop shop = SessionTwoSettingsShop(session);
     const CheckShop checkShop = SessionCheckShop(session);
     if (!stock.boards.empty()) {
