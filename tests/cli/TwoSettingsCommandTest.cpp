@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <cstdio>
 #include <cstring>
 
 namespace torvelix {
@@ -367,49 +368,105 @@ PlannedJob PlanJob(SheetSession& session, int kind, const std::string& type, int
     return planned;
 }
 
-// Random long jobs of every kind, 1.2 and 1.9 times the table's reach: whenever a plan is
-// made, both settings check clean, together cut exactly what one setting would, the cut
-// simulation finds the two-setting board equal to the one-setting board within 0.002 in,
-// the stair measured on it holds, and the board slid 1/16 in too far shows a step in the
-// outline where setting 2 takes over.
+// The board a page's job needs, from the page's recompute.
+double BoardOf(SheetSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
+               double run)
+{
+    test::RecordingOperator op;
+    std::unique_ptr<StairPageController> page = EnteredPage(session, op, kind, type, fixture, rises, rise, run);
+    page->ReadLengths();
+    return session.writer.maxY;
+}
+
+// Whether the job's stringer of a few rises, which fits the table, checks clean: a long
+// stringer of its rise and run is a two-setting job.
+bool CleanWhenShort(SheetSession& session, int kind, const std::string& type, int fixture, double rise, double run)
+{
+    test::RecordingOperator op;
+    std::unique_ptr<StairPageController> page = EnteredPage(session, op, kind, type, fixture, 8, rise, run);
+    page->ReadLengths();
+    return session.check && session.check->ok();
+}
+
+// Random long jobs of every kind, each the most rises of its rise and run whose board is
+// no longer than 1.2 or 1.9 times the 190 in the table holds above the fixture: every one
+// is planned (at the shop's dowel, or where across the board its refusal says a hole
+// would go), both settings check clean, together cut exactly what one setting would, the
+// cut simulation finds the two-setting board equal to the one-setting board within 0.002
+// in, the stair measured on it holds, and the board slid 1/16 in too far shows a step in
+// the outline where setting 2 takes over. The shop's dowel is short (DOWELHEIGHT), so
+// setting 2 may cut over it.
 TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
 {
+    const std::string shortDowel = "DOWELHEIGHT=0.500\r\n";
+    m_shop.write("shop.ini", shortDowel);
+    ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
     std::mt19937 random(30);
     auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     const char* types[][2] = {{"RIGHT", "1"}, {"LEFT", "0"}, {"BOTH", "2"}};
     const char* kinds[] = {"open", "box", "miterrise", "openrise"}; // as MakeStairPage numbers them
     constexpr double kReach = 190.0;
     for (int kind = 0; kind < 4; ++kind) {
-        int planned = 0, jobs = 0;
+        int elsewhere = 0, jobs = 0, boxRefused = 0;
         for (double factor : {1.2, 1.9}) {
             for (int n = 0; n < 12; ++n) {
                 const auto& type = types[n % 3];
-                const double rise = 6.5 + pick(0, 10) * 0.125;
-                const double run = 9.0 + pick(0, 20) * 0.125;
-                // The steps' length along the board, and the few inches of the cut-offs.
-                // The steps along the board, no more than the factor allows.
-                const int rises = static_cast<int>(std::floor(factor * kReach / std::hypot(rise, run)));
+                const int fixture = std::atoi(type[1]);
+                double rise = 0.0, run = 0.0;
+                do {
+                    rise = 6.5 + pick(0, 10) * 0.125;
+                    run = 9.0 + pick(0, 20) * 0.125;
+                } while (!CleanWhenShort(m_session, kind, type[0], fixture, rise, run));
+                int rises = static_cast<int>(std::floor(factor * kReach / std::hypot(rise, run))) + 2;
+                while (BoardOf(m_session, kind, type[0], fixture, rises, rise, run) > factor * kReach)
+                    --rises;
                 const std::string name = cformat("%s %s %d rises of %.3f, run %.3f", kinds[kind], type[0], rises,
                                                  rise, run);
-                const PlannedJob job = PlanJob(m_session, kind, type[0], std::atoi(type[1]), rises, rise, run);
-                const PageSettings& settings = job.settings;
-                ASSERT_TRUE(settings.plan.needed) << name;
-                const double board = m_session.writer.maxY;
-                EXPECT_NEAR(board / kReach, factor, 0.12) << name;
+                PlannedJob job = PlanJob(m_session, kind, type[0], fixture, rises, rise, run);
+                ASSERT_TRUE(job.settings.plan.needed) << name;
+                EXPECT_LE(m_session.writer.maxY, factor * kReach) << name;
                 ++jobs;
-                if (!settings.ok()) {
-                    // Near twice the table the slide has little room, and a plan may find no
-                    // place for the hole (or its housing is setting 2's): refused, saying
-                    // why. A plan is never refused by its proof or its check.
-                    const bool stated = settings.refusal.find("more than two settings of this table cut") == 0
-                        || settings.refusal.find("This stringer needs") == 0
-                        || settings.refusal.find("lies neither in a waste piece") != std::string::npos
-                        || settings.refusal.rfind("Setting 2 would cut within ", 0) == 0;
-                    EXPECT_TRUE(stated) << name << ": " << settings.refusal;
-                    EXPECT_GT(factor, 1.5) << name << ": " << settings.refusal;
+                if (!job.settings.ok() && kind == 1 && factor > 1.5) {
+                    // A box stringer's step housings run some 22 in along the board, and
+                    // the one across the table's end is cut whole in setting 2: near twice
+                    // the table that may leave the slide no room, or too little for the
+                    // hole to find a housing. Refused only so, saying where the slide
+                    // would have to be.
+                    const std::string& refusal = job.settings.refusal;
+                    double from = 0.0, to = 0.0;
+                    const bool range =
+                        std::sscanf(refusal.c_str(), "This stringer needs %*f in of board, more than two settings of "
+                                                     "this table cut: its cuts past the table's end need a slide of at "
+                                                     "least %lf in, and a slide of more than %lf in",
+                                    &from, &to)
+                            == 2
+                        || (refusal.find("after any slide from ") != std::string::npos
+                            && std::sscanf(refusal.c_str() + refusal.find("after any slide from "),
+                                           "after any slide from %lf to %lf in", &from, &to)
+                                   == 2);
+                    EXPECT_TRUE(range) << name << ": " << refusal;
+                    EXPECT_LT(to - from, 1.0) << name << ": " << refusal;
+                    ++boxRefused;
                     continue;
                 }
-                ++planned;
+                if (!job.settings.ok()) {
+                    // The shop's dowel lies across the board where this rise and run has no
+                    // waste piece or housing: the refusal names a place that does, and the
+                    // job is planned with the dowel there.
+                    const std::string& refusal = job.settings.refusal;
+                    const std::string does = "to a place that does (X";
+                    const size_t at = refusal.find(does);
+                    ASSERT_NE(at, std::string::npos) << name << ": " << refusal;
+                    const double x = std::atof(refusal.c_str() + at + does.size());
+                    m_shop.write("shop.ini", shortDowel + cformat("DOWELS=X%.3f A12.000 D0.500\r\n", x));
+                    ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
+                    job = PlanJob(m_session, kind, type[0], fixture, rises, rise, run);
+                    m_shop.write("shop.ini", shortDowel);
+                    ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
+                    ++elsewhere;
+                }
+                const PageSettings& settings = job.settings;
+                ASSERT_TRUE(settings.ok()) << name << ": " << settings.refusal;
                 ExpectTwoSettingsOf(m_session, job.program, settings.plan.programs[0], settings.plan.programs[1],
                                     name);
                 ASSERT_TRUE(settings.proof) << name;
@@ -434,11 +491,10 @@ TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
                                      << wrong.differenceLo << " to " << wrong.differenceHi;
             }
         }
-        // Every job 1.2 times the table is planned (above); at 1.9 at least half of the
-        // open, miter rise and open rise jobs (the slide has some 9 in of room there, and
-        // the hole's waste piece or housing floor must fall in it), a box stringer's
-        // mostly not (its step housings run some 30 in along the board).
-        EXPECT_GE(planned, kind == 1 ? 12 : 18) << kinds[kind] << " " << planned << " of " << jobs;
+        // Most jobs plan at the example shop's dowel, 9 in across the board, and most box
+        // stringers near twice the table plan too.
+        EXPECT_LE(elsewhere, jobs / 4) << kinds[kind];
+        EXPECT_LE(boxRefused, 3) << kinds[kind];
     }
 }
 

@@ -63,7 +63,42 @@ PageSettings PlanPageSettings(const PageSession& session, std::string_view progr
                 shop.simulated[1] = known;
         }
     }
-    settings.plan = PlanTwoSettings(program, shop, boardLength);
+    // Each slide the planner finds is judged as a Run needs it, the shortest first: the two
+    // settings cut together what one setting would on a table long enough (setting 2's
+    // cuts moved back by the slide), each checks clean on the table, the cut simulation
+    // proves their board the board of one (a slide may bring setting 2's cuts onto a pin
+    // or leave too few pins along a straight edge), and the stair measured on it holds.
+    PageSettings judged;
+    auto judge = [&](const TwoSettingsPlan& plan) -> std::string {
+        judged = PageSettings();
+        if (!SameCutsAsOneSetting(program, plan, shop.clearance))
+            return "The two settings do not cut what one setting cuts: nothing is written.";
+        for (int k = 0; k < 2; ++k) {
+            judged.checks[k] = CheckProgram(plan.programs[k], checkShop);
+            if (!judged.checks[k].ok())
+                return cformat("Setting %d of 2 does not check clean: %s", k + 1,
+                               CheckStatusLine(judged.checks[k]).c_str());
+        }
+        judged.proof = ProveTwoSettings(program, plan, checkShop, stock, shop.dowelRadius);
+        if (!judged.proof->ok)
+            return judged.proof->problem + " Nothing is written.";
+        if (design && job) {
+            const std::optional<PreviewFrame> frame =
+                CornerFrame(session.recorder.frames(), 0, std::numeric_limits<size_t>::max());
+            if (frame) {
+                SimulationResult measured = judged.proof->twoSettings;
+                const StairMeasureReport report =
+                    MeasureSimulatedStair(measured, *design, *frame, job->riseHeight, job->run, nullptr);
+                judged.stair = measured.stair;
+                if (report.errors() > 0 || !report.stepsOff.empty())
+                    return cformat("The stair measured on the two settings' board does not hold: %s. Nothing is "
+                                   "written.",
+                                   measured.stair ? StairMeasureSummary(*measured.stair).c_str() : "");
+            }
+        }
+        return {};
+    };
+    settings.plan = PlanTwoSettings(program, shop, boardLength, judge);
     if (!settings.plan.needed)
         return settings;
     settings.boardSentence = cformat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture.",
@@ -72,41 +107,11 @@ PageSettings PlanPageSettings(const PageSession& session, std::string_view progr
         settings.refusal = settings.plan.refusal;
         return settings;
     }
-    // The two settings together cut what one setting would on a table long enough: the
-    // same cuts, setting 2's moved back by the slide.
-    if (!SameCutsAsOneSetting(program, settings.plan, shop.clearance)) {
-        settings.refusal = "The two settings do not cut what one setting cuts: nothing is written.";
-        return settings;
-    }
-    for (int k = 0; k < 2; ++k) {
-        settings.checks[k] = CheckProgram(settings.plan.programs[k], checkShop);
-        if (!settings.checks[k].ok() && settings.refusal.empty())
-            settings.refusal = cformat("Setting %d of 2 does not check clean: %s", k + 1,
-                                       CheckStatusLine(settings.checks[k]).c_str());
-    }
-    if (!settings.refusal.empty())
-        return settings;
-    // The cut simulation's proof: the board of the two settings is the board of one.
-    settings.proof = ProveTwoSettings(program, settings.plan, checkShop, stock, shop.dowelRadius);
-    if (!settings.proof->ok) {
-        settings.refusal = settings.proof->problem + " Nothing is written.";
-        return settings;
-    }
-    // Its stair measure holds.
-    if (design && job) {
-        const std::optional<PreviewFrame> frame =
-            CornerFrame(session.recorder.frames(), 0, std::numeric_limits<size_t>::max());
-        if (frame) {
-            SimulationResult measured = settings.proof->twoSettings;
-            const StairMeasureReport report =
-                MeasureSimulatedStair(measured, *design, *frame, job->riseHeight, job->run, nullptr);
-            settings.stair = measured.stair;
-            if (report.errors() > 0 || !report.stepsOff.empty())
-                settings.refusal = cformat("The stair measured on the two settings' board does not hold: %s. Nothing "
-                                           "is written.",
-                                           measured.stair ? StairMeasureSummary(*measured.stair).c_str() : "");
-        }
-    }
+    // The plan taken is the last one judged.
+    settings.checks[0] = std::move(judged.checks[0]);
+    settings.checks[1] = std::move(judged.checks[1]);
+    settings.proof = std::move(judged.proof);
+    settings.stair = std::move(judged.stair);
     return settings;
 }
 
