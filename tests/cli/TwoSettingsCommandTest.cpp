@@ -245,6 +245,13 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
                                "of at least 184."),
               std::string::npos)
         << refused.err;
+    // Setting 2's first step begins at table Y 177.124 (work Y 175.124 past the stop at 2):
+    // the slide can be no more, the far end no farther than 192 + 177.124, and the board
+    // from the stop no longer than 367.124 in.
+    EXPECT_NE(refused.err.find("a slide of more than 177.124 in leaves other cuts or the dowel hole off the table. Two "
+                               "settings of this table cut at most 367.124 in of board of these steps.\n"),
+              std::string::npos)
+        << refused.err;
     EXPECT_FALSE(fs::exists(m_shop / "long.tap"));
 
     // 24 rises of open stringer need 312.148 in of board: a slide of at least 122.148.
@@ -594,6 +601,60 @@ TEST_F(TwoSettings, TheHoleInTheWasteOrAHousing)
         << proof.problem;
     EXPECT_NE(proof.problem.find("loose from the board: it would register nothing."), std::string::npos)
         << proof.problem;
+}
+
+// A box stringer more than 1.9 times the table's reach: 29 rises of 7.375 and 10.25 need
+// 361.834 in of board (1.904 x 190), its far end at table Y 363.834, so the slide is at
+// least 171.834 in. Setting 2's first step (its riser housing from X -0.5 beside the
+// board at work Y 175.124, table Y 177.124, to X 9.786, work Y 182.524) must still be on
+// the table after the slide: at most 177.124. The first whole inch, 172, brings the hole
+// drilled at table Y 184 (work Y 182) over the dowel at Y 12, 9 in across the board on
+// that riser housing (which crosses X 9 at work Y 181.96): with a dowel 0.5 in high,
+// setting 2 routes the housing over it; with a dowel as high as the board the plan is
+// refused, saying so.
+TEST_F(TwoSettings, ABoxStringerOnePointNineTimesTheTablesReach)
+{
+    m_shop.write("shop.ini", "DOWELHEIGHT=0.500\r\n");
+    ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
+    for (const auto& [type, fixture] : {std::pair{"RIGHT", 1}, std::pair{"LEFT", 0}, std::pair{"BOTH", 2}}) {
+        const PlannedJob job = PlanJob(m_session, 1, type, fixture, 29, 7.375, 10.25);
+        const PageSettings& settings = job.settings;
+        ASSERT_TRUE(settings.ok()) << type << ": " << settings.refusal;
+        const double board = m_session.writer.maxY;
+        EXPECT_NEAR(board, 361.834, 0.0005) << type;
+        EXPECT_GT(board / 190.0, 1.9) << type;
+        const TwoSettingsPlan& plan = settings.plan;
+        EXPECT_NEAR(plan.splitY, 177.124, 0.0005) << type;
+        EXPECT_GE(plan.slide, 171.834) << type;
+        EXPECT_LE(plan.slide, 177.124) << type;
+        EXPECT_TRUE(plan.overDowel) << type;
+        EXPECT_NE(plan.instruction.find("The dowel stands no higher than 0.500 in: setting 2 cuts over it."),
+                  std::string::npos)
+            << plan.instruction;
+        ExpectTwoSettingsOf(m_session, job.program, plan.programs[0], plan.programs[1], type);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_TRUE(settings.checks[k].ok()) << type << " setting " << k + 1;
+        ASSERT_TRUE(settings.proof) << type;
+        EXPECT_TRUE(settings.proof->ok) << type << settings.proof->problem;
+        ASSERT_TRUE(settings.stair) << type;
+        EXPECT_LE(settings.stair->largestDifference, kStairTolerance) << type;
+        ASSERT_FALSE(plan.holes.empty()) << type;
+        for (const TwoSettingsHole& hole : plan.holes) {
+            EXPECT_NEAR(hole.y, kDowelY + plan.slide, 1e-9) << type;
+            EXPECT_FALSE(hole.inWaste) << type;
+            EXPECT_GT(hole.y, plan.splitY) << type; // in a housing setting 2 routes
+        }
+    }
+    EXPECT_EQ(PlanJob(m_session, 1, "RIGHT", 1, 29, 7.375, 10.25).settings.plan.slide, 172.0);
+    m_shop.write("shop.ini", "");
+    ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
+    const PlannedJob tall = PlanJob(m_session, 1, "RIGHT", 1, 29, 7.375, 10.25);
+    EXPECT_FALSE(tall.settings.ok());
+    EXPECT_EQ(tall.settings.refusal.rfind("Setting 2 would cut within ", 0), 0u) << tall.settings.refusal;
+    EXPECT_NE(tall.settings.refusal.find("or give the height of a dowel short enough for setting 2 to cut over it "
+                                         "(shop.ini DOWELHEIGHT)."),
+              std::string::npos)
+        << tall.settings.refusal;
 }
 
 // The boards a page's program cuts are those its last preview outlined: the Box and Miter

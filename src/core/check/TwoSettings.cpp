@@ -262,10 +262,16 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         return plan;
     }
     if (slideLow <= 0.0 || std::ceil(slideLow * 1000.0 - 1e-6) / 1000.0 > slideHigh + 1e-9) {
+        // The most board of these steps two settings cut: its far end no farther past the
+        // table's end than the slide this one allows, nor more board past the table's end
+        // than the shop supports.
+        const double largest = std::min(boardLength - (slideLow - std::max(slideHigh, 0.0)),
+                                        holds + shop.largestOverhang);
         plan.refusal = cformat("This stringer needs %.3f in of board, more than two settings of this table cut: its "
                                "cuts past the table's end need a slide of at least %.3f in, and a slide of more than "
-                               "%.3f in leaves other cuts or the dowel hole off the table.",
-                               boardLength, slideLow, std::max(slideHigh, 0.0));
+                               "%.3f in leaves other cuts or the dowel hole off the table. Two settings of this table "
+                               "cut at most %.3f in of board of these steps.",
+                               boardLength, slideLow, std::max(slideHigh, 0.0), largest);
         return plan;
     }
     // The heads that cut (one board each), the direction of their X words and their work
