@@ -403,17 +403,22 @@ bool CleanWhenShort(SheetSession& session, int kind, const std::string& type, in
 // in, the stair measured on it holds, and the board slid 1/16 in too far shows a step in
 // the outline where setting 2 takes over. The shop's dowel is short (DOWELHEIGHT), so
 // setting 2 may cut over it.
-TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
+constexpr const char* kKinds[] = {"open", "box", "miterrise", "openrise"}; // as MakeStairPage numbers them
+
+class TwoSettingsRandom : public TwoSettings, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TwoSettingsRandom, LongJobsOfTheKind)
 {
     const std::string shortDowel = "DOWELHEIGHT=0.500\r\n";
     m_shop.write("shop.ini", shortDowel);
     ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
-    std::mt19937 random(30);
+    const int kind = GetParam();
+    std::mt19937 random(30 + static_cast<unsigned>(kind));
     auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     const char* types[][2] = {{"RIGHT", "1"}, {"LEFT", "0"}, {"BOTH", "2"}};
-    const char* kinds[] = {"open", "box", "miterrise", "openrise"}; // as MakeStairPage numbers them
+    const char* const* kinds = kKinds;
     constexpr double kReach = 190.0;
-    for (int kind = 0; kind < 4; ++kind) {
+    {
         int elsewhere = 0, jobs = 0, boxRefused = 0;
         for (double factor : {1.2, 1.9}) {
             for (int n = 0; n < 12; ++n) {
@@ -504,6 +509,9 @@ TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
         EXPECT_LE(boxRefused, 3) << kinds[kind];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, TwoSettingsRandom, ::testing::Values(0, 1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kKinds[info.param]); });
 
 // Where the hole goes, kind by kind: in a waste piece beside a step for an open or miter
 // rise stringer (the through passes around it kept for setting 2, so that setting 1 does
