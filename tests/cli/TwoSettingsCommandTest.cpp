@@ -149,9 +149,10 @@ TEST_F(TwoSettings, EachKindAtOnePointTwoAndOnePointNineTheTablesReach)
         {"open", "LEFT", "0", 17},       // 223.755 in
         {"miterrise", "BOTH", "2", 17},  // 223.632 in
         {"openrise", "BOTH", "2", 18},   // 222.735 in
-        // 1.9 x 190 = 361 in (a box stringer's step housings run some 30 in along the
-        // board each and one is never parted: the housing across the table's end goes to
-        // setting 2 whole, which leaves it about 1.85 times the table)
+        // 1.9 x 190 = 361 in (a box stringer's hole lies in a housing setting 1 routes
+        // while the example shop's dowel stands as high as the board, and the housing
+        // across the table's end goes to setting 2 whole: about 1.85 times the table; a
+        // short dowel takes it past 1.9, see ABoxStringerOnePointNineTimesTheTablesReach)
         {"box", "LEFT", "0", 28},        // 349.206 in
         {"open", "RIGHT", "1", 28},      // 365.500 in
         {"miterrise", "LEFT", "0", 28},  // 365.500 in

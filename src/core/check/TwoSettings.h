@@ -27,7 +27,8 @@
 //   for setting 2: the piece stays joined to the board (by the skin of the earlier
 //   passes) until the board is registered, and setting 2 frees it with the dowel in it;
 // - a box or open rise stringer, which is the board's whole width between its cut-offs:
-//   the floor of a housing that setting 1 routes, where the tread (or riser) covers the
+//   the floor of a housing that setting 1 routes (or setting 2, over a dowel short enough
+//   to stand below the floor: shop.ini DOWELHEIGHT), where the tread (or riser) covers the
 //   hole, as the screw holes the housings take already go through them.
 // Both are read off the cut simulation of the one-setting program (the waste pieces and
 // the housing floors of its finished board), so a plan is made only where the boards are
@@ -36,8 +37,9 @@
 // The program is split at its cuts, never inside one: a cut runs from the heads standing
 // at clearance to the heads back at clearance (a housing, a drilled hole, a cut-off, a
 // pass of the miter cut), and a cut that runs on at depth from one step into the next is
-// parted only where a step begins, its second part entered again by a plunge at the
-// point where the first part stopped. Every line that is not a move (framing, tool
+// parted only where a step's own cut begins (the rapids beside the board that lead to it
+// stay with the step before), its second part entered again by a plunge at the point
+// where the first part stopped. Every line that is not a move (framing, tool
 // changes, spindles, feed rates) stands in both settings as it stands in the program, so
 // each setting is a complete program of the same dialect.
 //
