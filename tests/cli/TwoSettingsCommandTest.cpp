@@ -637,7 +637,9 @@ TEST_F(TwoSettings, ABoxStringerOnePointNineTimesTheTablesReach)
         EXPECT_GE(plan.slide, 171.834) << type;
         EXPECT_LE(plan.slide, 177.124) << type;
         EXPECT_TRUE(plan.overDowel) << type;
-        EXPECT_NE(plan.instruction.find("The dowel stands no higher than 0.500 in: setting 2 cuts over it."),
+        EXPECT_NE(plan.instruction.find(std::string(type) == "BOTH"
+                                            ? "The dowels stand no higher than 0.500 in: setting 2 cuts over them."
+                                            : "The dowel stands no higher than 0.500 in: setting 2 cuts over it."),
                   std::string::npos)
             << plan.instruction;
         ExpectTwoSettingsOf(m_session, job.program, plan.programs[0], plan.programs[1], type);

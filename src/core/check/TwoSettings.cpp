@@ -361,8 +361,9 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         plan.overDowel = overDowel;
         plan.instruction = SlideInstruction(slide, shop, static_cast<int>(plan.holes.size()));
         if (overDowel)
-            plan.instruction += cformat(" The dowel stands no higher than %.3f in: setting 2 cuts over it.",
-                                        shop.dowelTop);
+            plan.instruction += plan.holes.size() > 1
+                ? cformat(" The dowels stand no higher than %.3f in: setting 2 cuts over them.", shop.dowelTop)
+                : cformat(" The dowel stands no higher than %.3f in: setting 2 cuts over it.", shop.dowelTop);
         // The holes follow the last routed cut of setting 1 that cuts with the work
         // offsets the holes are placed by, with every head that drills.
         int holesAfter = -1;
