@@ -668,6 +668,41 @@ TEST_F(TwoSettings, ABoxStringerOnePointNineTimesTheTablesReach)
         << tall.settings.refusal;
 }
 
+// Each slide the planner finds is judged, the shortest first: a slide refused gives way to
+// the next one found, and a plan whose every slide is refused is refused for the last
+// reason, after a handful of judgements (each plays both settings through the cut
+// simulation).
+TEST_F(TwoSettings, EachSlideJudgedTheShortestFirst)
+{
+    const PlannedJob job = PlanJob(m_session, 0, "RIGHT", 1, 16, 7.375, 10.25);
+    ASSERT_TRUE(job.settings.ok()) << job.settings.refusal;
+    TwoSettingsShop shop = SessionTwoSettingsShop(m_session);
+    shop.simulated[0] = shop.simulated[1] = SimulatedBoard(job.settings.proof->one, 0);
+    const double board = m_session.writer.maxY;
+    std::vector<double> judged;
+    const TwoSettingsPlan first = PlanTwoSettings(job.program, shop, board, [&](const TwoSettingsPlan& plan) {
+        judged.push_back(plan.slide);
+        return judged.size() < 3 ? std::string("Not this one.") : std::string();
+    });
+    ASSERT_TRUE(first.ok()) << first.refusal;
+    ASSERT_EQ(judged.size(), 3u);
+    // The first judged is the plan without a judge: the 26 in the plan prints.
+    EXPECT_EQ(judged[0], 26.0);
+    EXPECT_LT(judged[0], judged[1]);
+    EXPECT_LT(judged[1], judged[2]);
+    EXPECT_EQ(first.slide, judged[2]);
+    EXPECT_NE(first.instruction.find(cformat("Slide the board %.3f in", judged[2])), std::string::npos);
+    judged.clear();
+    const TwoSettingsPlan none = PlanTwoSettings(job.program, shop, board, [&](const TwoSettingsPlan& plan) {
+        judged.push_back(plan.slide);
+        return std::string("The cut simulation finds a pin in the way. Nothing is written.");
+    });
+    EXPECT_FALSE(none.ok());
+    EXPECT_EQ(none.refusal, "The cut simulation finds a pin in the way. Nothing is written.");
+    EXPECT_EQ(judged.size(), 8u);
+    EXPECT_TRUE(none.programs[0].empty() && none.programs[1].empty() && none.holes.empty());
+}
+
 // The boards a page's program cuts are those its last preview outlined: the Box and Miter
 // Rise pages' Run adds its preview to the recompute's drawing, and the stock read after it
 // still lists each board once, a pair's two boards with their heads (the example shop's

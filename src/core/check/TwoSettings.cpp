@@ -401,21 +401,32 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
     double nearCut = std::numeric_limits<double>::infinity();
     bool placedAnywhere = false;
     std::string rejected; // why accept refused the last plan it judged
+    // Each judgement plays both settings through the cut simulation: a handful of slides
+    // is judged, not every eighth of the range (a plan refused that often is refused for
+    // a reason no other slide is likely to mend).
+    constexpr int kMostJudged = 8;
+    int judgedCount = 0;
     auto search = [&](bool overDowel) {
         return std::find_if(candidates.begin(), candidates.end(), [&](double candidate) {
+            if (judgedCount >= kMostJudged)
+                return true;
             if (!place(candidate, false, nullptr, overDowel))
                 return false;
             placedAnywhere = true;
             if (!place(candidate, true, &nearCut, overDowel))
                 return false;
-            if (accept)
-                rejected = accept(plan);
-            return !accept || rejected.empty();
+            if (!accept)
+                return true;
+            ++judgedCount;
+            rejected = accept(plan);
+            return rejected.empty();
         });
     };
     auto found = search(false);
     if (found == candidates.end() && placedAnywhere && shop.dowelTop > 0.0)
         found = search(true);
+    if (found != candidates.end() && !rejected.empty())
+        found = candidates.end(); // the most judged, none taken
     if (found == candidates.end()) {
         plan.holes.clear();
         plan.programs[0].clear();
