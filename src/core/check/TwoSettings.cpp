@@ -383,15 +383,13 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         if (holesAfter < 0)
             return false;
         writeSettings(p, shop, plan, holesAfter, drills, signs);
-        // The dowel stands in the hole while setting 2 cuts: no cut of it comes near.
+        // The dowel stands in the hole while setting 2 cuts: no cut of it comes near, or
+        // over a short dowel none below its top and the headroom.
         const double nearest = nearestToHoles(plan, shop, overDowel);
         if (nearCut)
             *nearCut = std::min(*nearCut, nearest);
         return nearest >= shop.dowelKeepClear;
     };
-    // A slide whose setting 2 keeps clear of the dowel first; then, for a dowel short
-    // enough, one whose setting 2 cuts over it (a housing that setting 2 routes holds the
-    // hole): its top is below every cut there.
     // Where setting 2 begins: its first cut off the table in the first position (the
     // passes kept back to hold a waste piece are not the split).
     plan.splitY = std::numeric_limits<double>::infinity();
@@ -422,6 +420,9 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
             return rejected.empty();
         });
     };
+    // A slide whose setting 2 keeps clear of the dowel first; then, for a dowel short
+    // enough, one whose setting 2 cuts over it (a housing that setting 2 routes holds the
+    // hole): its top is below every cut there.
     auto found = search(false);
     if (found == candidates.end() && placedAnywhere && shop.dowelTop > 0.0)
         found = search(true);
