@@ -103,15 +103,13 @@ PageSettings PlanPageSettings(const PageSession& session, std::string_view progr
         return settings;
     settings.boardSentence = cformat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture.",
                                      boardLength, shop.tableMaxY - settings.plan.boardStart);
-    if (!settings.plan.refusal.empty()) {
-        settings.refusal = settings.plan.refusal;
-        return settings;
-    }
-    // The plan taken is the last one judged.
+    // The plan taken is the last one judged (a plan refused by its judgement keeps what
+    // was found of its last slide).
     settings.checks[0] = std::move(judged.checks[0]);
     settings.checks[1] = std::move(judged.checks[1]);
     settings.proof = std::move(judged.proof);
     settings.stair = std::move(judged.stair);
+    settings.refusal = settings.plan.refusal;
     return settings;
 }
 
