@@ -1,5 +1,4 @@
 #include "MiterRisePage.h"
-#include "batch/SheetSession.h"
 
 #include "CMiterRiseConfigDlg.h"
 #include "QtOperator.h"
@@ -7,7 +6,7 @@
 
 namespace torvelix {
 
-CMiterRisePage::CMiterRisePage(SheetSession& session, QWidget* parent)
+CMiterRisePage::CMiterRisePage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
     setObjectName("miterRisePage");

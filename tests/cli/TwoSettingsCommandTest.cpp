@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/ProgramCheck.h"
 #include "check/TwoSettings.h"
 #include "shared/PageCheck.h"
@@ -92,7 +92,7 @@ double SlideOf(const std::string& program)
 // on the shop's table, setting 2 shifted back by the slide and setting 1 together cut
 // exactly the one-setting program's cuts, and setting 1 drills the registration hole
 // where the slide brings it over the dowel.
-void ExpectTwoSettingsOf(const SheetSession& session, const std::string& full, const std::string& one,
+void ExpectTwoSettingsOf(const PageSession& session, const std::string& full, const std::string& one,
                          const std::string& two, const std::string& name)
 {
     const double slide = SlideOf(one);
@@ -136,7 +136,7 @@ protected:
     double boardOf(const CliRun& run) { return std::atof(run.out.c_str() + std::strlen("Material Length Required: ")); }
 
     TempDir m_shop;
-    SheetSession m_session;
+    PageSession m_session;
 };
 
 // A long stringer of each kind and side, 1.2 and 1.9 times the 190 in the table holds
@@ -334,7 +334,7 @@ struct PlannedJob {
 };
 
 // The page of kind (as MakeStairPage numbers them) made on session, its job entered.
-std::unique_ptr<StairPageController> EnteredPage(SheetSession& session, test::RecordingOperator& op, int kind,
+std::unique_ptr<StairPageController> EnteredPage(PageSession& session, test::RecordingOperator& op, int kind,
                                                  const std::string& type, int fixture, int rises, double rise,
                                                  double run)
 {
@@ -356,7 +356,7 @@ std::unique_ptr<StairPageController> EnteredPage(SheetSession& session, test::Re
     return page;
 }
 
-PlannedJob PlanJob(SheetSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
+PlannedJob PlanJob(PageSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
                    double run)
 {
     test::RecordingOperator op;
@@ -377,7 +377,7 @@ PlannedJob PlanJob(SheetSession& session, int kind, const std::string& type, int
 }
 
 // The board a page's job needs, from the page's recompute.
-double BoardOf(SheetSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
+double BoardOf(PageSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
                double run)
 {
     test::RecordingOperator op;
@@ -388,7 +388,7 @@ double BoardOf(SheetSession& session, int kind, const std::string& type, int fix
 
 // Whether the job's stringer of a few rises, which fits the table, checks clean: a long
 // stringer of its rise and run is a two-setting job.
-bool CleanWhenShort(SheetSession& session, int kind, const std::string& type, int fixture, double rise, double run)
+bool CleanWhenShort(PageSession& session, int kind, const std::string& type, int fixture, double rise, double run)
 {
     test::RecordingOperator op;
     std::unique_ptr<StairPageController> page = EnteredPage(session, op, kind, type, fixture, 8, rise, run);
