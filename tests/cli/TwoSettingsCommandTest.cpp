@@ -657,6 +657,16 @@ TEST_F(TwoSettings, ABoxStringerOnePointNineTimesTheTablesReach)
         }
     }
     EXPECT_EQ(PlanJob(m_session, 1, "RIGHT", 1, 29, 7.375, 10.25).settings.plan.slide, 172.0);
+    // The command line plans it as the page does.
+    std::vector<std::string> args = JobArgs(m_shop, {"box", "RIGHT", "1", 29});
+    args.push_back("--settings");
+    const CliRun plan = Cli(args);
+    EXPECT_EQ(plan.status, 0) << plan.err;
+    EXPECT_NE(plan.out.find("Between them: Slide the board 172.000 in toward the table's foot, its edge against the "
+                            "pins, until the drilled hole sits over the dowel at Y 12.000. The dowel stands no higher "
+                            "than 0.500 in: setting 2 cuts over it.\n"),
+              std::string::npos)
+        << plan.out;
     m_shop.write("shop.ini", "");
     ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
     const PlannedJob tall = PlanJob(m_session, 1, "RIGHT", 1, 29, 7.375, 10.25);
