@@ -654,6 +654,23 @@ TEST_F(TwoSettings, ABoxStringerOnePointNineTimesTheTablesReach)
             EXPECT_NEAR(hole.y, kDowelY + plan.slide, 1e-9) << type;
             EXPECT_FALSE(hole.inWaste) << type;
             EXPECT_GT(hole.y, plan.splitY) << type; // in a housing setting 2 routes
+            // Every cut of setting 2 (moved back to the first position) that comes within
+            // the dowel's radius, the widest bit's (0.25) and a sixteenth of the hole's
+            // centre stays 1/8 in above the 0.5-in dowel: at 0.625 or higher.
+            int over = 0;
+            for (const TableMove& move : CuttingMoves(plan.programs[1], kClearance, plan.slide)) {
+                const int across = hole.head == 0 ? 0 : 1, height = hole.head == 0 ? 3 : 4;
+                const double ax = move.from[across], ay = move.from[2], bx = move.to[across], by = move.to[2];
+                const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+                const double t = length2 > 0.0
+                    ? std::clamp(((hole.x - ax) * dx + (hole.y - ay) * dy) / length2, 0.0, 1.0)
+                    : 0.0;
+                if (std::hypot(ax + t * dx - hole.x, ay + t * dy - hole.y) >= 0.25 + 0.25 + 0.0625)
+                    continue;
+                ++over;
+                EXPECT_GE(std::min(move.from[height], move.to[height]), 0.625 - 0.0005) << type;
+            }
+            EXPECT_GT(over, 0) << type; // the housing over the dowel is setting 2's
         }
     }
     EXPECT_EQ(PlanJob(m_session, 1, "RIGHT", 1, 29, 7.375, 10.25).settings.plan.slide, 172.0);
