@@ -430,7 +430,7 @@ TEST_P(TwoSettingsRandom, LongJobsOfTheKind)
                     rise = 6.5 + pick(0, 10) * 0.125;
                     run = 9.0 + pick(0, 20) * 0.125;
                 } while (!CleanWhenShort(m_session, kind, type[0], fixture, rise, run));
-                int rises = static_cast<int>(std::floor(factor * kReach / std::hypot(rise, run))) + 2;
+                int rises = static_cast<int>(std::floor(factor * kReach / std::hypot(rise, run))) + 1;
                 while (BoardOf(m_session, kind, type[0], fixture, rises, rise, run) > factor * kReach)
                     --rises;
                 const std::string name = cformat("%s %s %d rises of %.3f, run %.3f", kinds[kind], type[0], rises,
