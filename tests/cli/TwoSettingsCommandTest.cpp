@@ -272,6 +272,10 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
                             "the shop supports (shop.ini OVERHANG)."),
               std::string::npos)
         << over.err;
+    // The 190 in the table holds above the fixture and the 100 the shop supports past it.
+    EXPECT_NE(over.err.find("(shop.ini OVERHANG). Two settings of this table cut at most 290.000 in of board.\n"),
+              std::string::npos)
+        << over.err;
     // A dowel hole at the fixture's edge is in every kind's stringer (an open stringer's
     // back, a box stringer's housings run out 0.5 in past it, but the 0.75 in beside the
     // edge is solid between them): refused, with a place that does named.

@@ -484,9 +484,12 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         plan.holes.clear();
         plan.programs[0].clear();
         plan.programs[1].clear();
+        // The most board: what the table holds above the fixture and what the shop
+        // supports past its far end.
         plan.refusal = cformat("This stringer needs %.3f in of board: in two settings %.3f in of it stand past the "
-                               "table's end, more than the %.3f in the shop supports (shop.ini OVERHANG).",
-                               boardLength, overhang, shop.largestOverhang);
+                               "table's end, more than the %.3f in the shop supports (shop.ini OVERHANG). Two "
+                               "settings of this table cut at most %.3f in of board.",
+                               boardLength, overhang, shop.largestOverhang, holds + shop.largestOverhang);
         return plan;
     }
     return plan;
