@@ -198,5 +198,40 @@ TEST(BatchCheck, LayoutDrawingsStayOnTheTableTheirProgramsCutOn)
     }
 }
 
+// The boards a two-settings plan reads: a pair's X side board is the Z head's, its U
+// side board the W head's; a board that also holds a single stringer (cut by whichever
+// head its program takes) and a single stringer's own board stay either head's.
+TEST(BatchCheck, APairsBoardsAreEachItsHeads)
+{
+    struct Case {
+        const char* name;
+        std::vector<BatchRecord> layout;
+        std::vector<CheckHead> heads; // the boards', in the stock's order
+    } cases[] = {
+        {"pair", {Miter(0, 3)}, {CheckHead::Z, CheckHead::W}},
+        {"pair, then a right stringer on the X side", {Miter(0, 3), Miter(2, 3)}, {CheckHead::None, CheckHead::W}},
+        {"left stringer", {Miter(1, 3)}, {CheckHead::None}},
+        {"box pair", {Box(100, 0)}, {CheckHead::Z, CheckHead::W}},
+    };
+    for (const Case& c : cases) {
+        BatchShop shop;
+        const int fixture = 2;
+        const LayoutFiles files = GenerateLayout(shop.session, c.layout, fixture, shop.dir.path(), nullptr);
+        std::string program;
+        std::vector<JoinedSpan> spans;
+        ASSERT_EQ(JoinLayoutText(shop.session, c.layout, files, program, &spans), "") << c.name;
+        const CutStock stock = LayoutStock(shop.session, c.layout, spans, fixture);
+        const CutStock headed = WithBoardHeads(stock);
+        ASSERT_EQ(headed.boards.size(), c.heads.size()) << c.name;
+        for (size_t b = 0; b < c.heads.size(); ++b) {
+            EXPECT_EQ(headed.boards[b].head, c.heads[b]) << c.name << " board " << b;
+            EXPECT_EQ(stock.boards[b].head, CheckHead::None) << c.name << " board " << b; // the layout's own stock
+        }
+        // The pair's Z board is the one from fixture X up.
+        if (c.heads.size() == 2 && c.heads[0] == CheckHead::Z)
+            EXPECT_DOUBLE_EQ(headed.boards[0].x, shop.session.stringer.fixtures[fixture].x) << c.name;
+    }
+}
+
 } // namespace
 } // namespace torvelix

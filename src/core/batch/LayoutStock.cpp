@@ -4,6 +4,8 @@
 #include "shared/PageStock.h"
 #include "util/CText.h"
 
+#include <optional>
+
 namespace torvelix {
 
 int LayoutMaterial(const PageSession& session, const std::vector<BatchRecord>& layout)
@@ -88,6 +90,24 @@ CutStock LayoutStock(const PageSession& session, const std::vector<BatchRecord>&
         }
     }
     AddShopStock(session, stock);
+    return stock;
+}
+
+CutStock WithBoardHeads(CutStock stock)
+{
+    for (size_t b = 0; b < stock.boards.size(); ++b) {
+        std::optional<CheckHead> only;
+        bool one = true;
+        for (const StockStringer& s : stock.stringers) {
+            if (s.board != static_cast<int>(b))
+                continue;
+            if (s.head == CheckHead::None || (only && *only != s.head))
+                one = false;
+            only = s.head;
+        }
+        if (one && only)
+            stock.boards[b].head = *only;
+    }
     return stock;
 }
 

@@ -29,4 +29,10 @@ CutStock LayoutStock(const PageSession& session, const std::vector<BatchRecord>&
                      const std::vector<JoinedSpan>& spans, int fixture,
                      std::vector<LayoutStockStringer>* stringers = nullptr);
 
+// The stock with each board that one head alone cuts (a pair's: the X side's the Z
+// head's, the U side's the W head's) named as that head's, as the two-settings plan
+// reads the boards: it places each head's registration hole on that head's board. A
+// board that holds a stringer either head may cut stays either head's.
+CutStock WithBoardHeads(CutStock stock);
+
 } // namespace torvelix

@@ -60,9 +60,10 @@ LayoutSettings PlanLayoutSettings(PageSession& session, const std::vector<BatchR
     out.boards = made.files.boards;
     // The layout's boards at the fixture: the hole is placed on the waste and housings
     // the simulation of the one-setting program finds in them, and the settings proven
-    // on them.
+    // on them. A pair's two boards are each its head's: each head's hole goes on its own
+    // board.
     std::vector<LayoutStockStringer> stringers;
-    const CutStock stock = LayoutStock(session, layout, made.spans, fixture, &stringers);
+    const CutStock stock = WithBoardHeads(LayoutStock(session, layout, made.spans, fixture, &stringers));
     out.settings = PlanPageSettings(session, made.program, boardLength, stock);
     if (!out.settings.ok() || !out.settings.proof)
         return out;
