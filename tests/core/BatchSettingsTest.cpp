@@ -365,19 +365,51 @@ TEST_F(BatchSettings, SeveralStringersWithOneTooLongAreRefused)
     EXPECT_FALSE(page.runSetting(1));
     EXPECT_EQ(op.messages.back(), "Layout 4 fits the table: it is cut in one setting (leave out --setting).");
     EXPECT_FALSE(fs::exists(shop / "stringer.tap"));
-    // A box stringer is cut by the batch in outline-cutout mode, whose outline runs the
-    // board's length in one cut: the plan says why two settings cannot hold it, and the
-    // Run writes nothing.
-    select(page, 5);
-    op.yesNoAnswers = {true};
-    EXPECT_FALSE(page.run());
-    EXPECT_NE(op.messages.back().find("\nThis stringer needs "), std::string::npos) << op.messages.back();
-    EXPECT_NE(op.messages.back().find("more than two settings of this table cut"), std::string::npos)
-        << op.messages.back();
-    EXPECT_EQ(page.runStatus().rfind("Nothing written: This stringer needs ", 0), 0u) << page.runStatus();
-    EXPECT_FALSE(fs::exists(shop / "stringer.tap"));
-    EXPECT_FALSE(fs::exists(shop / "output.pnt"));
-    EXPECT_EQ(flags(page, 5), std::vector<int>{kRunFlagRun});
+}
+
+// Box stringers, which the batch cuts in outline-cutout mode: the outline's return pass
+// at depth along the riser housings runs from the far end back to the foot in one cut, and
+// is parted where the steps' own cuts part, the part on the table in the board's first
+// position cut by setting 1. A right stringer of 18 rises (222.958 in of board from the
+// fixture's stop at Y 2) and a pair of 17 (210.331 in) are each cut in two settings that
+// check clean, cut together the one setting's cuts and are proven.
+TEST_F(BatchSettings, BoxStringerAndBoxPairAreCutInTwoSettings)
+{
+    shop.write("job.csv", std::string(kHeader)
+                              + "BOXONE,1,R,0,20,RH,7.375,10.25,18,POINTS,CSFWN,*,*,*,*,*,1,SMITH,B-1,S,X,*,*,*\n"
+                                "BOXPAIR,2,R,0,20,PAIR,7.375,10.25,17,POINTS,CSFWN,*,*,*,*,*,1,SMITH,B-2,S,X,*,*,*\n");
+    ASSERT_TRUE(WriteLengthsFile(session, shop / "job.csv").written);
+    struct Case {
+        int layout;
+        int fixture;
+        const char* name;
+    } cases[] = {{1, 0, "box RH 18 rises"}, {2, 2, "box pair 17 rises"}};
+    for (const Case& c : cases) {
+        BatchPageController page(session, window, op);
+        open(page, c.layout, c.fixture);
+        const std::optional<LayoutSettings> plan = page.planSettings();
+        ASSERT_TRUE(plan && plan->ok()) << c.name << ": " << (plan ? plan->settings.refusal : "");
+        op.yesNoAnswers = {true};
+        ASSERT_TRUE(page.run()) << c.name << (op.messages.empty() ? "" : op.messages.back());
+        const std::string one = shop.read("stringer.tap");
+        ASSERT_TRUE(page.run()) << c.name;
+        const std::string two = shop.read("stringer.tap");
+        EXPECT_EQ(flags(page, c.layout), std::vector<int>{kRunFlagFinished}) << c.name;
+        ExpectTwoSettingsOf(session, *plan, one, two, c.name);
+        // The return pass is cut by both settings: setting 2 its moves from the far end
+        // down to a corner on the table, setting 1 the rest from that corner down to the
+        // foot, entered there at the pass's depth.
+        const std::vector<TableMove> first = CuttingMoves(one, kClearance, 0.0);
+        const std::vector<TableMove> second = CuttingMoves(two, kClearance, plan->settings.plan.slide);
+        bool met = false;
+        for (const TableMove& late : second)
+            for (const TableMove& early : first)
+                met = met
+                    || (late.to[2] < kTableEnd && late.to[2] < late.from[2] && early.to[2] < early.from[2]
+                        && std::equal(std::begin(late.to), std::end(late.to), std::begin(early.from),
+                                      [](double a, double b) { return std::abs(a - b) < 1e-6; }));
+        EXPECT_TRUE(met) << c.name;
+    }
 }
 
 // Each setting's labels name it and the slide; the labels of a layout that fits are the

@@ -238,9 +238,32 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         }
     double slideLow = 0.0;
     double slideHigh = std::numeric_limits<double>::infinity();
-    for (Piece& piece : p.pieces) {
+    for (Piece& piece : p.pieces)
         if (piece.lo > piece.hi)
             piece.lo = piece.hi = plan.boardStart; // a piece without a move along Y
+    // A cut that reaches past the table's far end and back to where no slide that brings
+    // its far end onto the table keeps it on (the outline cutout's return pass along the
+    // riser housings, from the far end to the foot) fits neither setting as one: its
+    // return pass is parted at the corner nearest where the steps' own cuts part, so the
+    // part on the table in the first position is setting 1's. A cut that fits one setting
+    // is never parted so.
+    {
+        double least = 0.0; // the least slide that brings every far cut onto the table
+        for (const Piece& piece : p.pieces)
+            if (piece.hi > shop.tableMaxY + tol)
+                least = std::max(least, piece.hi - shop.tableMaxY);
+        auto fitsNone = [&](const Piece& piece) {
+            return piece.hi > shop.tableMaxY + tol && piece.lo < shop.tableMinY + least - tol;
+        };
+        double stepsPart = shop.tableMaxY;
+        for (const Piece& piece : p.pieces)
+            if (piece.hi > shop.tableMaxY + tol && !fitsNone(piece))
+                stepsPart = std::min(stepsPart, piece.lo);
+        for (size_t i = 0; i < p.pieces.size(); ++i)
+            if (fitsNone(p.pieces[i]))
+                partReturnPass(p, i, shop.tableMaxY + tol, stepsPart, shop.clearance);
+    }
+    for (Piece& piece : p.pieces) {
         // Setting 1 cuts what does not reach past the table's far end, as the one-setting
         // program cuts it (an entry beside the board below the table's foot is the
         // check's to judge, as it is in one setting).
@@ -369,7 +392,7 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         int holesAfter = -1;
         for (size_t i = 0; i < p.pieces.size(); ++i) {
             const Piece& piece = p.pieces[i];
-            if (piece.setting != 1 || !piece.down || piece.drill)
+            if (piece.setting != 1 || !piece.down || piece.drill || piece.parted)
                 continue;
             bool fitting = true;
             for (int head = 0; head < 2; ++head) {

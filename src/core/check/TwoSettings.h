@@ -39,9 +39,14 @@
 // pass of the miter cut), and a cut that runs on at depth from one step into the next is
 // parted only where a step's own cut begins (the rapids beside the board that lead to it
 // stay with the step before), its second part entered again by a plunge at the point
-// where the first part stopped. Every line that is not a move (framing, tool
-// changes, spindles, feed rates) stands in both settings as it stands in the program, so
-// each setting is a complete program of the same dialect.
+// where the first part stopped. A cut that reaches past the table's end and back to
+// where neither setting holds it whole (the outline cutout's return pass at depth along
+// the riser housings, from the far end to the foot) has that return pass parted at its
+// corner nearest where the steps' own cuts part, the rest of the pass setting 1's, entered
+// by a plunge at the corner; a cut that fits one setting is never parted so. Every line
+// that is not a move (framing, tool changes, spindles, feed rates) stands in both
+// settings as it stands in the program, so each setting is a complete program of the
+// same dialect.
 //
 // Setting 1 cuts only what lies on the table in the board's first position; the cut-off
 // at the board's far end cannot, so the stringer is never freed from its board before

@@ -136,6 +136,98 @@ Parsed parse(std::string_view program, double clearance)
     return p;
 }
 
+bool partReturnPass(Parsed& p, size_t pieceIndex, double maxY, double nearY, double clearance)
+{
+    const Piece& whole = p.pieces[pieceIndex];
+    // The heads after each line, as the program plays.
+    std::vector<Heads> after;
+    after.reserve(p.lines.size());
+    Heads heads;
+    for (const ProgramLine& line : p.read) {
+        heads.apply(line);
+        after.push_back(heads);
+    }
+    auto tableY = [&](size_t line) { return after[line].pos[AY] + after[line].offset[AY]; };
+    auto level = [&](size_t line) {
+        const ProgramLine& read = p.read[line];
+        return read.kind == LineKind::Feed && !read.word('Z') && !read.word('W')
+            && (read.word('X') || read.word('U') || read.word('Y')) && !after[line].up(clearance);
+    };
+    // The return pass: the cut's last moves, each level at depth and none farther from the
+    // foot than the one before it.
+    const std::vector<size_t>& lines = whole.lines;
+    size_t first = lines.size(); // the pass's first move
+    for (size_t k = lines.size(); k-- > 0;) {
+        if (!level(lines[k]) || (k + 1 < lines.size() && tableY(lines[k + 1]) > tableY(lines[k]) + kHeightTolerance))
+            break;
+        first = k;
+    }
+    // A corner: the end of one of its moves (not its last), on the table with the rest of
+    // the pass after it.
+    size_t corner = lines.size();
+    for (size_t k = first; k + 1 < lines.size(); ++k) {
+        if (tableY(lines[k]) > maxY)
+            continue;
+        if (corner == lines.size() || std::abs(tableY(lines[k]) - nearY) < std::abs(tableY(lines[corner]) - nearY))
+            corner = k;
+    }
+    if (first >= lines.size() || corner == lines.size())
+        return false;
+    Piece rest;
+    rest.lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(corner) + 1, lines.end());
+    std::copy(std::begin(after[lines[corner]].pos), std::end(after[lines[corner]].pos), rest.start);
+    rest.continues = true;
+    rest.parted = true;
+    rest.down = true;
+    rest.offset[0] = whole.offset[0];
+    rest.offset[1] = whole.offset[1];
+    rest.setting = whole.setting;
+    Piece kept = whole;
+    kept.lines.resize(corner + 1);
+    // Each part's extent along the table, the axes it names, its X and U words' sums and
+    // whether it cuts through, from its own moves (a part that goes on from the one
+    // before it begins where that one stopped).
+    auto measure = [&](Piece& part) {
+        part.lo = part.hi = std::numeric_limits<double>::infinity();
+        part.hi = -part.hi;
+        if (part.continues)
+            part.lo = part.hi = part.start[AY] + after[part.lines.front()].offset[AY];
+        part.through = false;
+        part.signX = part.signU = 0.0;
+        std::fill(std::begin(part.used), std::end(part.used), false);
+        for (const size_t i : part.lines) {
+            const ProgramLine& line = p.read[i];
+            if (!isMove(line.kind))
+                continue;
+            for (size_t w = 0; w < line.wordCount; ++w) {
+                const int axis = axisOf(line.words[w].letter);
+                if (axis >= 0)
+                    part.used[axis] = true;
+                if (line.words[w].letter == 'X')
+                    part.signX += line.words[w].value;
+                if (line.words[w].letter == 'U')
+                    part.signU += line.words[w].value;
+            }
+            if (line.word('X') || line.word('U') || line.word('Y')) {
+                part.lo = std::min(part.lo, tableY(i));
+                part.hi = std::max(part.hi, tableY(i));
+            }
+            if (after[i].pos[AZ] <= 0.0005 || after[i].pos[AW] <= 0.0005)
+                part.through = true;
+        }
+    };
+    measure(kept);
+    measure(rest);
+    p.pieces[pieceIndex] = std::move(kept);
+    p.pieces.insert(p.pieces.begin() + static_cast<std::ptrdiff_t>(pieceIndex) + 1, std::move(rest));
+    for (int& of : p.pieceOf)
+        if (of > static_cast<int>(pieceIndex))
+            ++of;
+    for (const size_t i : p.pieces[pieceIndex + 1].lines)
+        p.pieceOf[i] = static_cast<int>(pieceIndex) + 1;
+    return true;
+}
+
 std::string words(const double* values, const bool* used, std::initializer_list<int> axes)
 {
     std::string text;

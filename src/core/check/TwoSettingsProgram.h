@@ -111,6 +111,7 @@ struct Piece {
     double signX = 0.0, signU = 0.0; // the sums of its X and U words
     double offset[2] = {};      // the work offsets of X and U where it cuts
     int setting = 0;            // 1 or 2
+    bool parted = false;        // the rest of a return pass parted from the cut before it: it ends at depth
 };
 
 struct Parsed {
@@ -124,6 +125,15 @@ struct Parsed {
 // Reads program into its lines and its cuts (pieces), each cut marked as it goes on
 // from the one before and where it lies on the table.
 Parsed parse(std::string_view program, double clearance);
+
+// A cut that reaches past the table's far end and ends in a return pass toward the foot
+// (level moves at depth whose Y only falls: the outline cutout's pass along the riser
+// housings) is parted at a corner of that pass: the rest of the pass, which lies on the
+// table in the board's first position (to maxY), becomes a piece of its own that goes on
+// from it, entered again by a plunge at the corner. Of those corners, the one nearest
+// table Y nearY (where the steps' own cuts part). False, and nothing changed, when the
+// cut has no such pass.
+bool partReturnPass(Parsed& p, size_t piece, double maxY, double nearY, double clearance);
 
 // The words of the axes named, where used, at the program's three decimals.
 std::string words(const double* values, const bool* used, std::initializer_list<int> axes);
