@@ -130,6 +130,7 @@ void CBoxPageController::Recompute()
     checkAndCutProgram();
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
+    keepNextProgram();
 }
 
 bool CBoxPageController::generate(const std::optional<fs::path>& file)

@@ -102,6 +102,7 @@ void CMiterRisePageController::Recompute()
     checkAndCutProgram();
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, materialLengthText());
+    keepNextProgram();
 }
 
 std::optional<float> CMiterRisePageController::fixtureY() const
