@@ -247,6 +247,8 @@ protected:
     // The Run's program: the recompute's when its inputs still stand (true), else
     // generated into memory again (false).
     bool takeProgramForRun();
+    // Whether the last Run's check read the recompute's text (no generator ran for it).
+    bool reusedProgram() const { return m_reusedProgram; }
     // On activation of a page with a shift distance (Box, Miter Rise): the distance
     // belongs to the job shown. A batch record sent here for editing starts with none of
     // its own (the recompute offers its length), and the operator's own job gets back the
