@@ -13,6 +13,7 @@
 #include "job/StairJob.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -293,6 +294,16 @@ private:
     std::string m_lastInputs;
     std::string m_lastLength;
     void noteUnchangedLength();
+    // What a field's text reads as: a count as digits, a length as inches (decimals or
+    // fractions); none when it does not read. Each text is read once: the quiet read of
+    // the lengths and the validation after it share the number.
+    std::optional<double> readText(FieldId id, bool isCount);
+    struct ReadText {
+        std::string text;
+        bool isCount = false;
+        std::optional<double> value;
+    };
+    std::map<FieldId, ReadText> m_readTexts;
     // One field of the checks by the page's rule; false when it was refused.
     bool readNumber(FieldId id);
     bool readPositive(FieldId id, bool zeroIsRefused);
