@@ -173,6 +173,13 @@ void TwoSettingsFlowTest::aStringerLongerThanTheTableIsCutInTwoSettingsInTurn()
     QVERIFY(std::abs(second.boardLo - (whole.boardLo - 26.0)) < 1e-3);
     QVERIFY(std::abs(second.boardHi - (whole.boardHi - 26.0)) < 1e-3);
     const std::string setting2Text = setting2->text;
+    // Another page visited meanwhile changes nothing of this stringer: setting 2 is still
+    // the next, of the plan setting 1 was cut by.
+    sheet.pages()->setCurrentIndex(kMiterRisePage);
+    sheet.pages()->setCurrentIndex(kOpenPage);
+    QTRY_COMPARE(run->text(), QString("Run Setting 2"));
+    QVERIFY(checkLine->text().startsWith(QString::fromUtf8("Setting 2 of 2 \u2014 Check: OK")));
+    QVERIFY(page->controller().nextProgram() && page->controller().nextProgram()->text == setting2Text);
 
     run->click();
     QTRY_VERIFY(firstLine(program).rfind("[Setting 2 of 2: Slide the boards 26.000 in", 0) == 0);

@@ -277,6 +277,8 @@ private:
     int m_lastWritten = 0;
     std::optional<PageSettings> m_settingsPlan;
     ProgramInputs m_settingsInputs;
+    std::string m_settingsSource; // the one program the plan was made from, and its board
+    double m_settingsBoard = 0.0;
     std::vector<PreviewRecord> m_firstOutlines; // the boards' outlines where setting 1 cuts them
     CutStock m_firstStock;
     void showSetting(ProgramInputs inputs);

@@ -60,9 +60,14 @@ void StairPageController::keepNextProgram()
     if (!m_checkedProgram)
         return;
     ProgramInputs inputs = CurrentProgramInputs(m_session, m_fields, description(), m_job);
-    // A job changed since its plan was made (and setting 1 perhaps written): its settings
-    // no longer fit it, and setting 1 comes first again.
-    if (m_settingsPlan && !(m_settingsInputs == inputs)) {
+    const double board = static_cast<double>(m_session.writer.maxY);
+    // Once setting 1 is written, setting 2 comes from the plan setting 1 was cut by, as
+    // long as the stringer is the same (a page visited, a setting no program reads): a
+    // job whose program changed starts again from setting 1. Before that, any change
+    // plans afresh.
+    const bool underWay = m_settingNext != 1;
+    const bool sameStringer = m_settingsSource == *m_checkedProgram && m_settingsBoard == board;
+    if (m_settingsPlan && (underWay ? !sameStringer : !(m_settingsInputs == inputs))) {
         m_settingsPlan.reset();
         m_settingNext = 1;
         m_lastWritten = 0;
@@ -76,9 +81,10 @@ void StairPageController::keepNextProgram()
     m_firstOutlines = RecordedOutlines(m_session.recorder);
     m_firstStock = PageStock(m_session, m_session.recorder, m_job.material, m_job.fixture);
     if (!m_settingsPlan) {
-        m_settingsPlan = PlanPageSettings(m_session, *m_checkedProgram, static_cast<double>(m_session.writer.maxY),
-                                          m_firstStock, stairDesign(), &m_job);
+        m_settingsPlan = PlanPageSettings(m_session, *m_checkedProgram, board, m_firstStock, stairDesign(), &m_job);
         m_settingsInputs = inputs;
+        m_settingsSource = *m_checkedProgram;
+        m_settingsBoard = board;
     }
     if (!m_settingsPlan->plan.needed) {
         m_next = NextProgram{std::move(inputs), *m_checkedProgram, 0};
