@@ -151,6 +151,66 @@ TEST_P(NextProgram, AChangeSinceTheRecomputeIsWritten)
     }
 }
 
+// Two settings chosen for a stringer longer than the table: each recompute shows the
+// setting the Run writes next, and the Run writes that very text without a generator run,
+// setting 1 and then setting 2; a job changed after setting 1 starts again from setting 1.
+TEST(NextSetting, EachRunWritesTheSettingTheRecomputeChecked)
+{
+    TempDir dir;
+    SheetSession session;
+    ASSERT_TRUE(test::ReadExampleShop(dir, session));
+    const fs::path controller = test::UseControllerFolder(session, dir.path());
+    session.recorder.keepInMemory();
+    RecordingOperator op;
+    Counting<COpenPageController> page(session, op);
+    page.activate();
+    for (auto [id, text] : {std::pair{FieldId::Rises, "20"}, {FieldId::RiseHeight, "7.375"}, {FieldId::RoughCut, "10.25"}}) {
+        page.fields().setText(id, text);
+        page.editLeft(id);
+    }
+    ASSERT_TRUE(page.nextProgram());
+    EXPECT_EQ(page.nextProgram()->setting, 0); // not chosen: the one program, which leaves the table
+    EXPECT_EQ(page.boardOffer().rfind("This stringer needs 261.638 in of board;", 0), 0u) << page.boardOffer();
+    page.chooseTwoSettings(true);
+    page.ReadLengths();
+    for (int setting : {1, 2}) {
+        SCOPED_TRACE(setting);
+        ASSERT_TRUE(page.nextProgram());
+        ASSERT_EQ(page.nextProgram()->setting, setting);
+        ASSERT_EQ(page.nextSetting(), setting);
+        const std::string shown = page.nextProgram()->text;
+        EXPECT_EQ(shown.rfind("[Setting " + std::to_string(setting) + " of 2", 0), 0u);
+        ASSERT_TRUE(session.check);
+        EXPECT_EQ(session.check->program, "Setting " + std::to_string(setting) + " of 2");
+        EXPECT_TRUE(session.check->ok());
+        page.runs = 0;
+        ASSERT_TRUE(page.runSetting()) << (op.messages.empty() ? "" : op.messages.back());
+        EXPECT_EQ(page.runs, 0);
+        EXPECT_TRUE(TempDir::ReadWhole(controller / "stringer.tap") == shown);
+        EXPECT_NE(dir.read("jobs.tap").find((controller / "stringer.tap").string()), std::string::npos);
+    }
+    EXPECT_EQ(page.nextSetting(), 0); // both written
+    // Not the same setting twice unasked.
+    op.yesNoAnswers.push_back(false);
+    const std::string written = TempDir::ReadWhole(controller / "stringer.tap");
+    EXPECT_FALSE(page.runSetting());
+    EXPECT_TRUE(TempDir::ReadWhole(controller / "stringer.tap") == written);
+
+    // Setting 1 written again, then the job changed before setting 2: the Run writes
+    // setting 1 of the changed job.
+    op.yesNoAnswers.push_back(true);
+    ASSERT_TRUE(page.runSetting());
+    ASSERT_EQ(page.nextSetting(), 2);
+    page.fields().setText(FieldId::Rises, "21"); // typed, not left
+    ASSERT_TRUE(page.runSetting());
+    const std::string changed = TempDir::ReadWhole(controller / "stringer.tap");
+    EXPECT_EQ(changed.rfind("[Setting 1 of 2", 0), 0u);
+    EXPECT_EQ(page.job().rises, 21);
+    EXPECT_EQ(page.nextSetting(), 2);
+    ASSERT_TRUE(page.settingsPlan());
+    EXPECT_TRUE(page.settingsPlan()->plan.programs[0] == changed);
+}
+
 std::string PageName(const ::testing::TestParamInfo<size_t>& info)
 {
     std::string name = kKinds[info.param].name;
