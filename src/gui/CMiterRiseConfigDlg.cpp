@@ -1,5 +1,5 @@
 #include "CMiterRiseConfigDlg.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include "ConfigDialogButtons.h"
 #include "MiterRiseBitsPicture.h"
@@ -14,7 +14,7 @@
 
 namespace torvelix {
 
-CMiterRiseConfigDlg::CMiterRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
+CMiterRiseConfigDlg::CMiterRiseConfigDlg(PageSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
     , m_controller(std::make_unique<CMiterRiseConfigController>(session, op))
     , m_miterDiameter(new QLineEdit(this))

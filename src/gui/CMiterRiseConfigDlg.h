@@ -8,7 +8,7 @@ class QLineEdit;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class Operator;
 class CMiterRiseConfigController;
 
@@ -17,7 +17,7 @@ class CMiterRiseConfigController;
 class CMiterRiseConfigDlg : public QDialog {
     Q_OBJECT
 public:
-    CMiterRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent = nullptr);
+    CMiterRiseConfigDlg(PageSession& session, Operator& op, QWidget* parent = nullptr);
     ~CMiterRiseConfigDlg() override;
 
 private:

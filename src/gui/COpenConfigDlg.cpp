@@ -1,5 +1,5 @@
 #include "COpenConfigDlg.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"
@@ -15,7 +15,7 @@
 
 namespace torvelix {
 
-COpenConfigDlg::COpenConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
+COpenConfigDlg::COpenConfigDlg(PageSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
     , m_controller(std::make_unique<COpenConfigController>(session, op))
     , m_diameter(new QLineEdit(this))

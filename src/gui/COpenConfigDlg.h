@@ -8,7 +8,7 @@ class QLineEdit;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class Operator;
 class COpenConfigController;
 
@@ -16,7 +16,7 @@ class COpenConfigController;
 class COpenConfigDlg : public QDialog {
     Q_OBJECT
 public:
-    COpenConfigDlg(SheetSession& session, Operator& op, QWidget* parent = nullptr);
+    COpenConfigDlg(PageSession& session, Operator& op, QWidget* parent = nullptr);
     ~COpenConfigDlg() override;
 
 private:

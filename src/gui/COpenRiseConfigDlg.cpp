@@ -1,5 +1,5 @@
 #include "COpenRiseConfigDlg.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"
@@ -18,7 +18,7 @@
 
 namespace torvelix {
 
-COpenRiseConfigDlg::COpenRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
+COpenRiseConfigDlg::COpenRiseConfigDlg(PageSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
     , m_controller(std::make_unique<COpenRiseConfigController>(session, op))
     , m_treadThickness(new QLineEdit(this))

@@ -9,7 +9,7 @@ class QLineEdit;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class Operator;
 class COpenRiseConfigController;
 
@@ -18,7 +18,7 @@ class COpenRiseConfigController;
 class COpenRiseConfigDlg : public QDialog {
     Q_OBJECT
 public:
-    COpenRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent = nullptr);
+    COpenRiseConfigDlg(PageSession& session, Operator& op, QWidget* parent = nullptr);
     ~COpenRiseConfigDlg() override;
 
 private:

@@ -2,7 +2,7 @@
 
 #include "ComboItems.h"
 #include "QtOperator.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "CVacuumZoneDlg.h"
 
 #include <QButtonGroup>
@@ -137,7 +137,7 @@ QGridLayout* group(const char* title, QWidget* parent, QLayout* into, const char
 
 } // namespace
 
-CSetupDlg::CSetupDlg(SheetSession& session, QWidget* parent)
+CSetupDlg::CSetupDlg(PageSession& session, QWidget* parent)
     : QDialog(parent)
     , m_session(session)
     , m_operator(std::make_unique<QtOperator>(session, this, nullptr))

@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class Operator;
 class StairPageController;
 
@@ -26,7 +26,7 @@ class TwoSettingsPanel : public QGroupBox {
     Q_OBJECT
 public:
     // run: the page's Run button, which the panel labels with the setting it writes.
-    TwoSettingsPanel(StairPageController& page, SheetSession& session, Operator& op, QPushButton* run,
+    TwoSettingsPanel(StairPageController& page, PageSession& session, Operator& op, QPushButton* run,
                      QWidget* parent = nullptr);
 
     // After each recompute: the offer shown while the stringer leaves the table, the
@@ -55,7 +55,7 @@ private:
     std::string nextLine() const;
 
     StairPageController& m_page;
-    SheetSession& m_session;
+    PageSession& m_session;
     Operator& m_operator;
     QLabel* m_board = nullptr;
     QCheckBox* m_choose = nullptr;

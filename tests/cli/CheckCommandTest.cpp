@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "stringers/box/BoxConfig.h"
 #include "stringers/miterrise/MiterRiseConfig.h"
 #include "stringers/openrise/OpenRiseConfig.h"
@@ -101,7 +101,7 @@ TEST(CheckCommand, TheExampleShopsJobsMeetTheirProfileAndCheckClean)
 TEST(ExampleShop, TheCutoffBitReadsAlikeInEveryDialog)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     test::RecordingOperator op;
     CBoxConfigController box(session, op);

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "stringers/miterrise/MiterRiseConfig.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
@@ -34,7 +34,7 @@ protected:
     }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     CMiterRiseConfigController config{session, op};
 };

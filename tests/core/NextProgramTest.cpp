@@ -2,7 +2,7 @@
 // the Run writes that very text without running a generator for it while the job, the
 // settings and the placement stand, and generates anew for a job changed since.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/BoxPageController.h"
 #include "pages/MiterRisePageController.h"
 #include "pages/OpenPageController.h"
@@ -44,7 +44,7 @@ protected:
 };
 
 template <class Page>
-std::unique_ptr<StairPageController> make(SheetSession& session, Operator& op, int*& runs)
+std::unique_ptr<StairPageController> make(PageSession& session, Operator& op, int*& runs)
 {
     auto page = std::make_unique<Counting<Page>>(session, op);
     runs = &page->runs;
@@ -53,7 +53,7 @@ std::unique_ptr<StairPageController> make(SheetSession& session, Operator& op, i
 
 struct Kind {
     const char* name;
-    std::function<std::unique_ptr<StairPageController>(SheetSession&, Operator&, int*&)> make;
+    std::function<std::unique_ptr<StairPageController>(PageSession&, Operator&, int*&)> make;
 };
 
 const Kind kKinds[] = {
@@ -92,7 +92,7 @@ protected:
     const char* kind() const { return kKinds[GetParam()].name; }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     fs::path controller;
     std::unique_ptr<StairPageController> page;
@@ -118,12 +118,12 @@ TEST_P(NextProgram, AChangeSinceTheRecomputeIsWritten)
 {
     struct Change {
         const char* what;
-        std::function<void(SheetSession&, StairPageController&)> make;
+        std::function<void(PageSession&, StairPageController&)> make;
     } changes[] = {
-        {"a field typed and not left", [](SheetSession&, StairPageController& p) {
+        {"a field typed and not left", [](PageSession&, StairPageController& p) {
              p.fields().setText(FieldId::RiseHeight, "7.5");
          }},
-        {"the stringer's start on the fixture", [](SheetSession& s, StairPageController& p) {
+        {"the stringer's start on the fixture", [](PageSession& s, StairPageController& p) {
              const size_t fixture = static_cast<size_t>(p.job().fixture);
              if (p.pageIndex() == kBoxPage)
                  s.pages.boxFixtureY.at(fixture) += 1.0f;
@@ -132,7 +132,7 @@ TEST_P(NextProgram, AChangeSinceTheRecomputeIsWritten)
              else
                  s.stringer.fixtures[fixture].y += 1.0f;
          }},
-        {"the material's width", [](SheetSession& s, StairPageController& p) {
+        {"the material's width", [](PageSession& s, StairPageController& p) {
              s.stringer.materials[static_cast<size_t>(p.job().material)].width -= 0.25f;
          }},
     };
@@ -157,7 +157,7 @@ TEST_P(NextProgram, AChangeSinceTheRecomputeIsWritten)
 TEST(NextSetting, EachRunWritesTheSettingTheRecomputeChecked)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     const fs::path controller = test::UseControllerFolder(session, dir.path());
     session.recorder.keepInMemory();
