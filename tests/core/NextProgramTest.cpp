@@ -211,6 +211,46 @@ TEST(NextSetting, EachRunWritesTheSettingTheRecomputeChecked)
     EXPECT_TRUE(page.settingsPlan()->plan.programs[0] == changed);
 }
 
+// On every page: chosen, the recompute shows setting 1 of a 20-rise stringer in the one
+// program's place, checked clean and named; its Run writes that text, and setting 2 is
+// shown next.
+TEST_P(NextProgram, TwoSettingsChosenTheRecomputeShowsSetting1)
+{
+    enter(FieldId::Rises, "20");
+    ASSERT_FALSE(page->boardOffer().empty()) << kind();
+    page->chooseTwoSettings(true);
+    page->ReadLengths();
+    ASSERT_TRUE(page->settingsPlan()) << kind();
+    if (std::string(kind()) == "Box continuous") {
+        // Its cuts run the board's whole length: no slide keeps them on the table. No
+        // setting to show or write; the check stays the one program's, and the Run says why.
+        const PageSettings& plan = *page->settingsPlan();
+        ASSERT_FALSE(plan.ok());
+        EXPECT_FALSE(page->nextProgram());
+        ASSERT_TRUE(session.check);
+        EXPECT_EQ(session.check->program, "");
+        EXPECT_FALSE(session.check->ok());
+        EXPECT_FALSE(page->runSetting());
+        ASSERT_FALSE(op.messages.empty());
+        EXPECT_EQ(op.messages.back(), plan.boardSentence + "\n" + plan.refusal);
+        EXPECT_FALSE(fs::exists(controller / "stringer.tap"));
+        return;
+    }
+    ASSERT_TRUE(page->settingsPlan()->ok()) << kind() << ": " << page->settingsPlan()->refusal;
+    ASSERT_TRUE(page->nextProgram()) << kind();
+    EXPECT_EQ(page->nextProgram()->setting, 1) << kind();
+    EXPECT_TRUE(page->nextProgram()->text == page->settingsPlan()->plan.programs[0]) << kind();
+    ASSERT_TRUE(session.check) << kind();
+    EXPECT_EQ(session.check->program, "Setting 1 of 2") << kind();
+    EXPECT_TRUE(session.check->ok()) << kind();
+    *runs = 0;
+    ASSERT_TRUE(page->runSetting()) << kind();
+    EXPECT_EQ(*runs, 0) << kind();
+    EXPECT_TRUE(written() == page->settingsPlan()->plan.programs[0]) << kind();
+    EXPECT_EQ(page->nextProgram()->setting, 2) << kind();
+    EXPECT_EQ(session.check->program, "Setting 2 of 2") << kind();
+}
+
 std::string PageName(const ::testing::TestParamInfo<size_t>& info)
 {
     std::string name = kKinds[info.param].name;
