@@ -1,10 +1,10 @@
 #include "TwoSettingsPanel.h"
 
-#include "shared/PageSession.h"
 #include "check/CheckReport.h"
 #include "drawing/StringerDrawing.h"
 #include "shared/Operator.h"
 #include "pages/StairPageController.h"
+#include "shared/PageSession.h"
 #include "util/CText.h"
 
 #include <QCheckBox>

@@ -10,10 +10,10 @@
 namespace torvelix {
 
 class StairPageController;
-struct PageSession;
+struct Session;
 
 // The shop the drawings name, and today's date as a drawing shows it (2026-12-15).
-std::string DrawingShopName(const PageSession& session);
+std::string DrawingShopName(const Session& session);
 std::string DrawingDate();
 
 // The job table of one stringer: the job and its cuts, the stair's figures (totals and
