@@ -221,21 +221,6 @@ TEST_P(NextProgram, TwoSettingsChosenTheRecomputeShowsSetting1)
     page->chooseTwoSettings(true);
     page->ReadLengths();
     ASSERT_TRUE(page->settingsPlan()) << kind();
-    if (std::string(kind()) == "Box continuous") {
-        // Its cuts run the board's whole length: no slide keeps them on the table. No
-        // setting to show or write; the check stays the one program's, and the Run says why.
-        const PageSettings& plan = *page->settingsPlan();
-        ASSERT_FALSE(plan.ok());
-        EXPECT_FALSE(page->nextProgram());
-        ASSERT_TRUE(session.check);
-        EXPECT_EQ(session.check->program, "");
-        EXPECT_FALSE(session.check->ok());
-        EXPECT_FALSE(page->runSetting());
-        ASSERT_FALSE(op.messages.empty());
-        EXPECT_EQ(op.messages.back(), plan.boardSentence + "\n" + plan.refusal);
-        EXPECT_FALSE(fs::exists(controller / "stringer.tap"));
-        return;
-    }
     ASSERT_TRUE(page->settingsPlan()->ok()) << kind() << ": " << page->settingsPlan()->refusal;
     ASSERT_TRUE(page->nextProgram()) << kind();
     EXPECT_EQ(page->nextProgram()->setting, 1) << kind();
@@ -249,6 +234,28 @@ TEST_P(NextProgram, TwoSettingsChosenTheRecomputeShowsSetting1)
     EXPECT_TRUE(written() == page->settingsPlan()->plan.programs[0]) << kind();
     EXPECT_EQ(page->nextProgram()->setting, 2) << kind();
     EXPECT_EQ(session.check->program, "Setting 2 of 2") << kind();
+}
+
+// On every page: chosen for a stringer two settings cannot cut (30 rises, more board past
+// the table than either the slide or the shop's overhang allows), no setting is shown or
+// written; the check stays the one program's, and the Run says why.
+TEST_P(NextProgram, TwoSettingsRefusedTheRunSaysWhy)
+{
+    enter(FieldId::Rises, "30");
+    ASSERT_FALSE(page->boardOffer().empty()) << kind();
+    page->chooseTwoSettings(true);
+    page->ReadLengths();
+    ASSERT_TRUE(page->settingsPlan()) << kind();
+    const PageSettings& plan = *page->settingsPlan();
+    ASSERT_FALSE(plan.ok()) << kind();
+    EXPECT_FALSE(page->nextProgram()) << kind();
+    ASSERT_TRUE(session.check) << kind();
+    EXPECT_EQ(session.check->program, "") << kind();
+    EXPECT_FALSE(session.check->ok()) << kind();
+    EXPECT_FALSE(page->runSetting()) << kind();
+    ASSERT_FALSE(op.messages.empty()) << kind();
+    EXPECT_EQ(op.messages.back(), plan.boardSentence + "\n" + plan.refusal) << kind();
+    EXPECT_FALSE(fs::exists(controller / "stringer.tap")) << kind();
 }
 
 std::string PageName(const ::testing::TestParamInfo<size_t>& info)
