@@ -60,6 +60,7 @@ const Kind kKinds[] = {
     {"Open", make<COpenPageController>},
     {"Box", make<CBoxPageController>},
     {"Box continuous", make<CBoxPageController>},
+    {"Box continuous with centre cut", make<CBoxPageController>},
     {"Miter Rise", make<CMiterRisePageController>},
     {"Open Rise", make<COpenRisePageController>},
 };
@@ -73,6 +74,10 @@ protected:
         session.recorder.keepInMemory();
         if (std::string(kind()) == "Box continuous")
             session.stringer.boxPage.cutType = kCutContinuous;
+        if (std::string(kind()) == "Box continuous with centre cut") {
+            session.stringer.boxPage.cutType = kCutContinuousCentre;
+            session.stringer.boxPage.centreCut = 1;
+        }
         page = kKinds[GetParam()].make(session, op, runs);
         page->activate();
         enter(FieldId::Rises, "5");

@@ -153,19 +153,23 @@ bool partReturnPass(Parsed& p, size_t pieceIndex, double maxY, double nearY, dou
         return read.kind == LineKind::Feed && !read.word('Z') && !read.word('W')
             && (read.word('X') || read.word('U') || read.word('Y')) && !after[line].up(clearance);
     };
-    // The return pass: the cut's last moves, each level at depth and none farther from the
-    // foot than the one before it.
+    // The return pass: the cut's last moves (but the heads' rise from it where it ends),
+    // each level at depth and none farther from the foot than the one before it.
     const std::vector<size_t>& lines = whole.lines;
+    size_t end = lines.size();
+    while (end > 0 && isMove(p.read[lines[end - 1]].kind) && !p.read[lines[end - 1]].word('X')
+           && !p.read[lines[end - 1]].word('U') && !p.read[lines[end - 1]].word('Y'))
+        --end;
     size_t first = lines.size(); // the pass's first move
-    for (size_t k = lines.size(); k-- > 0;) {
-        if (!level(lines[k]) || (k + 1 < lines.size() && tableY(lines[k + 1]) > tableY(lines[k]) + kHeightTolerance))
+    for (size_t k = end; k-- > 0;) {
+        if (!level(lines[k]) || (k + 1 < end && tableY(lines[k + 1]) > tableY(lines[k]) + kHeightTolerance))
             break;
         first = k;
     }
     // A corner: the end of one of its moves (not its last), on the table with the rest of
     // the pass after it.
     size_t corner = lines.size();
-    for (size_t k = first; k + 1 < lines.size(); ++k) {
+    for (size_t k = first; k + 1 < end; ++k) {
         if (tableY(lines[k]) > maxY)
             continue;
         if (corner == lines.size() || std::abs(tableY(lines[k]) - nearY) < std::abs(tableY(lines[corner]) - nearY))

@@ -111,7 +111,7 @@ struct Piece {
     double signX = 0.0, signU = 0.0; // the sums of its X and U words
     double offset[2] = {};      // the work offsets of X and U where it cuts
     int setting = 0;            // 1 or 2
-    bool parted = false;        // the rest of a return pass parted from the cut before it: it ends at depth
+    bool parted = false;        // the rest of a return pass parted from the cut before it: it may end at depth
 };
 
 struct Parsed {
