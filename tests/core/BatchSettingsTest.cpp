@@ -5,7 +5,10 @@
 
 #include "shared/PageSession.h"
 #include "batch/BatchDrawing.h"
+#include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
+#include "batch/LayoutStock.h"
+#include "batch/PageJobsKept.h"
 #include "batch/WindowCalls.h"
 #include "batch/LabelSheet.h"
 #include "batch/StringerLengths.h"
@@ -389,6 +392,27 @@ TEST_F(BatchSettings, BoxStringerAndBoxPairAreCutInTwoSettings)
         open(page, c.layout, c.fixture);
         const std::optional<LayoutSettings> plan = page.planSettings();
         ASSERT_TRUE(plan && plan->ok()) << c.name << ": " << (plan ? plan->settings.refusal : "");
+        {
+            // The board slid 1/16 in too far: the simulation sees the outline step where
+            // setting 2 takes over, on the layout's own boards.
+            const std::vector<BatchRecord>& layout = page.batch().store.layout(c.layout - 1);
+            const PageJobsKept kept(session);
+            fs::create_directories(shop / "aside");
+            const LayoutFiles files = GenerateLayout(session, layout, c.fixture, shop / "aside", nullptr);
+            std::string program;
+            std::vector<JoinedSpan> spans;
+            ASSERT_EQ(JoinLayoutText(session, layout, files, program, &spans), "") << c.name;
+            ASSERT_TRUE(program == plan->program) << c.name;
+            TwoSettingsPlan tooFar = plan->settings.plan;
+            tooFar.slide += 0.0625;
+            const TwoSettingsProof wrong =
+                ProveTwoSettings(program, tooFar, SessionCheckShop(session),
+                                 WithBoardHeads(LayoutStock(session, layout, spans, c.fixture)), 0.25);
+            EXPECT_FALSE(wrong.ok) << c.name;
+            EXPECT_TRUE(wrong.differs) << c.name;
+            EXPECT_NEAR(wrong.differenceLo, plan->settings.plan.splitY, 1.0)
+                << c.name << ": " << wrong.differenceLo << " to " << wrong.differenceHi;
+        }
         op.yesNoAnswers = {true};
         ASSERT_TRUE(page.run()) << c.name << (op.messages.empty() ? "" : op.messages.back());
         const std::string one = shop.read("stringer.tap");
