@@ -287,7 +287,7 @@ void CBoxSectionPicture::paintEvent(QPaintEvent*)
 
 CBoxConfigDlg::CBoxConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
-    , m_controller(std::make_unique<CBoxConfigController>(session, op))
+    , m_controller(std::make_unique<BoxConfigController>(session, op))
     , m_drill(new QComboBox(this))
     , m_cutType(new QComboBox(this))
     , m_shortRise(new QCheckBox("Use Short Rise Correction", this))

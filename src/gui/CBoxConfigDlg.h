@@ -38,7 +38,7 @@ public:
     CBoxConfigDlg(SheetSession& session, Operator& op, QWidget* parent = nullptr);
     ~CBoxConfigDlg() override;
 
-    CBoxConfigController& controller() { return *m_controller; }
+    BoxConfigController& controller() { return *m_controller; }
 
 private:
     QLineEdit* addEdit(BoxField field, const char* objectName);
@@ -47,7 +47,7 @@ private:
     // After a check that failed: the emptied field gets the focus.
     void focusRefused();
 
-    std::unique_ptr<CBoxConfigController> m_controller;
+    std::unique_ptr<BoxConfigController> m_controller;
     std::map<BoxField, QLineEdit*> m_edits;
     QComboBox* m_drill;
     QComboBox* m_cutType;

@@ -16,7 +16,7 @@ namespace torvelix {
 
 CMiterRiseConfigDlg::CMiterRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
-    , m_controller(std::make_unique<CMiterRiseConfigController>(session, op))
+    , m_controller(std::make_unique<MiterRiseConfigController>(session, op))
     , m_miterDiameter(new QLineEdit(this))
     , m_miterTool(new QLineEdit(this))
     , m_cutoffDiameter(new QLineEdit(this))

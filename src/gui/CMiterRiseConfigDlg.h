@@ -10,7 +10,7 @@ namespace torvelix {
 
 struct SheetSession;
 class Operator;
-class CMiterRiseConfigController;
+class MiterRiseConfigController;
 
 // "Miter Rise Configuration": the miter bit and the cut-off bit of the miter rise
 // programs, and their .MRS files.
@@ -25,7 +25,7 @@ private:
     void readFields();
     void ok();
 
-    std::unique_ptr<CMiterRiseConfigController> m_controller;
+    std::unique_ptr<MiterRiseConfigController> m_controller;
     QLineEdit* m_miterDiameter;
     QLineEdit* m_miterTool;
     QLineEdit* m_cutoffDiameter;

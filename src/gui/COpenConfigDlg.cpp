@@ -17,7 +17,7 @@ namespace torvelix {
 
 COpenConfigDlg::COpenConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
-    , m_controller(std::make_unique<COpenConfigController>(session, op))
+    , m_controller(std::make_unique<OpenConfigController>(session, op))
     , m_diameter(new QLineEdit(this))
     , m_tool(new QLineEdit(this))
 {

@@ -10,7 +10,7 @@ namespace torvelix {
 
 struct SheetSession;
 class Operator;
-class COpenConfigController;
+class OpenConfigController;
 
 // "Open Configuration": the bit that cuts open stringers, and its .OPN files.
 class COpenConfigDlg : public QDialog {
@@ -23,7 +23,7 @@ private:
     void showFields();
     void readFields();
 
-    std::unique_ptr<COpenConfigController> m_controller;
+    std::unique_ptr<OpenConfigController> m_controller;
     QLineEdit* m_diameter;
     QLineEdit* m_tool;
 };

@@ -20,7 +20,7 @@ namespace torvelix {
 
 COpenRiseConfigDlg::COpenRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
-    , m_controller(std::make_unique<COpenRiseConfigController>(session, op))
+    , m_controller(std::make_unique<OpenRiseConfigController>(session, op))
     , m_treadThickness(new QLineEdit(this))
     , m_noseLength(new QLineEdit(this))
     , m_offset(new QLineEdit(this))
@@ -86,7 +86,7 @@ COpenRiseConfigDlg::~COpenRiseConfigDlg() = default;
 
 QLineEdit* COpenRiseConfigDlg::edit(int field) const
 {
-    // In the order of COpenRiseConfigController::Field.
+    // In the order of OpenRiseConfigController::Field.
     QLineEdit* const edits[] = {m_treadThickness, m_cornerRadius, m_noseLength,     m_offset,
                                 m_stepDiameter,   m_stepTool,     m_cutoffDiameter, m_cutoffTool};
     return edits[field];

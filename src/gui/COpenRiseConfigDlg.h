@@ -11,7 +11,7 @@ namespace torvelix {
 
 struct SheetSession;
 class Operator;
-class COpenRiseConfigController;
+class OpenRiseConfigController;
 
 // "Open Rise Configuration": the construction values and the two bits of open rise
 // stringers, whether their housings are drilled, and the .ORS files.
@@ -28,7 +28,7 @@ private:
     void readFields();
     QLineEdit* edit(int field) const;
 
-    std::unique_ptr<COpenRiseConfigController> m_controller;
+    std::unique_ptr<OpenRiseConfigController> m_controller;
     QLineEdit* m_treadThickness;
     QLineEdit* m_noseLength;
     QLineEdit* m_offset;

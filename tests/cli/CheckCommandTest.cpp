@@ -104,11 +104,11 @@ TEST(ExampleShop, TheCutoffBitReadsAlikeInEveryDialog)
     SheetSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     test::RecordingOperator op;
-    CBoxConfigController box(session, op);
+    BoxConfigController box(session, op);
     box.open();
-    COpenRiseConfigController openRise(session, op);
+    OpenRiseConfigController openRise(session, op);
     openRise.open();
-    CMiterRiseConfigController miter(session, op);
+    MiterRiseConfigController miter(session, op);
     miter.open();
     EXPECT_EQ(box.text(BoxField::CutoffDiameter), "0.375");
     EXPECT_EQ(openRise.cutoffDiameterText, "0.375");

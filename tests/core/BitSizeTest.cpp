@@ -144,7 +144,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         Bits& bits = session.stringer.bits;
         MiterRiseRemembered& miterBits = session.stringer.miterRisePage;
 
-        COpenConfigController open(session, op);
+        OpenConfigController open(session, op);
         open.open();
         open.diameterText = typed;
         open.ok();
@@ -152,7 +152,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         EXPECT_EQ(open.diameterText, typed);
         EXPECT_EQ(session.stringer.openPage.bitRadius, radius);
 
-        COpenRiseConfigController openRise(session, op);
+        OpenRiseConfigController openRise(session, op);
         openRise.open();
         openRise.stepDiameterText = openRise.cutoffDiameterText = typed;
         EXPECT_TRUE(openRise.check()) << lastMessage();
@@ -161,7 +161,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         EXPECT_EQ(openRise.cutoffDiameterText, typed);
         EXPECT_EQ(bits.openRiseCutoffRadius, radius);
 
-        CMiterRiseConfigController miter(session, op);
+        MiterRiseConfigController miter(session, op);
         miter.open();
         miter.miterDiameterText = miter.cutoffDiameterText = typed;
         EXPECT_FALSE(miter.ok().has_value()) << lastMessage();
@@ -170,7 +170,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         EXPECT_EQ(miter.cutoffDiameterText, typed);
         EXPECT_EQ(miterBits.cutoffRadius, radius);
 
-        CBoxConfigController box(session, op);
+        BoxConfigController box(session, op);
         box.open();
         box.text(BoxField::RouteDiameter) = box.text(BoxField::CutoffDiameter) = typed;
         EXPECT_TRUE(box.ok()) << lastMessage();

@@ -38,7 +38,7 @@ protected:
     TempDir dir;
     SheetSession session;
     RecordingOperator op;
-    CBoxConfigController dialog{session, op};
+    BoxConfigController dialog{session, op};
 };
 
 TEST_F(BoxConfig, OpeningShowsTheSettings)

@@ -32,17 +32,17 @@ struct Dialog {
 std::vector<Dialog> dialogs()
 {
     return {
-        {"stair.opn", "STAIR.opn", [](SheetSession& s, Operator& o) { COpenConfigController(s, o).save(); },
-         [](SheetSession& s, Operator& o) { COpenConfigController(s, o).load(); },
+        {"stair.opn", "STAIR.opn", [](SheetSession& s, Operator& o) { OpenConfigController(s, o).save(); },
+         [](SheetSession& s, Operator& o) { OpenConfigController(s, o).load(); },
          [](const SheetSession& s) -> const std::string& { return s.pages.open.configurationFile; }},
-        {"stair.box", "STAIR.box", [](SheetSession& s, Operator& o) { CBoxConfigController(s, o).save(); },
-         [](SheetSession& s, Operator& o) { CBoxConfigController(s, o).load(); },
+        {"stair.box", "STAIR.box", [](SheetSession& s, Operator& o) { BoxConfigController(s, o).save(); },
+         [](SheetSession& s, Operator& o) { BoxConfigController(s, o).load(); },
          [](const SheetSession& s) -> const std::string& { return s.pages.box.configurationFile; }},
-        {"stair.mrs", "STAIR.mrs", [](SheetSession& s, Operator& o) { CMiterRiseConfigController(s, o).save(); },
-         [](SheetSession& s, Operator& o) { CMiterRiseConfigController(s, o).load(); },
+        {"stair.mrs", "STAIR.mrs", [](SheetSession& s, Operator& o) { MiterRiseConfigController(s, o).save(); },
+         [](SheetSession& s, Operator& o) { MiterRiseConfigController(s, o).load(); },
          [](const SheetSession& s) -> const std::string& { return s.pages.miterRise.configurationFile; }},
-        {"stair.ors", "STAIR.ors", [](SheetSession& s, Operator& o) { COpenRiseConfigController(s, o).save(); },
-         [](SheetSession& s, Operator& o) { COpenRiseConfigController(s, o).load(); },
+        {"stair.ors", "STAIR.ors", [](SheetSession& s, Operator& o) { OpenRiseConfigController(s, o).save(); },
+         [](SheetSession& s, Operator& o) { OpenRiseConfigController(s, o).load(); },
          [](const SheetSession& s) -> const std::string& { return s.pages.openRise.configurationFile; }},
     };
 }

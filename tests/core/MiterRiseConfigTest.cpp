@@ -36,7 +36,7 @@ protected:
     TempDir dir;
     SheetSession session;
     RecordingOperator op;
-    CMiterRiseConfigController config{session, op};
+    MiterRiseConfigController config{session, op};
 };
 
 TEST_F(MiterRiseConfig, OpensWithDiametersAndToolNumbers)

@@ -363,7 +363,7 @@ TEST_F(OpenPage, ConfigurationRefreshesTheFields)
 
 class OpenConfig : public OpenPage {
 protected:
-    COpenConfigController dialog{session, op};
+    OpenConfigController dialog{session, op};
 };
 
 TEST_F(OpenConfig, SaveWritesTheFileAndLoadReadsItBack)

@@ -51,13 +51,13 @@ std::string FormatBoxConfigFile(const BoxFileTexts& t)
     return file;
 }
 
-CBoxConfigController::CBoxConfigController(PageSession& session, Operator& op)
+BoxConfigController::BoxConfigController(PageSession& session, Operator& op)
     : m_session(session)
     , m_operator(op)
 {
 }
 
-void CBoxConfigController::open()
+void BoxConfigController::open()
 {
     const BoxConstruction& box = m_session.stringer.box;
     const Bits& bits = m_session.stringer.bits;
@@ -94,7 +94,7 @@ void CBoxConfigController::open()
     focused.reset();
 }
 
-void CBoxConfigController::setShortRise(bool checked)
+void BoxConfigController::setShortRise(bool checked)
 {
     BoxConstruction& box = m_session.stringer.box;
     useShortRise = checked;
@@ -105,7 +105,7 @@ void CBoxConfigController::setShortRise(bool checked)
     }
 }
 
-bool CBoxConfigController::checkAndStore()
+bool BoxConfigController::checkAndStore()
 {
     BoxConstruction& box = m_session.stringer.box;
     Bits& bits = m_session.stringer.bits;
@@ -202,18 +202,18 @@ bool CBoxConfigController::checkAndStore()
     return true;
 }
 
-bool CBoxConfigController::ok()
+bool BoxConfigController::ok()
 {
     return checkAndStore();
 }
 
-bool CBoxConfigController::cutTypeChanged(int index)
+bool BoxConfigController::cutTypeChanged(int index)
 {
     cutType = index;
     return checkAndStore();
 }
 
-void CBoxConfigController::save()
+void BoxConfigController::save()
 {
     const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kBoxPage, "BOX");
     if (!chosen)
@@ -281,7 +281,7 @@ ConfigRead ParseBoxConfigText(std::string_view text, PageSession& session, Confi
     }, refusals);
 }
 
-void CBoxConfigController::load()
+void BoxConfigController::load()
 {
     if (LoadConfigFile(m_session, m_operator, kBoxPage, "BOX", [this](std::string_view text, ConfigRefusals& refusals) {
             const ConfigRead read = ParseBoxConfigText(text, m_session, refusals);

@@ -55,9 +55,9 @@ ConfigRead ParseBoxConfigText(std::string_view text, PageSession& session, Confi
 
 // The dialog without its window. What a check or a load stores goes straight into the
 // settings and stays there, even when the dialog is then cancelled.
-class CBoxConfigController {
+class BoxConfigController {
 public:
-    CBoxConfigController(PageSession& session, Operator& op);
+    BoxConfigController(PageSession& session, Operator& op);
 
     std::string& text(BoxField field) { return m_texts[static_cast<size_t>(field)]; }
     const std::string& text(BoxField field) const { return m_texts[static_cast<size_t>(field)]; }

@@ -23,13 +23,13 @@ std::string FormatMiterRiseConfigFile(double miterDiameter, const std::string& m
         + cformat("CUTOFFTOOLNUMBER=%s\n", OneLine(cutoffToolText).c_str());
 }
 
-CMiterRiseConfigController::CMiterRiseConfigController(PageSession& session, Operator& op)
+MiterRiseConfigController::MiterRiseConfigController(PageSession& session, Operator& op)
     : m_session(session)
     , m_operator(op)
 {
 }
 
-void CMiterRiseConfigController::open()
+void MiterRiseConfigController::open()
 {
     const MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
     // Bit sizes show the decimals they were typed with.
@@ -39,7 +39,7 @@ void CMiterRiseConfigController::open()
     cutoffToolText = cformat("%d", bits.cutoffTool);
 }
 
-std::optional<MiterRiseConfigField> CMiterRiseConfigController::ok()
+std::optional<MiterRiseConfigField> MiterRiseConfigController::ok()
 {
     MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
     struct Check {
@@ -91,7 +91,7 @@ std::optional<MiterRiseConfigField> CMiterRiseConfigController::ok()
     return std::nullopt;
 }
 
-void CMiterRiseConfigController::save()
+void MiterRiseConfigController::save()
 {
     const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kMiterRisePage, "MRS");
     if (!chosen)
@@ -124,7 +124,7 @@ ConfigRead ParseMiterRiseConfigText(std::string_view text, PageSession& session,
     }, refusals);
 }
 
-void CMiterRiseConfigController::load()
+void MiterRiseConfigController::load()
 {
     if (LoadConfigFile(m_session, m_operator, kMiterRisePage, "MRS", [this](std::string_view text, ConfigRefusals& refusals) {
             return ParseMiterRiseConfigText(text, m_session, refusals);

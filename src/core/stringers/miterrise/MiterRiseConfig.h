@@ -24,9 +24,9 @@ ConfigRead ParseMiterRiseConfigText(std::string_view text, PageSession& session,
 enum class MiterRiseConfigField { MiterDiameter, MiterTool, CutoffDiameter, CutoffTool };
 
 // The dialog without its window: its fields as text, and its buttons.
-class CMiterRiseConfigController {
+class MiterRiseConfigController {
 public:
-    CMiterRiseConfigController(PageSession& session, Operator& op);
+    MiterRiseConfigController(PageSession& session, Operator& op);
 
     std::string miterDiameterText;  // "Miter Cut:" "Tool Diameter"
     std::string miterToolText;      // "Miter Cut:" "Tool Number"

@@ -19,20 +19,20 @@ std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberT
         + cformat("TOOLNUMBER=%s\n", OneLine(toolNumberText).c_str());
 }
 
-COpenConfigController::COpenConfigController(PageSession& session, Operator& op)
+OpenConfigController::OpenConfigController(PageSession& session, Operator& op)
     : m_session(session)
     , m_operator(op)
 {
 }
 
-void COpenConfigController::open()
+void OpenConfigController::open()
 {
     const OpenRemembered& bit = m_session.stringer.openPage;
     diameterText = keptDecimals(2.0 * bit.bitRadius); // as typed, up to four decimals
     toolNumberText = cformat("%d", bit.tool);
 }
 
-void COpenConfigController::ok()
+void OpenConfigController::ok()
 {
     OpenRemembered& bit = m_session.stringer.openPage;
     // The diameter in inches as the pages read them ("1/2"); one that does not read or
@@ -49,7 +49,7 @@ void COpenConfigController::ok()
         bit.tool = cAtoi(toolNumberText.c_str());
 }
 
-void COpenConfigController::save()
+void OpenConfigController::save()
 {
     const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kOpenPage, "OPN");
     if (!chosen)
@@ -73,7 +73,7 @@ ConfigRead ParseOpenConfigText(std::string_view text, PageSession& session, Conf
     }, refusals);
 }
 
-void COpenConfigController::load()
+void OpenConfigController::load()
 {
     if (LoadConfigFile(m_session, m_operator, kOpenPage, "OPN", [this](std::string_view text, ConfigRefusals& refusals) {
             return ParseOpenConfigText(text, m_session, refusals);

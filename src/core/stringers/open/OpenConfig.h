@@ -18,9 +18,9 @@ std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberT
 ConfigRead ParseOpenConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals);
 
 // The dialog without its window: its two fields as text, and its buttons.
-class COpenConfigController {
+class OpenConfigController {
 public:
-    COpenConfigController(PageSession& session, Operator& op);
+    OpenConfigController(PageSession& session, Operator& op);
 
     std::string diameterText;   // "Tool Diameter:"
     std::string toolNumberText; // "Tool Number:"

@@ -28,7 +28,7 @@ std::string FormatOpenRiseConfigFile(const OpenRiseConfigTexts& t)
     return text;
 }
 
-COpenRiseConfigController::COpenRiseConfigController(PageSession& session, Operator& op)
+OpenRiseConfigController::OpenRiseConfigController(PageSession& session, Operator& op)
     : m_session(session)
     , m_operator(op)
 {
@@ -48,12 +48,12 @@ int* openRiseDrillFlag(PageSession& session)
 
 } // namespace
 
-int* COpenRiseConfigController::drillFlag()
+int* OpenRiseConfigController::drillFlag()
 {
     return openRiseDrillFlag(m_session);
 }
 
-void COpenRiseConfigController::open()
+void OpenRiseConfigController::open()
 {
     const OpenRiseRemembered& config = m_session.stringer.openRisePage;
     const Bits& bits = m_session.stringer.bits;
@@ -71,14 +71,14 @@ void COpenRiseConfigController::open()
     drillIndex = flag && *flag != 0 ? 1 : 0;
 }
 
-bool COpenRiseConfigController::fail(const char* message, Field field)
+bool OpenRiseConfigController::fail(const char* message, Field field)
 {
     m_failed = field;
     m_operator.message(message);
     return false;
 }
 
-bool COpenRiseConfigController::readReal(std::string& text, const char* label, float& target, Field field,
+bool OpenRiseConfigController::readReal(std::string& text, const char* label, float& target, Field field,
                                          Limit limit)
 {
     // Inches as the pages read them ("1/2"), none below 0, within the field's range.
@@ -95,7 +95,7 @@ bool COpenRiseConfigController::readReal(std::string& text, const char* label, f
     return fail(problem.c_str(), field);
 }
 
-bool COpenRiseConfigController::readInteger(std::string& text, const char* label, int& target, Field field)
+bool OpenRiseConfigController::readInteger(std::string& text, const char* label, int& target, Field field)
 {
     if (CheckNumberText(text, false)) {
         target = cAtoi(text.c_str());
@@ -106,7 +106,7 @@ bool COpenRiseConfigController::readInteger(std::string& text, const char* label
     return fail(cformat(kPositiveNumberMessage, label).c_str(), field);
 }
 
-bool COpenRiseConfigController::check()
+bool OpenRiseConfigController::check()
 {
     m_failed.reset();
     OpenRiseRemembered& config = m_session.stringer.openRisePage;
@@ -143,7 +143,7 @@ bool COpenRiseConfigController::check()
     return true;
 }
 
-void COpenRiseConfigController::save()
+void OpenRiseConfigController::save()
 {
     const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kOpenRisePage, "ORS");
     if (!chosen)
@@ -189,7 +189,7 @@ ConfigRead ParseOpenRiseConfigText(std::string_view text, PageSession& session, 
     }, refusals);
 }
 
-void COpenRiseConfigController::load()
+void OpenRiseConfigController::load()
 {
     if (LoadConfigFile(m_session, m_operator, kOpenRisePage, "ORS", [this](std::string_view text, ConfigRefusals& refusals) {
             return ParseOpenRiseConfigText(text, m_session, refusals);

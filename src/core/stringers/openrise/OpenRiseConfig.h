@@ -34,12 +34,12 @@ std::string FormatOpenRiseConfigFile(const OpenRiseConfigTexts& texts);
 ConfigRead ParseOpenRiseConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals);
 
 // The dialog without its window: its fields as text, the drill list, and its buttons.
-class COpenRiseConfigController {
+class OpenRiseConfigController {
 public:
     // The edits, in the order the OK check reads them.
     enum class Field { TreadThickness, CornerRadius, Nose, Offset, StepDiameter, StepTool, CutoffDiameter, CutoffTool };
 
-    COpenRiseConfigController(PageSession& session, Operator& op);
+    OpenRiseConfigController(PageSession& session, Operator& op);
 
     std::string treadThicknessText; // "Tread Thickness:"
     std::string cornerRadiusText;   // "Corner Radius:" (hidden)
