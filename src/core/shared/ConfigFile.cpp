@@ -143,6 +143,14 @@ bool ReportConfigRead(Operator& op, ConfigRead read, const fs::path& file, const
     return read == ConfigRead::Read;
 }
 
+int* MaterialDrillFlag(PageSession& session, int material)
+{
+    std::vector<Material>& materials = session.stringer.materials;
+    if (material < 0 || static_cast<size_t>(material) >= materials.size())
+        return nullptr;
+    return &materials[static_cast<size_t>(material)].drill;
+}
+
 std::string OneLine(const std::string& text)
 {
     return text.substr(0, text.find_first_of("\r\n"));

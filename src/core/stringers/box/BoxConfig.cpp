@@ -15,19 +15,6 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The drill flag of the material chosen on the Box page (0: its holes are drilled).
-int* boxMaterialDrill(PageSession& session)
-{
-    const int material = session.pages.box.material;
-    if (material < 0 || static_cast<size_t>(material) >= session.stringer.materials.size())
-        return nullptr;
-    return &session.stringer.materials[static_cast<size_t>(material)].drill;
-}
-
-} // namespace
-
 std::string FormatBoxConfigFile(const BoxFileTexts& t)
 {
     auto field = [&t](BoxField id) { return OneLine(t.fields[static_cast<size_t>(id)]); };
@@ -66,7 +53,7 @@ void BoxConfigController::open()
     auto tool = [](int value) { return cformat("%.d", value); };
 
     drillItems = {"NO", "YES"};
-    const int* drill = boxMaterialDrill(m_session);
+    const int* drill = MaterialDrillFlag(m_session, m_session.pages.box.material);
     drillText = drill == nullptr || *drill == 0 ? "YES" : "NO";
 
     text(BoxField::TreadThickness) = real(box.treadThickness);
@@ -188,7 +175,7 @@ bool BoxConfigController::checkAndStore()
         }
     }
 
-    if (int* drill = boxMaterialDrill(m_session))
+    if (int* drill = MaterialDrillFlag(m_session, m_session.pages.box.material))
         *drill = drillText == "YES" ? 0 : 1;
     BoxRemembered& page = m_session.stringer.boxPage;
     // A cut type list without a selection keeps the configured cut type.
@@ -275,7 +262,7 @@ ConfigRead ParseBoxConfigText(std::string_view text, PageSession& session, Confi
             return;
         }
         if (startsWithNoCase(line, "DRILL=")) {
-            if (int* drill = boxMaterialDrill(session))
+            if (int* drill = MaterialDrillFlag(session, session.pages.box.material))
                 *drill = value.compare(0, 2, "NO") == 0 ? 1 : 0; // "NONE" too
         }
     }, refusals);

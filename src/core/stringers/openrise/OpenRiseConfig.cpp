@@ -34,23 +34,9 @@ OpenRiseConfigController::OpenRiseConfigController(PageSession& session, Operato
 {
 }
 
-namespace {
-
-// The drill flag of the Open Rise page's material; null when it names none.
-int* openRiseDrillFlag(PageSession& session)
-{
-    const int material = session.pages.openRise.material;
-    std::vector<Material>& materials = session.stringer.materials;
-    if (material < 0 || static_cast<size_t>(material) >= materials.size())
-        return nullptr;
-    return &materials[static_cast<size_t>(material)].drill;
-}
-
-} // namespace
-
 int* OpenRiseConfigController::drillFlag()
 {
-    return openRiseDrillFlag(m_session);
+    return MaterialDrillFlag(m_session, m_session.pages.openRise.material);
 }
 
 void OpenRiseConfigController::open()
@@ -162,7 +148,7 @@ ConfigRead ParseOpenRiseConfigText(std::string_view text, PageSession& session, 
 {
     OpenRiseRemembered& config = session.stringer.openRisePage;
     Bits& bits = session.stringer.bits;
-    int* flag = openRiseDrillFlag(session);
+    int* flag = MaterialDrillFlag(session, session.pages.openRise.material);
     return ParseConfigText(text, "SCREEN=OPENRISE", true, [&](const std::string& line, const std::string& value) {
         const char* v = value.c_str();
         const double number = cStrtod(v);
