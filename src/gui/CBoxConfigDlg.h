@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stringers/box/BoxConfig.h"
+#include "pages/BoxConfigController.h"
 
 #include <QDialog>
 #include <QWidget>

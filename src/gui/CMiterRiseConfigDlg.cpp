@@ -3,7 +3,7 @@
 
 #include "ConfigDialogButtons.h"
 #include "MiterRiseBitsPicture.h"
-#include "stringers/miterrise/MiterRiseConfig.h"
+#include "pages/MiterRiseConfigController.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

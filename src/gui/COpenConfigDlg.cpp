@@ -4,7 +4,7 @@
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"
 
-#include "stringers/open/OpenConfig.h"
+#include "pages/OpenConfigController.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"
 
-#include "stringers/openrise/OpenRiseConfig.h"
+#include "pages/OpenRiseConfigController.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
-#include "stringers/box/BoxConfig.h"
+#include "pages/BoxConfigController.h"
 #include "stringers/box/BoxStringer.h"
 #include "stringers/open/OpenConfig.h"
 #include "support/RecordingOperator.h"

@@ -2,10 +2,10 @@
 // is said and nothing is left behind; a cancelled dialog changes nothing.
 
 #include "batch/SheetSession.h"
-#include "stringers/box/BoxConfig.h"
-#include "stringers/miterrise/MiterRiseConfig.h"
-#include "stringers/open/OpenConfig.h"
-#include "stringers/openrise/OpenRiseConfig.h"
+#include "pages/BoxConfigController.h"
+#include "pages/MiterRiseConfigController.h"
+#include "pages/OpenConfigController.h"
+#include "pages/OpenRiseConfigController.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"

@@ -1,5 +1,5 @@
 #include "batch/SheetSession.h"
-#include "stringers/miterrise/MiterRiseConfig.h"
+#include "pages/MiterRiseConfigController.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"

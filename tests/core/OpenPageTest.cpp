@@ -1,7 +1,7 @@
 #include "batch/SheetSession.h"
 #include "shared/JobList.h"
 #include "util/FileCommit.h"
-#include "stringers/open/OpenConfig.h"
+#include "pages/OpenConfigController.h"
 #include "pages/OpenPageController.h"
 #include "stringers/open/OpenStringer.h"
 #include "support/PageShops.h"

@@ -1,7 +1,7 @@
 #include "batch/SheetSession.h"
 #include "pages/StairPageController.h"
 #include "stringers/open/OpenConfig.h"
-#include "stringers/openrise/OpenRiseConfig.h"
+#include "pages/OpenRiseConfigController.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"

@@ -2,8 +2,6 @@
 
 #include "shared/PageSession.h"
 #include "shared/ConfigFile.h"
-#include "shared/FieldChecks.h"
-#include "shared/Operator.h"
 #include "shared/PageDescription.h"
 #include "settings/LineFields.h"
 #include "util/CText.h"
@@ -19,48 +17,6 @@ std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberT
         + cformat("TOOLNUMBER=%s\n", OneLine(toolNumberText).c_str());
 }
 
-OpenConfigController::OpenConfigController(PageSession& session, Operator& op)
-    : m_session(session)
-    , m_operator(op)
-{
-}
-
-void OpenConfigController::open()
-{
-    const OpenRemembered& bit = m_session.stringer.openPage;
-    diameterText = keptDecimals(2.0 * bit.bitRadius); // as typed, up to four decimals
-    toolNumberText = cformat("%d", bit.tool);
-}
-
-void OpenConfigController::ok()
-{
-    OpenRemembered& bit = m_session.stringer.openPage;
-    // The diameter in inches as the pages read them ("1/2"); one that does not read or
-    // lies beyond a bit's range is not taken, and the operator is told why.
-    std::string problem;
-    const std::optional<double> diameter = ReadDialogNumber(diameterText, "Tool Diameter", true, problem);
-    if (diameter && *diameter >= 0.0 && InRange(Limit::BitDiameter, *diameter))
-        bit.bitRadius = toFloat(*diameter / 2.0);
-    else if (diameter)
-        m_operator.message(OutOfRangeMessage("Tool Diameter", Limit::BitDiameter));
-    else
-        m_operator.message(problem);
-    if (CheckNumberText(toolNumberText, false))
-        bit.tool = cAtoi(toolNumberText.c_str());
-}
-
-void OpenConfigController::save()
-{
-    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kOpenPage, "OPN");
-    if (!chosen)
-        return;
-    const fs::path& file = *chosen;
-
-    const double diameter = cAtof(diameterText.c_str());
-    m_session.stringer.openPage.bitRadius = toFloat(diameter / 2.0);
-    WriteConfigFile(m_operator, file, FormatOpenConfigFile(diameter, toolNumberText));
-}
-
 ConfigRead ParseOpenConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals)
 {
     OpenRemembered& bit = session.stringer.openPage;
@@ -71,14 +27,6 @@ ConfigRead ParseOpenConfigText(std::string_view text, PageSession& session, Conf
             bit.tool = cStrtol(value.c_str(), 0);
         }
     }, refusals);
-}
-
-void OpenConfigController::load()
-{
-    if (LoadConfigFile(m_session, m_operator, kOpenPage, "OPN", [this](std::string_view text, ConfigRefusals& refusals) {
-            return ParseOpenConfigText(text, m_session, refusals);
-        }))
-        open();
 }
 
 } // namespace torvelix

@@ -1,0 +1,37 @@
+#pragma once
+// The Open configuration dialog without its window: its fields as text and its
+// buttons, reading and writing the settings and the configuration files.
+
+#include "stringers/open/OpenConfig.h"
+
+#include <optional>
+#include <string>
+
+namespace torvelix {
+
+struct PageSession;
+class Operator;
+
+// The dialog without its window: its two fields as text, and its buttons.
+class OpenConfigController {
+public:
+    OpenConfigController(PageSession& session, Operator& op);
+
+    std::string diameterText;   // "Tool Diameter:"
+    std::string toolNumberText; // "Tool Number:"
+
+    // Fills the fields from the settings.
+    void open();
+    // Takes the fields that are numbers; ignores the others without a message.
+    void ok();
+    // Saves the fields to an .OPN file the operator chooses.
+    void save();
+    // Loads an .OPN file the operator chooses into the settings and the fields.
+    void load();
+
+private:
+    PageSession& m_session;
+    Operator& m_operator;
+};
+
+} // namespace torvelix

@@ -1,0 +1,141 @@
+#include "pages/OpenRiseConfigController.h"
+
+#include "stringers/openrise/OpenRiseConfig.h"
+#include "shared/PageSession.h"
+#include "shared/ConfigFile.h"
+#include "shared/FieldChecks.h"
+#include "shared/Operator.h"
+#include "shared/PageDescription.h"
+#include "settings/LineFields.h"
+#include "util/CText.h"
+#include "util/TextFile.h"
+
+namespace torvelix {
+
+namespace fs = std::filesystem;
+
+OpenRiseConfigController::OpenRiseConfigController(PageSession& session, Operator& op)
+    : m_session(session)
+    , m_operator(op)
+{
+}
+
+int* OpenRiseConfigController::drillFlag()
+{
+    return MaterialDrillFlag(m_session, m_session.pages.openRise.material);
+}
+
+void OpenRiseConfigController::open()
+{
+    const OpenRiseRemembered& config = m_session.stringer.openRisePage;
+    const Bits& bits = m_session.stringer.bits;
+    treadThicknessText = cformat("%.3f", static_cast<double>(config.treadThickness));
+    cornerRadiusText = cformat("%.3f", static_cast<double>(config.cornerRadius));
+    noseLengthText = cformat("%.3f", static_cast<double>(config.noseLength));
+    offsetText = cformat("%.3f", static_cast<double>(config.offset));
+    // Bit sizes show the decimals they were typed with.
+    stepDiameterText = keptDecimals(2.0 * bits.openRiseStepRadius);
+    stepToolText = cformat("%d", bits.openRiseStepTool);
+    cutoffDiameterText = keptDecimals(2.0 * bits.openRiseCutoffRadius);
+    cutoffToolText = cformat("%d", bits.openRiseCutoffTool);
+    // Without a material on the page there is no flag to show: drilling is the default.
+    const int* flag = drillFlag();
+    drillIndex = flag && *flag != 0 ? 1 : 0;
+}
+
+bool OpenRiseConfigController::fail(const char* message, Field field)
+{
+    m_failed = field;
+    m_operator.message(message);
+    return false;
+}
+
+bool OpenRiseConfigController::readReal(std::string& text, const char* label, float& target, Field field,
+                                         Limit limit)
+{
+    // Inches as the pages read them ("1/2"), none below 0, within the field's range.
+    std::string problem;
+    const std::optional<double> value = ReadDialogNumber(text, label, true, problem);
+    if (value && *value >= 0.0 && InRange(limit, *value)) {
+        target = toFloat(*value);
+        return true;
+    }
+    target = 0.0f;
+    text = "0";
+    if (value) // text that is not inches has its message already
+        problem = *value >= 0.0 ? OutOfRangeMessage(label, limit) : cformat(kPositiveNumberMessage, label);
+    return fail(problem.c_str(), field);
+}
+
+bool OpenRiseConfigController::readInteger(std::string& text, const char* label, int& target, Field field)
+{
+    if (CheckNumberText(text, false)) {
+        target = cAtoi(text.c_str());
+        return true;
+    }
+    target = 0;
+    text = "0";
+    return fail(cformat(kPositiveNumberMessage, label).c_str(), field);
+}
+
+bool OpenRiseConfigController::check()
+{
+    m_failed.reset();
+    OpenRiseRemembered& config = m_session.stringer.openRisePage;
+    Bits& bits = m_session.stringer.bits;
+    if (!readReal(treadThicknessText, "Tread Thickness", config.treadThickness, Field::TreadThickness, Limit::Thickness)
+        || !readReal(cornerRadiusText, "Corner Radius", config.cornerRadius, Field::CornerRadius, Limit::Thickness)
+        || !readReal(noseLengthText, "Nose", config.noseLength, Field::Nose, Limit::Offset)
+        || !readReal(offsetText, "Offset", config.offset, Field::Offset, Limit::Offset))
+        return false;
+
+    // The specific messages leave the field as it was typed.
+    float diameter = 0.0f;
+    if (!readReal(stepDiameterText, "Step Cutting Diameter", diameter, Field::StepDiameter, Limit::BitDiameter))
+        return false;
+    bits.openRiseStepRadius = toFloat(static_cast<double>(diameter) / 2.0);
+    if (!(bits.openRiseStepRadius > 0.0f))
+        return fail("Step Bit Diameter Must Be a Positive Number.", Field::StepDiameter);
+    if (!readInteger(stepToolText, "Step Cutting Tool", bits.openRiseStepTool, Field::StepTool))
+        return false;
+    if (bits.openRiseStepTool == 0)
+        return fail("Step Bit Tool Number Must Be a Positive Number.", Field::StepTool);
+    if (!readReal(cutoffDiameterText, "Cutoff Bit Diameter", diameter, Field::CutoffDiameter, Limit::BitDiameter))
+        return false;
+    bits.openRiseCutoffRadius = toFloat(static_cast<double>(diameter) / 2.0);
+    if (!(bits.openRiseCutoffRadius > 0.0f))
+        return fail("Cutoff Bit Diameter Must Be a Positive Number.", Field::CutoffDiameter);
+    if (!readInteger(cutoffToolText, "Cutoff Tool", bits.openRiseCutoffTool, Field::CutoffTool))
+        return false;
+    if (bits.openRiseCutoffTool == 0)
+        return fail("Cutoff Tool Number Must Be a Positive Number.", Field::CutoffTool);
+
+    if (int* flag = drillFlag())
+        *flag = drillIndex == 0 ? 0 : 1;
+    return true;
+}
+
+void OpenRiseConfigController::save()
+{
+    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kOpenRisePage, "ORS");
+    if (!chosen)
+        return;
+    const fs::path& file = *chosen;
+
+    // The file takes the fields as they stand; none of them is read into the settings.
+    const OpenRiseConfigTexts texts{treadThicknessText, offsetText,         noseLengthText,
+                                    stepDiameterText,   stepToolText,       cutoffDiameterText,
+                                    cutoffToolText,     drillIndex == 0 ? "YES" : "NO"};
+    // A configuration that did not reach the disk is not kept quiet.
+    WriteConfigFile(m_operator, file, FormatOpenRiseConfigFile(texts));
+}
+
+void OpenRiseConfigController::load()
+{
+    if (LoadConfigFile(m_session, m_operator, kOpenRisePage, "ORS", [this](std::string_view text, ConfigRefusals& refusals) {
+            return ParseOpenRiseConfigText(text, m_session, refusals);
+        }))
+        open();
+}
+
+} // namespace torvelix
