@@ -10,9 +10,7 @@ namespace torvelix {
 CBoxPage::CBoxPage(SheetSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    setObjectName("boxPage");
-    build(std::make_unique<CBoxPageController>(session, qtOperator()));
-    useConfigurationDialog<CBoxConfigDlg>();
+    build<CBoxPageController, CBoxConfigDlg>("boxPage");
 }
 
 } // namespace torvelix

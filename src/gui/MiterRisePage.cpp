@@ -10,9 +10,7 @@ namespace torvelix {
 CMiterRisePage::CMiterRisePage(SheetSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    setObjectName("miterRisePage");
-    build(std::make_unique<CMiterRisePageController>(session, qtOperator()));
-    useConfigurationDialog<CMiterRiseConfigDlg>();
+    build<CMiterRisePageController, CMiterRiseConfigDlg>("miterRisePage");
 }
 
 } // namespace torvelix

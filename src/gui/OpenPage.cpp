@@ -10,9 +10,7 @@ namespace torvelix {
 COpenPage::COpenPage(SheetSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    setObjectName("openPage");
-    build(std::make_unique<COpenPageController>(session, qtOperator()));
-    useConfigurationDialog<COpenConfigDlg>();
+    build<COpenPageController, COpenConfigDlg>("openPage");
 }
 
 } // namespace torvelix

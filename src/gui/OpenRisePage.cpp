@@ -10,9 +10,7 @@ namespace torvelix {
 COpenRisePage::COpenRisePage(SheetSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    setObjectName("openRisePage");
-    build(std::make_unique<COpenRisePageController>(session, qtOperator()));
-    useConfigurationDialog<COpenRiseConfigDlg>();
+    build<COpenRisePageController, COpenRiseConfigDlg>("openRisePage");
 }
 
 } // namespace torvelix
