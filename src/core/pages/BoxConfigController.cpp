@@ -13,11 +13,19 @@
 
 namespace torvelix {
 
-namespace fs = std::filesystem;
+namespace {
+
+// A .BOX file without any "=" line loads nothing but is not refused.
+ConfigRead parseBoxFile(std::string_view text, PageSession& session, ConfigRefusals& refusals)
+{
+    const ConfigRead read = ParseBoxConfigText(text, session, refusals);
+    return read == ConfigRead::NoHeader ? ConfigRead::Read : read;
+}
+
+} // namespace
 
 BoxConfigController::BoxConfigController(PageSession& session, Operator& op)
-    : m_session(session)
-    , m_operator(op)
+    : ConfigDialogController(session, op, kBoxPage, "BOX", parseBoxFile)
 {
 }
 
@@ -177,13 +185,8 @@ bool BoxConfigController::cutTypeChanged(int index)
     return checkAndStore();
 }
 
-void BoxConfigController::save()
+std::string BoxConfigController::fileText()
 {
-    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kBoxPage, "BOX");
-    if (!chosen)
-        return;
-    const fs::path& file = *chosen;
-
     BoxFileTexts texts;
     texts.fields = m_texts;
     // Taking the angles for the file stores them too.
@@ -194,19 +197,7 @@ void BoxConfigController::save()
     texts.routeAngle = bits.boxRouteAngle;
     // The file says "YES" or "NO" as the dialog's OK reads the drill text.
     texts.drill = drillText == "YES";
-    // A file that could not be created is reported: the operator would otherwise
-    // believe the stair style kept.
-    WriteConfigFile(m_operator, file, FormatBoxConfigFile(texts));
-}
-
-void BoxConfigController::load()
-{
-    if (LoadConfigFile(m_session, m_operator, kBoxPage, "BOX", [this](std::string_view text, ConfigRefusals& refusals) {
-            const ConfigRead read = ParseBoxConfigText(text, m_session, refusals);
-            // A file without any "=" line loads nothing but is not refused.
-            return read == ConfigRead::NoHeader ? ConfigRead::Read : read;
-        }))
-        open();
+    return FormatBoxConfigFile(texts);
 }
 
 } // namespace torvelix

@@ -2,6 +2,7 @@
 // The Box configuration dialog without its window: its fields as text and its
 // buttons, reading and writing the settings and the configuration files.
 
+#include "pages/ConfigDialogController.h"
 #include "stringers/box/BoxConfig.h"
 
 #include <array>
@@ -16,7 +17,7 @@ class Operator;
 
 // The dialog without its window. What a check or a load stores goes straight into the
 // settings and stays there, even when the dialog is then cancelled.
-class BoxConfigController {
+class BoxConfigController : public ConfigDialogController {
 public:
     BoxConfigController(PageSession& session, Operator& op);
 
@@ -32,7 +33,7 @@ public:
     std::optional<BoxField> focused;
 
     // Fills the fields from the settings.
-    void open();
+    void open() override;
     // Checks and stores every field; false (with the field's message) when one is not
     // accepted, and the dialog stays open.
     bool ok();
@@ -40,16 +41,11 @@ public:
     bool cutTypeChanged(int index);
     // The check box: shows the short rise fields with the stored values, or hides them.
     void setShortRise(bool checked);
-    // Loads a .BOX file the operator chooses into the settings and the fields.
-    void load();
-    // Saves the fields to a .BOX file the operator chooses.
-    void save();
 
 private:
+    std::string fileText() override;
     bool checkAndStore();
 
-    PageSession& m_session;
-    Operator& m_operator;
     std::array<std::string, kBoxFieldCount> m_texts;
 };
 

@@ -12,11 +12,8 @@
 
 namespace torvelix {
 
-namespace fs = std::filesystem;
-
 MiterRiseConfigController::MiterRiseConfigController(PageSession& session, Operator& op)
-    : m_session(session)
-    , m_operator(op)
+    : ConfigDialogController(session, op, kMiterRisePage, "MRS", ParseMiterRiseConfigText)
 {
 }
 
@@ -82,28 +79,14 @@ std::optional<MiterRiseConfigField> MiterRiseConfigController::ok()
     return std::nullopt;
 }
 
-void MiterRiseConfigController::save()
+std::string MiterRiseConfigController::fileText()
 {
-    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kMiterRisePage, "MRS");
-    if (!chosen)
-        return;
-    const fs::path& file = *chosen;
-
     // The diameters are taken as typed, without the check of "OK".
     MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
     bits.routerRadius = toFloat(cAtof(miterDiameterText.c_str()) / 2.0);
     bits.cutoffRadius = toFloat(cAtof(cutoffDiameterText.c_str()) / 2.0);
-    const std::string content = FormatMiterRiseConfigFile(2.0 * bits.routerRadius, miterToolText,
-                                                          2.0 * bits.cutoffRadius, cutoffToolText);
-    WriteConfigFile(m_operator, file, content);
-}
-
-void MiterRiseConfigController::load()
-{
-    if (LoadConfigFile(m_session, m_operator, kMiterRisePage, "MRS", [this](std::string_view text, ConfigRefusals& refusals) {
-            return ParseMiterRiseConfigText(text, m_session, refusals);
-        }))
-        open();
+    return FormatMiterRiseConfigFile(2.0 * bits.routerRadius, miterToolText, 2.0 * bits.cutoffRadius,
+                                     cutoffToolText);
 }
 
 } // namespace torvelix

@@ -2,6 +2,7 @@
 // The Miter Rise configuration dialog without its window: its fields as text and its
 // buttons, reading and writing the settings and the configuration files.
 
+#include "pages/ConfigDialogController.h"
 #include "stringers/miterrise/MiterRiseConfig.h"
 
 #include <optional>
@@ -16,7 +17,7 @@ class Operator;
 enum class MiterRiseConfigField { MiterDiameter, MiterTool, CutoffDiameter, CutoffTool };
 
 // The dialog without its window: its fields as text, and its buttons.
-class MiterRiseConfigController {
+class MiterRiseConfigController : public ConfigDialogController {
 public:
     MiterRiseConfigController(PageSession& session, Operator& op);
 
@@ -26,20 +27,15 @@ public:
     std::string cutoffToolText;     // "Cutoff:" "Tool Number"
 
     // Fills the fields from the settings (diameters are twice the radii held).
-    void open();
+    void open() override;
     // Takes the fields in order, each stored as soon as it passes. The first that fails
     // becomes 0 in the settings, its text is emptied and its message shown; it is
     // returned so that the dialog gives it the focus and stays open. Nothing when every
     // field passed and the dialog may close.
     std::optional<MiterRiseConfigField> ok();
-    // Saves the fields to an .MRS file the operator chooses.
-    void save();
-    // Loads an .MRS file the operator chooses into the settings and the fields.
-    void load();
 
 private:
-    PageSession& m_session;
-    Operator& m_operator;
+    std::string fileText() override;
 };
 
 } // namespace torvelix

@@ -12,11 +12,8 @@
 
 namespace torvelix {
 
-namespace fs = std::filesystem;
-
 OpenConfigController::OpenConfigController(PageSession& session, Operator& op)
-    : m_session(session)
-    , m_operator(op)
+    : ConfigDialogController(session, op, kOpenPage, "OPN", ParseOpenConfigText)
 {
 }
 
@@ -44,24 +41,11 @@ void OpenConfigController::ok()
         bit.tool = cAtoi(toolNumberText.c_str());
 }
 
-void OpenConfigController::save()
+std::string OpenConfigController::fileText()
 {
-    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kOpenPage, "OPN");
-    if (!chosen)
-        return;
-    const fs::path& file = *chosen;
-
     const double diameter = cAtof(diameterText.c_str());
     m_session.stringer.openPage.bitRadius = toFloat(diameter / 2.0);
-    WriteConfigFile(m_operator, file, FormatOpenConfigFile(diameter, toolNumberText));
-}
-
-void OpenConfigController::load()
-{
-    if (LoadConfigFile(m_session, m_operator, kOpenPage, "OPN", [this](std::string_view text, ConfigRefusals& refusals) {
-            return ParseOpenConfigText(text, m_session, refusals);
-        }))
-        open();
+    return FormatOpenConfigFile(diameter, toolNumberText);
 }
 
 } // namespace torvelix

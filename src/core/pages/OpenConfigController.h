@@ -2,6 +2,7 @@
 // The Open configuration dialog without its window: its fields as text and its
 // buttons, reading and writing the settings and the configuration files.
 
+#include "pages/ConfigDialogController.h"
 #include "stringers/open/OpenConfig.h"
 
 #include <optional>
@@ -13,7 +14,7 @@ struct PageSession;
 class Operator;
 
 // The dialog without its window: its two fields as text, and its buttons.
-class OpenConfigController {
+class OpenConfigController : public ConfigDialogController {
 public:
     OpenConfigController(PageSession& session, Operator& op);
 
@@ -21,17 +22,12 @@ public:
     std::string toolNumberText; // "Tool Number:"
 
     // Fills the fields from the settings.
-    void open();
+    void open() override;
     // Takes the fields that are numbers; ignores the others without a message.
     void ok();
-    // Saves the fields to an .OPN file the operator chooses.
-    void save();
-    // Loads an .OPN file the operator chooses into the settings and the fields.
-    void load();
 
 private:
-    PageSession& m_session;
-    Operator& m_operator;
+    std::string fileText() override;
 };
 
 } // namespace torvelix

@@ -12,11 +12,8 @@
 
 namespace torvelix {
 
-namespace fs = std::filesystem;
-
 OpenRiseConfigController::OpenRiseConfigController(PageSession& session, Operator& op)
-    : m_session(session)
-    , m_operator(op)
+    : ConfigDialogController(session, op, kOpenRisePage, "ORS", ParseOpenRiseConfigText)
 {
 }
 
@@ -115,27 +112,13 @@ bool OpenRiseConfigController::check()
     return true;
 }
 
-void OpenRiseConfigController::save()
+std::string OpenRiseConfigController::fileText()
 {
-    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kOpenRisePage, "ORS");
-    if (!chosen)
-        return;
-    const fs::path& file = *chosen;
-
     // The file takes the fields as they stand; none of them is read into the settings.
     const OpenRiseConfigTexts texts{treadThicknessText, offsetText,         noseLengthText,
                                     stepDiameterText,   stepToolText,       cutoffDiameterText,
                                     cutoffToolText,     drillIndex == 0 ? "YES" : "NO"};
-    // A configuration that did not reach the disk is not kept quiet.
-    WriteConfigFile(m_operator, file, FormatOpenRiseConfigFile(texts));
-}
-
-void OpenRiseConfigController::load()
-{
-    if (LoadConfigFile(m_session, m_operator, kOpenRisePage, "ORS", [this](std::string_view text, ConfigRefusals& refusals) {
-            return ParseOpenRiseConfigText(text, m_session, refusals);
-        }))
-        open();
+    return FormatOpenRiseConfigFile(texts);
 }
 
 } // namespace torvelix

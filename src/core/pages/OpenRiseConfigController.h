@@ -2,6 +2,7 @@
 // The Open Rise configuration dialog without its window: its fields as text and its
 // buttons, reading and writing the settings and the configuration files.
 
+#include "pages/ConfigDialogController.h"
 #include "stringers/openrise/OpenRiseConfig.h"
 
 #include <optional>
@@ -13,7 +14,7 @@ struct PageSession;
 class Operator;
 
 // The dialog without its window: its fields as text, the drill list, and its buttons.
-class OpenRiseConfigController {
+class OpenRiseConfigController : public ConfigDialogController {
 public:
     // The edits, in the order the OK check reads them.
     enum class Field { TreadThickness, CornerRadius, Nose, Offset, StepDiameter, StepTool, CutoffDiameter, CutoffTool };
@@ -31,18 +32,15 @@ public:
     int drillIndex = 0;             // "Drill:" 0 "YES", 1 "NO"
 
     // Fills the fields from the settings and the page's material.
-    void open();
+    void open() override;
     // The OK check: each field is stored as soon as it is read; the first bad one ends the
     // check with its message. True when every field passed.
     bool check();
     // The field the last failed check stopped at.
     std::optional<Field> failedField() const { return m_failed; }
-    // Saves the fields, as they stand, to an .ORS file the operator chooses.
-    void save();
-    // Loads an .ORS file the operator chooses into the settings, then shows them.
-    void load();
 
 private:
+    std::string fileText() override;
     bool readReal(std::string& text, const char* label, float& target, Field field, Limit limit);
     bool readInteger(std::string& text, const char* label, int& target, Field field);
     bool fail(const char* message, Field field);
@@ -50,8 +48,6 @@ private:
     // page's material names no entry of the list.
     int* drillFlag();
 
-    PageSession& m_session;
-    Operator& m_operator;
     std::optional<Field> m_failed;
 };
 
