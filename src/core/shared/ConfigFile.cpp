@@ -22,16 +22,6 @@ StairJob& pageJob(PageJobs& pages, int pageIndex)
     }
 }
 
-std::string lowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 } // namespace
 
 FileDialog ConfigFileDialog(const PageSession& session, int pageIndex, std::string_view extension)
@@ -41,7 +31,7 @@ FileDialog ConfigFileDialog(const PageSession& session, int pageIndex, std::stri
     dialog.folder = last.empty() ? session.startDirectory : last;
     // The filter's text shows the pattern in lower case from its "*" on.
     const std::string pattern = "*." + std::string(extension);
-    dialog.filters = {{"Cnc Files (" + lowerCase(pattern) + ")", pattern}, {"All Files (*.*)", "*.*"}};
+    dialog.filters = {{"Cnc Files (" + LowerCase(pattern) + ")", pattern}, {"All Files (*.*)", "*.*"}};
     dialog.askBeforeReplacing = true;
     return dialog;
 }
@@ -60,7 +50,7 @@ fs::path ConfigSavePath(const fs::path& chosen, std::string_view extension)
     if (name.size() >= upperExtension.size()
         && name.compare(name.size() - upperExtension.size(), upperExtension.size(), upperExtension) == 0)
         name.resize(name.size() - upperExtension.size());
-    return chosen.parent_path() / (name + lowerCase(upperExtension));
+    return chosen.parent_path() / (name + LowerCase(upperExtension));
 }
 
 bool ConfigRefusals::accept(std::string_view key, Limit limit, double number)

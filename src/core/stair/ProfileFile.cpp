@@ -38,13 +38,6 @@ std::string upperOutsideQuotes(std::string_view text)
     return out;
 }
 
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return text;
-}
-
 // The whole field as a finite number that is not negative: a limit of "7.75", not "7.7.5"
 // or "-1".
 std::optional<double> limitNumber(const std::string& field)
@@ -154,7 +147,7 @@ std::string ProfileReader::apply(std::string_view raw)
         auto slots = fields(value, "NTS");
         if (!slots)
             return m_problem;
-        const std::string name = (*slots)[0] ? lowerCase(*(*slots)[0]) : std::string();
+        const std::string name = (*slots)[0] ? LowerCase(*(*slots)[0]) : std::string();
         if (name.empty())
             return "no name (N)";
         if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_") != std::string::npos)
@@ -232,7 +225,7 @@ std::string ProfileReader::apply(std::string_view raw)
         return {};
     }
     if (key == "INCLUDE") {
-        std::string name = lowerCase(line.substr(equals + 1));
+        std::string name = LowerCase(line.substr(equals + 1));
         TrimBlanks(name);
         const CodeProfile* other = lookUp(name);
         if (!other)

@@ -142,14 +142,30 @@ float toFloat(double value)
     return static_cast<float>(value);
 }
 
-std::string upperCase(std::string_view text)
+namespace {
+
+// text with each ASCII letter of the case that begins at first moved to the case that
+// begins at other (bytes above 127 unchanged).
+std::string withCase(std::string_view text, char first, char other)
 {
     std::string result(text);
     for (char& c : result) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= first && c <= first + ('z' - 'a'))
+            c = static_cast<char>(c - first + other);
     }
     return result;
+}
+
+} // namespace
+
+std::string upperCase(std::string_view text)
+{
+    return withCase(text, 'a', 'A');
+}
+
+std::string LowerCase(std::string_view text)
+{
+    return withCase(text, 'A', 'a');
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view key)

@@ -36,6 +36,8 @@ float toFloat(double value);
 
 // ASCII upper case, as toupper in the "C" locale (bytes above 127 unchanged).
 std::string upperCase(std::string_view text);
+// ASCII lower case, as tolower in the "C" locale.
+std::string LowerCase(std::string_view text);
 // Case-blind comparison of the start of text with key.
 bool startsWithNoCase(std::string_view text, std::string_view key);
 
