@@ -1,5 +1,6 @@
 #include "CSetupDlg.h"
 
+#include "FieldWidget.h"
 #include "PlainButton.h"
 #include "ComboItems.h"
 #include "QtOperator.h"
@@ -394,11 +395,7 @@ QCheckBox* CSetupDlg::addCheck(SetupCheck id, const char* text, const char* name
 
 QWidget* CSetupDlg::fieldWidget(SetupField id) const
 {
-    if (auto edit = m_edits.find(id); edit != m_edits.end())
-        return edit->second;
-    if (auto list = m_lists.find(id); list != m_lists.end())
-        return list->second;
-    return nullptr;
+    return FieldWidget(m_edits, m_lists, id);
 }
 
 void CSetupDlg::pullFields()

@@ -1,5 +1,6 @@
 #include "StairPage.h"
 
+#include "FieldWidget.h"
 #include "ComboItems.h"
 #include "DrawingActions.h"
 #include "QtOperator.h"
@@ -306,11 +307,7 @@ std::vector<DrawingSheet> StairPage::drawingSheets()
 
 QWidget* StairPage::fieldWidget(FieldId id) const
 {
-    if (auto list = m_lists.find(id); list != m_lists.end())
-        return list->second;
-    if (auto edit = m_edits.find(id); edit != m_edits.end())
-        return edit->second;
-    return nullptr;
+    return FieldWidget(m_edits, m_lists, id);
 }
 
 void StairPage::pullFields()
