@@ -86,26 +86,39 @@ bool OpenRiseConfigController::check()
         || !readReal(offsetText, "Offset", config.offset, Field::Offset, Limit::Offset))
         return false;
 
-    // The specific messages leave the field as it was typed.
-    float diameter = 0.0f;
-    if (!readReal(stepDiameterText, "Step Cutting Diameter", diameter, Field::StepDiameter, Limit::BitDiameter))
-        return false;
-    bits.openRiseStepRadius = toFloat(static_cast<double>(diameter) / 2.0);
-    if (!(bits.openRiseStepRadius > 0.0f))
-        return fail("Step Bit Diameter Must Be a Positive Number.", Field::StepDiameter);
-    if (!readInteger(stepToolText, "Step Cutting Tool", bits.openRiseStepTool, Field::StepTool))
-        return false;
-    if (bits.openRiseStepTool == 0)
-        return fail("Step Bit Tool Number Must Be a Positive Number.", Field::StepTool);
-    if (!readReal(cutoffDiameterText, "Cutoff Bit Diameter", diameter, Field::CutoffDiameter, Limit::BitDiameter))
-        return false;
-    bits.openRiseCutoffRadius = toFloat(static_cast<double>(diameter) / 2.0);
-    if (!(bits.openRiseCutoffRadius > 0.0f))
-        return fail("Cutoff Bit Diameter Must Be a Positive Number.", Field::CutoffDiameter);
-    if (!readInteger(cutoffToolText, "Cutoff Tool", bits.openRiseCutoffTool, Field::CutoffTool))
-        return false;
-    if (bits.openRiseCutoffTool == 0)
-        return fail("Cutoff Tool Number Must Be a Positive Number.", Field::CutoffTool);
+    // The step bit and the cut-off bit are read alike; their own messages leave the field
+    // as it was typed.
+    struct BitCheck {
+        std::string& diameterText;
+        const char* diameterLabel;
+        Field diameterField;
+        float& radius;
+        const char* diameterMessage;
+        std::string& toolText;
+        const char* toolLabel;
+        Field toolField;
+        int& tool;
+        const char* toolMessage;
+    } const bitChecks[] = {
+        {stepDiameterText, "Step Cutting Diameter", Field::StepDiameter, bits.openRiseStepRadius,
+         "Step Bit Diameter Must Be a Positive Number.", stepToolText, "Step Cutting Tool", Field::StepTool,
+         bits.openRiseStepTool, "Step Bit Tool Number Must Be a Positive Number."},
+        {cutoffDiameterText, "Cutoff Bit Diameter", Field::CutoffDiameter, bits.openRiseCutoffRadius,
+         "Cutoff Bit Diameter Must Be a Positive Number.", cutoffToolText, "Cutoff Tool", Field::CutoffTool,
+         bits.openRiseCutoffTool, "Cutoff Tool Number Must Be a Positive Number."},
+    };
+    for (const BitCheck& bit : bitChecks) {
+        float diameter = 0.0f;
+        if (!readReal(bit.diameterText, bit.diameterLabel, diameter, bit.diameterField, Limit::BitDiameter))
+            return false;
+        bit.radius = toFloat(static_cast<double>(diameter) / 2.0);
+        if (!(bit.radius > 0.0f))
+            return fail(bit.diameterMessage, bit.diameterField);
+        if (!readInteger(bit.toolText, bit.toolLabel, bit.tool, bit.toolField))
+            return false;
+        if (bit.tool == 0)
+            return fail(bit.toolMessage, bit.toolField);
+    }
 
     if (int* flag = drillFlag())
         *flag = drillIndex == 0 ? 0 : 1;
