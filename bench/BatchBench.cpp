@@ -10,7 +10,7 @@
 #include "BenchShop.h"
 #include "CliOperator.h"
 #include "PageCommand.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
 #include "pages/BatchPageController.h"
@@ -82,7 +82,7 @@ double PeakMegabytes()
 
 void LengthsFile(benchmark::State& state, int layouts, int perLayout, const char* name)
 {
-    SheetSession session;
+    PageSession session;
     OpenShop(session);
     const fs::path job = Scratch() / name;
     WriteJobFile(job, layouts, perLayout);
@@ -105,7 +105,7 @@ BENCHMARK(BM_LengthsFile250000Records)->Unit(benchmark::kMillisecond)->UseRealTi
 // many: the cost of one measure-only length.
 void BM_LengthsFile2000DistinctRecords(benchmark::State& state)
 {
-    SheetSession session;
+    PageSession session;
     OpenShop(session);
     const fs::path job = Scratch() / "distinct.csv";
     {
@@ -123,7 +123,7 @@ void BM_LengthsFile2000DistinctRecords(benchmark::State& state)
 BENCHMARK(BM_LengthsFile2000DistinctRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A job file of layouts of 500 with lengths, read into a store.
-void ReadLayouts(SheetSession& session, BatchStore& store, int layouts, const char* name)
+void ReadLayouts(PageSession& session, BatchStore& store, int layouts, const char* name)
 {
     const fs::path job = Scratch() / name;
     WriteJobFile(job, layouts, 500, Stringers::OneRise);
@@ -136,7 +136,7 @@ void ReadLayouts(SheetSession& session, BatchStore& store, int layouts, const ch
 // the layout marked Finished, the job file saved and the layout drawn again.
 void LayoutRun(benchmark::State& state, int layouts, const char* name)
 {
-    SheetSession session;
+    PageSession session;
     OpenShop(session);
     session.setup.autorunPath.clear(); // the program goes to its own file: no job list
     session.setup.printLabels = 0;
@@ -148,8 +148,9 @@ void LayoutRun(benchmark::State& state, int layouts, const char* name)
     // 500 stringers do not fit on one board of the table: the check finds that, and
     // the program is written all the same (the command line's --force).
     op.setForce(true);
-    BatchPageController page(session, op);
-    const JobFileResult read = ReadJobFile(LengthsFilePath(job), session.batch.store);
+    WindowCalls window;
+    BatchPageController page(session, window, op);
+    const JobFileResult read = ReadJobFile(LengthsFilePath(job), page.batch().store);
     if (read.result != 1) {
         state.SkipWithError(("job file not read: " + read.message + " " + read.detail).c_str());
         return;
@@ -158,7 +159,7 @@ void LayoutRun(benchmark::State& state, int layouts, const char* name)
     const double before = PeakMegabytes();
     for (auto _ : state) {
         state.PauseTiming();
-        for (BatchRecord& record : session.batch.store.layout(0))
+        for (BatchRecord& record : page.batch().store.layout(0))
             record.runFlag = kRunFlagRun; // run again each time
         page.selectLine(0);
         state.ResumeTiming();
@@ -182,7 +183,7 @@ BENCHMARK(BM_Layout500RunJobOf100000)->Unit(benchmark::kMillisecond)->UseRealTim
 // fwrite. ratio = join / baseline (the target is at most 3).
 void BM_Layout500JoinAgainstSnprintfFwrite(benchmark::State& state)
 {
-    SheetSession session;
+    PageSession session;
     OpenShop(session);
     BatchStore store;
     ReadLayouts(session, store, 1, "join.csv");
@@ -232,7 +233,7 @@ BENCHMARK(BM_Layout500JoinAgainstSnprintfFwrite)->Unit(benchmark::kMillisecond)-
 void BM_PageCommandBox100Rises(benchmark::State& state)
 {
     const fs::path dir = Scratch();
-    SheetSession shop;
+    PageSession shop;
     OpenShop(shop);
     using Clock = std::chrono::steady_clock;
     const auto command = [&dir](int rises) {
@@ -249,7 +250,7 @@ void BM_PageCommandBox100Rises(benchmark::State& state)
         return std::make_pair(status == 0 ? seconds : -1.0, err.str());
     };
     const auto parts = [](int rises) {
-        SheetSession session;
+        PageSession session;
         OpenShop(session);
         StairJob& job = session.pages.box;
         job.rises = rises;

@@ -3,7 +3,7 @@
 // ends, the example shop's settings read from a copy in it, a page's operator who shows
 // nothing, and the box pair the simulation benchmarks cut.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
 #include "shared/Operator.h"
@@ -37,7 +37,7 @@ inline std::filesystem::path Scratch()
 
 // The example shop's setup.ini and stringer.ini, copied into the scratch folder and read
 // as the application reads them; the preview records there too.
-inline void OpenShop(SheetSession& session)
+inline void OpenShop(PageSession& session)
 {
     namespace fs = std::filesystem;
     const fs::path dir = Scratch();
@@ -97,7 +97,7 @@ struct JoinedLayout {
     const std::vector<BatchRecord>& layout() { return store.layout(0); }
 };
 
-inline void JoinLayout500(SheetSession& session, JoinedLayout& joined)
+inline void JoinLayout500(PageSession& session, JoinedLayout& joined)
 {
     static const char* boxBottoms[] = {"CSFWN", "STD/OPEN", "OPEN/STD", "WINDER", "STD", "CSFWN/WINDER"};
     static const char* boxTops[] = {"POINTS", "WINDER", "FLUSH"};

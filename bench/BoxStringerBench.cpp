@@ -2,7 +2,7 @@
 // each should take well under 1 ms.
 
 #include "BenchShop.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "job/PageJobs.h"
 #include "stringers/box/BoxStringer.h"
 
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 using torvelix::bench::Scratch;
 
-void FillShop(torvelix::SheetSession& session, int cutType)
+void FillShop(torvelix::PageSession& session, int cutType)
 {
     torvelix::SetDefaultSettings(session, Scratch());
     session.stringer.materials.push_back(
@@ -42,7 +42,7 @@ torvelix::StairJob TwentyRises()
     return job;
 }
 
-void Generate(torvelix::SheetSession& session, const torvelix::StairJob& job, const std::optional<fs::path>& file)
+void Generate(torvelix::PageSession& session, const torvelix::StairJob& job, const std::optional<fs::path>& file)
 {
     if (session.stringer.boxPage.cutType == torvelix::kCutStep) {
         torvelix::GenerateBoxSingleStep(session, job, {.file = file});
@@ -54,7 +54,7 @@ void Generate(torvelix::SheetSession& session, const torvelix::StairJob& job, co
 
 void BoxToFile(benchmark::State& state)
 {
-    torvelix::SheetSession session;
+    torvelix::PageSession session;
     FillShop(session, static_cast<int>(state.range(0)));
     const torvelix::StairJob job = TwentyRises();
     const fs::path out = Scratch() / "box.tap";
@@ -66,7 +66,7 @@ BENCHMARK(BoxToFile)->Arg(torvelix::kCutStep)->Arg(torvelix::kCutContinuous)->Ar
 
 void BoxPreview(benchmark::State& state)
 {
-    torvelix::SheetSession session;
+    torvelix::PageSession session;
     FillShop(session, static_cast<int>(state.range(0)));
     const torvelix::StairJob job = TwentyRises();
     for (auto _ : state)

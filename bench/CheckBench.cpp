@@ -3,7 +3,7 @@
 // at 100 rises (it simulates the cut too: its target, < 50 ms, is SimulationBench's).
 
 #include "BenchShop.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
 #include "check/ProgramCheck.h"
@@ -27,7 +27,7 @@ using namespace torvelix;
 using bench::QuietOperator;
 using bench::Scratch;
 
-void OpenShop(SheetSession& session)
+void OpenShop(PageSession& session)
 {
     bench::OpenShop(session);
     // A table long enough for the 100-rise stringer: the pages' programs play clean, as
@@ -36,7 +36,7 @@ void OpenShop(SheetSession& session)
 }
 
 // The box page's program of rises: generated once, checked in the loop.
-std::string BoxProgram(SheetSession& session, int rises)
+std::string BoxProgram(PageSession& session, int rises)
 {
     QuietOperator op;
     CBoxPageController page(session, op);
@@ -64,7 +64,7 @@ void CheckInLoop(benchmark::State& state, const std::string& program, const Chec
 
 void BM_Check20RiseBoxProgram(benchmark::State& state)
 {
-    SheetSession session;
+    PageSession session;
     OpenShop(session);
     const std::string program = BoxProgram(session, 20);
     CheckInLoop(state, program, SessionCheckShop(session));
@@ -73,7 +73,7 @@ BENCHMARK(BM_Check20RiseBoxProgram)->Unit(benchmark::kMicrosecond); // target: <
 
 void BM_CheckJoined500Stringers(benchmark::State& state)
 {
-    SheetSession session;
+    PageSession session;
     OpenShop(session);
     session.setup.tableH = 10000.0f; // the table a layout of 500 one-rise stringers needs
     bench::JoinedLayout joined;
@@ -92,7 +92,7 @@ BENCHMARK(BM_CheckJoined500Stringers)->Unit(benchmark::kMillisecond); // target:
 template <class Page>
 void BM_RecomputeWithCheck100Rises(benchmark::State& state)
 {
-    SheetSession session;
+    PageSession session;
     OpenShop(session);
     QuietOperator op;
     Page page(session, op);

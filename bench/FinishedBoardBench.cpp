@@ -4,7 +4,7 @@
 // Building the picture's paths from the simulation happens once per Recompute.
 
 #include "BenchShop.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "FinishedBoardPicture.h"
 #include "shared/Operator.h"
 #include "pages/BoxPageController.h"
@@ -23,7 +23,7 @@ using namespace torvelix;
 const SimulationResult& BoxPair()
 {
     static const SimulationResult result = [] {
-        SheetSession session;
+        PageSession session;
         bench::OpenShop(session);
         bench::QuietOperator op(true);
         CBoxPageController page(session, op);

@@ -1,7 +1,7 @@
 // A 20-rise miter-rise pair, the miter cut then the stringer, as the page's Run writes
 // it into one file and as its preview draws it: each pair should take under 0.5 ms.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "stringers/miterrise/MiterCut.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
 
@@ -24,7 +24,7 @@ fs::path ScratchFolder()
     return folder;
 }
 
-void FillShop(torvelix::SheetSession& session)
+void FillShop(torvelix::PageSession& session)
 {
     torvelix::SetDefaultSettings(session, ScratchFolder());
     // Two cut-off passes, two mitre passes and two offset passes on each riser.
@@ -52,7 +52,7 @@ torvelix::StairJob TwentyRises()
 
 void MiterRisePairToFile(benchmark::State& state)
 {
-    torvelix::SheetSession session;
+    torvelix::PageSession session;
     FillShop(session);
     const torvelix::StairJob job = TwentyRises();
     const fs::path out = ScratchFolder() / "miterrise.tap";
@@ -67,7 +67,7 @@ BENCHMARK(MiterRisePairToFile)->Unit(benchmark::kMicrosecond);
 
 void MiterRisePairPreview(benchmark::State& state)
 {
-    torvelix::SheetSession session;
+    torvelix::PageSession session;
     FillShop(session);
     const torvelix::StairJob job = TwentyRises();
     int64_t pairs = 0;

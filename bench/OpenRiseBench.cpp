@@ -1,7 +1,7 @@
 // A 20-rise open rise stringer with drilled housings, written to a file and run for the
 // preview: each should take well under 0.5 ms.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "stringers/openrise/OpenRiseStringer.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ fs::path ScratchFolder()
     return folder;
 }
 
-void FillShop(torvelix::SheetSession& session)
+void FillShop(torvelix::PageSession& session)
 {
     torvelix::SetDefaultSettings(session, ScratchFolder());
     session.recorder.setFile(ScratchFolder() / "sdraw.tmp");
@@ -55,7 +55,7 @@ torvelix::StairJob TwentyRises()
 
 void OpenRiseStringerToFile(benchmark::State& state)
 {
-    torvelix::SheetSession session;
+    torvelix::PageSession session;
     FillShop(session);
     const torvelix::StairJob job = TwentyRises();
     const fs::path out = ScratchFolder() / "openrise.tap";
@@ -67,7 +67,7 @@ BENCHMARK(OpenRiseStringerToFile)->Unit(benchmark::kMicrosecond);
 
 void OpenRiseStringerPreview(benchmark::State& state)
 {
-    torvelix::SheetSession session;
+    torvelix::PageSession session;
     FillShop(session);
     const torvelix::StairJob job = TwentyRises();
     for (auto _ : state)

@@ -1,7 +1,7 @@
 // A 20-rise open stringer, written to a file and run for the preview: each should take
 // well under 0.2 ms. And what one preview move costs the recorder.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "preview/PreviewRecorder.h"
 #include "stringers/open/OpenStringer.h"
 
@@ -24,7 +24,7 @@ fs::path ScratchFolder()
     return folder;
 }
 
-void FillShop(torvelix::SheetSession& session)
+void FillShop(torvelix::PageSession& session)
 {
     torvelix::SetDefaultSettings(session, ScratchFolder());
     session.stringer.materials.push_back(
@@ -47,7 +47,7 @@ torvelix::StairJob TwentyRises()
 
 void OpenStringerToFile(benchmark::State& state)
 {
-    torvelix::SheetSession session;
+    torvelix::PageSession session;
     FillShop(session);
     const torvelix::StairJob job = TwentyRises();
     const fs::path out = ScratchFolder() / "open.tap";
@@ -59,7 +59,7 @@ BENCHMARK(OpenStringerToFile)->Unit(benchmark::kMicrosecond);
 
 void OpenStringerPreview(benchmark::State& state)
 {
-    torvelix::SheetSession session;
+    torvelix::PageSession session;
     FillShop(session);
     const torvelix::StairJob job = TwentyRises();
     for (auto _ : state)

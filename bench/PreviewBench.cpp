@@ -2,7 +2,7 @@
 // layout records tens of thousands of moves, which should stay well under 50 ms. A
 // repaint with nothing new costs only the table and the pins: microseconds.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "preview/PreviewGeometry.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +51,7 @@ struct Shop {
     }
 
     fs::path folder;
-    torvelix::SheetSession session;
+    torvelix::PageSession session;
 };
 
 void BM_WholeDrawing(benchmark::State& state)

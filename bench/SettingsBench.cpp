@@ -1,7 +1,7 @@
 // Start-up reads both settings files before the window shows; they should cost well
 // under a millisecond together.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/StringerFile.h"
 
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 void ReadExampleShop(benchmark::State& state)
 {
     for (auto _ : state) {
-        torvelix::SheetSession session;
+        torvelix::PageSession session;
         auto load = torvelix::ReadSettings(session, TORVELIX_EXAMPLES_DIR "/shop");
         benchmark::DoNotOptimize(load.ok);
     }
@@ -56,7 +56,7 @@ void ReadSetupOfOneMegabyteOfPasswords(benchmark::State& state)
         text += "PASSWORD=TREADS" + std::to_string(i) + "\r\n";
     std::ofstream(shop / "setup.ini", std::ios::binary) << text;
     for (auto _ : state) {
-        torvelix::SheetSession session;
+        torvelix::PageSession session;
         auto load = torvelix::ReadSettings(session, shop);
         if (!load.ok)
             state.SkipWithError(load.detail.c_str());

@@ -6,7 +6,7 @@
 // boards ten times as long takes the same memory (peak_MB) and about the same time.
 
 #include "BenchShop.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/BatchJobFile.h"
 #include "batch/LayoutStock.h"
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using namespace torvelix;
 using bench::QuietOperator;
 
-void OpenShop(SheetSession& session)
+void OpenShop(PageSession& session)
 {
     bench::OpenShop(session);
     session.setup.tableH = 2000.0f; // the 100-rise stringer's table
@@ -39,7 +39,7 @@ void OpenShop(SheetSession& session)
 
 // The box page with a pair of rises on BOTH SIDES, recomputed once.
 struct BoxPair {
-    SheetSession session;
+    PageSession session;
     QuietOperator op;
     CBoxPageController page{session, op};
     explicit BoxPair(int rises)
@@ -102,7 +102,7 @@ BENCHMARK(BM_RecomputeWithSimulation)->Arg(20)->Arg(100)->Unit(benchmark::kMilli
 // board as the run does before it writes the program.
 void BM_CheckAndSimulateJoined500StringerLayout(benchmark::State& state)
 {
-    SheetSession session;
+    PageSession session;
     bench::OpenShop(session); // the example shop as it stands
     session.setup.tableH = 10000.0f; // the table a layout of 500 one-rise stringers needs
     bench::JoinedLayout joined;

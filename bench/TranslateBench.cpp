@@ -2,7 +2,7 @@
 // for each one-head controller and proven on read-back, in well under a page's Run (the
 // target: 20 ms a controller, a tenth of the time a Run may take before it feels slow).
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "shared/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
 #include "translate/ControllerProfile.h"
@@ -30,7 +30,7 @@ void BM_Translate100RiseBoxPair(benchmark::State& state, const char* controller)
         repeated += program;
     std::string problem;
     const ControllerProfile profile = FindControllerProfile(controller, fs::path(), problem).value();
-    SheetSession session;
+    PageSession session;
     if (!ReadSettings(session, golden).ok) {
         state.SkipWithError("the golden shop does not read");
         return;

@@ -2,7 +2,7 @@
 
 #include "CommandLine.h"
 #include "PageCommand.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
 #include "settings/LineFields.h"
 #include "settings/Password.h"
@@ -161,7 +161,7 @@ namespace {
 template <typename Parse>
 void configText(const std::uint8_t* data, std::size_t size, Parse parse)
 {
-    SheetSession session;
+    PageSession session;
     SetDefaultSettings(session, fs::path("/nonexistent"));
     ConfigRefusals refusals;
     const ConfigRead read = parse(asText(data, size), session, refusals);

@@ -5,8 +5,9 @@
 # A file may include its own folder and any folder below it, never one above it nor a
 # neighbour on its own level (check, stair and drawing use only what lies below them).
 # Session.h holds the shop and the machinery only; the pages' state builds on it in
-# shared/PageSession.h and the main sheet's in batch/SheetSession.h. No file is let
-# through, and no core file includes Qt.
+# shared/PageSession.h; the batch page's state (batch/BatchSession.h) and the window's
+# calls (batch/WindowCalls.h) live in batch. No file is let through, and no core file
+# includes Qt.
 set -euo pipefail
 core=$(cd "$(dirname "$0")/../src/core" && pwd)
 cd "$core"

@@ -8,7 +8,8 @@
 #include "ShopAccess.h"
 #include "TranslateCommand.h"
 #include "UsageError.h"
-#include "batch/SheetSession.h"
+#include "batch/WindowCalls.h"
+#include "shared/PageSession.h"
 #include "batch/BatchDrawing.h"
 #include "pages/BatchPageController.h"
 #include "batch/LabelPrinting.h"
@@ -43,7 +44,7 @@ void startDetached(const fs::path& program, const std::vector<std::string>& argu
     posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
 }
 
-bool loadSettings(SheetSession& session, const fs::path& dir, std::ostream& err)
+bool loadSettings(PageSession& session, const fs::path& dir, std::ostream& err)
 {
     const SettingsLoad load = ReadSettings(session, dir);
     if (!load.ok)
@@ -56,7 +57,7 @@ bool loadSettings(SheetSession& session, const fs::path& dir, std::ostream& err)
 
 // Each record's verdict under the shop's code profile, one line each; a record that
 // misses it is listed like any other (advice, never a reason to leave it out).
-void PrintRecordVerdicts(SheetSession& session, const fs::path& jobFile, std::ostream& out)
+void PrintRecordVerdicts(PageSession& session, const fs::path& jobFile, std::ostream& out)
 {
     BatchStore store;
     ReadJobFile(jobFile, store);
@@ -81,7 +82,7 @@ int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args,
     ShopLock lock;
     if (InShopFolder(dir, LengthsFilePath(args[0])) && !TakeShop(dir, lock, err))
         return 1;
-    SheetSession session;
+    PageSession session;
     if (!loadSettings(session, dir, err))
         return 1;
     // The preview is the run's own (drawings, the check): nothing else reads it.
@@ -151,7 +152,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     ShopLock lock;
     if (!TakeShop(dir, lock, err))
         return 1;
-    SheetSession session;
+    PageSession session;
     if (!loadSettings(session, dir, err))
         return 1;
     // Another controller's program: the batch writes its own beside it, then it is translated.
@@ -160,12 +161,13 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return code;
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
-    session.window.startProgram = startDetached;
+    WindowCalls window;
+    window.startProgram = startDetached;
 
     CliOperator op(err, outputFile);
     op.setForce(force);
-    BatchPageController page(session, op);
-    const JobFileResult read = ReadJobFile(*jobFile, session.batch.store);
+    BatchPageController page(session, window, op);
+    const JobFileResult read = ReadJobFile(*jobFile, page.batch().store);
     if (!ReportJobFileRead(read, err))
         return 1;
     if (read.result == 2) {
@@ -211,7 +213,7 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
                                          : " (not printed: print them from the Batch Process page)")
             << "\n";
     if (drawings.any()
-        && !WriteDrawingOutputs(LayoutDrawingSheet(session, layoutNumber - 1, page.fixture(), programPath().string()),
+        && !WriteDrawingOutputs(LayoutDrawingSheet(session, page.batch(), layoutNumber - 1, page.fixture(), programPath().string()),
                                 drawings, err))
         return 1;
     return 0;

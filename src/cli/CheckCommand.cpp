@@ -1,7 +1,7 @@
 #include "CheckCommand.h"
 
 #include "ShopAccess.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/CheckReport.h"
 #include "check/SimulationReport.h"
 #include "shared/PageCheck.h"
@@ -51,7 +51,7 @@ bool readBoard(const std::string& text, StockBoard& board)
 }
 } // namespace
 
-void PrintSimulationLine(std::ostream& out, const SheetSession& session)
+void PrintSimulationLine(std::ostream& out, const PageSession& session)
 {
     if (!session.simulation || !session.simulation->simulated)
         return;
@@ -62,7 +62,7 @@ void PrintSimulationLine(std::ostream& out, const SheetSession& session)
                    s.boards.size() == 1 ? "" : "s", s.removedVolume, s.cutThroughArea);
 }
 
-bool WriteReport(const std::filesystem::path& file, const SheetSession& session, const std::string& program,
+bool WriteReport(const std::filesystem::path& file, const PageSession& session, const std::string& program,
                  std::ostream& err)
 {
     const std::string json = session.check ? SimulationReportJson(*session.check,
@@ -76,7 +76,7 @@ bool WriteReport(const std::filesystem::path& file, const SheetSession& session,
     return true;
 }
 
-bool PrintWrittenCheck(std::ostream& out, std::ostream& err, const SheetSession& session,
+bool PrintWrittenCheck(std::ostream& out, std::ostream& err, const PageSession& session,
                        const std::optional<fs::path>& reportFile, const std::string& program)
 {
     if (session.check)
@@ -135,7 +135,7 @@ int RunCheckCommand(const fs::path& dir, const std::vector<std::string>& options
         err << "torvelix-cli: check needs a program file\n";
         return 2;
     }
-    SheetSession session;
+    PageSession session;
     if (!ReadShopSettings(session, dir, err, false))
         return 2;
     // Never blocks on a FIFO, never reads a device or a huge file without end.

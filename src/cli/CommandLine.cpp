@@ -7,7 +7,7 @@
 #include "PlanCommand.h"
 #include "StairCommand.h"
 #include "TranslateCommand.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopFile.h"
 #include "util/CText.h"
@@ -64,7 +64,7 @@ int usageError(std::ostream& err, const std::string& problem, std::string_view c
 // own settings; changes no file.
 int checkSettings(const std::filesystem::path& dir, std::ostream& out, std::ostream& err)
 {
-    SheetSession session;
+    PageSession session;
     SettingsLoad load = ReadSettings(session, dir);
     if (!load.ok) {
         err << load.message << "\n";
@@ -94,7 +94,7 @@ int checkSettings(const std::filesystem::path& dir, std::ostream& out, std::ostr
 void sweepTemporaryFiles(const std::filesystem::path& dir)
 {
     RemoveStaleTemporaryFiles(dir);
-    SheetSession session;
+    PageSession session;
     if (ReadSettings(session, dir).ok && session.setup.controllerPath != dir.string())
         RemoveStaleTemporaryFiles(session.setup.controllerPath);
 }

@@ -8,7 +8,7 @@
 #include "ShopAccess.h"
 #include "StairCommand.h"
 #include "TranslateCommand.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "shared/FieldChecks.h"
 #include "shared/PageDrawing.h"
 #include "SettingsCommand.h"
@@ -51,7 +51,7 @@ using OptionMap = std::map<std::string, OptionTarget>;
 // (pages that shift the stringer along the table); the options come from the page's
 // description.
 struct PageCommandSpec {
-    std::function<std::unique_ptr<StairPageController>(SheetSession&, Operator&)> make;
+    std::function<std::unique_ptr<StairPageController>(PageSession&, Operator&)> make;
     std::vector<float> PageJobs::*fixtureY = nullptr;
     // Options entered before all others, whatever their place on the command line: a
     // list whose choice refills fields of the page (the Box page's bottom cut "OPEN"
@@ -62,15 +62,15 @@ struct PageCommandSpec {
 const std::map<std::string, PageCommandSpec>& PageCommands()
 {
     static const std::map<std::string, PageCommandSpec> commands = {
-        {"open", {[](SheetSession& s, Operator& op) { return std::make_unique<COpenPageController>(s, op); }}},
+        {"open", {[](PageSession& s, Operator& op) { return std::make_unique<COpenPageController>(s, op); }}},
         {"box",
-         {[](SheetSession& s, Operator& op) { return std::make_unique<CBoxPageController>(s, op); },
+         {[](PageSession& s, Operator& op) { return std::make_unique<CBoxPageController>(s, op); },
           &PageJobs::boxFixtureY,
           {"--bottom-cut"}}},
         {"miterrise",
-         {[](SheetSession& s, Operator& op) { return std::make_unique<CMiterRisePageController>(s, op); },
+         {[](PageSession& s, Operator& op) { return std::make_unique<CMiterRisePageController>(s, op); },
           &PageJobs::miterFixtureY}},
-        {"openrise", {[](SheetSession& s, Operator& op) { return std::make_unique<COpenRisePageController>(s, op); }}},
+        {"openrise", {[](PageSession& s, Operator& op) { return std::make_unique<COpenRisePageController>(s, op); }}},
     };
     return commands;
 }
@@ -300,7 +300,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
             jobOptions.emplace_back(options[i], options[i + 1]);
     }
 
-    SheetSession session;
+    PageSession session;
     if (!ReadShopSettings(session, dir, err))
         return 1;
     if (settingsRequest.any() && reportFile) {

@@ -3,7 +3,7 @@
 #include "CommandLine.h"
 #include "ShopAccess.h"
 #include "UsageError.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BoardPlan.h"
 #include "batch/CutList.h"
 #include "shared/JobList.h"
@@ -140,7 +140,7 @@ int RunPlanCommand(const fs::path& dir, const std::vector<std::string>& args, st
         return ReportUsage(err, usage);
     }
 
-    SheetSession session;
+    PageSession session;
     if (!ReadShopSettings(session, dir, err))
         return 1;
     session.recorder.keepInMemory();

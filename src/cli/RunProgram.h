@@ -12,7 +12,7 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 struct RunProgram {
     std::optional<ControllerProfile> profile;
@@ -20,16 +20,16 @@ struct RunProgram {
 
     // Chooses the file before the Run (see ChooseProgramFile): 0 when the run may go on,
     // else its exit code, the problem said on err.
-    int choose(const std::filesystem::path& dir, SheetSession& session, const std::optional<std::string>& controllerName,
+    int choose(const std::filesystem::path& dir, PageSession& session, const std::optional<std::string>& controllerName,
                std::optional<std::filesystem::path>& outputFile, std::ostream& err);
 
     // The program's name: the controller's file is named by the Run (stringer.tap, or
     // stringer2.tap while that one is busy), so it is asked for after it.
-    std::filesystem::path path(const SheetSession& session, const std::optional<std::filesystem::path>& outputFile) const;
+    std::filesystem::path path(const PageSession& session, const std::optional<std::filesystem::path>& outputFile) const;
 
     // After a Run that wrote the program: for another controller's, says where the
     // translation went (see FinishTranslatedRun); false when that fails.
-    bool finish(const SheetSession& session, std::ostream& out, std::ostream& err) const;
+    bool finish(const PageSession& session, std::ostream& out, std::ostream& err) const;
 };
 
 } // namespace torvelix

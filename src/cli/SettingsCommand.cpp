@@ -4,7 +4,7 @@
 #include "CliOperator.h"
 #include "DrawingExport.h"
 #include "shared/PageDrawing.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "TranslateCommand.h"
 #include "translate/ControllerProfile.h"
 #include "check/CheckReport.h"
@@ -35,7 +35,7 @@ fs::path ScratchProgramFile()
     return pattern;
 }
 
-int PrepareTwoSettings(const fs::path& dir, SheetSession& session, const std::optional<std::string>& controllerName,
+int PrepareTwoSettings(const fs::path& dir, PageSession& session, const std::optional<std::string>& controllerName,
                        std::optional<fs::path>& outputFile, TwoSettingsRequest& request, std::ostream& err)
 {
     const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
@@ -65,7 +65,7 @@ int PrepareTwoSettings(const fs::path& dir, SheetSession& session, const std::op
     return 0;
 }
 
-int RunInTwoSettings(SheetSession& session, StairPageController& page, CliOperator& op, const TwoSettingsRequest& request,
+int RunInTwoSettings(PageSession& session, StairPageController& page, CliOperator& op, const TwoSettingsRequest& request,
                      std::ostream& out, std::ostream& err)
 {
     struct Remove {

@@ -9,7 +9,7 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class StairPageController;
 class CliOperator;
 struct DrawingOutputs;
@@ -29,7 +29,7 @@ struct TwoSettingsRequest {
 // (each setting is planned and proven on the shop's own program), the one-setting program
 // goes into a scratch file (outputFile becomes it) and request learns where the chosen
 // setting is written. 0 when the run may go on, else its exit code, the problem on err.
-int PrepareTwoSettings(const std::filesystem::path& dir, SheetSession& session,
+int PrepareTwoSettings(const std::filesystem::path& dir, PageSession& session,
                        const std::optional<std::string>& controllerName,
                        std::optional<std::filesystem::path>& outputFile, TwoSettingsRequest& request,
                        std::ostream& err);
@@ -40,7 +40,7 @@ std::filesystem::path ScratchProgramFile();
 // Runs the page into the scratch file, plans the two settings, checks both, and prints
 // the plan (--settings) or writes the asked setting where the Run writes (-o, or
 // CONTROLLERPATH with the job list). Exit status: 0 written (or printed), 1 refused.
-int RunInTwoSettings(SheetSession& session, StairPageController& page, CliOperator& op, const TwoSettingsRequest& request,
+int RunInTwoSettings(PageSession& session, StairPageController& page, CliOperator& op, const TwoSettingsRequest& request,
                      std::ostream& out, std::ostream& err);
 
 } // namespace torvelix

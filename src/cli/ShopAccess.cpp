@@ -1,6 +1,6 @@
 #include "ShopAccess.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
 #include "settings/SettingsLifecycle.h"
 #include "util/FileCommit.h"
@@ -42,7 +42,7 @@ bool InShopFolder(const fs::path& dir, const fs::path& path)
     return parent == folder;
 }
 
-bool ReadShopSettings(SheetSession& session, const fs::path& dir, std::ostream& err, bool refuseValues)
+bool ReadShopSettings(PageSession& session, const fs::path& dir, std::ostream& err, bool refuseValues)
 {
     const SettingsLoad load = ReadSettings(session, dir);
     if (!load.ok) {

@@ -12,7 +12,7 @@
 namespace torvelix {
 
 struct JobFileResult;
-struct SheetSession;
+struct PageSession;
 
 // How long a command waits for the shop's lock: TORVELIX_LOCK_WAIT seconds when set
 // (0 to 600), else 5.
@@ -28,7 +28,7 @@ bool InShopFolder(const std::filesystem::path& dir, const std::filesystem::path&
 // Reads the shop's settings from dir into session. False, the reason on err, when they
 // cannot be read; with refuseValues also when a value in them is refused, each said on
 // err (a program is not cut from settings other than those the files say).
-bool ReadShopSettings(SheetSession& session, const std::filesystem::path& dir, std::ostream& err,
+bool ReadShopSettings(PageSession& session, const std::filesystem::path& dir, std::ostream& err,
                       bool refuseValues = true);
 
 // Says on err the records a job file read refused and, when the file was not read, why.

@@ -2,7 +2,7 @@
 
 #include "UsageError.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "shared/JobVerdict.h"
 #include "settings/ShopFile.h"
 #include "stair/StairCalculator.h"
@@ -160,7 +160,7 @@ int RunStairCommand(const fs::path& dir, const std::vector<std::string>& args, s
     return 0;
 }
 
-void WarnJobVerdict(SheetSession& session, int pageIndex, const StairJob& job, std::ostream& err)
+void WarnJobVerdict(PageSession& session, int pageIndex, const StairJob& job, std::ostream& err)
 {
     const ProfilesLoad& profiles = SessionProfiles(session);
     if (!profiles.ok)

@@ -9,7 +9,7 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 struct StairJob;
 
 // stair --total-rise X [--total-run X] [--rises N] [--rise X] [--tread X] [--profile NAME] [--json]
@@ -20,6 +20,6 @@ int RunStairCommand(const std::filesystem::path& dir, const std::vector<std::str
 
 // A warning on err when the page's job misses the shop's code profile (or the profiles
 // cannot be read); nothing when it meets it.
-void WarnJobVerdict(SheetSession& session, int pageIndex, const StairJob& job, std::ostream& err);
+void WarnJobVerdict(PageSession& session, int pageIndex, const StairJob& job, std::ostream& err);
 
 } // namespace torvelix

@@ -1,7 +1,7 @@
 #include "TranslateCommand.h"
 
 #include "ShopAccess.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "shared/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
 #include "translate/ControllerProfile.h"
@@ -43,7 +43,7 @@ int RunTranslateCommand(const fs::path& dir, const std::vector<std::string>& opt
         err << "torvelix-cli: translate needs a program file and --controller NAME\n";
         return 2;
     }
-    SheetSession session;
+    PageSession session;
     if (!ReadShopSettings(session, dir, err, false))
         return 2;
     std::string problem;
@@ -95,7 +95,7 @@ int RunTranslateCommand(const fs::path& dir, const std::vector<std::string>& opt
 
 namespace torvelix {
 
-std::optional<ControllerProfile> ChosenController(const fs::path& dir, const SheetSession& session,
+std::optional<ControllerProfile> ChosenController(const fs::path& dir, const PageSession& session,
                                                   const std::optional<std::string>& option, std::ostream& err)
 {
     std::string name = option ? *option : session.shop.controller;
@@ -108,7 +108,7 @@ std::optional<ControllerProfile> ChosenController(const fs::path& dir, const She
     return profile;
 }
 
-int ChooseProgramFile(const fs::path& dir, SheetSession& session, const std::optional<std::string>& controllerName,
+int ChooseProgramFile(const fs::path& dir, PageSession& session, const std::optional<std::string>& controllerName,
                       std::optional<fs::path>& outputFile, std::optional<ControllerProfile>& profile,
                       std::optional<TranslatedRun>& translated, std::ostream& err)
 {
@@ -132,7 +132,7 @@ int ChooseProgramFile(const fs::path& dir, SheetSession& session, const std::opt
     return 0;
 }
 
-bool FinishTranslatedRun(const SheetSession& session, const ControllerProfile& profile, const TranslatedRun& run,
+bool FinishTranslatedRun(const PageSession& session, const ControllerProfile& profile, const TranslatedRun& run,
                          std::ostream& out, std::ostream&)
 {
     const fs::path target =

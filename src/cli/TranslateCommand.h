@@ -14,11 +14,11 @@ int RunTranslateCommand(const std::filesystem::path& dir, const std::vector<std:
                         std::ostream& out, std::ostream& err);
 
 struct ControllerProfile;
-struct SheetSession;
+struct PageSession;
 
 // The page commands' and batch's controller: --controller NAME, else shop.ini's. Empty
 // (the problem printed) when it names none.
-std::optional<ControllerProfile> ChosenController(const std::filesystem::path& dir, const SheetSession& session,
+std::optional<ControllerProfile> ChosenController(const std::filesystem::path& dir, const PageSession& session,
                                                   const std::optional<std::string>& option, std::ostream& err);
 
 // A run for another controller: the Run writes the translation in the program's place
@@ -33,13 +33,13 @@ struct TranslatedRun {
 // With outputFile the program goes there, as if chosen in the save dialog; without it the
 // shop's AUTORUNPATH must be set. 0 when the run may go on, else its exit code, the
 // problem said on err.
-int ChooseProgramFile(const std::filesystem::path& dir, SheetSession& session,
+int ChooseProgramFile(const std::filesystem::path& dir, PageSession& session,
                       const std::optional<std::string>& controllerName,
                       std::optional<std::filesystem::path>& outputFile, std::optional<ControllerProfile>& profile,
                       std::optional<TranslatedRun>& translated, std::ostream& err);
 
 // Says where the translation went, that it was proven and that no job list was written.
-bool FinishTranslatedRun(const SheetSession& session, const ControllerProfile& profile, const TranslatedRun& run,
+bool FinishTranslatedRun(const PageSession& session, const ControllerProfile& profile, const TranslatedRun& run,
                          std::ostream& out, std::ostream& err);
 
 } // namespace torvelix

@@ -1,9 +1,9 @@
 #pragma once
 // The shop and the machinery of one run of the program: the settings read at start, the
 // writer that every generator shares and the preview recorder. The pages' state builds
-// on it (shared/PageSession.h), the main sheet's on that (batch/SheetSession.h). Created by
-// main of the application or of the command-line tool, or by a test; nothing of it lives
-// at namespace scope, so two sessions never see each other.
+// on it (shared/PageSession.h). Created by main of the application or of the command-line
+// tool, or by a test; nothing of it lives at namespace scope, so two sessions never see
+// each other.
 
 #include "gcode/GcodeWriter.h"
 #include "gcode/GeneratorRun.h"

@@ -1,7 +1,8 @@
 #include "Application.h"
 
 #include "CMainSheet.h"
-#include "batch/SheetSession.h"
+#include "batch/WindowCalls.h"
+#include "shared/PageSession.h"
 #include "preview/PreviewScratch.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/SetupFile.h"
@@ -126,7 +127,7 @@ namespace {
 
 // The exit save, each failure on stderr and, unless the application is being
 // terminated, in a message: the sentence, and the file and reason beneath it.
-std::vector<std::string> saveAtExit(SheetSession& session, const MessageSink& message)
+std::vector<std::string> saveAtExit(PageSession& session, const MessageSink& message)
 {
     const std::vector<std::string> failures = SaveSettings(session);
     for (const std::string& failure : failures) {
@@ -143,7 +144,7 @@ std::vector<std::string> saveAtExit(SheetSession& session, const MessageSink& me
 // setup.ini kept for a value beyond its range while Setup changed others: the operator
 // saves the changes with that value at its default, closes without them, or goes back
 // (false). Terminated, the file is kept as it is and nothing is asked.
-bool askAboutKeptSetup(QWidget& window, SheetSession& session)
+bool askAboutKeptSetup(QWidget& window, PageSession& session)
 {
     const KeptSetupState state = SetupStateAtExit(session.setup, session.guard);
     if (state.exit == KeptSetupExit::Save) {
@@ -190,7 +191,7 @@ ShopLockedAnswer AskShopLocked(const QString& text)
     return box.clickedButton() == readOnly ? ShopLockedAnswer::ReadOnly : ShopLockedAnswer::Quit;
 }
 
-int RunApplication(SheetSession& session, const std::filesystem::path& startDirectory,
+int RunApplication(PageSession& session, const std::filesystem::path& startDirectory,
                    const MessageSink& message, const ShopLockedQuestion& askLocked)
 {
     // One writer per shop: the window holds the shop's lock as long as it is open. A
@@ -213,7 +214,8 @@ int RunApplication(SheetSession& session, const std::filesystem::path& startDire
     if (load.ok && !session.setup.controllerPath.empty())
         RemoveStaleTemporaryFiles(session.setup.controllerPath);
     // The label program runs on its own; one that cannot be started is not reported.
-    session.window.startProgram = [](const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    WindowCalls window;
+    window.startProgram = [](const std::filesystem::path& program, const std::vector<std::string>& arguments) {
         QStringList list;
         for (const std::string& argument : arguments)
             list << QString::fromStdString(argument);
@@ -231,7 +233,7 @@ int RunApplication(SheetSession& session, const std::filesystem::path& startDire
                 detail += (detail.empty() ? "" : "\n") + refused;
             message(QString("Some settings are out of range and were not used."), QString::fromStdString(detail));
         }
-        CMainSheet sheet(session);
+        CMainSheet sheet(session, window);
         sheet.setCloseStep([&] {
             if (session.readOnly)
                 return true; // saves nothing: the shop belongs to the window that holds it

@@ -8,7 +8,7 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 // Shows one of the application's messages: the fixed sentence and, beneath it, detail.
 using MessageSink = std::function<void(const QString& text, const QString& detail)>;
@@ -35,7 +35,7 @@ ShopLockedAnswer AskShopLocked(const QString& text);
 
 // Another window holding the shop's lock is named (askLocked): the operator opens the
 // shop read-only (no Run, no exit save) or quits.
-int RunApplication(SheetSession& session, const std::filesystem::path& startDirectory,
+int RunApplication(PageSession& session, const std::filesystem::path& startDirectory,
                    const MessageSink& message = ShowMessageBox,
                    const ShopLockedQuestion& askLocked = AskShopLocked);
 

@@ -1,5 +1,5 @@
 #include "BoxPage.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include "CBoxConfigDlg.h"
 #include "QtOperator.h"
@@ -7,7 +7,7 @@
 
 namespace torvelix {
 
-CBoxPage::CBoxPage(SheetSession& session, QWidget* parent)
+CBoxPage::CBoxPage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
     build<CBoxPageController, CBoxConfigDlg>("boxPage");

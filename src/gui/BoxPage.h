@@ -8,7 +8,7 @@ namespace torvelix {
 class CBoxPage : public StairPage {
     Q_OBJECT
 public:
-    explicit CBoxPage(SheetSession& session, QWidget* parent = nullptr);
+    explicit CBoxPage(PageSession& session, QWidget* parent = nullptr);
 };
 
 } // namespace torvelix

@@ -8,7 +8,8 @@
 #include "PlanLayoutsDlg.h"
 #include "QtOperator.h"
 #include "ReadOnlyField.h"
-#include "batch/SheetSession.h"
+#include "batch/WindowCalls.h"
+#include "shared/PageSession.h"
 #include "batch/BatchDrawing.h"
 #include "batch/BatchGenerate.h"
 #include "pages/BatchPageController.h"
@@ -90,10 +91,10 @@ QLabel* label(const char* text, const char* name, QWidget* buddy, QWidget* paren
 
 } // namespace
 
-CBatchPage::CBatchPage(SheetSession& session, QWidget* parent)
+CBatchPage::CBatchPage(PageSession& session, WindowCalls& window, QWidget* parent)
     : SheetPage(parent)
     , m_operator(std::make_unique<QtOperator>(session, this, nullptr))
-    , m_controller(std::make_unique<BatchPageController>(session, *m_operator))
+    , m_controller(std::make_unique<BatchPageController>(session, window, *m_operator))
     , m_path(readOnlyEdit("pathEdit", this))
     , m_list(new QListWidget(this))
     , m_header(new QLabel(this))
@@ -103,6 +104,7 @@ CBatchPage::CBatchPage(SheetSession& session, QWidget* parent)
     , m_layoutsRemaining(readOnlyEdit("layoutsRemaining", this))
     , m_labels(std::make_unique<LabelPrinting>(this))
     , m_session(session)
+    , m_window(window)
 {
     setObjectName("batchPage");
     // Labels print on the system's printer and go into PDF files through this page, on
@@ -111,10 +113,10 @@ CBatchPage::CBatchPage(SheetSession& session, QWidget* parent)
     m_labels->labelHeight = [&session] { return static_cast<double>(session.shop.labelHeight); };
     m_labels->rememberedPrinter = [&session] { return session.shop.labelPrinter; };
     m_labels->rememberPrinter = [&session](const std::string& name) { session.shop.labelPrinter = name; };
-    session.window.labelOutput.print = [this](const std::vector<Label>& labels, int copies) {
+    window.labelOutput.print = [this](const std::vector<Label>& labels, int copies) {
         return m_labels->print(labels, copies);
     };
-    session.window.labelOutput.writePdf = [this](const std::vector<Label>& labels, const std::filesystem::path& pdf) {
+    window.labelOutput.writePdf = [this](const std::vector<Label>& labels, const std::filesystem::path& pdf) {
         return m_labels->writePdf(labels, pdf);
     };
     m_controller->progress = [this](int done, int total) { showProgress(done, total); };
@@ -189,13 +191,14 @@ CBatchPage::CBatchPage(SheetSession& session, QWidget* parent)
     // The drawing of the selected line's layout: each of its stringers with its label.
     actions->addWidget(new DrawingActions(
         [this, &session]() -> std::vector<DrawingSheet> {
-            if (session.batch.selectedLayout < 0) {
+            BatchSession& batch = m_controller->batch();
+            if (batch.selectedLayout < 0) {
                 QMessageBox::information(this, tr("Drawing"), tr("Select a stringer of the layout to draw first."));
                 return {};
             }
             // A layout whose stringers would be drawn over each other is not drawn, as
             // it is not cut (a layout cut before is drawn whole: Finished counts as Run).
-            std::vector<BatchRecord> records = session.batch.store.layout(session.batch.selectedLayout);
+            std::vector<BatchRecord> records = batch.store.layout(batch.selectedLayout);
             for (BatchRecord& record : records)
                 if (record.runFlag == kRunFlagFinished)
                     record.runFlag = kRunFlagRun;
@@ -212,14 +215,14 @@ CBatchPage::CBatchPage(SheetSession& session, QWidget* parent)
             }
             const std::filesystem::path program = m_operator->lastSavedFile();
             DrawingSheet sheet =
-                LayoutDrawingSheet(session, session.batch.selectedLayout, m_controller->fixture(), program.string());
+                LayoutDrawingSheet(session, batch, batch.selectedLayout, m_controller->fixture(), program.string());
             if (sheet.stringers.empty()) {
                 QMessageBox::information(this, tr("Drawing"), tr("This layout has no stringer to cut."));
                 return {};
             }
             return {std::move(sheet)};
         },
-        [&session] { return QStringLiteral("layout-%1").arg(session.batch.selectedLayout + 1); }, this));
+        [this] { return QStringLiteral("layout-%1").arg(m_controller->batch().selectedLayout + 1); }, this));
     actions->addStretch();
 
     auto* fields = new QGridLayout;
@@ -276,15 +279,15 @@ CBatchPage::CBatchPage(SheetSession& session, QWidget* parent)
             [this](int index) { handle([this, index] { m_controller->fixtureChanged(index); }); });
 }
 
-CBatchPage::~CBatchPage() { m_session.window.labelOutput = {}; }
+CBatchPage::~CBatchPage() { m_window.labelOutput = {}; }
 
 void CBatchPage::planLayouts()
 {
-    if (m_session.batch.store.path.empty() || m_session.batch.store.layoutsInList() == 0) {
+    if (m_controller->batch().store.path.empty() || m_controller->batch().store.layoutsInList() == 0) {
         QMessageBox::information(this, tr("Plan Layouts"), tr("Browse for a job file with stringer lengths first."));
         return;
     }
-    PlanLayoutsDlg dialog(m_session, m_session.batch.store, m_controller->fixture(), this);
+    PlanLayoutsDlg dialog(m_session, m_controller->batch().store, m_controller->fixture(), this);
     // The plan's checks drew on the preview: the selected layout is drawn again.
     const int line = m_controller->selectedLine();
     if (line >= 0)

@@ -17,7 +17,8 @@ class QProgressDialog;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
+struct WindowCalls;
 class BatchPageController;
 class LabelPrinting;
 class QtOperator;
@@ -25,7 +26,8 @@ class QtOperator;
 class CBatchPage : public SheetPage {
     Q_OBJECT
 public:
-    explicit CBatchPage(SheetSession& session, QWidget* parent = nullptr);
+    // window: what the main window does for the page; it outlives the page.
+    CBatchPage(PageSession& session, WindowCalls& window, QWidget* parent = nullptr);
     ~CBatchPage() override;
 
     void activatePage() override;
@@ -60,7 +62,8 @@ private:
     QLineEdit* m_layoutsRemaining;
     QProgressDialog* m_progress = nullptr; // while a lengths file is written
     std::unique_ptr<LabelPrinting> m_labels;
-    SheetSession& m_session;
+    PageSession& m_session;
+    WindowCalls& m_window;
 };
 
 } // namespace torvelix

@@ -1,5 +1,5 @@
 #include "CBoxConfigDlg.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include "ConfigDialogButtons.h"
 #include "UnitField.h"
@@ -285,7 +285,7 @@ void CBoxSectionPicture::paintEvent(QPaintEvent*)
 
 // ------------------------------------------------------------------------- the dialog
 
-CBoxConfigDlg::CBoxConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
+CBoxConfigDlg::CBoxConfigDlg(PageSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
     , m_controller(std::make_unique<BoxConfigController>(session, op))
     , m_drill(new QComboBox(this))

@@ -15,7 +15,7 @@ class QLineEdit;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class Operator;
 
 // A section of a housed stringer with two steps, marking what the Box configuration
@@ -35,7 +35,7 @@ protected:
 class CBoxConfigDlg : public QDialog {
     Q_OBJECT
 public:
-    CBoxConfigDlg(SheetSession& session, Operator& op, QWidget* parent = nullptr);
+    CBoxConfigDlg(PageSession& session, Operator& op, QWidget* parent = nullptr);
     ~CBoxConfigDlg() override;
 
     BoxConfigController& controller() { return *m_controller; }

@@ -8,7 +8,8 @@
 #include "OpenRisePage.h"
 #include "SheetPage.h"
 #include "CPreviewWnd.h"
-#include "batch/SheetSession.h"
+#include "batch/WindowCalls.h"
+#include "shared/PageSession.h"
 #include "preview/PreviewScratch.h"
 #include "util/CText.h"
 
@@ -46,9 +47,10 @@ QSettings windowSettings()
 
 } // namespace
 
-CMainSheet::CMainSheet(SheetSession& session, QWidget* parent)
+CMainSheet::CMainSheet(PageSession& session, WindowCalls& window, QWidget* parent)
     : QDialog(parent)
     , m_session(session)
+    , m_window(window)
 {
     setObjectName("mainSheet");
     setWindowTitle(QString::fromStdString(
@@ -73,7 +75,7 @@ CMainSheet::CMainSheet(SheetSession& session, QWidget* parent)
     m_pages->addTab(new COpenPage(session), "Open");
     m_pages->addTab(new CMiterRisePage(session), "Miter Rise");
     m_pages->addTab(new COpenRisePage(session), "Open Rise");
-    m_pages->addTab(new CBatchPage(session), "Batch Process");
+    m_pages->addTab(new CBatchPage(session, window), "Batch Process");
 
     m_status = new QStatusBar(this);
     m_status->setObjectName("statusBar");
@@ -119,7 +121,7 @@ CMainSheet::CMainSheet(SheetSession& session, QWidget* parent)
     // leave and activate of a page change follow, once the event that asked for the
     // change has shown its result (a page left from inside its own event would read
     // controls that still show the values from before it).
-    m_session.window.switchPage = [this](int index) {
+    m_window.switchPage = [this](int index) {
         QMetaObject::invokeMethod(
             m_pages, [pages = m_pages, index] { pages->setCurrentIndex(index); }, Qt::QueuedConnection);
     };
@@ -160,7 +162,7 @@ CMainSheet::~CMainSheet()
     for (int i = 0; i < m_pages->count(); ++i)
         page(i)->disconnect(this);
     saveWindow();
-    m_session.window.switchPage = nullptr;
+    m_window.switchPage = nullptr;
 }
 
 void CMainSheet::restoreWindow()

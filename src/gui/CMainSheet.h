@@ -12,7 +12,8 @@ class QStatusBar;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
+struct WindowCalls;
 class CPreviewWnd;
 
 inline constexpr const char* kVersionText = "2.2.00";
@@ -24,7 +25,9 @@ inline constexpr const char* kVersionText = "2.2.00";
 class CMainSheet : public QDialog {
     Q_OBJECT
 public:
-    explicit CMainSheet(SheetSession& session, QWidget* parent = nullptr);
+    // window: what the window does for the pages, filled in here (switchPage) and by the
+    // batch page (labelOutput); it outlives the sheet.
+    CMainSheet(PageSession& session, WindowCalls& window, QWidget* parent = nullptr);
     ~CMainSheet() override;
 
     QTabWidget* pages() const { return m_pages; }
@@ -56,7 +59,8 @@ private:
     void onPageChanged(int index);
     class SheetPage* page(int index) const;
 
-    SheetSession& m_session;
+    PageSession& m_session;
+    WindowCalls& m_window;
     QTabWidget* m_pages;
     CPreviewWnd* m_preview;
     QPushButton* m_close;

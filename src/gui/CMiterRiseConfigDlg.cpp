@@ -1,5 +1,5 @@
 #include "CMiterRiseConfigDlg.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include "MiterRiseBitsPicture.h"
 
@@ -11,7 +11,7 @@
 
 namespace torvelix {
 
-CMiterRiseConfigDlg::CMiterRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
+CMiterRiseConfigDlg::CMiterRiseConfigDlg(PageSession& session, Operator& op, QWidget* parent)
     : ConfigDialog(session, op, "miterRiseConfigDialog", "Miter Rise Configuration", parent)
 {
     auto* bits = new QGroupBox("Bits", this);

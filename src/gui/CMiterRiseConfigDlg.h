@@ -10,7 +10,7 @@ namespace torvelix {
 class CMiterRiseConfigDlg : public ConfigDialog<MiterRiseConfigController> {
     Q_OBJECT
 public:
-    CMiterRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent = nullptr);
+    CMiterRiseConfigDlg(PageSession& session, Operator& op, QWidget* parent = nullptr);
 
 private:
     void ok();

@@ -1,5 +1,5 @@
 #include "COpenConfigDlg.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include "UnitField.h"
 
@@ -10,7 +10,7 @@
 
 namespace torvelix {
 
-COpenConfigDlg::COpenConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
+COpenConfigDlg::COpenConfigDlg(PageSession& session, Operator& op, QWidget* parent)
     : ConfigDialog(session, op, "openConfigDialog", "Open Configuration", parent)
 {
     auto* bit = new QGroupBox("Bit", this);

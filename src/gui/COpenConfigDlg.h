@@ -9,7 +9,7 @@ namespace torvelix {
 class COpenConfigDlg : public ConfigDialog<OpenConfigController> {
     Q_OBJECT
 public:
-    COpenConfigDlg(SheetSession& session, Operator& op, QWidget* parent = nullptr);
+    COpenConfigDlg(PageSession& session, Operator& op, QWidget* parent = nullptr);
 };
 
 } // namespace torvelix

@@ -1,5 +1,5 @@
 #include "COpenRiseConfigDlg.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include "UnitField.h"
 
@@ -13,7 +13,7 @@
 
 namespace torvelix {
 
-COpenRiseConfigDlg::COpenRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent)
+COpenRiseConfigDlg::COpenRiseConfigDlg(PageSession& session, Operator& op, QWidget* parent)
     : ConfigDialog(session, op, "openRiseConfigDialog", "Open Rise Configuration", parent)
 {
     // Made in the order the Tab key visits them.

@@ -14,7 +14,7 @@ namespace torvelix {
 class COpenRiseConfigDlg : public ConfigDialog<OpenRiseConfigController> {
     Q_OBJECT
 public:
-    COpenRiseConfigDlg(SheetSession& session, Operator& op, QWidget* parent = nullptr);
+    COpenRiseConfigDlg(PageSession& session, Operator& op, QWidget* parent = nullptr);
 
 private:
     // The controller's check with the fields as typed; the refused field gets the focus.

@@ -1,6 +1,6 @@
 #include "CPreviewCanvas.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/ProgramCheck.h"
 #include "preview/PreviewView.h"
 #include "util/CText.h"
@@ -35,7 +35,7 @@ constexpr int kScaleStrip = 22;
 
 } // namespace
 
-CPreviewCanvas::CPreviewCanvas(SheetSession& session, QWidget* parent)
+CPreviewCanvas::CPreviewCanvas(PageSession& session, QWidget* parent)
     : QFrame(parent)
     , m_session(session)
 {

@@ -14,7 +14,7 @@ class QPainter;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 // The preview's drawing surface: a sunken white panel that keeps the drawing in an
 // off-screen image. A paint first adds to the image whatever the geometry says is new
@@ -29,7 +29,7 @@ public:
     // recorded toolpath.
     enum class Look { FinishedBoard, Toolpath };
 
-    explicit CPreviewCanvas(SheetSession& session, QWidget* parent = nullptr);
+    explicit CPreviewCanvas(PageSession& session, QWidget* parent = nullptr);
 
     // A preview begins: the image is cleared to the table and the pins, at the current
     // size.
@@ -94,7 +94,7 @@ private:
     // The finished boards over the table's outline.
     void paintFinished(QPainter& painter);
 
-    SheetSession& m_session;
+    PageSession& m_session;
     PreviewGeometry m_geometry;
     QImage m_image;
     Fit m_fit = Fit::Table;

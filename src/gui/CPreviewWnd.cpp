@@ -2,7 +2,7 @@
 
 #include "FindingsDialog.h"
 #include "CPreviewCanvas.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/CheckReport.h"
 #include "check/StairMeasure.h"
 
@@ -21,7 +21,7 @@
 
 namespace torvelix {
 
-CPreviewWnd::CPreviewWnd(SheetSession& session, QWidget* parent)
+CPreviewWnd::CPreviewWnd(PageSession& session, QWidget* parent)
     : QFrame(parent)
     , m_session(session)
     , m_canvas(new CPreviewCanvas(session, this))

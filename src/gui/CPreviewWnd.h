@@ -6,7 +6,7 @@ class QLabel;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class CPreviewCanvas;
 class FindingsDialog;
 
@@ -15,7 +15,7 @@ class FindingsDialog;
 class CPreviewWnd : public QFrame {
     Q_OBJECT
 public:
-    explicit CPreviewWnd(SheetSession& session, QWidget* parent = nullptr);
+    explicit CPreviewWnd(PageSession& session, QWidget* parent = nullptr);
     ~CPreviewWnd() override;
 
     CPreviewCanvas* canvas() const { return m_canvas; }
@@ -47,7 +47,7 @@ private:
 
     void showCheck();
 
-    SheetSession& m_session;
+    PageSession& m_session;
     CPreviewCanvas* m_canvas;
     QLabel* m_checkStatus;
     FindingsDialog* m_findings = nullptr; // while open

@@ -4,7 +4,7 @@
 #include "PlainButton.h"
 #include "ComboItems.h"
 #include "QtOperator.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "CVacuumZoneDlg.h"
 
 #include <QButtonGroup>
@@ -131,7 +131,7 @@ QGridLayout* group(const char* title, QWidget* parent, QLayout* into, const char
 
 } // namespace
 
-CSetupDlg::CSetupDlg(SheetSession& session, QWidget* parent)
+CSetupDlg::CSetupDlg(PageSession& session, QWidget* parent)
     : QDialog(parent)
     , m_session(session)
     , m_operator(std::make_unique<QtOperator>(session, this, nullptr))

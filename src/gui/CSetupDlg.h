@@ -18,7 +18,7 @@ class QRadioButton;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class QtOperator;
 
 // "Setup": the materials, fixtures, pins and the machine. The widgets only mirror the
@@ -26,7 +26,7 @@ class QtOperator;
 class CSetupDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CSetupDlg(SheetSession& session, QWidget* parent = nullptr);
+    explicit CSetupDlg(PageSession& session, QWidget* parent = nullptr);
     ~CSetupDlg() override;
 
     SetupDialogController& controller() { return *m_controller; }
@@ -53,7 +53,7 @@ private:
     template <typename Event>
     void handle(Event event);
 
-    SheetSession& m_session;
+    PageSession& m_session;
     std::unique_ptr<QtOperator> m_operator;
     std::unique_ptr<SetupDialogController> m_controller;
     std::map<SetupField, QLineEdit*> m_edits;

@@ -15,13 +15,13 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class Operator;
 
 template <typename Controller>
 class ConfigDialog : public QDialog {
 protected:
-    ConfigDialog(SheetSession& session, Operator& op, const char* objectName, const char* title, QWidget* parent)
+    ConfigDialog(PageSession& session, Operator& op, const char* objectName, const char* title, QWidget* parent)
         : QDialog(parent)
         , m_controller(std::make_unique<Controller>(session, op))
     {

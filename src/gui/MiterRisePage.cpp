@@ -1,5 +1,5 @@
 #include "MiterRisePage.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include "CMiterRiseConfigDlg.h"
 #include "QtOperator.h"
@@ -7,7 +7,7 @@
 
 namespace torvelix {
 
-CMiterRisePage::CMiterRisePage(SheetSession& session, QWidget* parent)
+CMiterRisePage::CMiterRisePage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
     build<CMiterRisePageController, CMiterRiseConfigDlg>("miterRisePage");

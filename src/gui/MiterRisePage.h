@@ -9,7 +9,7 @@ namespace torvelix {
 class CMiterRisePage : public StairPage {
     Q_OBJECT
 public:
-    explicit CMiterRisePage(SheetSession& session, QWidget* parent = nullptr);
+    explicit CMiterRisePage(PageSession& session, QWidget* parent = nullptr);
 };
 
 } // namespace torvelix

@@ -1,5 +1,5 @@
 #include "OpenPage.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include "COpenConfigDlg.h"
 #include "QtOperator.h"
@@ -7,7 +7,7 @@
 
 namespace torvelix {
 
-COpenPage::COpenPage(SheetSession& session, QWidget* parent)
+COpenPage::COpenPage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
     build<COpenPageController, COpenConfigDlg>("openPage");

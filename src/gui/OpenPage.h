@@ -8,7 +8,7 @@ namespace torvelix {
 class COpenPage : public StairPage {
     Q_OBJECT
 public:
-    explicit COpenPage(SheetSession& session, QWidget* parent = nullptr);
+    explicit COpenPage(PageSession& session, QWidget* parent = nullptr);
 };
 
 } // namespace torvelix

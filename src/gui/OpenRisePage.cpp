@@ -1,5 +1,5 @@
 #include "OpenRisePage.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include "COpenRiseConfigDlg.h"
 #include "QtOperator.h"
@@ -7,7 +7,7 @@
 
 namespace torvelix {
 
-COpenRisePage::COpenRisePage(SheetSession& session, QWidget* parent)
+COpenRisePage::COpenRisePage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
     build<COpenRisePageController, COpenRiseConfigDlg>("openRisePage");

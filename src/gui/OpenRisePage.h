@@ -8,7 +8,7 @@ namespace torvelix {
 class COpenRisePage : public StairPage {
     Q_OBJECT
 public:
-    explicit COpenRisePage(SheetSession& session, QWidget* parent = nullptr);
+    explicit COpenRisePage(PageSession& session, QWidget* parent = nullptr);
 };
 
 } // namespace torvelix

@@ -1,7 +1,7 @@
 #include "PlanLayoutsDlg.h"
 
 #include "CutSheetPainter.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/CutList.h"
 #include "shared/JobList.h"
 #include "util/CText.h"
@@ -36,7 +36,7 @@ QTableWidgetItem* cell(const QString& value, bool right = false)
 
 } // namespace
 
-PlanLayoutsDlg::PlanLayoutsDlg(SheetSession& session, const BatchStore& store, int fixture, QWidget* parent)
+PlanLayoutsDlg::PlanLayoutsDlg(PageSession& session, const BatchStore& store, int fixture, QWidget* parent)
     : QDialog(parent)
     , m_store(store)
 {

@@ -15,13 +15,13 @@ class QTableWidget;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 class PlanLayoutsDlg : public QDialog {
     Q_OBJECT
 public:
     // Plans store's records at fixture (the plan's programs are checked before it is shown).
-    PlanLayoutsDlg(SheetSession& session, const BatchStore& store, int fixture, QWidget* parent = nullptr);
+    PlanLayoutsDlg(PageSession& session, const BatchStore& store, int fixture, QWidget* parent = nullptr);
 
     const BoardPlan& plan() const { return m_plan; }
     // The planned job file written when the dialog was accepted.

@@ -3,14 +3,14 @@
 #include "CMainSheet.h"
 #include "CPasswordDlg.h"
 #include "CSetupDlg.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace torvelix {
 
-QtOperator::QtOperator(SheetSession& session, QWidget* parent, std::function<QWidget*(FieldId)> focus)
+QtOperator::QtOperator(PageSession& session, QWidget* parent, std::function<QWidget*(FieldId)> focus)
     : m_session(session)
     , m_parent(parent)
     , m_focus(std::move(focus))

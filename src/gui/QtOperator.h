@@ -9,12 +9,12 @@ class QWidget;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 class QtOperator : public Operator {
 public:
     // parent owns the dialogs; focus finds the widget of a field.
-    QtOperator(SheetSession& session, QWidget* parent, std::function<QWidget*(FieldId)> focus);
+    QtOperator(PageSession& session, QWidget* parent, std::function<QWidget*(FieldId)> focus);
 
     // What the page's Configuration button opens; true when it was left with OK.
     std::function<bool()> configurationDialog;
@@ -39,7 +39,7 @@ public:
     const std::filesystem::path& lastSavedFile() const { return m_lastSaved; }
 
 private:
-    SheetSession& m_session;
+    PageSession& m_session;
     QWidget* m_parent;
     std::filesystem::path m_lastSaved;
     std::function<QWidget*(FieldId)> m_focus;

@@ -1,6 +1,6 @@
 #include "StairAdvice.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "StairCalculatorDlg.h"
 #include "StairPage.h"
 #include "shared/JobVerdict.h"
@@ -14,7 +14,7 @@
 
 namespace torvelix {
 
-StairAdvice::StairAdvice(SheetSession& session, StairPage& page)
+StairAdvice::StairAdvice(PageSession& session, StairPage& page)
     : QWidget(&page)
     , m_session(session)
     , m_page(page)

@@ -10,13 +10,13 @@ class QPushButton;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class StairPage;
 
 class StairAdvice : public QWidget {
     Q_OBJECT
 public:
-    StairAdvice(SheetSession& session, StairPage& page);
+    StairAdvice(PageSession& session, StairPage& page);
 
     // The verdict of the page's job as it stands now.
     void refresh();
@@ -24,7 +24,7 @@ public:
 private:
     void openCalculator();
 
-    SheetSession& m_session;
+    PageSession& m_session;
     StairPage& m_page;
     QPushButton* m_button;
     QLabel* m_verdict;

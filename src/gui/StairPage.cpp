@@ -5,7 +5,7 @@
 #include "DrawingActions.h"
 #include "QtOperator.h"
 #include "ReadOnlyField.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/CheckReport.h"
 #include "shared/PageDrawing.h"
 #include "pages/RunStatus.h"
@@ -55,7 +55,7 @@ constexpr const char* kNoFigure = "\u2014"; // a dash: no figure for the fields 
 
 } // namespace
 
-StairPage::StairPage(SheetSession& session, QWidget* parent)
+StairPage::StairPage(PageSession& session, QWidget* parent)
     : SheetPage(parent)
     , m_session(session)
     , m_operator(std::make_unique<QtOperator>(session, this, [this](FieldId id) { return fieldWidget(id); }))

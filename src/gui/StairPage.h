@@ -28,7 +28,7 @@ class QVBoxLayout;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class QtOperator;
 class StairPageController;
 class StairAdvice;
@@ -37,7 +37,7 @@ class TwoSettingsPanel;
 class StairPage : public SheetPage {
     Q_OBJECT
 public:
-    StairPage(SheetSession& session, QWidget* parent = nullptr);
+    StairPage(PageSession& session, QWidget* parent = nullptr);
     ~StairPage() override;
 
     void activatePage() override;
@@ -77,7 +77,7 @@ protected:
         useConfigurationDialog<Dialog>();
     }
 
-    SheetSession& m_session;
+    PageSession& m_session;
 
 private:
     void setConfigurationDialog(std::function<bool()> dialog);

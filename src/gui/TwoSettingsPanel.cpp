@@ -1,6 +1,6 @@
 #include "TwoSettingsPanel.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/CheckReport.h"
 #include "drawing/StringerDrawing.h"
 #include "shared/Operator.h"
@@ -15,7 +15,7 @@
 
 namespace torvelix {
 
-TwoSettingsPanel::TwoSettingsPanel(StairPageController& page, SheetSession& session, Operator& op, QPushButton* run,
+TwoSettingsPanel::TwoSettingsPanel(StairPageController& page, PageSession& session, Operator& op, QPushButton* run,
                                    QWidget* parent)
     : QGroupBox("Longer than the table", parent), m_page(page), m_session(session), m_operator(op), m_run(run)
 {

@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class Operator;
 class StairPageController;
 
@@ -25,7 +25,7 @@ class TwoSettingsPanel : public QGroupBox {
     Q_OBJECT
 public:
     // run: the page's Run button, which the panel labels with the setting it writes.
-    TwoSettingsPanel(StairPageController& page, SheetSession& session, Operator& op, QPushButton* run,
+    TwoSettingsPanel(StairPageController& page, PageSession& session, Operator& op, QPushButton* run,
                      QWidget* parent = nullptr);
 
     // After each recompute: the offer shown while the stringer leaves the table; a job
@@ -49,7 +49,7 @@ private:
     std::string jobKey() const;
 
     StairPageController& m_page;
-    SheetSession& m_session;
+    PageSession& m_session;
     Operator& m_operator;
     TwoSettingsFlow m_flow;
     std::string m_flowJob; // the job setting 1 was written for

@@ -1,5 +1,5 @@
 #include "Application.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "ShopFolder.h"
 
 #include <QApplication>
@@ -40,6 +40,6 @@ int main(int argc, char** argv)
     // The shop folder is the start folder, as when the program is started inside it.
     std::error_code error;
     std::filesystem::current_path(*shop, error);
-    torvelix::SheetSession session;
+    torvelix::PageSession session;
     return torvelix::RunApplication(session, std::filesystem::absolute(*shop));
 }

@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/CheckReport.h"
 #include "settings/SettingsLifecycle.h"
 #include "pages/BoxPageController.h"
@@ -55,7 +55,7 @@ TEST(BoxCommand, SameProgramAsThePagesRun)
         EXPECT_EQ(shop.read("jobs.tap"), "L203 \"" + (shop / "stringer.tap").string() + "\" T2 C1 S1");
 
         // The same job entered on the page, in the page's own order.
-        SheetSession session;
+        PageSession session;
         ASSERT_TRUE(ReadSettings(session, shop.path()).ok);
         ASSERT_EQ(session.stringer.boxPage.cutType, c.cutTypeValue);
         TempDir scratch;

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/BoxConfigController.h"
 #include "pages/MiterRiseConfigController.h"
 #include "pages/OpenRiseConfigController.h"
@@ -101,7 +101,7 @@ TEST(CheckCommand, TheExampleShopsJobsMeetTheirProfileAndCheckClean)
 TEST(ExampleShop, TheCutoffBitReadsAlikeInEveryDialog)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     test::RecordingOperator op;
     BoxConfigController box(session, op);

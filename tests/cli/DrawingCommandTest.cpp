@@ -1,7 +1,7 @@
 // The shop drawings written beside a stringer's program: the DXF read back with dxflib's
 // own reader, the SVG, and the programs they are written with left exactly as they were.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/CliRun.h"
 #include "support/Golden.h"
@@ -148,7 +148,7 @@ TEST(DrawingCommand, DxfOfEveryGoldenJobReadsBackAsTheBoardAndItsCuts)
             const std::string program = out.read("p.tap");
             EXPECT_EQ(program, TempDir::ReadWhole(dir / "expected.tap"));
 
-            SheetSession session;
+            PageSession session;
             ASSERT_TRUE(ReadSettings(session, dir).ok);
             const std::string materialText = OptionValue(words, "--material");
             const auto& material = session.stringer.materials.at(materialText.empty() ? 0 : std::stoul(materialText));

@@ -5,7 +5,7 @@
 // with its job in args, the DXF's entities read back in expected-dxf.txt and the SVG's
 // drawn elements in expected-svg.txt).
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/CliRun.h"
 #include "support/Golden.h"
@@ -173,7 +173,7 @@ struct DrawnJob {
     std::string program;
     DxfEntities dxf;
     std::string svg;
-    SheetSession session;
+    PageSession session;
 };
 
 std::unique_ptr<DrawnJob> Draw(const fs::path& shop, const std::string& kind, const std::vector<std::string>& words)

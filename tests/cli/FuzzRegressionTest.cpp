@@ -2,7 +2,7 @@
 // target's body and checks again: a mended crash, hang or wrong program stays mended.
 
 #include "FuzzTargets.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/TempDir.h"
@@ -96,7 +96,7 @@ TEST(FuzzRegression, ExampleShopAndGoldenFilesPassTheReadersChecks)
         for (const auto& golden : fs::directory_iterator(kind.path()))
             shops.push_back(golden.path());
     for (const fs::path& dir : shops) {
-        SheetSession session;
+        PageSession session;
         const SettingsLoad load = ReadSettings(session, dir);
         EXPECT_TRUE(load.ok) << dir << ": " << load.message << " " << load.detail;
         EXPECT_TRUE(load.refused.empty()) << dir << ": " << (load.refused.empty() ? "" : load.refused.front());

@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/CheckReport.h"
 #include "pages/OpenPageController.h"
 #include "support/RecordingOperator.h"
@@ -41,7 +41,7 @@ TEST(OpenCommand, SameProgramAsThePagesRun)
     EXPECT_EQ(shop.read("jobs.tap"), "L203 \"" + (shop / "stringer.tap").string() + "\" T3 C1 S1");
 
     // The same job typed into the page.
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(ReadSettings(session, shop.path()).ok);
     TempDir scratch;
     session.recorder.setFile(scratch / "sdraw.tmp");

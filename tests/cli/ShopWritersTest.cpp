@@ -4,7 +4,7 @@
 // the shop, and no Finished mark or job list is lost between them; a run killed at any
 // moment leaves its files all old or all new.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
 #include "pages/BatchPageController.h"
 #include "pages/StairPageController.h"
@@ -116,10 +116,11 @@ TEST(JobFileLines, KeptThroughARunAnEditAndALengthsRun)
     // An Edit of the wide record, given back with 3 rises, then a run of layout 1: the
     // save keeps every line as well.
     {
-        SheetSession session;
+        PageSession session;
         ASSERT_TRUE(ReadSettings(session, shop.path()).ok);
         test::RecordingOperator op;
-        BatchPageController page(session, op);
+        WindowCalls window;
+        BatchPageController page(session, window, op);
         op.openAnswers.push_back(shop / "job.csv");
         page.browse();
         ASSERT_EQ(page.lines().size(), 4u); // two records, then the two refused ones
@@ -130,9 +131,9 @@ TEST(JobFileLines, KeptThroughARunAnEditAndALengthsRun)
         page.selectLine(1);
         page.edit();
         session.pages.box.rises = 3;
-        ASSERT_TRUE(ReturnStringerToBatch(session, op, session.pages.box, 40.0f));
+        ASSERT_TRUE(ReturnStringerToBatch(session, page.batch(), window, op, session.pages.box, 40.0f));
         page.selectLine(0);
-        session.batch.store.layout(0)[0].runFlag = kRunFlagRun;
+        page.batch().store.layout(0)[0].runFlag = kRunFlagRun;
         session.setup.autorunPath.clear();
         op.saveAnswers.push_back(shop / "out.tap");
         ASSERT_TRUE(page.run()) << (op.messages.empty() ? "" : op.messages.back());
@@ -158,11 +159,12 @@ TEST(JobFileLines, AFileChangedSinceItWasReadIsReadAgainNotOverwritten)
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes);
         shop.write("job.csv", kRecord + two);
-        SheetSession session;
+        PageSession session;
         ASSERT_TRUE(ReadSettings(session, shop.path()).ok);
         session.setup.autorunPath.clear();
         test::RecordingOperator op;
-        BatchPageController page(session, op);
+        WindowCalls window;
+        BatchPageController page(session, window, op);
         op.openAnswers.push_back(shop / "job.csv");
         page.browse();
         page.selectLine(0);

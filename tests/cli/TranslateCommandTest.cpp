@@ -2,7 +2,7 @@
 // catches a wrong one, random jobs of every page proven equal for every profile, the
 // profiles' own rules, and LinuxCNC's own interpreter reading a translation whole.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "shared/PageCheck.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/CliRun.h"
@@ -42,7 +42,7 @@ ControllerProfile Profile(const std::string& name)
 
 CheckShop ShopOf(const fs::path& dir)
 {
-    SheetSession session;
+    PageSession session;
     EXPECT_TRUE(ReadSettings(session, dir).ok) << dir;
     return SessionCheckShop(session);
 }

@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/ProgramCheck.h"
 #include "check/TwoSettings.h"
 #include "shared/PageCheck.h"
@@ -91,7 +91,7 @@ double SlideOf(const std::string& program)
 // on the shop's table, setting 2 shifted back by the slide and setting 1 together cut
 // exactly the one-setting program's cuts, and setting 1 drills the registration hole
 // where the slide brings it over the dowel.
-void ExpectTwoSettingsOf(const SheetSession& session, const std::string& full, const std::string& one,
+void ExpectTwoSettingsOf(const PageSession& session, const std::string& full, const std::string& one,
                          const std::string& two, const std::string& name)
 {
     const double slide = SlideOf(one);
@@ -135,7 +135,7 @@ protected:
     double boardOf(const CliRun& run) { return std::atof(run.out.c_str() + std::strlen("Material Length Required: ")); }
 
     TempDir m_shop;
-    SheetSession m_session;
+    PageSession m_session;
 };
 
 // A long stringer of each kind and side, 1.2 and 1.9 times the 190 in the table holds
@@ -324,7 +324,7 @@ struct PlannedJob {
     DrawingSheet sheet;  // the page's drawing sheet with both settings on it
 };
 
-PlannedJob PlanJob(SheetSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
+PlannedJob PlanJob(PageSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
                    double run)
 {
     test::RecordingOperator op;

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
 #include "stringers/box/BoxStringer.h"
 #include "stringers/miterrise/MiterRiseStringer.h"
@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-void FillBatchShop(SheetSession& session, const fs::path& dir)
+void FillBatchShop(PageSession& session, const fs::path& dir)
 {
     SetDefaultSettings(session, dir);
     session.recorder.setFile(dir / "sdraw.tmp");
@@ -547,7 +547,7 @@ TEST(BatchWrite, ExactLines)
 TEST(BatchWrite, SaveRoundTripComputesLengthsAndKeepsOtherCutTypes)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillBatchShop(session, dir.path());
     const std::string unknown = "Z9,3,R,2,12,RH,7.5,10,14,ODD,THING,*,*,*,*,*,*,C,L,S,X,*,N,M";
     dir.write("job.csv", "Job,Layout\r\n"
@@ -604,7 +604,7 @@ TEST(BatchWrite, LengthsFile)
     EXPECT_EQ(LengthsFilePath("/a/jobs."), fs::path());
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillBatchShop(session, dir.path());
     dir.write("v1.2.csv", "A1,1,R,0,12,PAIR,7.5,10,6,POINTS,STD,*,*,*,*,*,1,C,L,S,X,*,N,M\r\n"
                           "A2,1,R,3,12,PAIR,7.5,10,6,POINTS,STD,*,*,*,*,*,1,C,L,S,X,*,N,M\r\n"
@@ -645,7 +645,7 @@ TEST(BatchWrite, LengthsFile)
 TEST(BatchLoad, RecordsIntoThePagesJobs)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillBatchShop(session, dir.path());
     // A single cut X is 100 + i(X), a two-part cut X/Y 200 + 10 i(X) + i(Y), the parts
     // counted CSFWN 0, STD 1, WINDER 2, OPEN 3, NONE 4; the page's list holds REG 0,

@@ -271,6 +271,7 @@ TEST(BatchLabels, ThirtyThreeLinesEndingTheLabel)
 struct BatchPageFixture : ::testing::Test {
     BatchShop shop;
     RecordingOperator op;
+    WindowCalls window; // what the window would do for the page
     std::vector<int> pagesShown;
     std::vector<std::vector<std::string>> started;
 
@@ -278,8 +279,8 @@ struct BatchPageFixture : ::testing::Test {
     {
         shop.session.setup.controllerPath = shop.dir.path().string();
         shop.session.setup.autorunPath = shop.dir.path().string();
-        shop.session.window.switchPage = [this](int page) { pagesShown.push_back(page); };
-        shop.session.window.startProgram = [this](const fs::path& program, const std::vector<std::string>& arguments) {
+        window.switchPage = [this](int page) { pagesShown.push_back(page); };
+        window.startProgram = [this](const fs::path& program, const std::vector<std::string>& arguments) {
             started.push_back({program.string()});
             started.back().insert(started.back().end(), arguments.begin(), arguments.end());
         };
@@ -307,7 +308,7 @@ TEST_F(BatchPageFixture, RunWritesProgramJobListFinishedFlagsAndLabels)
     PlaceLabelProgram(shop.dir.path());
     shop.session.setup.printLabels = 1;
     shop.session.pages.stringersToCut = 3;
-    BatchPageController page(shop.session, op);
+    BatchPageController page(shop.session, window, op);
     open(page);
     ASSERT_EQ(page.lines().size(), 3u);
     // The operator's own job on the Box page, which the run cuts its records through.
@@ -324,7 +325,7 @@ TEST_F(BatchPageFixture, RunWritesProgramJobListFinishedFlagsAndLabels)
     EXPECT_EQ(own.run, 11.5f);
     EXPECT_EQ(own.topAllowance, 0.75f);
     EXPECT_EQ(shop.read(shop.dir / "jobs.tap"), "L203 \"" + (shop.dir / "stringer.tap").string() + "\" T3 C6 S1");
-    for (const BatchRecord& r : shop.session.batch.store.layout(0))
+    for (const BatchRecord& r : page.batch().store.layout(0))
         EXPECT_EQ(r.runFlag, kRunFlagFinished);
     EXPECT_NE(shop.read(shop.dir / "job.csv").find(",2,SMITH,A-19,"), std::string::npos);
     EXPECT_EQ(page.layoutsRemainingText(), "0");
@@ -353,12 +354,12 @@ TEST_F(BatchPageFixture, LabelsWithoutALabelProgramGoToThePrinter)
     std::vector<std::vector<Label>> printed;
     std::vector<int> copies;
     LabelPrintOutcome outcome = LabelPrintOutcome::Printed;
-    shop.session.window.labelOutput.print = [&](const std::vector<Label>& labels, int count) {
+    window.labelOutput.print = [&](const std::vector<Label>& labels, int count) {
         printed.push_back(labels);
         copies.push_back(count);
         return outcome;
     };
-    BatchPageController page(shop.session, op);
+    BatchPageController page(shop.session, window, op);
     open(page);
     page.selectLine(0);
     ASSERT_TRUE(page.run());
@@ -376,7 +377,7 @@ TEST_F(BatchPageFixture, LabelsWithoutALabelProgramGoToThePrinter)
     EXPECT_EQ(op.messages[0].rfind("The labels were not printed: this computer has no printer set up", 0), 0u);
     EXPECT_NE(op.messages[0].find((shop.dir / "output.pnt").string()), std::string::npos);
 
-    shop.session.window.labelOutput.print = nullptr; // the command line says where they are itself
+    window.labelOutput.print = nullptr; // the command line says where they are itself
     page.printLabels();
     EXPECT_EQ(op.messages.size(), 1u);
 
@@ -424,7 +425,7 @@ TEST(LabelSheet, ParsedAndPlacedOnTheShopsLabel)
 TEST_F(BatchPageFixture, RunWithoutAProgramChangesNothing)
 {
     shop.session.setup.autorunPath.clear();
-    BatchPageController page(shop.session, op);
+    BatchPageController page(shop.session, window, op);
     open(page);
     const std::string before = shop.read(shop.dir / "job.csv");
     page.selectLine(0);
@@ -440,7 +441,7 @@ TEST_F(BatchPageFixture, RunWithoutAProgramChangesNothing)
     EXPECT_FALSE(page.run());
     EXPECT_EQ(op.messages.back().rfind("Cannot Open File - " + (shop.dir / "missing" / "output.pnt").string(), 0), 0u);
     EXPECT_FALSE(fs::exists(shop.dir / "p.tap"));
-    for (const BatchRecord& r : shop.session.batch.store.layout(0))
+    for (const BatchRecord& r : page.batch().store.layout(0))
         EXPECT_EQ(r.runFlag, kRunFlagRun);
     EXPECT_EQ(shop.read(shop.dir / "job.csv"), before);
     EXPECT_EQ(op.minimised + op.closed, 0);
@@ -453,7 +454,7 @@ TEST_F(BatchPageFixture, ALayoutBeyondTheWritersReachNamesTheNumber)
 {
     for (Fixture& fixture : shop.session.stringer.fixtures)
         fixture.y = 9990.0f;
-    BatchPageController page(shop.session, op);
+    BatchPageController page(shop.session, window, op);
     open(page);
     const std::string before = shop.read(shop.dir / "job.csv");
     page.selectLine(0);
@@ -463,7 +464,7 @@ TEST_F(BatchPageFixture, ALayoutBeyondTheWritersReachNamesTheNumber)
     EXPECT_NE(op.messages.back().find("not a number between -10000 and 10000."), std::string::npos);
     EXPECT_FALSE(fs::exists(shop.dir / "stringer.tap"));
     EXPECT_FALSE(fs::exists(shop.dir / "jobs.tap"));
-    for (const BatchRecord& r : shop.session.batch.store.layout(0))
+    for (const BatchRecord& r : page.batch().store.layout(0))
         EXPECT_EQ(r.runFlag, kRunFlagRun);
     EXPECT_EQ(shop.read(shop.dir / "job.csv"), before);
 }
@@ -484,15 +485,15 @@ TEST_F(BatchPageFixture, CheckBoxesFollowTheRunFlags)
         {kRunFlagSkip, LineCheck::Checked, false, kRunFlagRun, false},
         {kRunFlagSkip, LineCheck::Indeterminate, false, kRunFlagSkip, false},
     };
-    BatchPageController page(shop.session, op);
+    BatchPageController page(shop.session, window, op);
     open(page);
     for (const Case& c : cases) {
-        shop.session.batch.store.layout(0)[1].runFlag = c.flag;
+        page.batch().store.layout(0)[1].runFlag = c.flag;
         page.selectLine(0);
         op.messages.clear();
         op.yesNoAnswers = {c.answer};
         page.checkChanged(1, c.click);
-        EXPECT_EQ(shop.session.batch.store.layout(0)[1].runFlag, c.flagAfter) << c.flag;
+        EXPECT_EQ(page.batch().store.layout(0)[1].runFlag, c.flagAfter) << c.flag;
         EXPECT_EQ(!op.messages.empty() && op.messages[0] == "Do you want to clear this run flag?", c.asked);
         const LineCheck shown = c.flagAfter == kRunFlagSkip  ? LineCheck::Unchecked
                                 : c.flagAfter == kRunFlagRun ? LineCheck::Checked
@@ -506,7 +507,7 @@ TEST_F(BatchPageFixture, CheckBoxesFollowTheRunFlags)
 
 TEST_F(BatchPageFixture, ListLinesCountersAndInformation)
 {
-    BatchPageController page(shop.session, op);
+    BatchPageController page(shop.session, window, op);
     open(page, "run_skip_run_both_sides_board_16");
     ASSERT_EQ(page.lines().size(), 5u);
     EXPECT_EQ(page.layoutsInListText(), "2");
@@ -556,7 +557,7 @@ TEST(BatchListLine, LengthsAsTheFileHoldsThem)
 
 TEST_F(BatchPageFixture, FixtureChoiceResetsTheOtherPositions)
 {
-    BatchPageController page(shop.session, op);
+    BatchPageController page(shop.session, window, op);
     PageJobs& pages = shop.session.pages;
     pages.boxFixtureY = {50.0f, 60.0f, 70.0f};
     pages.miterFixtureY = {51.0f, 61.0f, 71.0f};
@@ -569,7 +570,7 @@ TEST_F(BatchPageFixture, FixtureChoiceResetsTheOtherPositions)
 
 TEST_F(BatchPageFixture, JobFileWithoutLengthsOffersTheLengthsFile)
 {
-    BatchPageController page(shop.session, op);
+    BatchPageController page(shop.session, window, op);
     shop.dir.write("j.b.csv", "Job,Layout\nA1,*,R,0,12,pair,7.5,10,3,POINTS,CSFWN,*,*,*,*,*,*,C,L,S,X,*,N,M\n");
     std::vector<int> progress;
     page.progress = [&](int done, int total) { progress.push_back(done * 100 + total); };
@@ -600,7 +601,7 @@ TEST_F(BatchPageFixture, AnotherPagesCheckIsNotShownOnTheBatchPage)
     // Nor the Box page's finished board: the window is told there is none now.
     bool toldWithoutBoard = false;
     shop.session.previewListener.checked = [&] { toldWithoutBoard = !shop.session.simulation.has_value(); };
-    BatchPageController page(shop.session, op);
+    BatchPageController page(shop.session, window, op);
     page.activate();
     EXPECT_FALSE(shop.session.check.has_value());
     EXPECT_TRUE(toldWithoutBoard);
@@ -615,7 +616,7 @@ TEST_F(BatchPageFixture, AnotherPagesCheckIsNotShownOnTheBatchPage)
 // into the same record, and the batch page selects its line again.
 TEST_F(BatchPageFixture, EditAndReturnStringer)
 {
-    BatchPageController page(shop.session, op);
+    BatchPageController page(shop.session, window, op);
     open(page);
     // The operator's own job on the Box page, which the record only borrows the page from.
     StairJob& own = shop.session.pages.box;
@@ -640,7 +641,7 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     EXPECT_EQ(shop.session.pages.box.run, 11.5f);
     EXPECT_FALSE(shop.session.pages.box.fromBatch);
 
-    const BatchRecord& r = shop.session.batch.store.layout(0)[2];
+    const BatchRecord& r = page.batch().store.layout(0)[2];
     EXPECT_EQ(r.rise, 7.5f);
     EXPECT_EQ(r.bottomCut, 231); // the code as loaded
     EXPECT_EQ(r.bottomCutLength, 2.0f);
@@ -650,7 +651,7 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     // The rise column stands as far right as the widest job name pushes it.
     size_t widestJob = 12;
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout)
-        for (const BatchRecord& record : shop.session.batch.store.layout(layout))
+        for (const BatchRecord& record : page.batch().store.layout(layout))
             widestJob = std::max(widestJob, record.job.size());
     const size_t wider = widestJob - 12;
     EXPECT_EQ(page.lineText(2).substr(31 + wider, 5), " 7.50");

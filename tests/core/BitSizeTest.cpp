@@ -2,7 +2,7 @@
 // files: a size typed with up to four decimals comes back as it was typed, and a file of
 // three-decimal sizes is written as it always was.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/StringerFile.h"
 #include "pages/BoxConfigController.h"
 #include "pages/MiterRiseConfigController.h"
@@ -111,7 +111,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
 {
     for (const char* typed : kTyped) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         test::FillTestShop(session, dir.path());
         // A shop whose dialogs pass: box construction, tool numbers and the open rise
         // page's construction set.

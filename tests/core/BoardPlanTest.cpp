@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BoardPlan.h"
 #include "batch/CutList.h"
 #include "settings/ShopFile.h"
@@ -342,7 +342,7 @@ TEST(BoardPlan, JobFilesPlanAsWorkedOutByHand)
     };
     for (const Case& c : cases) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         ASSERT_TRUE(test::ReadExampleShop(dir, session));
         dir.write("job.csv", c.job);
         BatchStore store;
@@ -400,7 +400,7 @@ TEST(BoardPlan, ALayoutThatWouldLeaveTheTableIsNeverOffered)
     // 58 in reach by its length, but its eight rises cut about 97 in along the table. The
     // check of its program finds it, and the plan is not offered.
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     session.setup.tableH = 60.0f;
     dir.write("job.csv", "MAPLE-12-BSMT,1,EAST,0,16.000,LH,7.375,10.250,8,POINTS,CSFWN,0.000,0.000,40.000,0.000,"
@@ -423,7 +423,7 @@ TEST(BoardPlan, StringersThatWouldBeCutOverEachOtherAreNeverOffered)
     // plan puts both on one board, 10 in apart, and the second would be cut over the
     // first. The program checks clean on the table; its cut out of the board finds it.
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     const std::string record = ",1,EAST,0,16.000,LH,7.375,10.250,8,POINTS,CSFWN,0.000,0.000,10.000,0.000,"
                                "0.000,1,MAPLE HOMES,L-12,NORTHWOOD,BASEMENT,*,*,*\n";
@@ -445,7 +445,7 @@ TEST(BoardPlan, AStringerTheBatchCannotCutIsNeverOffered)
     // A bottom cut that names no cut keeps the code 0: the batch generates nothing for it,
     // and a plan that leaves it off its board unnoticed is not offered.
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     dir.write("job.csv", "ODD-1,1,EAST,0,16.000,LH,7.375,10.250,8,POINTS,SWOOP,0.000,0.000,96.684,0.000,0.000,1,"
                          "C,L,S,X,*,*,*\n");
@@ -461,7 +461,7 @@ TEST(BoardPlan, AStringerTheBatchCannotCutIsNeverOffered)
 TEST(CutList, CsvListsEachStringerAndTheWaste)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     dir.write("job.csv", exampleJob("LH", "96.684", "RH"));
     BatchStore store;

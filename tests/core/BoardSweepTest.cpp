@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/CutSimulator.h"
 #include "check/SimPolygons.h"
 #include "shared/PageCheck.h"
@@ -65,7 +65,7 @@ void ExpectSameRegion(const SimRegion& a, const SimRegion& b, const std::string&
 // fixture of the example shop, read as the window reads its fields.
 struct BoxPair100 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     test::RecordingOperator op;
     CBoxPageController page{session, op};
     bool ready = false;
@@ -92,7 +92,7 @@ TEST(BoardSweep, A100RiseBoxPairFinishesAsWhenEveryPathIsSweptTogether)
 {
     BoxPair100 pair;
     ASSERT_TRUE(pair.ready);
-    SheetSession& session = pair.session;
+    PageSession& session = pair.session;
     CBoxPageController& page = pair.page;
     const std::optional<std::string> program = GenerateIntoMemory(session.writer, [&](const fs::path& file) {
         return bool(GenerateBoxSingleStep(session, page.job(), {.file = file}));

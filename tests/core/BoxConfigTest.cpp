@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/StairPageController.h"
 #include "pages/BoxConfigController.h"
 #include "stringers/box/BoxStringer.h"
@@ -36,7 +36,7 @@ protected:
     }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     BoxConfigController dialog{session, op};
 };

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/BoxPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "support/PageShops.h"
@@ -18,7 +18,7 @@ using test::FillBoxShop;
 using test::TempDir;
 
 // The program the generators write for job, as the page calls them.
-std::string DirectProgram(SheetSession& session, const StairJob& job, const fs::path& file)
+std::string DirectProgram(PageSession& session, const StairJob& job, const fs::path& file)
 {
     const GeneratorRun run{.file = file,
                            .pageRun = true,
@@ -45,7 +45,7 @@ protected:
     std::string shift() { return f().text(FieldId::ShiftDistance); }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     CBoxPageController page{session, op};
 };

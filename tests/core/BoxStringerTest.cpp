@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "job/PageJobs.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/box/BoxGeometry.h"
@@ -25,7 +25,7 @@ using test::TempDir;
 
 // Runs a box job as the Box page's Run writes it: the cut type of the configuration
 // chooses the single-step routing, or the outline followed by its cut-offs.
-bool RunBoxJob(SheetSession& session, const StairJob& job, const std::optional<fs::path>& file)
+bool RunBoxJob(PageSession& session, const StairJob& job, const std::optional<fs::path>& file)
 {
     const GeneratorRun run{.file = file,
                            .pageRun = true,
@@ -49,7 +49,7 @@ class BoxGolden : public ::testing::TestWithParam<fs::path> {};
 TEST_P(BoxGolden, ProgramMatchesByteForByte)
 {
     const fs::path dir = GetParam();
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(ReadSettings(session, dir).ok);
     TempDir out;
     session.recorder.setFile(out / "sdraw.tmp");
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoxGolden, ::testing::ValuesIn(test::GoldenCases
 
 // ------------------------------------------------------------ what a program must mean
 
-void FillBoxShop(SheetSession& session, const fs::path& dir)
+void FillBoxShop(PageSession& session, const fs::path& dir)
 {
     SetDefaultSettings(session, dir);
     session.stringer.materials.push_back(
@@ -105,7 +105,7 @@ StairJob BoxJob(int type, int rises, int bottom, int top)
     return job;
 }
 
-std::string Generate(SheetSession& session, const StairJob& job, const TempDir& dir, const char* name = "p.tap")
+std::string Generate(PageSession& session, const StairJob& job, const TempDir& dir, const char* name = "p.tap")
 {
     EXPECT_TRUE(RunBoxJob(session, job, dir / name));
     return dir.read(name);
@@ -124,7 +124,7 @@ TEST(BoxStringer, SameJobGivesTheSameProgramWhateverCameBefore)
     for (int cutType : {kCutStep, kCutContinuous}) {
         for (int bottom = 0; bottom <= kBoxBottomNone; ++bottom) {
             TempDir dir;
-            SheetSession session;
+            PageSession session;
             FillBoxShop(session, dir.path());
             session.stringer.boxPage.cutType = cutType;
             const StairJob job = BoxJob(2, 4, bottom, kBoxTopReg);
@@ -141,7 +141,7 @@ TEST(BoxStringer, PreviewGivesTheLengthOfTheFileRun)
 {
     for (int cutType : {kCutStep, kCutContinuousCentre}) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         FillBoxShop(session, dir.path());
         session.stringer.boxPage.cutType = cutType;
         session.stringer.boxPage.centreCut = cutType == kCutContinuousCentre;
@@ -171,7 +171,7 @@ TEST_P(BoxGeometryOfProgram, SingleStepProgramReadBack)
 {
     const GeometryCase& c = GetParam();
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillBoxShop(session, dir.path());
     session.stringer.bits.boxRouteAngle = c.routeAngle;
     const StairJob job = BoxJob(c.type, c.rises, c.bottom, c.top);
@@ -268,7 +268,7 @@ TEST(BoxStringer, DrillHolesFollowTheNumberOfRises)
     } cases[] = {{2, 1, 3}, {2, 2, 3}, {2, 3, 5}, {2, 8, 7}, {0, 8, 14}};
     for (const Case& c : cases) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         FillBoxShop(session, dir.path());
         const std::string program = Generate(session, BoxJob(c.type, c.rises, kBoxBottomReg, kBoxTopReg), dir);
         int holes = 0;
@@ -326,7 +326,7 @@ TEST(BoxStringer, CutoffDepthPassesEndOnTheSkin)
             const std::string name = cformat("cut type %d, thickness %.3f, skin %.3f, %d passes", cutType,
                                              static_cast<double>(c.thickness), static_cast<double>(c.skin), c.passes);
             TempDir dir;
-            SheetSession session;
+            PageSession session;
             FillBoxShop(session, dir.path());
             session.stringer.boxPage.cutType = cutType;
             Material& m = session.stringer.materials[0];
@@ -347,7 +347,7 @@ TEST(BoxStringer, CutoffDepthPassesEndOnTheSkin)
 TEST(BoxCutoffs, BatchCallsWriteTheirOwnPrograms)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillBoxShop(session, dir.path());
     session.stringer.boxPage.cutType = kCutContinuous;
     StairJob job = BoxJob(2, 4, kBoxBottomStd, kBoxTopReg);

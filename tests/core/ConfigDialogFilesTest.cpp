@@ -1,7 +1,7 @@
 // What the four configuration dialogs' Save and Load share: a file that cannot be written
 // is said and nothing is left behind; a cancelled dialog changes nothing.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/BoxConfigController.h"
 #include "pages/MiterRiseConfigController.h"
 #include "pages/OpenConfigController.h"
@@ -24,26 +24,26 @@ using test::TempDir;
 struct Dialog {
     const char* chosen;  // the name chosen in the save dialog
     const char* written; // the name the Save writes
-    std::function<void(SheetSession&, Operator&)> save;
-    std::function<void(SheetSession&, Operator&)> load;
-    std::function<const std::string&(const SheetSession&)> remembered; // the page's configuration file
+    std::function<void(PageSession&, Operator&)> save;
+    std::function<void(PageSession&, Operator&)> load;
+    std::function<const std::string&(const PageSession&)> remembered; // the page's configuration file
 };
 
 std::vector<Dialog> dialogs()
 {
     return {
-        {"stair.opn", "STAIR.opn", [](SheetSession& s, Operator& o) { OpenConfigController(s, o).save(); },
-         [](SheetSession& s, Operator& o) { OpenConfigController(s, o).load(); },
-         [](const SheetSession& s) -> const std::string& { return s.pages.open.configurationFile; }},
-        {"stair.box", "STAIR.box", [](SheetSession& s, Operator& o) { BoxConfigController(s, o).save(); },
-         [](SheetSession& s, Operator& o) { BoxConfigController(s, o).load(); },
-         [](const SheetSession& s) -> const std::string& { return s.pages.box.configurationFile; }},
-        {"stair.mrs", "STAIR.mrs", [](SheetSession& s, Operator& o) { MiterRiseConfigController(s, o).save(); },
-         [](SheetSession& s, Operator& o) { MiterRiseConfigController(s, o).load(); },
-         [](const SheetSession& s) -> const std::string& { return s.pages.miterRise.configurationFile; }},
-        {"stair.ors", "STAIR.ors", [](SheetSession& s, Operator& o) { OpenRiseConfigController(s, o).save(); },
-         [](SheetSession& s, Operator& o) { OpenRiseConfigController(s, o).load(); },
-         [](const SheetSession& s) -> const std::string& { return s.pages.openRise.configurationFile; }},
+        {"stair.opn", "STAIR.opn", [](PageSession& s, Operator& o) { OpenConfigController(s, o).save(); },
+         [](PageSession& s, Operator& o) { OpenConfigController(s, o).load(); },
+         [](const PageSession& s) -> const std::string& { return s.pages.open.configurationFile; }},
+        {"stair.box", "STAIR.box", [](PageSession& s, Operator& o) { BoxConfigController(s, o).save(); },
+         [](PageSession& s, Operator& o) { BoxConfigController(s, o).load(); },
+         [](const PageSession& s) -> const std::string& { return s.pages.box.configurationFile; }},
+        {"stair.mrs", "STAIR.mrs", [](PageSession& s, Operator& o) { MiterRiseConfigController(s, o).save(); },
+         [](PageSession& s, Operator& o) { MiterRiseConfigController(s, o).load(); },
+         [](const PageSession& s) -> const std::string& { return s.pages.miterRise.configurationFile; }},
+        {"stair.ors", "STAIR.ors", [](PageSession& s, Operator& o) { OpenRiseConfigController(s, o).save(); },
+         [](PageSession& s, Operator& o) { OpenRiseConfigController(s, o).load(); },
+         [](const PageSession& s) -> const std::string& { return s.pages.openRise.configurationFile; }},
     };
 }
 
@@ -51,7 +51,7 @@ TEST(ConfigDialogFiles, ASaveIntoAMissingFolderSaysSoAndWritesNothing)
 {
     for (const Dialog& d : dialogs()) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         test::FillTestShop(session, dir.path());
         RecordingOperator op;
         op.saveAnswers.push_back(dir / "gone" / d.chosen);
@@ -69,7 +69,7 @@ TEST(ConfigDialogFiles, ACancelledSaveOrLoadChangesNothing)
 {
     for (const Dialog& d : dialogs()) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         test::FillTestShop(session, dir.path());
         RecordingOperator op;
         const std::string before = d.remembered(session);

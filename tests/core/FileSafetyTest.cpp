@@ -3,7 +3,7 @@
 // says which file and why; links are written through; a killed run's temporary files are
 // removed; the password is digested once, and saved as its digest.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "preview/PreviewRecorder.h"
 #include "settings/Password.h"
 #include "settings/SettingsLifecycle.h"
@@ -148,7 +148,7 @@ TEST(FileSafety, SettingsFileThatIsALinkIsSavedThroughIt)
     ASSERT_EQ(::chmod((kept / "setup.ini").c_str(), 0640), 0);
     fs::create_symlink(kept / "setup.ini", shop / "setup.ini");
     shop.write("stringer.ini", "clearance=0.5\r\n");
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(ReadSettings(session, shop.path()).ok);
     session.setup.appName = "SOUTH";
     EXPECT_TRUE(SaveSettings(session).empty());
@@ -208,7 +208,7 @@ TEST(FileSafety, PasswordIsDigestedOnceAndNeverSavedPlain)
     setup += "PASSWORD=Treads\r\n";
     dir.write("setup.ini", setup);
     dir.write("stringer.ini", "clearance=0.5\r\n");
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(ReadSettings(session, dir.path()).ok);
     EXPECT_TRUE(CheckPassword("treads", session.setup.password));
     EXPECT_FALSE(CheckPassword("wrong49", session.setup.password));
@@ -225,7 +225,7 @@ TEST(FileSafety, PasswordIsDigestedOnceAndNeverSavedPlain)
     TempDir bad;
     bad.write("setup.ini", "PASSWORD=OAK\r\nNOSUCHKEY=1\r\n");
     ASSERT_EQ(::chmod((bad / "setup.ini").c_str(), 0644), 0);
-    SheetSession again;
+    PageSession again;
     SettingsLoad load = ReadSettings(again, bad.path());
     ASSERT_FALSE(load.ok);
     GuardUnreadableSettings(again, load);
@@ -242,7 +242,7 @@ TEST(FileSafety, KeptSetupIsSavedOnceEveryRefusedValueIsMended)
     TempDir dir;
     dir.write("setup.ini", "TABLE=X0 Y0 W5000 H9000 B2\r\nFLOORALLOWANCE=99\r\n");
     dir.write("stringer.ini", "clearance=0.5\r\n");
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(ReadSettings(session, dir.path()).ok);
     ASSERT_TRUE(session.guard.keptSetup);
     EXPECT_EQ(session.guard.keptSetup->names, (std::vector<std::string>{"TABLE W", "TABLE H", "FLOORALLOWANCE"}));

@@ -1,7 +1,7 @@
 // Every generator reads only what it is handed: run on const settings, with another job
 // run in between, it writes the same program again.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "gcode/GeneratorRun.h"
 #include "gcode/ProgramFraming.h"
 #include "shared/PageCheck.h"
@@ -106,7 +106,7 @@ std::vector<Case> Cases()
 TEST(GeneratorPurity, EachGeneratorTwiceOnConstSettingsWritesTheSameProgram)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     // One material without a pass count of its own: the generators cut it in one pass
     // and leave the count as it is.
@@ -136,7 +136,7 @@ TEST(GeneratorPurity, EachGeneratorTwiceOnConstSettingsWritesTheSameProgram)
 TEST(GenerateIntoMemory, GivesTheFileRunsTextAndTouchesNoFile)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     session.recorder.keepInMemory();
     struct Case {

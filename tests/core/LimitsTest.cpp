@@ -3,7 +3,7 @@
 // that names the field or the line and the range, never turned into a program. And the
 // loops whose step comes from such values: each ends.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "gcode/GcodeWriter.h"
 #include "gcode/ProgramFraming.h"
 #include "settings/SettingsLifecycle.h"
@@ -67,7 +67,7 @@ protected:
     }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     COpenPageController page{session, op};
 };
@@ -205,31 +205,31 @@ TEST_F(RangedPage, LengthFieldsReadFractions)
 TEST_F(RangedPage, TheWriterRefusesANumberNoRouterShouldReceive)
 {
     // The head that cuts a one-sided stringer, on every fixture.
-    auto cutWith = [](SheetSession& s, int head) {
+    auto cutWith = [](PageSession& s, int head) {
         s.pages.open.stringerType = kLeft;
         for (Fixture& fixture : s.stringer.fixtures)
             fixture.leftSpindle = fixture.rightSpindle = head;
     };
     struct Case {
         const char* what;
-        std::function<void(SheetSession&)> spoil;
+        std::function<void(PageSession&)> spoil;
         const char* named; // the word and line the refusal names
     } cases[] = {
-        {"clearance inf", [](SheetSession& s) { s.stringer.clearance = kInf; }, "the Z word of a rapid move"},
-        {"fixture X inf", [](SheetSession& s) { for (Fixture& f : s.stringer.fixtures) f.x = kInf; },
+        {"clearance inf", [](PageSession& s) { s.stringer.clearance = kInf; }, "the Z word of a rapid move"},
+        {"fixture X inf", [](PageSession& s) { for (Fixture& f : s.stringer.fixtures) f.x = kInf; },
          "the X word of the work offsets"},
-        {"fixture Y 1e6", [](SheetSession& s) { for (Fixture& f : s.stringer.fixtures) f.y = 1.0e6f; },
+        {"fixture Y 1e6", [](PageSession& s) { for (Fixture& f : s.stringer.fixtures) f.y = 1.0e6f; },
          "the Y word of the work offsets"},
-        {"home X nan, the W head cuts", [&](SheetSession& s) { cutWith(s, kHeadW); s.setup.homeX = kNan; },
+        {"home X nan, the W head cuts", [&](PageSession& s) { cutWith(s, kHeadW); s.setup.homeX = kNan; },
          "the X word of the parked head's home"},
-        {"home U -20000, the Z head cuts", [&](SheetSession& s) { cutWith(s, kHeadZ); s.setup.homeU = -20000.0f; },
+        {"home U -20000, the Z head cuts", [&](PageSession& s) { cutWith(s, kHeadZ); s.setup.homeU = -20000.0f; },
          "the U word of the parked head's home"},
-        {"end Y -inf", [](SheetSession& s) { s.setup.useYPos = 1; s.setup.endY = -kInf; },
+        {"end Y -inf", [](PageSession& s) { s.setup.useYPos = 1; s.setup.endY = -kInf; },
          "the Y word of the end position"},
-        {"end X 10000.5", [](SheetSession& s) { s.setup.endX = 10000.5f; }, "the X word of the end position"},
+        {"end X 10000.5", [](PageSession& s) { s.setup.endX = 10000.5f; }, "the X word of the end position"},
     };
     for (const Case& c : cases) {
-        SheetSession spoilt;
+        PageSession spoilt;
         test::FillTestShop(spoilt, dir.path());
         c.spoil(spoilt);
         TempDir out;
@@ -282,31 +282,31 @@ TEST(ConfigFiles, AValueBeyondItsRangeIsNamedAndNotUsed)
     struct Case {
         const char* name;
         const char* content;
-        std::function<void(SheetSession&, Operator&)> load;
+        std::function<void(PageSession&, Operator&)> load;
         const char* message;
-        std::function<float(const SheetSession&)> value; // the setting the refused value was for
+        std::function<float(const PageSession&)> value; // the setting the refused value was for
         float kept;
     } cases[] = {
         {"bit.opn", "SCREEN=OPEN\r\n\r\nTOOLDIAMETER=inf\r\nTOOLNUMBER=3\r\n",
-         [](SheetSession& s, Operator& o) { OpenConfigController(s, o).load(); },
+         [](PageSession& s, Operator& o) { OpenConfigController(s, o).load(); },
          "bit.opn, line 3: TOOLDIAMETER=inf: TOOLDIAMETER must be between 0 and 6 inches; the value is not used.",
-         [](const SheetSession& s) { return s.stringer.openPage.bitRadius; }, 0.25f},
+         [](const PageSession& s) { return s.stringer.openPage.bitRadius; }, 0.25f},
         {"stair.box", "SCREEN=BOX\r\nTREADTHICKNESS=0\r\nRELIEF=inf\r\n",
-         [](SheetSession& s, Operator& o) { BoxConfigController(s, o).load(); },
+         [](PageSession& s, Operator& o) { BoxConfigController(s, o).load(); },
          "stair.box, line 3: RELIEF=inf: RELIEF must be between 0 and 12 inches; the value is not used.",
-         [](const SheetSession& s) { return s.stringer.box.relief; }, 0.125f},
+         [](const PageSession& s) { return s.stringer.box.relief; }, 0.125f},
         {"mitre.mrs", "SCREEN=MIT\r\nTOOLDIAMETER=1e308\r\n",
-         [](SheetSession& s, Operator& o) { MiterRiseConfigController(s, o).load(); },
+         [](PageSession& s, Operator& o) { MiterRiseConfigController(s, o).load(); },
          "mitre.mrs, line 2: TOOLDIAMETER=1e308: TOOLDIAMETER must be between 0 and 6 inches; the value is not used.",
-         [](const SheetSession& s) { return s.stringer.miterRisePage.routerRadius; }, 0.3f},
+         [](const PageSession& s) { return s.stringer.miterRisePage.routerRadius; }, 0.3f},
         {"rise.ors", "SCREEN=OPENRISE\r\nNOSE=-nan\r\n",
-         [](SheetSession& s, Operator& o) { OpenRiseConfigController(s, o).load(); },
+         [](PageSession& s, Operator& o) { OpenRiseConfigController(s, o).load(); },
          "rise.ors, line 2: NOSE=-nan: NOSE must be between -24 and 24 inches; the value is not used.",
-         [](const SheetSession& s) { return s.stringer.openRisePage.noseLength; }, 1.25f},
+         [](const PageSession& s) { return s.stringer.openRisePage.noseLength; }, 1.25f},
     };
     for (const Case& c : cases) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         test::FillTestShop(session, dir.path());
         session.stringer.box.relief = 0.125f;
         session.stringer.miterRisePage.routerRadius = 0.3f;
@@ -325,12 +325,12 @@ TEST(ConfigFiles, AValueBeyondItsRangeIsNamedAndNotUsed)
 
 // Opens a configuration dialog, types text into one of its fields and confirms the
 // dialog; returns the setting the field sets.
-using TypedSetting = std::function<float(SheetSession&, Operator&, const std::string&)>;
+using TypedSetting = std::function<float(PageSession&, Operator&, const std::string&)>;
 template <typename Dialog>
 TypedSetting TypeInto(std::function<std::string&(Dialog&)> field, std::function<void(Dialog&)> confirm,
-                      std::function<float(const SheetSession&)> setting)
+                      std::function<float(const PageSession&)> setting)
 {
-    return [=](SheetSession& s, Operator& o, const std::string& text) {
+    return [=](PageSession& s, Operator& o, const std::string& text) {
         Dialog dialog(s, o);
         dialog.open();
         field(dialog) = text;
@@ -344,7 +344,7 @@ TypedSetting TypeInto(std::function<std::string&(Dialog&)> field, std::function<
 TEST(ConfigDialogs, LengthsReadInchesAndAreHeldToTheirRanges)
 {
     using Typed = TypedSetting;
-    using Setting = std::function<float(const SheetSession&)>;
+    using Setting = std::function<float(const PageSession&)>;
     const auto box = [](BoxField id, Setting setting) {
         return TypeInto<BoxConfigController>([id](auto& d) -> std::string& { return d.text(id); },
                                               [](auto& d) { d.ok(); }, setting);
@@ -357,24 +357,24 @@ TEST(ConfigDialogs, LengthsReadInchesAndAreHeldToTheirRanges)
         return TypeInto<OpenRiseConfigController>([text](auto& d) -> std::string& { return d.*text; },
                                                    [](auto& d) { d.check(); }, setting);
     };
-    const Typed boxTread = box(BoxField::TreadThickness, [](const SheetSession& s) { return s.stringer.box.treadThickness; });
-    const Typed boxRelief = box(BoxField::Relief, [](const SheetSession& s) { return s.stringer.box.relief; });
+    const Typed boxTread = box(BoxField::TreadThickness, [](const PageSession& s) { return s.stringer.box.treadThickness; });
+    const Typed boxRelief = box(BoxField::Relief, [](const PageSession& s) { return s.stringer.box.relief; });
     const Typed boxRouteBit =
-        box(BoxField::RouteDiameter, [](const SheetSession& s) { return s.stringer.bits.boxRouteRadius; });
-    const Typed boxWedgeAngle = box(BoxField::WedgeAngle, [](const SheetSession& s) { return s.stringer.box.wedgeAngle; });
+        box(BoxField::RouteDiameter, [](const PageSession& s) { return s.stringer.bits.boxRouteRadius; });
+    const Typed boxWedgeAngle = box(BoxField::WedgeAngle, [](const PageSession& s) { return s.stringer.box.wedgeAngle; });
     const Typed mitreBit = mitre(&MiterRiseConfigController::miterDiameterText,
-                                 [](const SheetSession& s) { return s.stringer.miterRisePage.routerRadius; });
+                                 [](const PageSession& s) { return s.stringer.miterRisePage.routerRadius; });
     const Typed mitreCutoffBit = mitre(&MiterRiseConfigController::cutoffDiameterText,
-                                       [](const SheetSession& s) { return s.stringer.miterRisePage.cutoffRadius; });
+                                       [](const PageSession& s) { return s.stringer.miterRisePage.cutoffRadius; });
     const Typed riseTread = openRise(&OpenRiseConfigController::treadThicknessText,
-                                     [](const SheetSession& s) { return s.stringer.openRisePage.treadThickness; });
+                                     [](const PageSession& s) { return s.stringer.openRisePage.treadThickness; });
     const Typed riseNose = openRise(&OpenRiseConfigController::noseLengthText,
-                                    [](const SheetSession& s) { return s.stringer.openRisePage.noseLength; });
+                                    [](const PageSession& s) { return s.stringer.openRisePage.noseLength; });
     const Typed riseStepBit = openRise(&OpenRiseConfigController::stepDiameterText,
-                                       [](const SheetSession& s) { return s.stringer.bits.openRiseStepRadius; });
+                                       [](const PageSession& s) { return s.stringer.bits.openRiseStepRadius; });
     const Typed openBit = TypeInto<OpenConfigController>(
         [](auto& d) -> std::string& { return d.diameterText; }, [](auto& d) { d.ok(); },
-        [](const SheetSession& s) { return s.stringer.openPage.bitRadius; });
+        [](const PageSession& s) { return s.stringer.openPage.bitRadius; });
     constexpr float kRefused = -1.0f; // the value is left as the dialog leaves a refused one
     struct Case {
         const char* what;
@@ -405,7 +405,7 @@ TEST(ConfigDialogs, LengthsReadInchesAndAreHeldToTheirRanges)
     };
     for (const Case& c : cases) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         test::FillTestShop(session, dir.path());
         // A shop whose dialogs all confirm as they open.
         session.stringer.box = {1.0f, 0.0625f, 0.0625f, 0.75f, 0.75f, 0.125f, 0.5f, 1.0f, 5.0f};
@@ -454,7 +454,7 @@ TEST(Loops, EveryLoopWhoseStepComesFromInputEnds)
 
     // A material of a million passes down the board (beyond what the reader lets in).
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     test::FillTestShop(session, dir.path());
     for (Material& m : session.stringer.materials) {
         m.cutoffPasses = 1000000;

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/MiterRiseConfigController.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
@@ -34,7 +34,7 @@ protected:
     }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     MiterRiseConfigController config{session, op};
 };

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/FixtureShift.h"
 #include "preview/PreviewRecorder.h"
 #include "stringers/miterrise/MiterCut.h"
@@ -50,7 +50,7 @@ protected:
     }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     CMiterRisePageController page{session, op};
 };

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "gcode/ProgramFraming.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/miterrise/MiterCut.h"
@@ -33,7 +33,7 @@ class MiterRiseGolden : public ::testing::TestWithParam<fs::path> {};
 TEST_P(MiterRiseGolden, ProgramMatchesByteForByte)
 {
     const fs::path dir = GetParam();
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(ReadSettings(session, dir).ok);
     TempDir out;
     session.recorder.setFile(out / "sdraw.tmp");
@@ -93,7 +93,7 @@ struct Shop {
     std::string stringer() const { return dir.read("str.tap"); }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
 };
 
 StairJob Job(const std::string& args) { return test::ParseJobArgs("miterrise", args).job; }

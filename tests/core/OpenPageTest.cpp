@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "shared/JobList.h"
 #include "util/FileCommit.h"
 #include "pages/OpenConfigController.h"
@@ -34,7 +34,7 @@ protected:
     }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     COpenPageController page{session, op};
 };

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/StairPageController.h"
 #include "stringers/open/OpenConfig.h"
 #include "pages/OpenRiseConfigController.h"
@@ -37,7 +37,7 @@ protected:
     }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     OpenRiseConfigController dialog{session, op};
 };

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/OpenRisePageController.h"
 #include "stringers/openrise/OpenRiseStringer.h"
 #include "support/PageShops.h"
@@ -38,7 +38,7 @@ protected:
     }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     COpenRisePageController page{session, op};
 };

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "gcode/ProgramFraming.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/openrise/OpenRiseStringer.h"
@@ -32,7 +32,7 @@ class OpenRiseGolden : public ::testing::TestWithParam<fs::path> {};
 TEST_P(OpenRiseGolden, ProgramMatchesByteForByte)
 {
     const fs::path dir = GetParam();
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(ReadSettings(session, dir).ok);
     TempDir out;
     session.recorder.setFile(out / "sdraw.tmp");
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenRiseGolden, ::testing::ValuesIn(test::Golden
 
 // ------------------------------------------------------------ what a program must mean
 
-void FillShop(SheetSession& session, const TempDir& dir)
+void FillShop(PageSession& session, const TempDir& dir)
 {
     SetDefaultSettings(session, dir.path());
     session.recorder.setFile(dir / "sdraw.tmp");
@@ -81,7 +81,7 @@ void FillShop(SheetSession& session, const TempDir& dir)
     config.drillSwitch = 0;
 }
 
-std::string Generate(SheetSession& session, const StairJob& job, const TempDir& dir)
+std::string Generate(PageSession& session, const StairJob& job, const TempDir& dir)
 {
     EXPECT_TRUE(GenerateOpenRiseStringer(session, job, {.file = dir / "p.tap"}));
     return dir.read("p.tap");
@@ -180,7 +180,7 @@ class OpenRiseSanity : public ::testing::TestWithParam<SanityCase> {};
 TEST_P(OpenRiseSanity, GeometryOfTheWrittenProgram)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillShop(session, dir);
     const StairJob job = JobOf(GetParam().args);
     const ReadBack back = Read(Generate(session, job, dir));
@@ -290,7 +290,7 @@ TEST(OpenRiseStringer, ClearingRowsFollowTheHousingHeight)
     } cases[] = {{0.5f, 0}, {0.94f, 0}, {0.96f, 1}, {1.39f, 1}, {1.41f, 2}, {2.0f, 2}};
     for (const Case& c : cases) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         FillShop(session, dir);
         session.stringer.bits.openRiseCutoffRadius = 0.25f;
         session.stringer.openRisePage.treadThickness = c.treadThickness;
@@ -330,7 +330,7 @@ TEST(OpenRiseStringer, DrillsOnlyWhenTheSwitchAndTheMaterialAllowThem)
     } cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
     for (const Case& c : cases) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         FillShop(session, dir);
         session.stringer.openRisePage.drillSwitch = c.drillSwitch;
         session.stringer.materials[0].drill = c.materialDrill;
@@ -344,7 +344,7 @@ TEST(OpenRiseStringer, DrillsOnlyWhenTheSwitchAndTheMaterialAllowThem)
 TEST(OpenRiseStringer, PreviewWritesNothingAndGivesTheSameLength)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillShop(session, dir);
     const StairJob job = JobOf("--type BOTH --fixture 2 --rises 12 --rise 7.25 --run 10.5");
     Generate(session, job, dir);
@@ -357,7 +357,7 @@ TEST(OpenRiseStringer, PreviewWritesNothingAndGivesTheSameLength)
     EXPECT_GT(session.recorder.count(), 0u);
 }
 
-std::vector<PreviewRecord> Records(SheetSession& session)
+std::vector<PreviewRecord> Records(PageSession& session)
 {
     std::vector<PreviewRecord> records(session.recorder.count());
     session.recorder.setReposition();
@@ -386,7 +386,7 @@ TEST(OpenRiseStringer, PreviewKindsAndBoardOutline)
     };
     for (const Case& c : cases) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         FillShop(session, dir);
         session.stringer.bits.openRiseCutoffTool = c.cutoffTool;
         const StairJob job = JobOf(c.args);
@@ -457,7 +457,7 @@ TEST(OpenRiseStringer, DepthPassesEndOnTheSkin)
     };
     for (const Case& c : cases) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
         FillShop(session, dir);
         Material& m = session.stringer.materials[0];
         m.thickness = c.thickness;
@@ -476,7 +476,7 @@ TEST(OpenRiseStringer, DepthPassesEndOnTheSkin)
 TEST(OpenRiseStringer, MissingMaterialOrFixtureGeneratesNothing)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillShop(session, dir);
     StairJob job = JobOf("--type RIGHT --fixture 1 --rises 3 --rise 7 --run 10");
     job.material = 5;
@@ -492,7 +492,7 @@ TEST(OpenRiseStringer, MissingMaterialOrFixtureGeneratesNothing)
 TEST(OpenRiseStringer, UnwritableFileIsReported)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillShop(session, dir);
     fs::create_directory(dir / "p.tap");
     EXPECT_FALSE(GenerateOpenRiseStringer(session, JobOf("--type RIGHT --fixture 1 --rises 3 --rise 7 --run 10"), {.file = dir / "p.tap"}));

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "stringers/open/OpenStringer.h"
 #include "support/JobArgs.h"
@@ -28,7 +28,7 @@ class OpenGolden : public ::testing::TestWithParam<fs::path> {};
 TEST_P(OpenGolden, ProgramMatchesByteForByte)
 {
     const fs::path dir = GetParam();
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(ReadSettings(session, dir).ok);
     TempDir out;
     session.recorder.setFile(out / "sdraw.tmp");
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenGolden, ::testing::ValuesIn(test::GoldenCase
 
 // ------------------------------------------------------------ what a program must mean
 
-void FillShop(SheetSession& session, const TempDir& dir)
+void FillShop(PageSession& session, const TempDir& dir)
 {
     SetDefaultSettings(session, dir.path());
     session.stringer.materials.push_back(
@@ -67,7 +67,7 @@ void FillShop(SheetSession& session, const TempDir& dir)
     session.stringer.clearance = 2.0f;
 }
 
-std::string Generate(SheetSession& session, const StairJob& job, const TempDir& dir)
+std::string Generate(PageSession& session, const StairJob& job, const TempDir& dir)
 {
     GenerateOpenStringer(session, job, {.file = dir / "p.tap"});
     return dir.read("p.tap");
@@ -86,7 +86,7 @@ class OpenSanity : public ::testing::TestWithParam<SanityCase> {};
 TEST_P(OpenSanity, GeometryOfTheWrittenProgram)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillShop(session, dir);
     const StairJob job = test::ParseOpenJobArgs(GetParam().args);
     const std::string program = Generate(session, job, dir);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OpenStringer, PreviewWritesNothingAndGivesTheSameLength)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillShop(session, dir);
     const StairJob job =
         test::ParseOpenJobArgs("--type BOTH --fixture 2 --rises 12 --rise 7.375 --run 10.25");
@@ -172,7 +172,7 @@ TEST(OpenStringer, DepthPassesEndOnTheSkin)
     };
     for (const Case& c : cases) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
     FillShop(session, dir);
         Material& m = session.stringer.materials[0];
         m.thickness = c.thickness;
@@ -195,7 +195,7 @@ TEST(OpenStringer, StepMarkersPerPass)
 {
     for (int rises : {1, 2, 12}) {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
     FillShop(session, dir);
         session.stringer.materials[0].cutoffPasses = 1;
         const StairJob job = test::ParseOpenJobArgs(
@@ -211,7 +211,7 @@ TEST(OpenStringer, StepMarkersPerPass)
 TEST(OpenStringer, MissingMaterialOrFixtureGeneratesNothing)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     FillShop(session, dir);
     StairJob job = test::ParseOpenJobArgs("--type RIGHT --fixture 1 --rises 3 --rise 7 --run 10");
     job.material = 5;

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/CheckReport.h"
 #include "settings/SettingsLifecycle.h"
 #include "pages/BoxPageController.h"
@@ -38,7 +38,7 @@ TEST(PageCheck, RandomJobsOfEveryKindCheckClean)
     auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     int checked = 0;
     for (int round = 0; round < 240; ++round) {
-        SheetSession session;
+        PageSession session;
         ASSERT_TRUE(ReadSettings(session, dir.path()).ok);
         session.shop.headDistance = 6.0f; // the example shop's
         for (Fixture& fixture : session.stringer.fixtures)

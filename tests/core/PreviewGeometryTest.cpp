@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "preview/PreviewGeometry.h"
 #include "support/PreviewTable.h"
 #include "support/TempDir.h"
@@ -251,7 +251,7 @@ protected:
     }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     PreviewGeometry geometry;
 };
 

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "preview/PreviewGeometry.h"
 #include "preview/PreviewSvg.h"
 #include "support/TempDir.h"
@@ -61,7 +61,7 @@ protected:
     }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
 };
 
 TEST_F(PreviewSvg, IsTheDrawingOnWhiteInThePensColours)

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "check/CheckReport.h"
 #include "check/ProgramCheck.h"
 #include "check/ProgramLine.h"
@@ -306,7 +306,7 @@ TEST(ProgramCheck, EveryGoldenProgramChecksWithoutError)
     int programs = 0;
     for (const char* kind : {"open", "box", "miterrise", "openrise", "batch"}) {
         for (const fs::path& dir : test::GoldenCases(kind)) {
-            SheetSession session;
+            PageSession session;
             ASSERT_TRUE(ReadSettings(session, dir).ok) << dir;
             const CheckShop shop = MakeCheckShop(session.setup, session.stringer, 600.0, 15.0);
             const CheckResult result = CheckProgram(TempDir::ReadWhole(dir / "expected.tap"), shop);

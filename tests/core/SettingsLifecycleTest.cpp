@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/TempDir.h"
 #include "util/TextFile.h"
@@ -12,7 +12,7 @@ using test::TempDir;
 namespace fs = std::filesystem;
 
 // Start then exit, as the application does: read, protect what failed, write.
-SettingsLoad StartAndExit(const TempDir& dir, SheetSession& session)
+SettingsLoad StartAndExit(const TempDir& dir, PageSession& session)
 {
     SettingsLoad load = ReadSettings(session, dir.path());
     GuardUnreadableSettings(session, load);
@@ -23,12 +23,12 @@ SettingsLoad StartAndExit(const TempDir& dir, SheetSession& session)
 TEST(SettingsLifecycle, FirstStartWithoutFilesCreatesBothWithDefaults)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     SettingsLoad load = StartAndExit(dir, session);
     EXPECT_FALSE(load.ok);
     EXPECT_EQ(load.message, "Unable to read SETUP.INI file.");
 
-    SheetSession next;
+    PageSession next;
     ASSERT_TRUE(ReadSettings(next, dir.path()).ok);
     EXPECT_TRUE(next.stringer.materials.empty());
     EXPECT_TRUE(next.stringer.fixtures.empty());
@@ -45,7 +45,7 @@ TEST(SettingsLifecycle, UnreadableSetupIsKeptAndStringerLeftUntouched)
     dir.write("setup.ini", badSetup);
     dir.write("stringer.ini", stringer);
 
-    SheetSession session;
+    PageSession session;
     SettingsLoad load = StartAndExit(dir, session);
     EXPECT_FALSE(load.ok);
     EXPECT_EQ(load.message, "Unable to read SETUP.INI file.");
@@ -56,7 +56,7 @@ TEST(SettingsLifecycle, UnreadableSetupIsKeptAndStringerLeftUntouched)
     EXPECT_EQ(dir.read("setup.ini.bad"), badSetup);
     EXPECT_EQ(dir.read("stringer.ini"), stringer);
     // The new setup.ini holds what was read before the bad line, and the defaults.
-    SheetSession next;
+    PageSession next;
     ASSERT_TRUE(ReadSettings(next, dir.path()).ok);
     EXPECT_EQ(next.setup.appName, "NORTH SHOP");
     EXPECT_EQ(next.setup.lastPage, 2);
@@ -71,13 +71,13 @@ TEST(SettingsLifecycle, UnreadableStringerIsKeptAndRewrittenFromWhatWasRead)
     dir.write("setup.ini", "LASTPAGE=1\r\n");
     dir.write("stringer.ini", badStringer);
 
-    SheetSession session;
+    PageSession session;
     SettingsLoad load = StartAndExit(dir, session);
     EXPECT_EQ(load.message, "Unable to read STRINGER.INI file.");
     EXPECT_EQ(load.read.lineNumber, 2);
     EXPECT_EQ(dir.read("stringer.ini.bad"), badStringer);
 
-    SheetSession next;
+    PageSession next;
     ASSERT_TRUE(ReadSettings(next, dir.path()).ok);
     ASSERT_EQ(next.stringer.materials.size(), 1u);
     EXPECT_EQ(next.stringer.materials[0].name, "OAK");
@@ -89,7 +89,7 @@ TEST(SettingsLifecycle, AnEarlierKeptFileIsNotReplaced)
     TempDir dir;
     dir.write("setup.ini.bad", "first\n");
     dir.write("setup.ini", "SECOND=1\n");
-    SheetSession session;
+    PageSession session;
     StartAndExit(dir, session);
     EXPECT_EQ(dir.read("setup.ini.bad"), "first\n");
     EXPECT_EQ(dir.read("setup.ini.bad.2"), "SECOND=1\n");
@@ -99,7 +99,7 @@ TEST(SettingsLifecycle, ReadingChangesNoFile)
 {
     TempDir dir;
     dir.write("setup.ini", "FOO=1\n");
-    SheetSession session;
+    PageSession session;
     EXPECT_FALSE(ReadSettings(session, dir.path()).ok);
     EXPECT_EQ(dir.read("setup.ini"), "FOO=1\n");
     EXPECT_FALSE(fs::exists(dir / "setup.ini.bad"));
@@ -134,10 +134,10 @@ TEST(AtomicWrite, FailsWithoutTouchingAnything)
     EXPECT_EQ(entries, 1);
 }
 
-TEST(SheetSession, TwoSessionsDoNotShareSettings)
+TEST(PageSession, TwoSessionsDoNotShareSettings)
 {
-    SheetSession a;
-    SheetSession b;
+    PageSession a;
+    PageSession b;
     SetDefaultSettings(a, "/one");
     SetDefaultSettings(b, "/two");
     a.setup.lastPage = 4;

@@ -2,7 +2,7 @@
 // device, a FIFO, a huge file) are refused with the line or the reason, and never
 // replaced at exit; the files are read from text in memory as from disk.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/SetupFile.h"
 #include "settings/StringerFile.h"
@@ -109,7 +109,7 @@ TEST(SettingsText, SetupThatIsNotARegularFileIsRefusedAndNeverReplaced)
         TempDir dir;
         c.make(dir / "setup.ini");
         const auto before = fs::symlink_status(dir / "setup.ini").type();
-        SheetSession session;
+        PageSession session;
         SettingsLoad load = ReadSettings(session, dir.path()); // returns: a FIFO does not block
         EXPECT_FALSE(load.ok);
         EXPECT_EQ(load.read.reason, c.reason);
@@ -194,7 +194,7 @@ TEST(SettingsText, ExitSaveOnAFullDiskKeepsBothFilesAndSaysSo)
     TempDir dir;
     dir.write("setup.ini", "APPNAME=North\r\n");
     dir.write("stringer.ini", "clearance=0.5\r\n");
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(ReadSettings(session, dir.path()).ok);
     session.setup.lastPage = 3;
     SetWriteFaultForTesting([](const fs::path&) { return true; });

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/Password.h"
 #include "pages/SetupDialogController.h"
 #include "support/RecordingOperator.h"
@@ -20,7 +20,7 @@ using F = SetupField;
 
 // The test shop, parking the idle head at X 0: the default home X (-15) is one the
 // dialog refuses (see the edge cases).
-void FillShop(SheetSession& session, const TempDir& dir)
+void FillShop(PageSession& session, const TempDir& dir)
 {
     test::FillTestShop(session, dir.path());
     session.setup.homeX = 0.0f;
@@ -44,7 +44,7 @@ protected:
     }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     SetupDialogController dialog{session, op};
 };
@@ -155,56 +155,56 @@ TEST_F(SetupDialog, EdgeCasesOfSave)
         std::string text;
         bool saved;
         std::string message; // "" for none
-        std::function<void(const SheetSession&)> check;
+        std::function<void(const PageSession&)> check;
     };
     const std::string gone = (dir / "gone").string();
     const Case cases[] = {
         {"-2 in Routing", F::RoutingFeed, "-2", false, "Routing Feed Rate must be a positive number.",
-         [](const SheetSession& s) {
+         [](const PageSession& s) {
              EXPECT_EQ(s.stringer.materials[0].routingFeed, 250); // the last good value stays
              EXPECT_EQ(s.stringer.materials[0].width, 9.0f); // stored before the bad field
              EXPECT_EQ(s.setup.tableW, 50.0f);               // after it: not stored
          }},
         {"-2 for fixture X", F::FixtureX, "-2", true, "",
-         [](const SheetSession& s) { EXPECT_EQ(s.stringer.fixtures[0].x, -2.0f); }},
+         [](const PageSession& s) { EXPECT_EQ(s.stringer.fixtures[0].x, -2.0f); }},
         {"abc in fixture Y", F::FixtureY, "abc", false, "Fixture Y must be a number.",
-         [](const SheetSession& s) {
+         [](const PageSession& s) {
              EXPECT_EQ(s.stringer.fixtures[0].y, 2.0f);
              EXPECT_EQ(s.stringer.fixtures[0].x, 2.0f);
          }},
         {"-15 home X: a machine coordinate", F::HomeX, "-15", true, "",
-         [](const SheetSession& s) { EXPECT_EQ(s.setup.homeX, -15.0f); }},
+         [](const PageSession& s) { EXPECT_EQ(s.setup.homeX, -15.0f); }},
         {"1e308 fixture Y", F::FixtureY, "100000", false, "Fixture Y must be between -1000 and 1000 inches.",
-         [](const SheetSession& s) { EXPECT_EQ(s.stringer.fixtures[0].y, 2.0f); }},
+         [](const PageSession& s) { EXPECT_EQ(s.stringer.fixtures[0].y, 2.0f); }},
         {"a feed past the writer's largest number", F::CutoffFeed, "20000", false,
          "Cut Off Feed Rate must be between 0 and 10000 inches per minute.",
-         [](const SheetSession& s) { EXPECT_EQ(s.stringer.materials[0].cutoffFeed, 200); }},
-        {"empty width", F::TableWidth, "", true, "", [](const SheetSession& s) { EXPECT_EQ(s.setup.tableW, 0.0f); }},
+         [](const PageSession& s) { EXPECT_EQ(s.stringer.materials[0].cutoffFeed, 200); }},
+        {"empty width", F::TableWidth, "", true, "", [](const PageSession& s) { EXPECT_EQ(s.setup.tableW, 0.0f); }},
         {"integer field reads its leading digits", F::NoseFeed, "95.7", true, "",
-         [](const SheetSession& s) { EXPECT_EQ(s.stringer.materials[0].noseFeed, 95); }},
+         [](const PageSession& s) { EXPECT_EQ(s.stringer.materials[0].noseFeed, 95); }},
         {"safe distance 0.5", F::SafeDistance, "0.5", false, "Minimum distance to pin is 1 inch",
-         [](const SheetSession& s) {
+         [](const PageSession& s) {
              EXPECT_EQ(s.stringer.pins.safeDistance, 1.5f); // refused, not stored
              EXPECT_EQ(s.stringer.pins.spacing, 24.0f);
              EXPECT_EQ(s.stringer.clearance, 2.0f);
          }},
         {"safe distance x", F::SafeDistance, "x", true, "",
-         [](const SheetSession& s) { EXPECT_EQ(s.stringer.pins.safeDistance, 1.5f); }},
+         [](const PageSession& s) { EXPECT_EQ(s.stringer.pins.safeDistance, 1.5f); }},
         {"safe distance 1", F::SafeDistance, "1", true, "",
-         [](const SheetSession& s) { EXPECT_EQ(s.stringer.pins.safeDistance, 1.0f); }},
+         [](const PageSession& s) { EXPECT_EQ(s.stringer.pins.safeDistance, 1.0f); }},
         {"install path not a folder", F::InstallPath, gone, false, "Incorrect filepath in Install Path",
-         [gone](const SheetSession& s) {
+         [gone](const PageSession& s) {
              EXPECT_EQ(s.setup.installPath, gone); // kept although refused
              EXPECT_EQ(s.stringer.pins.first, 6.0f);
          }},
         {"empty autorun path asks for the file at Run", F::AutorunPath, "", true, "",
-         [](const SheetSession& s) { EXPECT_EQ(s.setup.autorunPath, ""); }},
+         [](const PageSession& s) { EXPECT_EQ(s.setup.autorunPath, ""); }},
         {"empty controller path", F::ControllerPath, "", false, "Incorrect filepath in Controller Path",
-         [](const SheetSession&) {}},
+         [](const PageSession&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SheetSession fresh;
+        PageSession fresh;
         FillShop(fresh, dir);
         RecordingOperator recorder;
         SetupDialogController controller(fresh, recorder);
@@ -321,7 +321,7 @@ TEST_F(SetupDialog, AddRefusesWhatStringerIniCouldNotReadBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SheetSession fresh;
+        PageSession fresh;
         FillShop(fresh, dir);
         const Material board = fresh.stringer.materials[0];
         fresh.stringer.materials.resize(c.entries, board);
@@ -351,13 +351,13 @@ TEST_F(SetupDialog, DeleteAsksAndRemovesTheSelectedEntry)
     struct List {
         SetupField names;
         void (SetupDialogController::*remove)();
-        std::function<std::vector<std::string>(const SheetSession&)> entries;
+        std::function<std::vector<std::string>(const PageSession&)> entries;
         const char* none;
         const char* question;
         const char* unselected;
     } lists[] = {
         {F::MaterialName, &SetupDialogController::deleteMaterial,
-         [](const SheetSession& s) {
+         [](const PageSession& s) {
              std::vector<std::string> names;
              for (const Material& m : s.stringer.materials)
                  names.push_back(m.name);
@@ -366,7 +366,7 @@ TEST_F(SetupDialog, DeleteAsksAndRemovesTheSelectedEntry)
          kNoMaterialsMessage, kDeleteMaterialQuestion,
          "No material is selected. Choose the material to delete from the Name list."},
         {F::FixtureName, &SetupDialogController::deleteFixture,
-         [](const SheetSession& s) {
+         [](const PageSession& s) {
              std::vector<std::string> names;
              for (const Fixture& f : s.stringer.fixtures)
                  names.push_back(f.name);
@@ -377,7 +377,7 @@ TEST_F(SetupDialog, DeleteAsksAndRemovesTheSelectedEntry)
     };
     for (const List& list : lists) {
         SCOPED_TRACE(list.question);
-        SheetSession fresh;
+        PageSession fresh;
         FillShop(fresh, dir);
         fresh.stringer.fixtures.resize(2);
         RecordingOperator recorder;

@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "settings/ShopFile.h"
 #include "support/TempDir.h"
@@ -96,18 +96,18 @@ TEST(ShopFile, ExitWritesItAndAnUnreadableOneIsKept)
     dir.write("setup.ini", "LASTPAGE=1\r\n");
     dir.write("stringer.ini", "clearance=1\r\n");
     {
-        SheetSession session;
+        PageSession session;
         ASSERT_TRUE(ReadSettings(session, dir.path()).ok);
         session.shop.toolChangeTime = 22.0f;
         EXPECT_TRUE(SaveSettings(session).empty());
     }
-    SheetSession next;
+    PageSession next;
     ASSERT_TRUE(ReadSettings(next, dir.path()).ok);
     EXPECT_EQ(next.shop.toolChangeTime, 22.0f);
 
     const std::string bad = "TOOLCHANGETIME=9\r\nBOGUS=1\r\n";
     dir.write("shop.ini", bad);
-    SheetSession broken;
+    PageSession broken;
     SettingsLoad load = ReadSettings(broken, dir.path());
     ASSERT_FALSE(load.ok);
     EXPECT_EQ(load.message, "Unable to read SHOP.INI file.");
@@ -124,7 +124,7 @@ TEST(ShopFile, AShopFileIsLeftAloneWhenAnEarlierFileFailed)
     dir.write("setup.ini", "LASTPAGE=1\r\n");
     dir.write("stringer.ini", "nonsense=1\r\n");
     dir.write("shop.ini", shop);
-    SheetSession session;
+    PageSession session;
     SettingsLoad load = ReadSettings(session, dir.path());
     ASSERT_FALSE(load.ok);
     GuardUnreadableSettings(session, load);

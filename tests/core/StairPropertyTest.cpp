@@ -1,4 +1,4 @@
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/LayoutMeasure.h"
 #include "batch/LayoutStock.h"
@@ -77,7 +77,7 @@ template <class Pick>
 MeasuredJob randomPageJob(Pick& pick, int round)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     EXPECT_TRUE(test::ReadExampleShop(dir, session));
     std::filesystem::remove(dir / "setup.ini");
     std::filesystem::remove(dir / "stringer.ini");
@@ -338,7 +338,7 @@ std::string shiftSections(const std::string& program, const std::vector<int>& se
 
 std::vector<std::string> stairMessages(const PageProgram& page, const std::string& program)
 {
-    SheetSession session; // only the check's shop is needed: the example shop's
+    PageSession session; // only the check's shop is needed: the example shop's
     TempDir dir;
     EXPECT_TRUE(test::ReadExampleShop(dir, session));
     const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
@@ -355,7 +355,7 @@ std::vector<std::string> stairMessages(const PageProgram& page, const std::strin
 PageProgram pageProgram(int kind, int rises, int stringerType, int fixture)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     EXPECT_TRUE(test::ReadExampleShop(dir, session));
     session.recorder.setFile(dir / "sdraw.tmp");
     RecordingOperator op;
@@ -568,7 +568,7 @@ TEST(StairProperty, ALayoutMutationIsFoundAtItsRecordAndStep)
 TEST(StairProperty, TheOpenRiseStepBitLargerThanItsLayoutIsAWarning)
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     session.recorder.setFile(dir / "sdraw.tmp");
     RecordingOperator op;

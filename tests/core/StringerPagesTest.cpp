@@ -1,7 +1,7 @@
 // What the four stringer pages do alike, each with its own fields, words and messages:
 // one test over the pages.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/BoxPageController.h"
 #include "stringers/box/BoxStringer.h"
 #include "pages/MiterRisePageController.h"
@@ -34,7 +34,7 @@ struct BadField {
 // A change to the shop or the fields after which a Run writes nothing.
 struct RefusedRun {
     const char* name;
-    std::function<void(SheetSession&, PageFields&)> change;
+    std::function<void(PageSession&, PageFields&)> change;
     const char* message; // %CTRL% stands for the controller's folder
 };
 
@@ -43,7 +43,7 @@ using Words = std::vector<std::string>;
 struct PageCase {
     const char* name;
     PageIndex page;
-    void (*fill)(SheetSession&, const fs::path&);
+    void (*fill)(PageSession&, const fs::path&);
     const char* stringersToCut; // typed before a Run
     bool keepsShift;            // the page has a distance to shift that a Run moves on
     std::vector<BadField> badFields;
@@ -60,7 +60,7 @@ void PrintTo(const PageCase& page, std::ostream* out)
     *out << page.name;
 }
 
-std::unique_ptr<StairPageController> MakePage(PageIndex page, SheetSession& session, Operator& op)
+std::unique_ptr<StairPageController> MakePage(PageIndex page, PageSession& session, Operator& op)
 {
     switch (page) {
     case kBoxPage: return std::make_unique<CBoxPageController>(session, op);
@@ -73,9 +73,9 @@ std::unique_ptr<StairPageController> MakePage(PageIndex page, SheetSession& sess
 const std::string kUnwritable = "Cannot Open File - %CTRL%/gone/stringer.tap for Write.\n File is Probably Currently "
                                 "Open.\n%CTRL%/gone/stringer.tap: No such file or directory";
 
-void NoRises(SheetSession&, PageFields& f) { f.setText(FieldId::Rises, "0"); }
-void NoMaterials(SheetSession& s, PageFields&) { s.stringer.materials.clear(); }
-void ControllerGone(SheetSession& s, PageFields&) { s.setup.controllerPath += "/gone"; }
+void NoRises(PageSession&, PageFields& f) { f.setText(FieldId::Rises, "0"); }
+void NoMaterials(PageSession& s, PageFields&) { s.stringer.materials.clear(); }
+void ControllerGone(PageSession& s, PageFields&) { s.setup.controllerPath += "/gone"; }
 
 const PageCase kPages[] = {
     {"Box",
@@ -92,15 +92,15 @@ const PageCase kPages[] = {
          {FieldId::StringersToCut, "two", "Stringers to Cut must be a positive number."},
      },
      {
-         {"bad allowance", [](SheetSession&, PageFields& f) { f.setText(FieldId::TopAllowance, "x"); },
+         {"bad allowance", [](PageSession&, PageFields& f) { f.setText(FieldId::TopAllowance, "x"); },
           "Top Allowance: type inches as 7.375 or 7 3/8."},
          {"no rises", NoRises, "Number of Rises must be a positive number."},
          {"no materials", NoMaterials, "Add a material in Setup first."},
          {"remembered bottom cut past the list",
-          [](SheetSession&, PageFields& f) { f[FieldId::BottomCut].selection = -1; }, "Select a bottom cut first."},
+          [](PageSession&, PageFields& f) { f[FieldId::BottomCut].selection = -1; }, "Select a bottom cut first."},
          {"step program cannot be written", ControllerGone, kUnwritable.c_str()},
          {"outline program cannot be written",
-          [](SheetSession& s, PageFields&) {
+          [](PageSession& s, PageFields&) {
               s.setup.controllerPath += "/gone";
               s.stringer.boxPage.cutType = kCutContinuous;
           },
@@ -129,14 +129,14 @@ const PageCase kPages[] = {
      },
      {
          {"no rises", NoRises, "Number of Rises must be a positive number."},
-         {"no rise", [](SheetSession&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
+         {"no rise", [](PageSession&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
           "Rise Height must be a positive number."},
-         {"bad run", [](SheetSession&, PageFields& f) { f.setText(FieldId::RoughCut, "ten"); },
+         {"bad run", [](PageSession&, PageFields& f) { f.setText(FieldId::RoughCut, "ten"); },
           "Rough Cut (run): type inches as 7.375 or 7 3/8."},
          {"no materials", NoMaterials, "Add a material in Setup first."},
-         {"no fixtures", [](SheetSession& s, PageFields&) { s.stringer.fixtures.clear(); },
+         {"no fixtures", [](PageSession& s, PageFields&) { s.stringer.fixtures.clear(); },
           "Add a fixture in Setup first."},
-         {"none selected", [](SheetSession&, PageFields& f) { f.select(FieldId::Material, -1); },
+         {"none selected", [](PageSession&, PageFields& f) { f.select(FieldId::Material, -1); },
           "Select a material first."},
          {"controller folder missing", ControllerGone, kUnwritable.c_str()},
      },
@@ -159,12 +159,12 @@ const PageCase kPages[] = {
      },
      {
          {"no rises", NoRises, "Number of Rises must be positive."},
-         {"no rise", [](SheetSession&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
+         {"no rise", [](PageSession&, PageFields& f) { f.setText(FieldId::RiseHeight, ""); },
           "Rise Height must be positive."},
-         {"no run", [](SheetSession&, PageFields& f) { f.setText(FieldId::RoughCut, "0.000"); },
+         {"no run", [](PageSession&, PageFields& f) { f.setText(FieldId::RoughCut, "0.000"); },
           "Rough Cut must be positive."},
          {"no materials", NoMaterials, "Add a material in Setup first."},
-         {"none selected", [](SheetSession&, PageFields& f) { f.select(FieldId::Fixture, -1); },
+         {"none selected", [](PageSession&, PageFields& f) { f.select(FieldId::Fixture, -1); },
           "Select a fixture position first."},
          {"controller folder missing", ControllerGone, kUnwritable.c_str()},
      },
@@ -208,7 +208,7 @@ protected:
     PageFields& f() { return page->fields(); }
 
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     RecordingOperator op;
     std::unique_ptr<StairPageController> page;
 };

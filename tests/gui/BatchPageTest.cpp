@@ -1,9 +1,10 @@
 #include "CBatchPage.h"
+#include "batch/WindowCalls.h"
 #include "BoxPage.h"
 #include "CInfoDlg.h"
 #include "LabelPrinting.h"
 #include "CMainSheet.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchGenerate.h"
 #include "pages/BatchPageController.h"
 #include "job/StairJob.h"
@@ -73,7 +74,7 @@ const QColor kGrey(127, 127, 127);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-void openShop(const TempDir& dir, SheetSession& session)
+void openShop(const TempDir& dir, PageSession& session)
 {
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kBatchPage;
@@ -112,7 +113,8 @@ Browsed browse(QWidget* page, const std::filesystem::path& file, QMessageBox::St
 // A page of its own, shown, with the job file read.
 struct LoadedPage {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
+    WindowCalls windowCalls; // outlives the page
     std::unique_ptr<CBatchPage> page;
     QListWidget* list = nullptr;
 
@@ -120,7 +122,7 @@ struct LoadedPage {
     {
         openShop(dir, session);
         dir.write("jobs.csv", kJobFile);
-        page = std::make_unique<CBatchPage>(session);
+        page = std::make_unique<CBatchPage>(session, windowCalls);
         page->show();
         page->activatePage();
         browse(page.get(), dir / "jobs.csv", QMessageBox::Ok);
@@ -205,12 +207,13 @@ void BatchPageTest::aJobFileIsListedLineByLine()
 void BatchPageTest::aFileWithoutLengthsOffersTheLengthsFile()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
     // The first record's Stringer Length is "*": no length computed.
     dir.write("nolen.csv", "A1,1,R1,0,12,PAIR,7.5,10,14,POINTS,CSFWN,*,*,*,*,*,1,C,L,S,X,*,N,M\r\n"
                            "A2,1,R1,0,12,LH,7.25,10.25,13,FLUSH,STD,*,*,140,*,*,1,C,L,S,X,*,N,M\r\n");
-    CBatchPage page(session);
+    WindowCalls windowCalls;
+    CBatchPage page(session, windowCalls);
     page.show();
     page.activatePage();
 
@@ -232,7 +235,7 @@ void BatchPageTest::aFileWithoutLengthsOffersTheLengthsFile()
         const std::filesystem::path shown = c.written ? lengths : dir / "nolen.csv";
         QCOMPARE(child<QLineEdit>(&page, "pathEdit")->text(), QString::fromStdString(shown.string()));
         QCOMPARE(child<QListWidget>(&page, "stringerList")->count(), c.written ? 2 : 0);
-        QCOMPARE(session.batch.store.path, c.written ? lengths : std::filesystem::path(dir / "nolen.csv"));
+        QCOMPARE(page.controller().batch().store.path, c.written ? lengths : std::filesystem::path(dir / "nolen.csv"));
         QCOMPARE(page.findChild<QProgressDialog*>(), nullptr);
     }
 }
@@ -290,7 +293,7 @@ void BatchPageTest::selectingAndClickingChecks()
         }
         QCOMPARE(questions, c.asked ? QStringList{"Do you want to clear this run flag?"} : QStringList{});
         const BatchRecord& record =
-            loaded.session.batch.store.layout(c.row / 2).at(static_cast<size_t>(c.row % 2));
+            loaded.page->controller().batch().store.layout(c.row / 2).at(static_cast<size_t>(c.row % 2));
         QVERIFY2(record.runFlag == c.flag, c.what);
         QVERIFY2(list->item(c.row)->checkState() == c.check, c.what);
         QVERIFY2(list->item(c.row)->foreground().color() == c.colour, c.what);
@@ -302,10 +305,11 @@ void BatchPageTest::selectingAndClickingChecks()
 void BatchPageTest::editAndReturnStringerComeBackToTheLine()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
     dir.write("jobs.csv", kJobFile);
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     auto* batch = sheet.findChild<CBatchPage*>("batchPage");
@@ -338,7 +342,7 @@ void BatchPageTest::editAndReturnStringerComeBackToTheLine()
     // The sheet changes page once the button's own work is done.
     QTRY_COMPARE(sheet.pages()->currentWidget(), batch);
     QVERIFY(!returnButton->isVisible());
-    const BatchRecord& record = session.batch.store.layout(1).at(1);
+    const BatchRecord& record = batch->controller().batch().store.layout(1).at(1);
     QCOMPARE(record.rise, 7.25f);
     QCOMPARE(record.steps, 10);
     // The record keeps the length of the program the page's values give.
@@ -427,7 +431,7 @@ QString jobText(const StairJob& job)
 void BatchPageTest::theBoxPageKeepsItsOwnJob()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
     dir.write("jobs.csv", kJobFile);
     // The operator's own box job: nothing like any record of the file.
@@ -440,7 +444,8 @@ void BatchPageTest::theBoxPageKeepsItsOwnJob()
     box.bottomCut = 0;
     box.topAllowance = 0.75f;
     const QString own = jobText(box);
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     auto* batch = sheet.findChild<CBatchPage*>("batchPage");
@@ -472,13 +477,13 @@ void BatchPageTest::theBoxPageKeepsItsOwnJob()
 void BatchPageTest::labelsWithoutAPrinterAreSaidAndSavedAsPdf()
 {
     LoadedPage loaded;
-    SheetSession& session = loaded.session;
+    PageSession& session = loaded.session;
     session.setup.printLabels = 1;
     session.setup.controllerPath = loaded.dir.path().string();
     loaded.page->activatePage(); // as after Setup: the label actions follow the setting
     std::string labels;
     for (int layout = 0; layout < 2; ++layout)
-        for (const BatchRecord& record : session.batch.store.layout(layout))
+        for (const BatchRecord& record : loaded.page->controller().batch().store.layout(layout))
             labels += FormatLabel(record, 3, 3, 2006);
     loaded.dir.write("output.pnt", WithCrLf(labels));
     loaded.page->labelPrinting().printerNames = [] { return QStringList(); };

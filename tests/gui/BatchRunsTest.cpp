@@ -4,11 +4,12 @@
 // findings are listed in full; a stringer too long for the table is said in board terms.
 
 #include "CBatchPage.h"
+#include "batch/WindowCalls.h"
 #include "FindingsDialog.h"
 #include "CMainSheet.h"
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"
 #include "support/ModalScript.h"
@@ -54,7 +55,8 @@ const std::filesystem::path kExampleJobs = TORVELIX_EXAMPLES_DIR "/shop/jobs.csv
 // The example shop in a folder of its own, its job file beside it, in the main window.
 struct ExampleWindow {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
+    WindowCalls windowCalls; // outlives the sheet
     std::unique_ptr<CMainSheet> sheet;
 
     explicit ExampleWindow(const std::string& jobs = TempDir::ReadWhole(kExampleJobs))
@@ -62,7 +64,7 @@ struct ExampleWindow {
         if (!test::ReadExampleShop(dir, session))
             qFatal("the example shop does not read");
         dir.write("jobs.csv", jobs);
-        sheet = std::make_unique<CMainSheet>(session);
+        sheet = std::make_unique<CMainSheet>(session, windowCalls);
         sheet->resize(1024, 740);
         sheet->show();
         sheet->activateWindow();

@@ -1,5 +1,5 @@
 #include "CBoxConfigDlg.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
 #include "support/RecordingOperator.h"
@@ -31,7 +31,7 @@ private slots:
 
 namespace {
 
-void openShop(TempDir& dir, SheetSession& session)
+void openShop(TempDir& dir, PageSession& session)
 {
     QVERIFY(ReadExampleShop(dir, session));
 }
@@ -41,7 +41,7 @@ void openShop(TempDir& dir, SheetSession& session)
 void BoxConfigDlgTest::okWithAnEmptyToolNumberIsRefused()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
     test::RecordingOperator op;
     CBoxConfigDlg dialog(session, op);
@@ -66,7 +66,7 @@ void BoxConfigDlgTest::okWithAnEmptyToolNumberIsRefused()
 void BoxConfigDlgTest::cutTypeChangeChecksAtOnce()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
     test::RecordingOperator op;
     CBoxConfigDlg dialog(session, op);
@@ -88,7 +88,7 @@ void BoxConfigDlgTest::cutTypeChangeChecksAtOnce()
 void BoxConfigDlgTest::shortRiseFieldsFollowTheCheckBox()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
     test::RecordingOperator op;
     CBoxConfigDlg dialog(session, op);

@@ -1,6 +1,7 @@
 #include "BoxPage.h"
 #include "CMainSheet.h"
-#include "batch/SheetSession.h"
+#include "batch/WindowCalls.h"
+#include "shared/PageSession.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
@@ -30,7 +31,7 @@ private slots:
 
 namespace {
 
-void openShop(TempDir& dir, SheetSession& session)
+void openShop(TempDir& dir, PageSession& session)
 {
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kBoxPage;
@@ -41,9 +42,10 @@ void openShop(TempDir& dir, SheetSession& session)
 void BoxPageTest::choosingOpenShowsTheTwoAmounts()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
     auto* page = test::ShowSheetOn<CBoxPage>(sheet, "boxPage");
     QVERIFY(page);
 

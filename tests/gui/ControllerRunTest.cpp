@@ -4,9 +4,10 @@
 // of the run and marks nothing Finished.
 
 #include "CBatchPage.h"
+#include "batch/WindowCalls.h"
 #include "CMainSheet.h"
 #include "OpenPage.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/LabelPrinting.h"
 #include "shared/PageCheck.h"
 #include "pages/StairPageController.h"
@@ -54,7 +55,8 @@ const fs::path kExampleJobs = TORVELIX_EXAMPLES_DIR "/shop/jobs.csv";
 // there, for controller.
 struct ShopWindow {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
+    WindowCalls windowCalls; // outlives the sheet
     std::unique_ptr<CMainSheet> sheet;
 
     explicit ShopWindow(const std::string& controller, int page)
@@ -67,7 +69,7 @@ struct ShopWindow {
         session.setup.lastPage = page;
         session.shop.controller = controller;
         session.recorder.setFile(dir / "sdraw.tmp");
-        sheet = std::make_unique<CMainSheet>(session);
+        sheet = std::make_unique<CMainSheet>(session, windowCalls);
         sheet->resize(1024, 740);
         sheet->show();
         if (!QTest::qWaitForWindowExposed(sheet.get()))

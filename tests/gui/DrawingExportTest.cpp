@@ -5,7 +5,8 @@
 #include "DrawingActions.h"
 #include "DrawingSheetPainter.h"
 #include "CMainSheet.h"
-#include "batch/SheetSession.h"
+#include "batch/WindowCalls.h"
+#include "shared/PageSession.h"
 #include "drawing/DrawingSvg.h"
 #include "shared/PageDrawing.h"
 #include "stringers/open/OpenStringer.h"
@@ -47,7 +48,7 @@ private slots:
 
 private:
     TempDir m_dir;
-    std::unique_ptr<SheetSession> m_session;
+    std::unique_ptr<PageSession> m_session;
     DrawingSheet m_sheet;
 };
 
@@ -79,7 +80,7 @@ QString run(const QString& program, const QStringList& arguments)
 
 void DrawingExportTest::init()
 {
-    m_session = std::make_unique<SheetSession>();
+    m_session = std::make_unique<PageSession>();
     test::FillTestShop(*m_session, m_dir.path());
     m_session->recorder.setFile(m_dir / "sdraw.tmp");
     const StairJob job = openJob();
@@ -225,7 +226,8 @@ void DrawingExportTest::exportChoosesTheWriterByTheFileType()
 
 void DrawingExportTest::everyPageOffersExportAndPrint()
 {
-    CMainSheet sheet(*m_session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(*m_session, windowCalls);
     QCOMPARE(sheet.pages()->count(), 5);
     for (int i = 0; i < sheet.pages()->count(); ++i) {
         QWidget* page = sheet.pages()->widget(i);
@@ -252,7 +254,8 @@ void DrawingExportTest::exportFailureLeavesTheWindowRunningWithItsChanges()
         {m_dir / "refused.dxf", EACCES, "Permission denied"},
         {m_dir / "full.svg", ENOSPC, "No space left on device"},
     };
-    CMainSheet sheet(*m_session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(*m_session, windowCalls);
     sheet.show();
     sheet.pages()->setCurrentIndex(1); // Open
     QWidget* page = sheet.pages()->currentWidget();
@@ -292,7 +295,8 @@ void DrawingExportTest::exportFailureLeavesTheWindowRunningWithItsChanges()
 void DrawingExportTest::anActionThatThrowsIsReportedAndTheWindowGoesOn()
 {
     QVERIFY(dynamic_cast<GuardedApplication*>(QCoreApplication::instance()));
-    CMainSheet sheet(*m_session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(*m_session, windowCalls);
     sheet.show();
     QPushButton failing("Fail", &sheet);
     QObject::connect(&failing, &QPushButton::clicked, [] { throw std::runtime_error("out of memory"); });

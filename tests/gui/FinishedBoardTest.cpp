@@ -1,7 +1,7 @@
 #include "FinishedBoardPicture.h"
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/BoxPageController.h"
 #include "support/ExampleShop.h"
 #include "support/RecordingOperator.h"
@@ -45,7 +45,7 @@ int pixelsIn(const QImage& image, const QRect& rect, const QColor& colour)
 void FinishedBoardTest::boxPairShowsItsHousingsAndHoles()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     QVERIFY(test::ReadExampleShop(dir, session));
     session.recorder.setFile(dir / "sdraw.tmp");
     CPreviewWnd pane(session);

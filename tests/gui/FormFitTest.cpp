@@ -2,7 +2,8 @@
 // only up and down under page tabs that stay in view.
 
 #include "CMainSheet.h"
-#include "batch/SheetSession.h"
+#include "batch/WindowCalls.h"
+#include "shared/PageSession.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"
 #include "support/ModalScript.h"
@@ -40,7 +41,8 @@ namespace {
 // The example shop's window, not yet shown.
 struct ExampleWindow {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
+    WindowCalls windowCalls; // outlives the sheet
     std::unique_ptr<CMainSheet> sheet;
 
     ExampleWindow()
@@ -48,7 +50,7 @@ struct ExampleWindow {
         if (!test::ReadExampleShop(dir, session))
             qFatal("the example shop does not read");
         session.setup.lastPage = kBoxPage;
-        sheet = std::make_unique<CMainSheet>(session);
+        sheet = std::make_unique<CMainSheet>(session, windowCalls);
     }
 };
 

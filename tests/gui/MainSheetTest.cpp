@@ -1,7 +1,8 @@
 #include "Application.h"
 #include "CMainSheet.h"
+#include "batch/WindowCalls.h"
 #include "CPreviewWnd.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -49,9 +50,10 @@ void MainSheetTest::sheetHasTitleTabsAndNoOkButton()
 {
     TempDir dir;
     writeShop(dir, 0);
-    SheetSession session;
+    PageSession session;
     QVERIFY(ReadSettings(session, dir.path()).ok);
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
 
     QCOMPARE(sheet.windowTitle(), QString("TORVELIX 2.2.00"));
     const QStringList expected{"Box", "Open", "Miter Rise", "Open Rise", "Batch Process"};
@@ -79,9 +81,10 @@ void MainSheetTest::opensLastPageAndRemembersEachChange()
     for (const Case& c : cases) {
         TempDir dir;
         writeShop(dir, c.lastPage);
-        SheetSession session;
+        PageSession session;
         QVERIFY(ReadSettings(session, dir.path()).ok);
-        CMainSheet sheet(session);
+        WindowCalls windowCalls;
+        CMainSheet sheet(session, windowCalls);
         QCOMPARE(sheet.pages()->currentIndex(), c.opened);
         QCOMPARE(session.setup.lastPage, c.opened);
         sheet.pages()->setCurrentIndex(2);
@@ -99,7 +102,7 @@ void MainSheetTest::startWithoutFilesShowsOneMessageAndCreatesBoth()
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
-    SheetSession session;
+    PageSession session;
     RunApplication(session, dir.path(),
                    [&](const QString& text, const QString&) { messages << text; });
     QCoreApplication::processEvents();
@@ -125,7 +128,7 @@ void MainSheetTest::closingWritesTheSettingsAndTheNewLastPage()
         sheet->pages()->setCurrentIndex(2);
         sheet->findChild<QPushButton*>("closeButton")->click();
     });
-    SheetSession session;
+    PageSession session;
     QStringList messages;
     RunApplication(session, dir.path(),
                    [&](const QString& text, const QString&) { messages << text; });
@@ -153,7 +156,7 @@ void MainSheetTest::exitSaveFailureIsShownWhileTheWindowIsThere()
     });
     QStringList messages;
     QList<bool> windowShown;
-    SheetSession session;
+    PageSession session;
     const int status = RunApplication(session, dir.path(), [&](const QString& text, const QString& detail) {
         messages << text + " | " + detail;
         windowShown << (sheet && sheet->isVisible());
@@ -194,7 +197,7 @@ void MainSheetTest::keptSetupAsksAtCloseBeforeChangesAreLost()
         TempDir dir;
         dir.write("setup.ini", kept);
         dir.write("stringer.ini", "material=n\"OAK\" w11.25 t1.5\r\n");
-        SheetSession session;
+        PageSession session;
         CMainSheet* sheet = nullptr;
         QStringList questions;
         int answered = 0;
@@ -260,7 +263,7 @@ void MainSheetTest::terminationEndsTheExitSaveMessageAndTheExitFails()
             std::raise(SIGTERM);
         });
     });
-    SheetSession session;
+    PageSession session;
     const int status = RunApplication(session, dir.path());
     SetWriteFaultForTesting({});
     QVERIFY(messageShown);

@@ -1,6 +1,7 @@
 #include "CMainSheet.h"
+#include "batch/WindowCalls.h"
 #include "MiterRisePage.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
@@ -26,7 +27,7 @@ private slots:
     void fixedTopWidthTakesInputOnlyForACutTop();
 
 private:
-    void openShop(TempDir& dir, SheetSession& session)
+    void openShop(TempDir& dir, PageSession& session)
     {
         QVERIFY(ReadExampleShop(dir, session));
         session.setup.lastPage = kMiterRisePage;
@@ -36,9 +37,10 @@ private:
 void MiterRisePageTest::fixedTopWidthTakesInputOnlyForACutTop()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
     auto* page = test::ShowSheetOn<CMiterRisePage>(sheet, "miterRisePage");
     QVERIFY(page);
 

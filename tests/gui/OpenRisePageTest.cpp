@@ -1,7 +1,8 @@
 #include "CMainSheet.h"
+#include "batch/WindowCalls.h"
 #include "COpenRiseConfigDlg.h"
 #include "OpenRisePage.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
@@ -33,7 +34,7 @@ private slots:
     void configurationChecksABitFieldWhenLeft();
 
 private:
-    void openShop(TempDir& dir, SheetSession& session)
+    void openShop(TempDir& dir, PageSession& session)
     {
         QVERIFY(ReadExampleShop(dir, session));
         session.setup.lastPage = kOpenRisePage;
@@ -43,9 +44,10 @@ private:
 void OpenRisePageTest::clearanceAndLanderAndLeavingAnEditRefills()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
     auto* page = test::ShowSheetOn<COpenRisePage>(sheet, "openRisePage");
     QVERIFY(page);
 
@@ -71,14 +73,15 @@ void OpenRisePageTest::clearanceAndLanderAndLeavingAnEditRefills()
 void OpenRisePageTest::runWithoutAStepBitTouchesNoFile()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
     const std::filesystem::path controller = dir / "controller";
     std::filesystem::create_directory(controller);
     session.setup.controllerPath = controller.string();
     session.setup.autorunPath = dir.path().string();
     session.stringer.bits.openRiseStepTool = 0;
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
     auto* page = test::ShowSheetOn<COpenRisePage>(sheet, "openRisePage");
     QVERIFY(page);
 
@@ -99,7 +102,7 @@ void OpenRisePageTest::runWithoutAStepBitTouchesNoFile()
 void OpenRisePageTest::configurationChecksABitFieldWhenLeft()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
     test::RecordingOperator op;
     COpenRiseConfigDlg dialog(session, op);

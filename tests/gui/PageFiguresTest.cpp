@@ -3,9 +3,10 @@
 // calculator worked out, and say why a length stayed when a field changed.
 
 #include "CMainSheet.h"
+#include "batch/WindowCalls.h"
 #include "MiterRisePage.h"
 #include "OpenPage.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "StairCalculatorDlg.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"
@@ -42,7 +43,8 @@ private:
     // The example shop's window on one page, judged by US residential.
     struct Shop {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
+        WindowCalls windowCalls; // outlives the sheet
         std::unique_ptr<CMainSheet> sheet;
 
         explicit Shop(int page)
@@ -51,7 +53,7 @@ private:
                 qFatal("the example shop does not read");
             session.setup.lastPage = page;
             session.shop.codeProfile = "irc";
-            sheet = std::make_unique<CMainSheet>(session);
+            sheet = std::make_unique<CMainSheet>(session, windowCalls);
             sheet->show();
             if (!QTest::qWaitForWindowExposed(sheet.get()))
                 qFatal("the window is not shown");

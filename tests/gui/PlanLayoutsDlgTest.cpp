@@ -1,6 +1,7 @@
 #include "CBatchPage.h"
+#include "batch/WindowCalls.h"
 #include "PlanLayoutsDlg.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/BatchPageController.h"
 #include "support/ExampleShop.h"
 #include "support/ModalScript.h"
@@ -40,7 +41,7 @@ void copyExampleJob(const TempDir& dir)
 void PlanLayoutsDlgTest::showsThePlanAndWritesThePlannedFile()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     QVERIFY(ReadExampleShop(dir, session));
     copyExampleJob(dir);
     BatchStore store;
@@ -79,10 +80,11 @@ void PlanLayoutsDlgTest::showsThePlanAndWritesThePlannedFile()
 void PlanLayoutsDlgTest::theBatchPageOpensThePlannedFile()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     QVERIFY(ReadExampleShop(dir, session));
     copyExampleJob(dir);
-    CBatchPage page(session);
+    WindowCalls windowCalls;
+    CBatchPage page(session, windowCalls);
     page.activatePage();
     QCOMPARE(page.controller().openFile(dir / "jobs.csv"), 1);
     bool shown = false;
@@ -95,13 +97,13 @@ void PlanLayoutsDlgTest::theBatchPageOpensThePlannedFile()
     test::child<QPushButton>(&page, "planLayoutsButton")->click();
     QVERIFY(shown);
     QCOMPARE(page.controller().pathText(), (dir / "jobs_Planned.csv").string());
-    QCOMPARE(session.batch.store.layout(0).front().boardLength, 12.0f);
+    QCOMPARE(page.controller().batch().store.layout(0).front().boardLength, 12.0f);
 }
 
 void PlanLayoutsDlgTest::aRefusedPlanCannotBeWritten()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     QVERIFY(ReadExampleShop(dir, session));
     dir.write("long.csv", "LONG-1,1,EAST,0,16.000,LH,7.375,10.250,8,POINTS,CSFWN,0.000,0.000,230.000,0.000,0.000,1,"
                           "C,L,S,X,*,*,*\n");

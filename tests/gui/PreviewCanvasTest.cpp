@@ -1,6 +1,6 @@
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "support/TempDir.h"
 
 #include <QtTest>
@@ -28,7 +28,7 @@ QColor borderColour(134, 19, 163);
 
 // A session with the default table (0..50 by 0..50, border 1), no pins, and a recorder
 // in dir.
-void prepare(SheetSession& session, const TempDir& dir)
+void prepare(PageSession& session, const TempDir& dir)
 {
     SetDefaultSettings(session, dir.path());
     session.setup.routeColor = {routeColour.red(), routeColour.green(), routeColour.blue()};
@@ -50,7 +50,7 @@ QImage onScreen(CPreviewWnd& pane)
     return pane.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-void recordFeed(SheetSession& session, float x1, float y1, float x2, float y2)
+void recordFeed(PageSession& session, float x1, float y1, float x2, float y2)
 {
     session.recorder.append(kPreviewFeed, {x1, y1, 0, x2}, {x2, y2, 0, y2}, 1);
 }
@@ -60,7 +60,7 @@ void recordFeed(SheetSession& session, float x1, float y1, float x2, float y2)
 void PreviewCanvasTest::feedMoveShowsInTheRouteColourAfterShow()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     prepare(session, dir);
     CPreviewWnd pane(session);
     pane.resize(300, 500);
@@ -91,7 +91,7 @@ void PreviewCanvasTest::feedMoveShowsInTheRouteColourAfterShow()
 void PreviewCanvasTest::beginClearsTheMovesButKeepsTheTable()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     prepare(session, dir);
     CPreviewWnd pane(session);
     pane.resize(300, 500);
@@ -112,7 +112,7 @@ void PreviewCanvasTest::beginClearsTheMovesButKeepsTheTable()
 void PreviewCanvasTest::resizeDrawsTheMovesAgainAtTheNewSize()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     prepare(session, dir);
     CPreviewWnd pane(session);
     pane.resize(300, 500);
@@ -133,7 +133,7 @@ void PreviewCanvasTest::resizeDrawsTheMovesAgainAtTheNewSize()
 void PreviewCanvasTest::paneHandsTheListenerOnlyWhileItExists()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     prepare(session, dir);
     auto first = std::make_unique<CPreviewWnd>(session);
     QVERIFY(session.previewListener.begin);

@@ -1,8 +1,9 @@
 #include "CMainSheet.h"
+#include "batch/WindowCalls.h"
 #include "OpenPage.h"
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
 #include "support/ExampleShop.h"
@@ -34,7 +35,7 @@ private slots:
 void ProgramCheckTest::anOffTableStringerShowsItsErrorAndMarkerAndNoWritesNothing()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kOpenPage;
     // A Run would write the controller's program and job list here.
@@ -42,7 +43,9 @@ void ProgramCheckTest::anOffTableStringerShowsItsErrorAndMarkerAndNoWritesNothin
     session.setup.controllerPath = dir.path().string();
     session.recorder.setFile(dir / "sdraw.tmp");
 
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+
+    CMainSheet sheet(session, windowCalls);
     sheet.resize(1000, 740);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));

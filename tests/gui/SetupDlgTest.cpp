@@ -1,9 +1,10 @@
 #include "CMainSheet.h"
+#include "batch/WindowCalls.h"
 #include "OpenPage.h"
 #include "CPasswordDlg.h"
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "preview/PreviewView.h"
 #include "CSetupDlg.h"
 #include "CVacuumZoneDlg.h"
@@ -41,7 +42,7 @@ private slots:
 
 namespace {
 
-PreviewView fittedTable(const SheetSession& session, const PreviewGeometry& geometry)
+PreviewView fittedTable(const PageSession& session, const PreviewGeometry& geometry)
 {
     return FitView(TableView(session.setup), geometry.width(), geometry.height());
 }
@@ -79,10 +80,11 @@ void SetupDlgTest::setupFromAPageRedrawsThePreviewWithTheNewTable()
     for (const int rises : {12, 0}) {
         TempDir dir;
         writeShop(dir);
-        SheetSession session;
+        PageSession session;
         QVERIFY(ReadSettings(session, dir.path()).ok);
         session.pages.open.rises = rises;
-        CMainSheet sheet(session);
+        WindowCalls windowCalls;
+        CMainSheet sheet(session, windowCalls);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         auto* page = sheet.findChild<COpenPage*>("openPage");
@@ -133,7 +135,7 @@ void SetupDlgTest::thePasswordGuardsTheSetupDialog()
     for (const Case& c : cases) {
         TempDir dir;
         writeShop(dir);
-        SheetSession session;
+        PageSession session;
         QVERIFY(ReadSettings(session, dir.path()).ok);
         session.setup.usePassword = 1;
         session.setup.password = DigestPassword("OAK");
@@ -170,7 +172,7 @@ void SetupDlgTest::controlsActOnTheSettings()
 {
     TempDir dir;
     writeShop(dir);
-    SheetSession session;
+    PageSession session;
     QVERIFY(ReadSettings(session, dir.path()).ok);
     session.setup.vacZoneLeft[0] = "M61";
     CSetupDlg dialog(session);

@@ -4,7 +4,7 @@
 
 #include "Application.h"
 #include "CMainSheet.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "util/ShopLock.h"
@@ -75,7 +75,7 @@ void ShopLockTest::aSecondWindowSaysWhoHoldsTheShopAndMayQuit()
         shown = box->text();
         box->findChild<QPushButton*>("quitButton")->click();
     });
-    SheetSession session;
+    PageSession session;
     const int status = RunApplication(session, dir.path(), [](const QString&, const QString&) {});
     QCOMPARE(status, 0);
     QCOMPARE(shown, lockMessageOfThisProcess(dir));
@@ -108,7 +108,7 @@ void ShopLockTest::aReadOnlyWindowRunsNothingAndSavesNothing()
         sheet->pages()->setCurrentIndex(1); // a change the exit would save
         sheet->findChild<QPushButton*>("closeButton")->click();
     });
-    SheetSession session;
+    PageSession session;
     QCOMPARE(RunApplication(session, dir.path(), [](const QString&, const QString&) {}), 0);
     QVERIFY2(title.contains("read-only"), qPrintable(title));
     QCOMPARE(enabledRuns, 0);
@@ -140,7 +140,7 @@ void ShopLockTest::aWindowKeepsTheCommandLineOut()
         errors = QString::fromLocal8Bit(cli.readAllStandardError());
         sheet->findChild<QPushButton*>("closeButton")->click();
     });
-    SheetSession session;
+    PageSession session;
     RunApplication(session, dir.path(), [](const QString&, const QString&) {});
     QCOMPARE(exitCode, 1);
     QVERIFY2(errors.contains(QString("is in use by process %1 on ").arg(getpid())), qPrintable(errors));

@@ -2,8 +2,9 @@
 // and the page's verdict line follows the rise typed.
 
 #include "CMainSheet.h"
+#include "batch/WindowCalls.h"
 #include "OpenPage.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "StairCalculatorDlg.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
@@ -37,7 +38,8 @@ private:
     // The example shop's window on its Open page, judged by US residential.
     struct OpenShop {
         TempDir dir;
-        SheetSession session;
+        PageSession session;
+        WindowCalls windowCalls; // outlives the sheet
         std::unique_ptr<CMainSheet> sheet;
         COpenPage* page = nullptr;
 
@@ -47,7 +49,7 @@ private:
                 qFatal("the example shop does not read");
             session.setup.lastPage = kOpenPage;
             session.shop.codeProfile = "irc";
-            sheet = std::make_unique<CMainSheet>(session);
+            sheet = std::make_unique<CMainSheet>(session, windowCalls);
             sheet->show();
             if (!QTest::qWaitForWindowExposed(sheet.get()))
                 qFatal("the window is not shown");

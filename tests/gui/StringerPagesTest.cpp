@@ -2,8 +2,9 @@
 // to bottom, and the fields the window and the command line offer.
 
 #include "CMainSheet.h"
+#include "batch/WindowCalls.h"
 #include "PageCommand.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "StairPage.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"
@@ -96,10 +97,11 @@ void StringerPagesTest::rowsInOrderWithTheirLabels()
     QFETCH(QString, page);
     QFETCH(QStringList, rows);
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = index;
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
     StairPage* shown = test::ShowSheetOn<StairPage>(sheet, page.toLatin1().constData());
     QVERIFY(shown);
 
@@ -147,10 +149,11 @@ void StringerPagesTest::commandLineOffersTheWindowsFields()
     QFETCH(FieldSet, windowOnly);
     QFETCH(FieldSet, commandLineOnly);
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = index;
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
     StairPage* shown = test::ShowSheetOn<StairPage>(sheet, page.toLatin1().constData());
     QVERIFY(shown);
 
@@ -206,10 +209,11 @@ void StringerPagesTest::aBadFieldKeepsTheSheetOnThePage()
     QFETCH(int, other);
     QFETCH(QString, message);
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = index;
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
     StairPage* shown = test::ShowSheetOn<StairPage>(sheet, page.toLatin1().constData());
     QVERIFY(shown);
     shown->findChild<QLineEdit*>("topAllowance")->setText("-1");
@@ -261,10 +265,11 @@ void StringerPagesTest::shiftAndClearMoveTheFixture()
     QFETCH(QString, page);
     QFETCH(float, distance);
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = index;
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
     StairPage* shown = test::ShowSheetOn<StairPage>(sheet, page.toLatin1().constData());
     QVERIFY(shown);
     auto* shift = shown->findChild<QPushButton*>("shiftStringerButton");

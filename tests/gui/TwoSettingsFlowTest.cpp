@@ -1,6 +1,7 @@
 #include "CMainSheet.h"
+#include "batch/WindowCalls.h"
 #include "OpenPage.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/StairPageController.h"
 #include "check/ProgramCheck.h"
 #include "settings/SettingsLifecycle.h"
@@ -56,11 +57,12 @@ std::string firstLine(const std::filesystem::path& file)
 void TwoSettingsFlowTest::aStringerLongerThanTheTableIsCutInTwoSettingsInTurn()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kOpenPage;
     session.setup.runAction = 0;
-    CMainSheet sheet(session);
+    WindowCalls windowCalls;
+    CMainSheet sheet(session, windowCalls);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     auto* page = sheet.findChild<COpenPage*>("openPage");

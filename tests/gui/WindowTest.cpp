@@ -1,10 +1,11 @@
 #include "CBoxConfigDlg.h"
 #include "BoxPage.h"
 #include "CMainSheet.h"
+#include "batch/WindowCalls.h"
 #include "CPasswordDlg.h"
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "CSetupDlg.h"
 #include "pages/StairPageController.h"
 #include "settings/SettingsLifecycle.h"
@@ -66,7 +67,7 @@ private slots:
 
 namespace {
 
-void openShop(TempDir& dir, SheetSession& session)
+void openShop(TempDir& dir, PageSession& session)
 {
     QVERIFY(ReadExampleShop(dir, session));
     session.setup.lastPage = kBoxPage;
@@ -76,13 +77,14 @@ void openShop(TempDir& dir, SheetSession& session)
 // window on it, not yet shown (some tests size it first).
 struct ExampleWindow {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
+    WindowCalls windowCalls; // outlives the sheet
     std::unique_ptr<CMainSheet> sheet;
 
     ExampleWindow()
     {
         openShop(dir, session);
-        sheet = std::make_unique<CMainSheet>(session);
+        sheet = std::make_unique<CMainSheet>(session, windowCalls);
     }
 };
 
@@ -201,7 +203,7 @@ void WindowTest::aFieldThatDoesNotReadClearsTheFiguresAndHoldsRun()
 
     // Closing now saves the last rise that read, never a 0 made from the text.
     SaveSettings(window.session);
-    SheetSession reread;
+    PageSession reread;
     QVERIFY(ReadSettings(reread, window.dir.path()).ok);
     QCOMPARE(reread.pages.box.riseHeight, lastGood);
 
@@ -341,7 +343,7 @@ void WindowTest::figuresCarryTheirUnits()
 void WindowTest::setupFitsTheScreenWithOkInView()
 {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
     openShop(dir, session);
     CSetupDlg dialog(session);
     dialog.show();

@@ -1,7 +1,7 @@
 #pragma once
 // A shop folder with a golden batch case's settings, and batch records of either kind.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchJobFile.h"
 #include "check/CheckReport.h"
 #include "check/ProgramCheck.h"
@@ -19,7 +19,7 @@ namespace torvelix::test {
 // no drilling, vacuum zones M101... on the left and M201... on the right).
 struct BatchShop {
     TempDir dir;
-    SheetSession session;
+    PageSession session;
 
     explicit BatchShop(const char* settingsCase = "run_skip_run_both_sides_board_16")
     {

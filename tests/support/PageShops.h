@@ -2,7 +2,7 @@
 // The test shop as each stringer page's tests use it: its remembered job, and the bits
 // and configuration the page cuts with.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "stringers/box/BoxStringer.h"
 #include "support/TestShop.h"
 
@@ -12,14 +12,14 @@ namespace torvelix::test {
 
 // The open page's job on the example table: BOTH on the third fixture, 12 rises of
 // 7.375 by 10.25.
-inline void FillOpenShop(SheetSession& session, const std::filesystem::path& dir)
+inline void FillOpenShop(PageSession& session, const std::filesystem::path& dir)
 {
     FillTestShop(session, dir);
     UseExampleTable(session);
 }
 
 // The test shop with a box configuration and a remembered box job of 12 rises.
-inline void FillBoxShop(SheetSession& session, const std::filesystem::path& dir)
+inline void FillBoxShop(PageSession& session, const std::filesystem::path& dir)
 {
     FillTestShop(session, dir);
     UseExampleTable(session);
@@ -34,7 +34,7 @@ inline void FillBoxShop(SheetSession& session, const std::filesystem::path& dir)
     LoadPageJobs(session.pages, session.stringer);
 }
 
-inline void FillMiterShop(SheetSession& session, const std::filesystem::path& dir)
+inline void FillMiterShop(PageSession& session, const std::filesystem::path& dir)
 {
     FillTestShop(session, dir);
     UseExampleTable(session);
@@ -47,7 +47,7 @@ inline void FillMiterShop(SheetSession& session, const std::filesystem::path& di
 
 // The test shop with both open rise bits and the construction values configured, and
 // the page's remembered job: 12 rises of 7.25 on a run of 10.5, both sides.
-inline void FillOpenRiseShop(SheetSession& session, const std::filesystem::path& dir)
+inline void FillOpenRiseShop(PageSession& session, const std::filesystem::path& dir)
 {
     FillTestShop(session, dir);
     UseExampleTable(session);
@@ -63,7 +63,7 @@ inline void FillOpenRiseShop(SheetSession& session, const std::filesystem::path&
 
 // An automatic Run's shop: the controller's folder (made in dir) takes the program and
 // dir the job list. The controller's folder.
-inline std::filesystem::path UseControllerFolder(SheetSession& session, const std::filesystem::path& dir)
+inline std::filesystem::path UseControllerFolder(PageSession& session, const std::filesystem::path& dir)
 {
     const std::filesystem::path controller = dir / "controller";
     std::filesystem::create_directory(controller);

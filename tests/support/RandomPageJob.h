@@ -3,7 +3,7 @@
 // chosen at random, a rise, run and number of rises whose stringer and cut-offs stay
 // within the table's 192 inches.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "pages/BoxPageController.h"
 #include "pages/MiterRisePageController.h"
 #include "pages/OpenPageController.h"
@@ -18,7 +18,7 @@
 namespace torvelix::test {
 
 // kind 0 open, 1 box, 2 miter rise, 3 (or any other) open rise.
-inline std::unique_ptr<StairPageController> MakeStairPage(int kind, SheetSession& session, RecordingOperator& op)
+inline std::unique_ptr<StairPageController> MakeStairPage(int kind, PageSession& session, RecordingOperator& op)
 {
     switch (kind) {
     case 0: return std::make_unique<COpenPageController>(session, op);

@@ -1,12 +1,12 @@
 #pragma once
 // A small shop in memory: two boards, the three fixtures, pins and the open bit.
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "job/PageJobs.h"
 
 namespace torvelix::test {
 
-inline void FillTestShop(SheetSession& session, const std::filesystem::path& dir)
+inline void FillTestShop(PageSession& session, const std::filesystem::path& dir)
 {
     SetDefaultSettings(session, dir);
     session.stringer.materials.push_back(
@@ -25,7 +25,7 @@ inline void FillTestShop(SheetSession& session, const std::filesystem::path& dir
 // The example shop's table, 60 by 192 inches, for tests that run a page: the fixtures
 // above stand on it, and a Run plays its program on it (the default 50-inch table
 // leaves the right-hand fixture's stringers off it).
-inline void UseExampleTable(SheetSession& session)
+inline void UseExampleTable(PageSession& session)
 {
     session.setup.tableW = 60.0f;
     session.setup.tableH = 192.0f;

@@ -1,6 +1,7 @@
 #include "batch/BatchDrawing.h"
 
-#include "batch/SheetSession.h"
+#include "batch/BatchSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/LayoutMeasure.h"
 #include "shared/PageStairMeasure.h"
@@ -140,10 +141,11 @@ std::string DrawingLabelText(const BatchRecord& record)
     return text;
 }
 
-DrawingSheet LayoutDrawingSheet(SheetSession& session, int layoutIndex, int fixture, const std::string& programFile)
+DrawingSheet LayoutDrawingSheet(PageSession& session, BatchSession& batch, int layoutIndex, int fixture,
+                                const std::string& programFile)
 {
-    std::vector<BatchRecord> layout = session.batch.store.layout(layoutIndex);
-    const BatchSession::LastRun& last = session.batch.lastRun;
+    std::vector<BatchRecord> layout = batch.store.layout(layoutIndex);
+    const BatchSession::LastRun& last = batch.lastRun;
     std::optional<CheckResult> check;
     if (last.layoutIndex == layoutIndex && sameStringers(last.records, layout)) {
         // The layout this session ran: the stringers it cut, not the skipped ones the Run
@@ -160,8 +162,8 @@ DrawingSheet LayoutDrawingSheet(SheetSession& session, int layoutIndex, int fixt
     if (check)
         sheet.checkFigures = CheckSheetFigures(*check);
     sheet.title = cformat("Layout %d", layoutIndex + 1);
-    if (!session.batch.store.path.empty())
-        sheet.title += " - " + session.batch.store.path.filename().string();
+    if (!batch.store.path.empty())
+        sheet.title += " - " + batch.store.path.filename().string();
 
     // Generating the layout moves the pages along the table; the drawing leaves them.
     PageJobs& pages = session.pages;

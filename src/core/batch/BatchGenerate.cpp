@@ -1,6 +1,6 @@
 #include "batch/BatchGenerate.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchPlan.h"
 #include "gcode/ProgramFraming.h"
 #include "shared/PageCheck.h"
@@ -36,7 +36,7 @@ namespace {
 // joined last.
 class FilePlan {
 public:
-    FilePlan(const SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
+    FilePlan(const PageSession& session, const std::vector<BatchRecord>& layout, int fixture)
     {
         std::vector<std::vector<PlannedFile>> filesOf;
         int first = -1;
@@ -103,7 +103,7 @@ struct StringerFlags {
 
 class LayoutGenerator {
 public:
-    LayoutGenerator(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture,
+    LayoutGenerator(PageSession& session, const std::vector<BatchRecord>& layout, int fixture,
                     const std::optional<fs::path>& folder, std::string* labels)
         : m_session(session)
         , m_layout(layout)
@@ -117,7 +117,7 @@ public:
 
     LayoutFiles run(int fixture)
     {
-        SheetSession& s = m_session;
+        PageSession& s = m_session;
         PageJobs& pages = s.pages;
         pages.box.fixture = fixture;
         pages.miterRise.fixture = fixture;
@@ -180,7 +180,7 @@ private:
         const std::vector<BoxStep> steps = boxSteps(record.bottomCut);
         if (steps.empty())
             return false;
-        SheetSession& s = m_session;
+        PageSession& s = m_session;
         StairJob& job = s.pages.box;
         LoadRecordIntoPage(s, record);
         BoxCutPoints cut; // the last outline's, which its cut-offs cut
@@ -221,7 +221,7 @@ private:
 
     bool miterRise(int index, const BatchRecord& record, StringerFlags flags)
     {
-        SheetSession& s = m_session;
+        PageSession& s = m_session;
         StairJob& job = s.pages.miterRise;
         LoadRecordIntoPage(s, record);
         // The miter line of stringer.ini carries the miter rise miter bit from here on.
@@ -264,7 +264,7 @@ private:
         return FormatLabel(record, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
     }
 
-    SheetSession& m_session;
+    PageSession& m_session;
     const std::vector<BatchRecord>& m_layout;
     std::optional<fs::path> m_folder;
     std::string* m_labels;
@@ -289,7 +289,7 @@ bool IsBatchFileName(std::string_view name)
     return false;
 }
 
-LayoutFiles GenerateLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture,
+LayoutFiles GenerateLayout(PageSession& session, const std::vector<BatchRecord>& layout, int fixture,
                            const std::optional<fs::path>& folder, std::string* labels, FileCommit* aside)
 {
     if (fixture < 0 || static_cast<size_t>(fixture) >= session.stringer.fixtures.size())
@@ -310,7 +310,7 @@ LayoutFiles GenerateLayout(SheetSession& session, const std::vector<BatchRecord>
     return files;
 }
 
-void PreviewLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
+void PreviewLayout(PageSession& session, const std::vector<BatchRecord>& layout, int fixture)
 {
     // A page's check is not this layout's: the layout is checked when it is run.
     session.check.reset();

@@ -19,7 +19,7 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 class Operator;
 class FileCommit;
 
@@ -56,7 +56,7 @@ struct LayoutFiles {
 // With aside set, the program files are written beside their names and handed to it,
 // to be put in place with the run's other files; without, each is put in place as it is
 // written.
-LayoutFiles GenerateLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture,
+LayoutFiles GenerateLayout(PageSession& session, const std::vector<BatchRecord>& layout, int fixture,
                            const std::optional<std::filesystem::path>& folder, std::string* labels,
                            FileCommit* aside = nullptr);
 
@@ -65,12 +65,12 @@ LayoutFiles GenerateLayout(SheetSession& session, const std::vector<BatchRecord>
 bool IsBatchFileName(std::string_view name);
 
 // The layout drawn on the preview (nothing written).
-void PreviewLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture);
+void PreviewLayout(PageSession& session, const std::vector<BatchRecord>& layout, int fixture);
 
 // The output program: framing, then the files in join order (every miter cut, every
 // stringer routing, then each record's cut-offs), written atomically. An empty message
 // when it was written; otherwise the message, and nothing written.
-std::string JoinLayoutProgram(const SheetSession& session, const std::vector<BatchRecord>& layout,
+std::string JoinLayoutProgram(const PageSession& session, const std::vector<BatchRecord>& layout,
                               const LayoutFiles& files, const std::filesystem::path& output);
 
 // The output program's text as JoinLayoutProgram writes it; an empty message when every
@@ -82,7 +82,7 @@ struct JoinedSpan {
     int firstLine = 1;
     int endLine = 1;
 };
-std::string JoinLayoutText(const SheetSession& session, const std::vector<BatchRecord>& layout, const LayoutFiles& files,
+std::string JoinLayoutText(const PageSession& session, const std::vector<BatchRecord>& layout, const LayoutFiles& files,
                            std::string& program, std::vector<JoinedSpan>* spans = nullptr);
 
 // One label of output.pnt (33 lines, "\n" line ends), dated day/month/year.
@@ -100,7 +100,7 @@ struct ShortStringerLength {
     float computed = 0.0f; // the length the shop computes now, as a lengths file writes it
 };
 // The layout's stringers to run (box and miter rise) that are short on fixture.
-std::vector<ShortStringerLength> ShortStringerLengths(SheetSession& session, const std::vector<BatchRecord>& layout,
+std::vector<ShortStringerLength> ShortStringerLengths(PageSession& session, const std::vector<BatchRecord>& layout,
                                                       int fixture);
 // "Layout 1, stringer 2 (MAPLE-12-MAIN): its Stringer Length is 0.000 in, but this shop
 // computes 34.313 in for it ... Create the lengths again ..."
@@ -108,14 +108,14 @@ std::string ShortLengthMessage(const BatchRecord& record, const ShortStringerLen
 
 // Why the layout cannot be cut as the job file gives it (nothing to run, or a stringer
 // length too short), checked before anything is generated or written; empty when it can.
-std::string LayoutRunRefusal(SheetSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
+std::string LayoutRunRefusal(PageSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
                              int fixture);
 
 // The program the layout's Run would write, generated into a scratch folder (removed
 // again), checked on the shop's machine, cut out of the layout's boards and each stringer
 // measured against its record, as the Run does (LayoutMeasure.h); nothing when the layout
 // writes no program. The pages' jobs and places along the table stay as they were.
-std::optional<CheckResult> CheckLayoutProgram(SheetSession& session, const std::vector<BatchRecord>& layout,
+std::optional<CheckResult> CheckLayoutProgram(PageSession& session, const std::vector<BatchRecord>& layout,
                                               int fixture);
 
 // A batch run of one layout, as the batch page's Run and the command line do it.
@@ -134,11 +134,11 @@ struct LayoutRunResult {
 // program files of earlier runs that this run does not write; the caller adds its own
 // files and puts them all in place together. Tells the operator what went wrong;
 // produced is false then, and nothing of the after-steps may follow.
-LayoutRunResult RunLayoutProgram(SheetSession& session, Operator& op, const std::vector<BatchRecord>& layout,
+LayoutRunResult RunLayoutProgram(PageSession& session, Operator& op, const std::vector<BatchRecord>& layout,
                                  int layoutIndex, int fixture, FileCommit& commit);
 
 // The message of a batch run's file that could not be written aside or put in place:
 // the message the run gives for that file, then the file and the system's reason.
-std::string BatchFileMessage(const SheetSession& session, const CommitProblem& problem);
+std::string BatchFileMessage(const PageSession& session, const CommitProblem& problem);
 
 } // namespace torvelix

@@ -1,6 +1,6 @@
 #include "batch/BatchGenerate.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchPlan.h"
 #include "util/CText.h"
 #include "util/FileCommit.h"
@@ -33,7 +33,7 @@ constexpr const char* kZoneNames[4] = {"first", "second", "third", "fourth"};
 
 } // namespace
 
-std::string JoinLayoutProgram(const SheetSession& session, const std::vector<BatchRecord>& layout,
+std::string JoinLayoutProgram(const PageSession& session, const std::vector<BatchRecord>& layout,
                               const LayoutFiles& files, const fs::path& output)
 {
     std::string program;
@@ -44,7 +44,7 @@ std::string JoinLayoutProgram(const SheetSession& session, const std::vector<Bat
     return {};
 }
 
-std::string JoinLayoutText(const SheetSession& session, const std::vector<BatchRecord>& layout, const LayoutFiles& files,
+std::string JoinLayoutText(const PageSession& session, const std::vector<BatchRecord>& layout, const LayoutFiles& files,
                            std::string& program, std::vector<JoinedSpan>* spans)
 {
     const MachineSetup& setup = session.setup;

@@ -1,6 +1,6 @@
 #include "batch/BatchGenerate.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchPlan.h"
 #include "batch/BatchSettings.h"
 #include "batch/LabelPrinting.h"
@@ -25,7 +25,7 @@ using namespace batchplan;
 namespace {
 
 // What a layout needs before anything is generated; the message when it cannot run.
-std::string refusal(const SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
+std::string refusal(const PageSession& session, const std::vector<BatchRecord>& layout, int fixture)
 {
     const StringerSettings& settings = session.stringer;
     if (fixture < 0 || static_cast<size_t>(fixture) >= settings.fixtures.size())
@@ -76,7 +76,7 @@ std::string NothingToRunMessage(const std::vector<BatchRecord>& layout, int layo
     return cformat("Layout %d: no stringer is marked to run \u2014 check the stringers to cut.", number);
 }
 
-std::vector<ShortStringerLength> ShortStringerLengths(SheetSession& session, const std::vector<BatchRecord>& layout,
+std::vector<ShortStringerLength> ShortStringerLengths(PageSession& session, const std::vector<BatchRecord>& layout,
                                                       int fixture)
 {
     std::vector<ShortStringerLength> found;
@@ -116,7 +116,7 @@ std::string ShortLengthMessage(const BatchRecord& record, const ShortStringerLen
                    static_cast<double>(shortLength.recorded), static_cast<double>(shortLength.computed));
 }
 
-std::string LayoutRunRefusal(SheetSession& session, const std::vector<BatchRecord>& layout, int layoutIndex, int fixture)
+std::string LayoutRunRefusal(PageSession& session, const std::vector<BatchRecord>& layout, int layoutIndex, int fixture)
 {
     if (std::string nothing = NothingToRunMessage(layout, layoutIndex); !nothing.empty())
         return nothing;
@@ -130,7 +130,7 @@ std::string LayoutRunRefusal(SheetSession& session, const std::vector<BatchRecor
     return text;
 }
 
-std::string BatchFileMessage(const SheetSession& session, const CommitProblem& problem)
+std::string BatchFileMessage(const PageSession& session, const CommitProblem& problem)
 {
     const fs::path& file = problem.file;
     std::string first;
@@ -143,7 +143,7 @@ std::string BatchFileMessage(const SheetSession& session, const CommitProblem& p
     return first + "\n" + FileProblemText(problem) + "\nNothing of this run was put in place.";
 }
 
-LayoutRunResult RunLayoutProgram(SheetSession& session, Operator& op, const std::vector<BatchRecord>& layout,
+LayoutRunResult RunLayoutProgram(PageSession& session, Operator& op, const std::vector<BatchRecord>& layout,
                                  int layoutIndex, int fixture, FileCommit& commit)
 {
     LayoutRunResult result;

@@ -3,7 +3,7 @@
 #include "batch/LayoutMeasure.h"
 #include "shared/PageCheck.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/LayoutMeasure.h"
 #include "gcode/ProgramFraming.h"
@@ -39,7 +39,7 @@ bool planned(const BatchRecord& record)
 
 // The material a record is cut in: a job file names none, so it is the one its page
 // cuts in, as a batch run cuts it. -1 when the page has none.
-int materialOf(const SheetSession& session, const BatchRecord& record)
+int materialOf(const PageSession& session, const BatchRecord& record)
 {
     const StairJob& job = record.cutType == kBatchMiterRise ? session.pages.miterRise : session.pages.box;
     return job.material >= 0 && static_cast<size_t>(job.material) < session.stringer.materials.size() ? job.material
@@ -77,7 +77,7 @@ private:
 
 // Each planned layout's program generated as a batch run would and played on the
 // machine: the sentence of the first fault, or nothing.
-std::vector<std::string> checkLayouts(SheetSession& session, const std::vector<PlanLayout>& layouts, int fixture)
+std::vector<std::string> checkLayouts(PageSession& session, const std::vector<PlanLayout>& layouts, int fixture)
 {
     std::vector<std::string> faults;
     const ScratchFolder scratch;
@@ -165,7 +165,7 @@ std::vector<PlanTotal> BoardPlan::totals() const
     return list;
 }
 
-BoardStock StockFor(const SheetSession& session, const std::string& material, const std::vector<float>& override)
+BoardStock StockFor(const PageSession& session, const std::string& material, const std::vector<float>& override)
 {
     BoardStock stock;
     stock.material = upper(material);
@@ -187,7 +187,7 @@ BoardStock StockFor(const SheetSession& session, const std::string& material, co
     return stock;
 }
 
-BoardPlan PlanJobBoards(SheetSession& session, const BatchStore& store, const BoardPlanOptions& options)
+BoardPlan PlanJobBoards(PageSession& session, const BatchStore& store, const BoardPlanOptions& options)
 {
     BoardPlan plan;
     const StringerSettings& settings = session.stringer;

@@ -16,7 +16,7 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 struct BoardPlanOptions {
     int fixture = 0;              // the fixture position the layouts are cut at
@@ -68,11 +68,11 @@ struct BoardPlan {
 };
 
 // The boards a material may be planned on: options' lengths or shop.ini's stock for it.
-BoardStock StockFor(const SheetSession& session, const std::string& material, const std::vector<float>& override);
+BoardStock StockFor(const PageSession& session, const std::string& material, const std::vector<float>& override);
 
 // Plans store's records (their stored lengths) at options.fixture. Leaves the session's
 // pages as they were.
-BoardPlan PlanJobBoards(SheetSession& session, const BatchStore& store, const BoardPlanOptions& options);
+BoardPlan PlanJobBoards(PageSession& session, const BatchStore& store, const BoardPlanOptions& options);
 
 // The planned job file's text ("\r\n" line ends): the store's header line, then every
 // layout's records in order; records of other cut types as they were read, in their

@@ -1,7 +1,8 @@
 #include "batch/LabelPrinting.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/LabelSheet.h"
+#include "batch/WindowCalls.h"
 #include "shared/JobList.h"
 #include "shared/Operator.h"
 #include "util/CText.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::vector<Label>> ReadLabels(const SheetSession& session)
+std::optional<std::vector<Label>> ReadLabels(const PageSession& session)
 {
     // Never blocks on a FIFO or reads a device without end.
     const TextFileRead read = ReadTextFile(LabelFilePath(session), kMaxJobFileBytes);
@@ -26,7 +27,7 @@ std::optional<std::vector<Label>> ReadLabels(const SheetSession& session)
 }
 
 // Where the labels are when nothing here prints them.
-std::string NothingPrintsMessage(const SheetSession& session)
+std::string NothingPrintsMessage(const PageSession& session)
 {
     return cformat("The labels were not printed: this computer has no printer set up, and there is no label "
                    "program %s.\nThey are in %s; \"Save Labels as PDF...\" on the Batch Process page keeps them "
@@ -36,7 +37,7 @@ std::string NothingPrintsMessage(const SheetSession& session)
 
 // The labels are there to print: "Print Labels" and "Save Labels as PDF..." say why
 // when they are not.
-std::optional<std::vector<Label>> LabelsOfLastRun(SheetSession& session, Operator& op)
+std::optional<std::vector<Label>> LabelsOfLastRun(PageSession& session, Operator& op)
 {
     if (session.setup.printLabels == 0) {
         op.message("Labels are not printed: turn on Print Labels in Setup, then run the layout.");
@@ -53,37 +54,37 @@ std::optional<std::vector<Label>> LabelsOfLastRun(SheetSession& session, Operato
 
 } // namespace
 
-fs::path LabelFilePath(const SheetSession& session) { return fs::path(session.setup.controllerPath) / "output.pnt"; }
+fs::path LabelFilePath(const PageSession& session) { return fs::path(session.setup.controllerPath) / "output.pnt"; }
 
-fs::path LabelProgramPath(const SheetSession& session)
+fs::path LabelProgramPath(const PageSession& session)
 {
     return fs::path(session.setup.controllerPath) / "printlabelqz.exe";
 }
 
-bool HasLabelProgram(const SheetSession& session)
+bool HasLabelProgram(const PageSession& session)
 {
     std::error_code error;
     const fs::path program = LabelProgramPath(session);
     return fs::is_regular_file(program, error) && access(program.c_str(), X_OK) == 0;
 }
 
-void PrintLabelFile(SheetSession& session, Operator& op, int copies)
+void PrintLabelFile(PageSession& session, const WindowCalls& window, Operator& op, int copies)
 {
     if (HasLabelProgram(session)) {
         // The shop's own label program reads the file itself; it is not waited for.
-        if (session.window.startProgram)
+        if (window.startProgram)
             for (int copy = 0; copy < copies; ++copy)
-                session.window.startProgram(LabelProgramPath(session), {LabelFilePath(session).string()});
+                window.startProgram(LabelProgramPath(session), {LabelFilePath(session).string()});
         return;
     }
     // Without a window (the command line) nothing here prints: the command line says
     // where the labels are.
-    if (!session.window.labelOutput.print)
+    if (!window.labelOutput.print)
         return;
     const std::optional<std::vector<Label>> labels = ReadLabels(session);
     if (!labels || labels->empty())
         return;
-    switch (session.window.labelOutput.print(*labels, copies)) {
+    switch (window.labelOutput.print(*labels, copies)) {
     case LabelPrintOutcome::Printed:
     case LabelPrintOutcome::Cancelled:
         break;
@@ -96,16 +97,16 @@ void PrintLabelFile(SheetSession& session, Operator& op, int copies)
     }
 }
 
-void ReprintLabels(SheetSession& session, Operator& op)
+void ReprintLabels(PageSession& session, const WindowCalls& window, Operator& op)
 {
     if (LabelsOfLastRun(session, op))
-        PrintLabelFile(session, op, 1);
+        PrintLabelFile(session, window, op, 1);
 }
 
-std::optional<fs::path> SaveLabelsAsPdf(SheetSession& session, Operator& op)
+std::optional<fs::path> SaveLabelsAsPdf(PageSession& session, const WindowCalls& window, Operator& op)
 {
     const std::optional<std::vector<Label>> labels = LabelsOfLastRun(session, op);
-    if (!labels || !session.window.labelOutput.writePdf)
+    if (!labels || !window.labelOutput.writePdf)
         return std::nullopt;
     FileDialog dialog;
     dialog.folder = session.setup.controllerPath;
@@ -116,7 +117,7 @@ std::optional<fs::path> SaveLabelsAsPdf(SheetSession& session, Operator& op)
         return std::nullopt;
     if (!pdf->has_extension())
         *pdf += ".pdf";
-    if (const std::string why = session.window.labelOutput.writePdf(*labels, *pdf); !why.empty()) {
+    if (const std::string why = window.labelOutput.writePdf(*labels, *pdf); !why.empty()) {
         op.message(CannotWriteMessage(*pdf) + "\n" + why);
         return std::nullopt;
     }

@@ -1,6 +1,6 @@
 #include "batch/LayoutMeasure.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchPlan.h"
 #include "batch/LayoutStock.h"
 #include "gcode/ProgramFraming.h"
@@ -70,7 +70,7 @@ std::array<bool, 2> routedSides(const BatchRecord& record)
 // batch routes a box stringer with the outline generator whatever the Box page's cut
 // type, in its first step's bottom entry; the second side of a two-part bottom is cut
 // off with the second part's, so a line either bottom takes away is not measured there.
-std::optional<StairDesign> recordDesign(SheetSession& session, const BatchRecord& record, bool uSide)
+std::optional<StairDesign> recordDesign(PageSession& session, const BatchRecord& record, bool uSide)
 {
     LoadRecordIntoPage(session, record);
     const float floorAllowance = session.setup.floorAllowance;
@@ -108,7 +108,7 @@ std::string recordName(const BatchRecord& record, int index)
     return cformat("Layout %d, stringer %d%s: ", record.layout, index + 1, name.c_str());
 }
 
-std::string materialName(const SheetSession& session, int material)
+std::string materialName(const PageSession& session, int material)
 {
     const std::vector<Material>& materials = session.stringer.materials;
     return material >= 0 && static_cast<size_t>(material) < materials.size()
@@ -118,7 +118,7 @@ std::string materialName(const SheetSession& session, int material)
 
 } // namespace
 
-std::vector<LayoutStairReport> MeasureLayoutStairs(SheetSession& session, const std::vector<BatchRecord>& layout,
+std::vector<LayoutStairReport> MeasureLayoutStairs(PageSession& session, const std::vector<BatchRecord>& layout,
                                                    const LayoutFiles& files,
                                                    const std::vector<LayoutStockStringer>& stockStringers,
                                                    SimulationResult& simulation, CheckResult* check)
@@ -193,7 +193,7 @@ std::vector<LayoutStairReport> MeasureLayoutStairs(SheetSession& session, const 
     return reports;
 }
 
-const CheckResult& SimulateLayoutProgram(SheetSession& session, const std::vector<BatchRecord>& layout,
+const CheckResult& SimulateLayoutProgram(PageSession& session, const std::vector<BatchRecord>& layout,
                                          const LayoutFiles& files, const std::string& program,
                                          const std::vector<JoinedSpan>& spans, int fixture)
 {
@@ -211,7 +211,7 @@ namespace {
 // programs, and removed with them) and joined; use(files, program, spans) is called when
 // it makes a program. The pages' jobs and places along the table stay as they were.
 template <class Use>
-void withScratchProgram(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture, Use use)
+void withScratchProgram(PageSession& session, const std::vector<BatchRecord>& layout, int fixture, Use use)
 {
     std::error_code error;
     std::string pattern = (fs::temp_directory_path(error) / "torvelix-layout-XXXXXX").string();
@@ -234,7 +234,7 @@ void withScratchProgram(SheetSession& session, const std::vector<BatchRecord>& l
 
 } // namespace
 
-std::optional<LayoutSimulation> SimulateLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
+std::optional<LayoutSimulation> SimulateLayout(PageSession& session, const std::vector<BatchRecord>& layout, int fixture)
 {
     std::optional<LayoutSimulation> simulation;
     withScratchProgram(session, layout, fixture,
@@ -250,7 +250,7 @@ std::optional<LayoutSimulation> SimulateLayout(SheetSession& session, const std:
     return simulation;
 }
 
-std::optional<CheckResult> CheckLayoutProgram(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture)
+std::optional<CheckResult> CheckLayoutProgram(PageSession& session, const std::vector<BatchRecord>& layout, int fixture)
 {
     // Checked, cut out of the layout's boards and measured as its Run will do it (the
     // check alone where no board is known).

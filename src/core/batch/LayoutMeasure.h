@@ -16,7 +16,7 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 // One stringer of the layout measured: the index of its record in the layout and of its
 // stringer in the simulation, and the report.
@@ -32,7 +32,7 @@ struct LayoutStairReport {
 // record, go into the simulation's findings (and into check, when given); each stringer's
 // measure into the simulation's stringer stairs, and the one that differs most from its
 // job (the most errors, then the largest difference) into its stair. The pages' jobs stay as they were.
-std::vector<LayoutStairReport> MeasureLayoutStairs(SheetSession& session, const std::vector<BatchRecord>& layout,
+std::vector<LayoutStairReport> MeasureLayoutStairs(PageSession& session, const std::vector<BatchRecord>& layout,
                                                    const LayoutFiles& files,
                                                    const std::vector<LayoutStockStringer>& stockStringers,
                                                    SimulationResult& simulation, CheckResult* check);
@@ -40,7 +40,7 @@ std::vector<LayoutStairReport> MeasureLayoutStairs(SheetSession& session, const 
 // The joined program of the layout generated (files, its text program, its spans) played
 // on the shop's machine, cut out of the layout's boards and measured, as the session's
 // check and simulation: what a Run asks about and the report carries.
-const CheckResult& SimulateLayoutProgram(SheetSession& session, const std::vector<BatchRecord>& layout,
+const CheckResult& SimulateLayoutProgram(PageSession& session, const std::vector<BatchRecord>& layout,
                                          const LayoutFiles& files, const std::string& program,
                                          const std::vector<JoinedSpan>& spans, int fixture);
 
@@ -54,6 +54,6 @@ struct LayoutSimulation {
 // The layout generated into a scratch folder (removed again), joined, cut out of its
 // boards and measured, the session's check and simulation left as they were: what its
 // drawing shows of the finished board. Nothing when the layout writes no program.
-std::optional<LayoutSimulation> SimulateLayout(SheetSession& session, const std::vector<BatchRecord>& layout, int fixture);
+std::optional<LayoutSimulation> SimulateLayout(PageSession& session, const std::vector<BatchRecord>& layout, int fixture);
 
 } // namespace torvelix

@@ -1,13 +1,15 @@
 #include "batch/ReturnStringer.h"
 
-#include "batch/SheetSession.h"
+#include "batch/BatchSession.h"
+#include "batch/WindowCalls.h"
+#include "shared/PageSession.h"
 #include "batch/JobLine.h"
 #include "shared/PageDescription.h"
 #include "stringers/box/BoxStringer.h"
 
 namespace torvelix {
 
-void GiveBackOwnJob(SheetSession& session, bool box)
+void GiveBackOwnJob(PageSession& session, bool box)
 {
     std::optional<StairJob>& own = box ? session.batchEdit.boxOwnJob : session.batchEdit.miterOwnJob;
     if (!own)
@@ -22,7 +24,8 @@ void GiveBackOwnJob(SheetSession& session, bool box)
     }
 }
 
-bool ReturnStringerToBatch(SheetSession& session, Operator& op, StairJob& job, float stringerLength)
+bool ReturnStringerToBatch(PageSession& session, BatchSession& batch, const WindowCalls& window, Operator& op,
+                           StairJob& job, float stringerLength)
 {
     const bool box = &job == &session.pages.box;
     if (box && job.topCut == kBoxTopNone) {
@@ -31,7 +34,7 @@ bool ReturnStringerToBatch(SheetSession& session, Operator& op, StairJob& job, f
         op.message("The top cut NONE cannot be kept in a batch record. Choose another top cut.");
         return false;
     }
-    std::vector<BatchRecord>& layout = session.batch.store.layout(job.batchLayout);
+    std::vector<BatchRecord>& layout = batch.store.layout(job.batchLayout);
     if (job.batchRecord < 0 || static_cast<size_t>(job.batchRecord) >= layout.size()) {
         // Another job file was opened since the Edit: the record is not there to take
         // the job back.
@@ -61,8 +64,8 @@ bool ReturnStringerToBatch(SheetSession& session, Operator& op, StairJob& job, f
     job.fromBatch = false;
     GiveBackOwnJob(session, box);
     (box ? session.batchEdit.boxReturn : session.batchEdit.miterReturn) = BatchReturn::Returned;
-    if (session.window.switchPage)
-        session.window.switchPage(kBatchPage);
+    if (window.switchPage)
+        window.switchPage(kBatchPage);
     return true;
 }
 

@@ -7,15 +7,18 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct BatchSession;
+struct PageSession;
+struct WindowCalls;
 
 // The page's own job back in place of a batch record it was editing (box: the Box page,
 // else the Miter Rise page); nothing when none was kept.
-void GiveBackOwnJob(SheetSession& session, bool box);
+void GiveBackOwnJob(PageSession& session, bool box);
 
 // Hands the page's job back to the batch record it was loaded from (Return Stringer on
 // the Box and Miter Rise pages) with the length of the page's last program, and shows
-// the batch page. False, with a message, when the job cannot be kept in a record.
-bool ReturnStringerToBatch(SheetSession& session, Operator& op, StairJob& job, float stringerLength);
+// the batch page (batch: the batch page's list). False, with a message, when the job cannot be kept in a record.
+bool ReturnStringerToBatch(PageSession& session, BatchSession& batch, const WindowCalls& window, Operator& op,
+                           StairJob& job, float stringerLength);
 
 } // namespace torvelix

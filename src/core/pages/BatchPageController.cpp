@@ -1,6 +1,6 @@
 #include "pages/BatchPageController.h"
 
-#include "batch/SheetSession.h"
+#include "shared/PageSession.h"
 #include "batch/BatchGenerate.h"
 #include "batch/LabelPrinting.h"
 #include "check/CheckReport.h"
@@ -35,21 +35,25 @@ void ReportRefused(Operator& op, const std::vector<std::string>& refused)
 
 } // namespace
 
-BatchPageController::BatchPageController(SheetSession& session, Operator& op)
+BatchPageController::BatchPageController(PageSession& session, WindowCalls& window, Operator& op)
     : m_session(session)
+    , m_window(window)
     , m_operator(op)
 {
-    m_session.batch.store.clear();
-    m_session.batch.store.path.clear();
-    m_session.batch.selectedLine = -1;
-    m_session.batch.selectedLayout = -1;
+    m_batch.store.clear();
+    m_batch.store.path.clear();
+    m_batch.selectedLine = -1;
+    m_batch.selectedLayout = -1;
     // The Box and Miter Rise pages give a job loaded from the list back through this.
-    m_session.batchEdit.returnStringer = [&session](Operator& op, StairJob& job, float length) {
-        return ReturnStringerToBatch(session, op, job, length);
+    m_session.batchEdit.returnStringer = [this](Operator& op, StairJob& job, float length) {
+        return ReturnStringerToBatch(m_session, m_batch, m_window, op, job, length);
     };
 }
 
-int BatchPageController::selectedLine() const { return m_session.batch.selectedLine; }
+// The pages hold no way back into a list that is gone.
+BatchPageController::~BatchPageController() { m_session.batchEdit.returnStringer = nullptr; }
+
+int BatchPageController::selectedLine() const { return m_batch.selectedLine; }
 
 int BatchPageController::fixture() const { return m_session.pages.box.fixture; }
 
@@ -68,7 +72,7 @@ BatchRecord* BatchPageController::recordOf(int line)
     const BatchListLine& l = m_lines[static_cast<size_t>(line)];
     if (l.refused)
         return nullptr;
-    std::vector<BatchRecord>& layout = m_session.batch.store.layout(l.layoutIndex);
+    std::vector<BatchRecord>& layout = m_batch.store.layout(l.layoutIndex);
     return static_cast<size_t>(l.recordIndex) < layout.size() ? &layout[static_cast<size_t>(l.recordIndex)]
                                                               : nullptr;
 }
@@ -79,11 +83,11 @@ std::string BatchPageController::lineText(int line) const
         return {};
     const BatchListLine& l = m_lines[static_cast<size_t>(line)];
     if (l.refused) {
-        const BatchStore::RefusedLine& refused = m_session.batch.store.refusedLines.at(static_cast<size_t>(l.recordIndex));
+        const BatchStore::RefusedLine& refused = m_batch.store.refusedLines.at(static_cast<size_t>(l.recordIndex));
         return cformat("--- line %d, refused (%s): %s", refused.lineNumber, refused.reason.c_str(),
                        refused.shown.c_str());
     }
-    return FormatListLine(m_session.batch.store.record(l.layoutIndex, l.recordIndex), m_widths);
+    return FormatListLine(m_batch.store.record(l.layoutIndex, l.recordIndex), m_widths);
 }
 
 const BatchRecord* BatchPageController::recordOf(int line) const
@@ -99,7 +103,7 @@ void BatchPageController::buildList()
     // gaps is listed whole.
     m_verdicts.clear();
     ++m_listVersion;
-    BatchStore& store = m_session.batch.store;
+    BatchStore& store = m_batch.store;
     store.refreshCutNames();
     // Every name whole: the list scrolls sideways rather than cutting a job's name. The
     // widths are taken in the same pass as the verdicts: a layout kept as its lines is
@@ -129,8 +133,8 @@ void BatchPageController::buildList()
         m_lines.push_back({.layoutIndex = -1, .recordIndex = index, .code = "", .verdict = reason, .refused = true});
     }
     m_header = FormatListHeader(m_widths);
-    if (m_session.batch.selectedLine >= static_cast<int>(m_lines.size()))
-        m_session.batch.selectedLine = -1;
+    if (m_batch.selectedLine >= static_cast<int>(m_lines.size()))
+        m_batch.selectedLine = -1;
     updateChecks();
     updateCounters();
 }
@@ -141,9 +145,9 @@ void BatchPageController::updateChecks()
         BatchListLine& l = m_lines[line];
         if (l.refused)
             continue; // grey and unchecked, whatever is selected
-        const int flag = m_session.batch.store.runFlag(l.layoutIndex, l.recordIndex);
+        const int flag = m_batch.store.runFlag(l.layoutIndex, l.recordIndex);
         l.colour = flag == kRunFlagSkip ? LineColour::Skip : flag == kRunFlagRun ? LineColour::Run : LineColour::Finished;
-        if (l.layoutIndex != m_session.batch.selectedLayout)
+        if (l.layoutIndex != m_batch.selectedLayout)
             l.check = LineCheck::Unchecked;
         else
             l.check = flag == kRunFlagSkip ? LineCheck::Unchecked
@@ -154,7 +158,7 @@ void BatchPageController::updateChecks()
 
 void BatchPageController::updateCounters()
 {
-    const BatchStore& store = m_session.batch.store;
+    const BatchStore& store = m_batch.store;
     m_layoutsInList = cformat("%d", store.layoutsInList());
     int remaining = 0;
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
@@ -182,12 +186,12 @@ void BatchPageController::previewSelectedLayout()
         m_lengthProblems.clear();
         ++m_listVersion;
     }
-    const int layout = m_session.batch.selectedLayout;
+    const int layout = m_batch.selectedLayout;
     if (layout < 0) {
         ShowPreview(m_session);
         return;
     }
-    const std::vector<BatchRecord>& records = m_session.batch.store.layout(layout);
+    const std::vector<BatchRecord>& records = m_batch.store.layout(layout);
     // A layout its Run would refuse is not drawn as if it were cut: the line under the
     // preview says why, as the Run would.
     if (std::string nothing = NothingToRunMessage(records, layout); !nothing.empty()) {
@@ -237,7 +241,7 @@ std::string BatchPageController::lengthProblem(int line) const
 
 void BatchPageController::activate()
 {
-    BatchSession& batch = m_session.batch;
+    BatchSession& batch = m_batch;
     const int remembered = batch.selectedLine;
     batch.selectedLine = -1;
     m_session.writer.maxY = 0.0f;
@@ -273,7 +277,7 @@ void BatchPageController::leave()
 
 void BatchPageController::browse()
 {
-    BatchSession& batch = m_session.batch;
+    BatchSession& batch = m_batch;
     FileDialog dialog;
     dialog.folder = batch.lastJobFolder.empty() ? m_session.startDirectory : batch.lastJobFolder;
     dialog.filters = {{"CSV files (*.csv)", "*.csv"}, {"All files (*.*)", "*.*"}};
@@ -307,7 +311,7 @@ void BatchPageController::browse()
 
 int BatchPageController::openJobFile(const fs::path& file)
 {
-    BatchSession& batch = m_session.batch;
+    BatchSession& batch = m_batch;
     batch.store.clear();
     batch.selectedLine = -1;
     batch.selectedLayout = -1;
@@ -347,8 +351,8 @@ void BatchPageController::selectLine(int line)
 {
     if (line < 0 || static_cast<size_t>(line) >= m_lines.size())
         return;
-    m_session.batch.selectedLine = line;
-    m_session.batch.selectedLayout = m_lines[static_cast<size_t>(line)].layoutIndex;
+    m_batch.selectedLine = line;
+    m_batch.selectedLayout = m_lines[static_cast<size_t>(line)].layoutIndex;
     updateChecks();
     previewSelectedLayout();
 }
@@ -383,10 +387,10 @@ void BatchPageController::checkChanged(int line, LineCheck state)
 
 void BatchPageController::edit()
 {
-    BatchRecord* record = recordOf(m_session.batch.selectedLine);
+    BatchRecord* record = recordOf(m_batch.selectedLine);
     if (!record || (record->cutType != kBatchBox && record->cutType != kBatchMiterRise))
         return;
-    const BatchListLine& line = m_lines[static_cast<size_t>(m_session.batch.selectedLine)];
+    const BatchListLine& line = m_lines[static_cast<size_t>(m_batch.selectedLine)];
     const bool box = record->cutType == kBatchBox;
     StairJob& job = box ? m_session.pages.box : m_session.pages.miterRise;
     // The page's own job waits while the record is edited there (a second Edit keeps the
@@ -409,13 +413,13 @@ void BatchPageController::edit()
     if (fixture >= 0 && static_cast<size_t>(fixture) < m_session.stringer.fixtures.size())
         FixtureYPosition(box ? m_session.pages.boxFixtureY : m_session.pages.miterFixtureY, m_session.stringer,
                          fixture) = m_session.stringer.fixtures[static_cast<size_t>(fixture)].y;
-    if (m_session.window.switchPage)
-        m_session.window.switchPage(box ? kBoxPage : kMiterRisePage);
+    if (m_window.switchPage)
+        m_window.switchPage(box ? kBoxPage : kMiterRisePage);
 }
 
 std::vector<std::string> BatchPageController::information() const
 {
-    const BatchRecord* record = recordOf(m_session.batch.selectedLine);
+    const BatchRecord* record = recordOf(m_batch.selectedLine);
     if (!record)
         return {};
     std::vector<std::string> lines = StringerInformation(*record);
@@ -443,7 +447,7 @@ void BatchPageController::fixtureChanged(int fixture)
 
 bool BatchPageController::run()
 {
-    BatchSession& batch = m_session.batch;
+    BatchSession& batch = m_batch;
     m_runStatus.clear();
     if (m_session.readOnly) {
         m_operator.message(kReadOnlyRunMessage);
@@ -521,7 +525,7 @@ bool BatchPageController::run()
                           m_session.check ? &*m_session.check : nullptr),
         m_session);
     if (result.labelCopies > 0)
-        PrintLabelFile(m_session, m_operator, result.labelCopies);
+        PrintLabelFile(m_session, m_window, m_operator, result.labelCopies);
     // The layout drawn again keeps the check of the program just written.
     const std::optional<CheckResult> check = m_session.check;
     std::optional<SimulationResult> simulation = std::move(m_session.simulation);
@@ -538,7 +542,7 @@ bool BatchPageController::run()
 
 bool BatchPageController::jobFileChanged()
 {
-    BatchSession& batch = m_session.batch;
+    BatchSession& batch = m_batch;
     const fs::path path = batch.store.path;
     const int layoutIndex = batch.selectedLayout;
     m_operator.message(cformat(kJobFileChangedMessage, path.string().c_str()));
@@ -556,9 +560,9 @@ bool BatchPageController::jobFileChanged()
     return false;
 }
 
-void BatchPageController::printLabels() { ReprintLabels(m_session, m_operator); }
+void BatchPageController::printLabels() { ReprintLabels(m_session, m_window, m_operator); }
 
-std::optional<fs::path> BatchPageController::saveLabelsAsPdf() { return SaveLabelsAsPdf(m_session, m_operator); }
+std::optional<fs::path> BatchPageController::saveLabelsAsPdf() { return SaveLabelsAsPdf(m_session, m_window, m_operator); }
 
 bool BatchPageController::setup()
 {

@@ -5,6 +5,8 @@
 // binds a list, a few buttons and a fixture list to it.
 
 #include "batch/BatchJobFile.h"
+#include "batch/BatchSession.h"
+#include "batch/WindowCalls.h"
 #include "pages/BatchList.h"
 #include "batch/ReturnStringer.h"
 #include "shared/Operator.h"
@@ -21,12 +23,14 @@
 
 namespace torvelix {
 
-struct SheetSession;
+struct PageSession;
 
 class BatchPageController {
 public:
-    // The page's first display: no job file, nothing selected.
-    BatchPageController(SheetSession& session, Operator& op);
+    // The page's first display: no job file, nothing selected. window: what the window
+    // (or the command line) does for the page; it outlives the controller.
+    BatchPageController(PageSession& session, WindowCalls& window, Operator& op);
+    ~BatchPageController();
     BatchPageController(const BatchPageController&) = delete;
     BatchPageController& operator=(const BatchPageController&) = delete;
 
@@ -54,6 +58,9 @@ public:
     int openFile(const std::filesystem::path& file) { return openJobFile(file); }
 
     // --- what the window shows ---------------------------------------------------------
+    // The job file listed, its selection and the last Run.
+    BatchSession& batch() { return m_batch; }
+    const BatchSession& batch() const { return m_batch; }
     const std::vector<BatchListLine>& lines() const { return m_lines; }
     // The text of a line of lines(): its record's fields in the list's columns.
     std::string lineText(int line) const;
@@ -90,8 +97,10 @@ private:
     BatchRecord* recordOf(int line);
     const BatchRecord* recordOf(int line) const;
 
-    SheetSession& m_session;
+    PageSession& m_session;
+    WindowCalls& m_window;
     Operator& m_operator;
+    BatchSession m_batch;
     std::vector<BatchListLine> m_lines;
     BatchListWidths m_widths;         // the columns of the lines' texts
     int m_listVersion = 0;
