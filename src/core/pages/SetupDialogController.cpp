@@ -365,14 +365,14 @@ bool SetupDialogController::acceptNewName(const std::string& name, std::size_t c
 }
 
 template <typename Entry>
-std::optional<int> SetupDialogController::addEntry(std::vector<Entry>& entries, SetupField list, std::size_t limit,
-                                                   const char* what)
+void SetupDialogController::addEntry(std::vector<Entry>& entries, SetupField list, std::size_t limit,
+                                     const char* what, int& selection)
 {
     FieldState& names = field(list);
     const std::string name = names.text;
     if (!acceptNewName(name, entries.size(), limit, what)) {
         m_focus = list;
-        return std::nullopt;
+        return;
     }
     // The new entry goes at the end of the list; the values on screen become its values.
     Entry added;
@@ -381,69 +381,56 @@ std::optional<int> SetupDialogController::addEntry(std::vector<Entry>& entries, 
     const int index = static_cast<int>(entries.size()) - 1;
     names.items.push_back(name);
     names.selection = index;
-    return index;
+    selection = index;
+    save();
+    fill();
 }
 
 template <typename Entry>
-bool SetupDialogController::deleteSelected(std::vector<Entry>& entries, SetupField list, const char* noneMessage,
-                                           const char* unselectedMessage, const char* question)
+void SetupDialogController::deleteSelected(std::vector<Entry>& entries, SetupField list, const char* noneMessage,
+                                           const char* unselectedMessage, const char* question, int& selection)
 {
     if (entries.empty()) {
         m_operator.message(noneMessage);
-        return false;
+        return;
     }
     // A name typed by hand names no entry: nothing is deleted, and the operator is told.
     const int selected = field(list).selection;
     if (!indexIn(selected, entries.size())) {
         m_operator.message(unselectedMessage);
         m_focus = list;
-        return false;
+        return;
     }
     if (!m_operator.askYesNo(question))
-        return false;
+        return;
     entries.erase(entries.begin() + selected);
-    return true;
+    selection = 0;
+    fill();
 }
 
 void SetupDialogController::addMaterial()
 {
-    const std::optional<int> index =
-        addEntry(m_session.stringer.materials, SetupField::MaterialName, kMaxMaterials, "material");
-    if (!index)
-        return;
-    m_session.pages.setupMaterial = *index;
-    save();
-    fill();
+    addEntry(m_session.stringer.materials, SetupField::MaterialName, kMaxMaterials, "material",
+             m_session.pages.setupMaterial);
 }
 
 void SetupDialogController::addFixture()
 {
-    const std::optional<int> index = addEntry(m_session.stringer.fixtures, SetupField::FixtureName, kMaxFixtures, "fixture");
-    if (!index)
-        return;
-    m_currentFixture = *index;
-    save();
-    fill();
+    addEntry(m_session.stringer.fixtures, SetupField::FixtureName, kMaxFixtures, "fixture", m_currentFixture);
 }
 
 void SetupDialogController::deleteMaterial()
 {
-    if (!deleteSelected(m_session.stringer.materials, SetupField::MaterialName, kNoMaterialsMessage,
-                        "No material is selected. Choose the material to delete from the Name list.",
-                        kDeleteMaterialQuestion))
-        return;
-    m_session.pages.setupMaterial = 0;
-    fill();
+    deleteSelected(m_session.stringer.materials, SetupField::MaterialName, kNoMaterialsMessage,
+                   "No material is selected. Choose the material to delete from the Name list.",
+                   kDeleteMaterialQuestion, m_session.pages.setupMaterial);
 }
 
 void SetupDialogController::deleteFixture()
 {
-    if (!deleteSelected(m_session.stringer.fixtures, SetupField::FixtureName, kNoFixturesMessage,
-                        "No fixture is selected. Choose the fixture to delete from the Positions list.",
-                        kDeleteFixtureQuestion))
-        return;
-    m_currentFixture = 0;
-    fill();
+    deleteSelected(m_session.stringer.fixtures, SetupField::FixtureName, kNoFixturesMessage,
+                   "No fixture is selected. Choose the fixture to delete from the Positions list.",
+                   kDeleteFixtureQuestion, m_currentFixture);
 }
 
 void SetupDialogController::useEndYClicked(bool on)
