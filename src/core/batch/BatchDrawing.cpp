@@ -199,21 +199,12 @@ DrawingSheet LayoutDrawingSheet(PageSession& session, BatchSession& batch, int l
         DrawingJob job;
         job.name = record.job == "*" ? "" : record.job;
         job.kind = record.cutType == kBatchBox ? "Box Stringer" : "Miter Rise Stringer";
-        static constexpr const char* kTypes[3] = {"BOTH", "LEFT", "RIGHT"};
-        job.stringerType = record.stringerType >= 0 && record.stringerType < 3 ? kTypes[record.stringerType] : "";
         job.topCut = record.topCutName;
         job.bottomCut = record.bottomCutName;
         const StairJob& page = record.cutType == kBatchBox ? pages.box : pages.miterRise;
-        if (page.material >= 0 && static_cast<size_t>(page.material) < session.stringer.materials.size()) {
-            const Material& material = session.stringer.materials[static_cast<size_t>(page.material)];
-            job.materialName = material.name;
-            job.boardWidth = material.width;
-            job.boardThickness = material.thickness;
-        }
+        SetDrawingStair(job, session.stringer, record.stringerType, page.material, record.steps, record.rise,
+                        record.run);
         job.materialLength = record.stringerLength;
-        job.rises = record.steps;
-        job.rise = record.rise;
-        job.run = record.run;
         job.shop = shop;
         job.date = date;
         job.label = DrawingLabelText(record);

@@ -21,6 +21,22 @@ std::string DrawingShopName(const PageSession& session)
     return (error ? dir : absolute).filename().string();
 }
 
+void SetDrawingStair(DrawingJob& job, const StringerSettings& settings, int stringerType, int material, int rises,
+                     double rise, double run)
+{
+    static constexpr const char* kTypes[3] = {"BOTH", "LEFT", "RIGHT"};
+    job.stringerType = stringerType >= 0 && stringerType < 3 ? kTypes[stringerType] : "";
+    if (material >= 0 && static_cast<size_t>(material) < settings.materials.size()) {
+        const Material& board = settings.materials[static_cast<size_t>(material)];
+        job.materialName = board.name;
+        job.boardWidth = board.width;
+        job.boardThickness = board.thickness;
+    }
+    job.rises = rises;
+    job.rise = rise;
+    job.run = run;
+}
+
 std::string DrawingDate()
 {
     const std::time_t now = std::time(nullptr);
