@@ -35,7 +35,7 @@ fs::path ScratchProgramFile()
     return pattern;
 }
 
-int PrepareTwoSettings(const fs::path& dir, PageSession& session, const std::optional<std::string>& controllerName,
+int PrepareTwoSettings(const fs::path& dir, Session& session, const std::optional<std::string>& controllerName,
                        std::optional<fs::path>& outputFile, TwoSettingsRequest& request, std::ostream& err)
 {
     const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);

@@ -10,6 +10,7 @@
 namespace torvelix {
 
 struct PageSession;
+struct Session;
 class StairPageController;
 class CliOperator;
 struct DrawingOutputs;
@@ -29,7 +30,7 @@ struct TwoSettingsRequest {
 // (each setting is planned and proven on the shop's own program), the one-setting program
 // goes into a scratch file (outputFile becomes it) and request learns where the chosen
 // setting is written. 0 when the run may go on, else its exit code, the problem on err.
-int PrepareTwoSettings(const std::filesystem::path& dir, PageSession& session,
+int PrepareTwoSettings(const std::filesystem::path& dir, Session& session,
                        const std::optional<std::string>& controllerName,
                        std::optional<std::filesystem::path>& outputFile, TwoSettingsRequest& request,
                        std::ostream& err);

@@ -2,7 +2,6 @@
 
 #include "UsageError.h"
 
-#include "shared/PageSession.h"
 #include "shared/JobVerdict.h"
 #include "settings/ShopFile.h"
 #include "stair/StairCalculator.h"

@@ -95,7 +95,7 @@ int RunTranslateCommand(const fs::path& dir, const std::vector<std::string>& opt
 
 namespace torvelix {
 
-std::optional<ControllerProfile> ChosenController(const fs::path& dir, const PageSession& session,
+std::optional<ControllerProfile> ChosenController(const fs::path& dir, const Session& session,
                                                   const std::optional<std::string>& option, std::ostream& err)
 {
     std::string name = option ? *option : session.shop.controller;

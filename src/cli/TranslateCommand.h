@@ -15,10 +15,11 @@ int RunTranslateCommand(const std::filesystem::path& dir, const std::vector<std:
 
 struct ControllerProfile;
 struct PageSession;
+struct Session;
 
 // The page commands' and batch's controller: --controller NAME, else shop.ini's. Empty
 // (the problem printed) when it names none.
-std::optional<ControllerProfile> ChosenController(const std::filesystem::path& dir, const PageSession& session,
+std::optional<ControllerProfile> ChosenController(const std::filesystem::path& dir, const Session& session,
                                                   const std::optional<std::string>& option, std::ostream& err);
 
 // A run for another controller: the Run writes the translation in the program's place

@@ -144,7 +144,7 @@ std::vector<std::string> saveAtExit(PageSession& session, const MessageSink& mes
 // setup.ini kept for a value beyond its range while Setup changed others: the operator
 // saves the changes with that value at its default, closes without them, or goes back
 // (false). Terminated, the file is kept as it is and nothing is asked.
-bool askAboutKeptSetup(QWidget& window, PageSession& session)
+bool askAboutKeptSetup(QWidget& window, Session& session)
 {
     const KeptSetupState state = SetupStateAtExit(session.setup, session.guard);
     if (state.exit == KeptSetupExit::Save) {

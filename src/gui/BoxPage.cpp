@@ -1,5 +1,4 @@
 #include "BoxPage.h"
-#include "shared/PageSession.h"
 
 #include "CBoxConfigDlg.h"
 #include "QtOperator.h"

@@ -1,5 +1,4 @@
 #include "CMiterRiseConfigDlg.h"
-#include "shared/PageSession.h"
 
 #include "MiterRiseBitsPicture.h"
 

@@ -1,5 +1,4 @@
 #include "COpenConfigDlg.h"
-#include "shared/PageSession.h"
 
 #include "UnitField.h"
 

@@ -1,5 +1,4 @@
 #include "COpenRiseConfigDlg.h"
-#include "shared/PageSession.h"
 
 #include "UnitField.h"
 

@@ -1,6 +1,6 @@
 #include "CPasswordDlg.h"
 
-#include "shared/PageSession.h"
+#include "Session.h"
 #include "settings/Password.h"
 
 #include <QDialogButtonBox>
@@ -11,7 +11,7 @@
 
 namespace torvelix {
 
-CPasswordDlg::CPasswordDlg(const PageSession& session, QWidget* parent)
+CPasswordDlg::CPasswordDlg(const Session& session, QWidget* parent)
     : QDialog(parent)
     , m_session(session)
     , m_entry(new QLineEdit(this))

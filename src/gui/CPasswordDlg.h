@@ -8,20 +8,20 @@ class QLineEdit;
 
 namespace torvelix {
 
-struct PageSession;
+struct Session;
 
 // "Setup Requires Password": one attempt per click on Setup.
 class CPasswordDlg : public QDialog {
     Q_OBJECT
 public:
-    CPasswordDlg(const PageSession& session, QWidget* parent = nullptr);
+    CPasswordDlg(const Session& session, QWidget* parent = nullptr);
 
     // Runs the dialog: accepted when the typed password matches the stored digest.
     PasswordAnswer ask();
     QLineEdit* entry() const { return m_entry; }
 
 private:
-    const PageSession& m_session;
+    const Session& m_session;
     QLineEdit* m_entry;
 };
 

@@ -1,5 +1,4 @@
 #include "MiterRisePage.h"
-#include "shared/PageSession.h"
 
 #include "CMiterRiseConfigDlg.h"
 #include "QtOperator.h"

@@ -1,5 +1,4 @@
 #include "OpenPage.h"
-#include "shared/PageSession.h"
 
 #include "COpenConfigDlg.h"
 #include "QtOperator.h"

@@ -1,5 +1,4 @@
 #include "OpenRisePage.h"
-#include "shared/PageSession.h"
 
 #include "COpenRiseConfigDlg.h"
 #include "QtOperator.h"

@@ -1,7 +1,6 @@
 #include "PlanLayoutsDlg.h"
 
 #include "CutSheetPainter.h"
-#include "shared/PageSession.h"
 #include "batch/CutList.h"
 #include "shared/JobList.h"
 #include "util/CText.h"

@@ -1,6 +1,5 @@
 #include "TwoSettingsPanel.h"
 
-#include "shared/PageSession.h"
 #include "check/CheckReport.h"
 #include "drawing/StringerDrawing.h"
 #include "shared/Operator.h"

@@ -664,6 +664,25 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     EXPECT_FALSE(box.showsButton(PageButton::ReturnStringer));
 }
 
+// The list a record was sent from goes with its page: Return Stringer on the Box page
+// afterwards gives nothing back and shows no page.
+TEST_F(BatchPageFixture, ReturnStringerAfterTheBatchPageIsGoneGivesNothingBack)
+{
+    {
+        BatchPageController page(shop.session, window, op);
+        open(page);
+        page.selectLine(2);
+        page.edit();
+    }
+    ASSERT_EQ(pagesShown, std::vector<int>{kBoxPage});
+    CBoxPageController box(shop.session, op);
+    box.activate();
+    ASSERT_TRUE(box.showsButton(PageButton::ReturnStringer));
+    box.buttonClicked(PageButton::ReturnStringer);
+    EXPECT_EQ(pagesShown, std::vector<int>{kBoxPage});
+    EXPECT_TRUE(shop.session.pages.box.fromBatch);
+}
+
 // What a layout with no stringer to run says: Finished stringers can be cleared to cut
 // them again; stringers left out by hand (Skip) are to be marked. A kind this program
 // does not cut (Cut Type 2) is no stringer to run either.

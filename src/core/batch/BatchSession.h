@@ -12,6 +12,10 @@
 
 namespace torvelix {
 
+// Where a job loaded from the batch list into the Box or Miter Rise page stands: being
+// edited there, given back (the batch list is rebuilt when shown next), or neither.
+enum class BatchReturn { Idle, Editing, Returned };
+
 // The batch page's job file and its selection. It lives as long as the batch page; a
 // new job file replaces the store.
 struct BatchSession {
@@ -28,6 +32,9 @@ struct BatchSession {
         std::optional<CheckResult> check;
     };
     LastRun lastRun;
+    // The record out for editing on the Box page, and on the Miter Rise page.
+    BatchReturn boxReturn = BatchReturn::Returned;
+    BatchReturn miterReturn = BatchReturn::Returned;
 };
 
 } // namespace torvelix

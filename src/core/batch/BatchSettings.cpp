@@ -1,13 +1,13 @@
 #include "batch/BatchSettings.h"
 
-#include "shared/PageSession.h"
+#include "Session.h"
 #include "batch/BatchJobFile.h"
 #include "shared/PageCheck.h"
 #include "util/CText.h"
 
 namespace torvelix {
 
-std::string LayoutSettingsRefusal(const PageSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
+std::string LayoutSettingsRefusal(const Session& session, const std::vector<BatchRecord>& layout, int layoutIndex,
                                   const CheckResult& check)
 {
     const CheckShop shop = SessionCheckShop(session);

@@ -12,13 +12,13 @@
 namespace torvelix {
 
 struct BatchRecord;
-struct PageSession;
+struct Session;
 
 // Why the layout cannot be cut as it stands when its checked program leaves the table's
 // far end, and how it can (the stringer it names is the layout's last, the one the far
 // end holds); empty when it stays on the table. The check's errors refuse the program
 // then, as any check's errors do.
-std::string LayoutSettingsRefusal(const PageSession& session, const std::vector<BatchRecord>& layout, int layoutIndex,
+std::string LayoutSettingsRefusal(const Session& session, const std::vector<BatchRecord>& layout, int layoutIndex,
                                   const CheckResult& check);
 
 } // namespace torvelix

@@ -165,7 +165,7 @@ std::vector<PlanTotal> BoardPlan::totals() const
     return list;
 }
 
-BoardStock StockFor(const PageSession& session, const std::string& material, const std::vector<float>& override)
+BoardStock StockFor(const Session& session, const std::string& material, const std::vector<float>& override)
 {
     BoardStock stock;
     stock.material = upper(material);

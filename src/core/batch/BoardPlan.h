@@ -17,6 +17,7 @@
 namespace torvelix {
 
 struct PageSession;
+struct Session;
 
 struct BoardPlanOptions {
     int fixture = 0;              // the fixture position the layouts are cut at
@@ -68,7 +69,7 @@ struct BoardPlan {
 };
 
 // The boards a material may be planned on: options' lengths or shop.ini's stock for it.
-BoardStock StockFor(const PageSession& session, const std::string& material, const std::vector<float>& override);
+BoardStock StockFor(const Session& session, const std::string& material, const std::vector<float>& override);
 
 // Plans store's records (their stored lengths) at options.fixture. Leaves the session's
 // pages as they were.

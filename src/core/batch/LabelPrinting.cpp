@@ -1,6 +1,6 @@
 #include "batch/LabelPrinting.h"
 
-#include "shared/PageSession.h"
+#include "Session.h"
 #include "batch/LabelSheet.h"
 #include "batch/WindowCalls.h"
 #include "shared/JobList.h"
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::vector<Label>> ReadLabels(const PageSession& session)
+std::optional<std::vector<Label>> ReadLabels(const Session& session)
 {
     // Never blocks on a FIFO or reads a device without end.
     const TextFileRead read = ReadTextFile(LabelFilePath(session), kMaxJobFileBytes);
@@ -27,7 +27,7 @@ std::optional<std::vector<Label>> ReadLabels(const PageSession& session)
 }
 
 // Where the labels are when nothing here prints them.
-std::string NothingPrintsMessage(const PageSession& session)
+std::string NothingPrintsMessage(const Session& session)
 {
     return cformat("The labels were not printed: this computer has no printer set up, and there is no label "
                    "program %s.\nThey are in %s; \"Save Labels as PDF...\" on the Batch Process page keeps them "
@@ -37,7 +37,7 @@ std::string NothingPrintsMessage(const PageSession& session)
 
 // The labels are there to print: "Print Labels" and "Save Labels as PDF..." say why
 // when they are not.
-std::optional<std::vector<Label>> LabelsOfLastRun(PageSession& session, Operator& op)
+std::optional<std::vector<Label>> LabelsOfLastRun(Session& session, Operator& op)
 {
     if (session.setup.printLabels == 0) {
         op.message("Labels are not printed: turn on Print Labels in Setup, then run the layout.");
@@ -54,21 +54,21 @@ std::optional<std::vector<Label>> LabelsOfLastRun(PageSession& session, Operator
 
 } // namespace
 
-fs::path LabelFilePath(const PageSession& session) { return fs::path(session.setup.controllerPath) / "output.pnt"; }
+fs::path LabelFilePath(const Session& session) { return fs::path(session.setup.controllerPath) / "output.pnt"; }
 
-fs::path LabelProgramPath(const PageSession& session)
+fs::path LabelProgramPath(const Session& session)
 {
     return fs::path(session.setup.controllerPath) / "printlabelqz.exe";
 }
 
-bool HasLabelProgram(const PageSession& session)
+bool HasLabelProgram(const Session& session)
 {
     std::error_code error;
     const fs::path program = LabelProgramPath(session);
     return fs::is_regular_file(program, error) && access(program.c_str(), X_OK) == 0;
 }
 
-void PrintLabelFile(PageSession& session, const WindowCalls& window, Operator& op, int copies)
+void PrintLabelFile(Session& session, const WindowCalls& window, Operator& op, int copies)
 {
     if (HasLabelProgram(session)) {
         // The shop's own label program reads the file itself; it is not waited for.
@@ -97,13 +97,13 @@ void PrintLabelFile(PageSession& session, const WindowCalls& window, Operator& o
     }
 }
 
-void ReprintLabels(PageSession& session, const WindowCalls& window, Operator& op)
+void ReprintLabels(Session& session, const WindowCalls& window, Operator& op)
 {
     if (LabelsOfLastRun(session, op))
         PrintLabelFile(session, window, op, 1);
 }
 
-std::optional<fs::path> SaveLabelsAsPdf(PageSession& session, const WindowCalls& window, Operator& op)
+std::optional<fs::path> SaveLabelsAsPdf(Session& session, const WindowCalls& window, Operator& op)
 {
     const std::optional<std::vector<Label>> labels = LabelsOfLastRun(session, op);
     if (!labels || !window.labelOutput.writePdf)

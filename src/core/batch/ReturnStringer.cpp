@@ -63,7 +63,7 @@ bool ReturnStringerToBatch(PageSession& session, BatchSession& batch, const Wind
     }
     job.fromBatch = false;
     GiveBackOwnJob(session, box);
-    (box ? session.batchEdit.boxReturn : session.batchEdit.miterReturn) = BatchReturn::Returned;
+    (box ? batch.boxReturn : batch.miterReturn) = BatchReturn::Returned;
     if (window.switchPage)
         window.switchPage(kBatchPage);
     return true;

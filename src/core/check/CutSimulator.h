@@ -28,6 +28,9 @@ inline constexpr double kRapidGraze = 0.002;
 inline constexpr double kSliver = 1e-5;
 // A level of at least this many paths on a stock of several boards is swept board by board.
 inline constexpr size_t kBoardSweptPaths = 64;
+// A level of at least this many paths on one board is cut there from its paths swept one
+// by one (far more than the few paths a level of a small stringer has).
+inline constexpr size_t kPartSweptPaths = 64;
 // A rapid sloping in Z is looked at in this many pieces, each at its lowest height.
 inline constexpr int kSlopePieces = 8;
 // A rapid is looked for inside one of this many cuts made last before polygons are cut.
@@ -97,12 +100,24 @@ struct BoardPieces {
     }
 };
 
+// One path of a level, the bit's radius it is swept with, and the box its region lies in.
+struct LevelPath {
+    const Path* path = nullptr;
+    double radius = 0.0;
+    Box box;
+};
+
 class CutSimulator {
 public:
     CutSimulator(const CheckedProgram& checked, const CutStock& stock);
     // A level of at least this many paths (on several boards) is swept board by board;
     // a test sets it to compare both ways on one program.
     void sweepBoardByBoardFrom(size_t paths) { m_boardSweptPaths = paths; }
+    // A level of at least this many paths on a board is cut there from its paths swept one
+    // by one; a test sets it to compare both ways on one program.
+    void sweepPathByPathFrom(size_t paths) { m_partSweptPaths = paths; }
+    // How many levels, board by board, the last run cut from their paths swept one by one.
+    size_t levelsCutPathByPath() const { return m_levelsCutPathByPath; }
     SimulationResult run();
 
 private:
@@ -143,6 +158,7 @@ private:
 
     // the finished board (FinishedBoard, FinishedStringers)
     void finish();
+    Paths cutParts(const Paths& parts, size_t b, bool keep, Paths& reached) const;
     void finishStringers(const std::vector<double>& throughDepth);
     static size_t countPieces(const std::vector<Paths>& found);
     bool hasDanglingCut(size_t b, const Paths& own, Box& where) const;
@@ -158,6 +174,8 @@ private:
     std::vector<Cut> m_cuts;
     int m_lastCut[2] = {-1, -1};
     size_t m_boardSweptPaths = kBoardSweptPaths;
+    size_t m_partSweptPaths = kPartSweptPaths;
+    size_t m_levelsCutPathByPath = 0;
     double m_surface[2] = {0.0, 0.0};
     double m_maxTop = -kInfinity;
     bool m_lineHasError = false;

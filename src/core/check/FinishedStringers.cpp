@@ -1,5 +1,6 @@
 #include "check/CutSimulator.h"
 
+#include "check/ParallelFor.h"
 #include "util/CText.h"
 
 #include <algorithm>
@@ -60,32 +61,43 @@ bool CutSimulator::hasDanglingCut(size_t b, const Paths& own, Box& where) const
     return false;
 }
 
+namespace {
+
+// One stringer's finish, worked out on its own (on any core) before its findings are told
+// in the stringers' order.
+struct StringerFinish {
+    int firstLine = 0;
+    int beyondLine = 0; // the first cut past the board's far end
+    int beyondHead = 0;
+    int openLine = 0;   // the first cut of a through cut that stops short
+    Paths cuts;         // its through cuts
+    Paths span;         // the box they reach
+    Paths spanOnBoard;  // that box on the board
+    Paths outline;
+    bool closed = false;
+    bool beyond = false; // cut beyond its board's end
+};
+
+} // namespace
+
 void CutSimulator::finishStringers(const std::vector<double>& throughDepth)
 {
-    // The pieces every through cut of a board leaves (a layout's stringers may share the
-    // cut between them).
-    std::vector<BoardPieces> boardPieces(m_stock.boards.size());
-    std::vector<Paths> outlines;
-    std::vector<Paths> spans; // the reach of each stringer's own through cuts on its board
-    std::vector<int> firstLines;
     // Each stringer's cuts, in program order.
     std::vector<std::vector<const Cut*>> cutsOf(m_stringers.size());
     for (const Cut& cut : m_cuts)
         if (cut.stringer >= 0)
             cutsOf[static_cast<size_t>(cut.stringer)].push_back(&cut);
-    for (size_t i = 0; i < m_stringers.size(); ++i) {
-        const StringerInfo& info = m_stringers[i];
-        const size_t b = static_cast<size_t>(info.board);
+    // Each stringer's through cuts, on the machine's cores: independent polygon work.
+    std::vector<StringerFinish> work(m_stringers.size());
+    ParallelFor(m_stringers.size(), [&](size_t i) {
+        StringerFinish& w = work[i];
+        const size_t b = static_cast<size_t>(m_stringers[i].board);
         const StockBoard& board = m_stock.boards[b];
         std::map<double, Paths> through;
-        int firstLine = 0;
-        int beyondLine = 0; // the first cut past the board's far end
-        int openLine = 0;   // the first cut of a through cut that stops short
-        int beyondHead = 0;
         for (const Cut* each : cutsOf[i]) {
             const Cut& cut = *each;
-            if (firstLine == 0)
-                firstLine = cut.firstLine;
+            if (w.firstLine == 0)
+                w.firstLine = cut.firstLine;
             if (toInches(cut.depth) <= throughDepth[b])
                 through[cut.radius].push_back(cut.path);
             // A through cut whose bit clears the board's far end altogether, while the
@@ -97,88 +109,107 @@ void CutSimulator::finishStringers(const std::vector<double>& throughDepth)
             for (const IntPoint& p : cut.path)
                 centre.add(p);
             const double reach = cut.radius + kTableCutTolerance;
-            if (beyondLine == 0 && toInches(cut.depth) <= throughDepth[b]
+            if (w.beyondLine == 0 && toInches(cut.depth) <= throughDepth[b]
                 && toInches(centre.maxY) > board.y + board.length + reach) {
-                beyondLine = cut.firstLine;
-                beyondHead = cut.head;
+                w.beyondLine = cut.firstLine;
+                w.beyondHead = cut.head;
             }
         }
-        if (firstLine == 0) {
+        if (w.firstLine == 0)
+            return; // nothing of the program cuts it
+        for (const auto& [radius, paths] : through)
+            w.cuts = w.cuts.empty() ? swept(paths, radius) : unite(w.cuts, swept(paths, radius));
+        // Only through cuts on the board cut a stringer free; a program with none (a
+        // housing alone) is not asked whether they close.
+        if (!w.cuts.empty() && area(intersect(w.cuts, {m_boardRects[b]})) <= kPieceArea)
+            w.cuts.clear();
+        if (w.cuts.empty())
+            return;
+        const Box reach = boxOf(w.cuts);
+        w.span = {rectangle(toInches(reach.minX), toInches(reach.minY), toInches(reach.maxX), toInches(reach.maxY))};
+        w.spanOnBoard = intersect(w.span, {m_boardRects[b]});
+    });
+    // The pieces every through cut of a board leaves (a layout's stringers may share the
+    // cut between them), for each board a stringer is cut free on.
+    std::vector<BoardPieces> boardPieces(m_stock.boards.size());
+    std::vector<char> piecesWanted(m_stock.boards.size(), 0);
+    for (size_t i = 0; i < m_stringers.size(); ++i)
+        if (!work[i].cuts.empty())
+            piecesWanted[static_cast<size_t>(m_stringers[i].board)] = 1;
+    ParallelFor(m_stock.boards.size(), [&](size_t b) {
+        if (piecesWanted[b])
+            boardPieces[b] = BoardPieces(pieces(subtract({m_boardRects[b]}, m_through[b])));
+    });
+    ParallelFor(m_stringers.size(), [&](size_t i) {
+        StringerFinish& w = work[i];
+        if (w.cuts.empty())
+            return;
+        const size_t b = static_cast<size_t>(m_stringers[i].board);
+        const StockBoard& board = m_stock.boards[b];
+        const BoardPieces& cutOut = boardPieces[b];
+        // The stringer is the piece most within the reach of its through cuts; the
+        // largest, when they only touch pieces (a single cut-off). A piece whose box
+        // misses the reach has nothing within it.
+        const Box spanBox = boxOf(w.span);
+        double best = 0.0;
+        for (size_t k = 0; k < cutOut.pieces.size(); ++k) {
+            if (!cutOut.boxes[k].meets(spanBox))
+                continue;
+            const double inside = area(intersect(cutOut.pieces[k], w.span));
+            if (inside > best) {
+                best = inside;
+                w.outline = cutOut.pieces[k];
+            }
+        }
+        if (best <= kPieceArea && cutOut.biggest < cutOut.pieces.size())
+            w.outline = cutOut.pieces[cutOut.biggest];
+        const Box extent = boxOf(w.outline);
+        const cInt edge = toUnits(kWoodTolerance);
+        Box dangling;
+        w.closed = !w.outline.empty() && !hasDanglingCut(b, w.cuts, dangling);
+        // The warning names the first cut of the stringer that made the one stopping short.
+        for (const Cut* cut : cutsOf[i])
+            if (!dangling.empty() && cut->box.meets(dangling) && toInches(cut->depth) <= throughDepth[b]) {
+                w.openLine = cut->firstLine;
+                break;
+            }
+        w.beyond = w.beyondLine > 0 && !w.outline.empty() && extent.maxY >= toUnits(board.y + board.length) - edge;
+    });
+    // In the stringers' order: each one's finish and findings.
+    std::vector<Paths> spans; // the reach of each stringer's own through cuts on its board
+    std::vector<int> firstLines;
+    for (size_t i = 0; i < m_stringers.size(); ++i) {
+        StringerFinish& w = work[i];
+        const StringerInfo& info = m_stringers[i];
+        const size_t b = static_cast<size_t>(info.board);
+        const StockBoard& board = m_stock.boards[b];
+        FinishedStringer finished;
+        finished.board = info.board;
+        finished.name = info.name;
+        if (w.firstLine == 0) {
             // Nothing of the program cuts it (a pair's side a single stringer leaves).
-            FinishedStringer none;
-            none.board = info.board;
-            none.name = info.name;
-            none.closed = true;
-            m_result.stringers.push_back(std::move(none));
-            outlines.emplace_back();
+            finished.closed = true;
+            m_result.stringers.push_back(std::move(finished));
             spans.emplace_back();
             firstLines.push_back(0);
             continue;
         }
         const std::string who = info.name.empty() ? cformat("The stringer on board %zu", b + 1)
                                                   : cformat("The stringer %s", info.name.c_str());
-        Paths cuts;
-        for (const auto& [radius, paths] : through)
-            cuts = cuts.empty() ? swept(paths, radius) : unite(cuts, swept(paths, radius));
-        FinishedStringer finished;
-        finished.board = info.board;
-        finished.name = info.name;
-        Paths outline;
-        // Only through cuts on the board cut a stringer free; a program with none (a
-        // housing alone) is not asked whether they close.
-        if (!cuts.empty() && area(intersect(cuts, {m_boardRects[b]})) <= kPieceArea)
-            cuts.clear();
-        const bool cutsFree = !cuts.empty();
-        Paths spanOnBoard;
-        if (cutsFree) {
-            const Box reach = boxOf(cuts);
-            const Paths span{rectangle(toInches(reach.minX), toInches(reach.minY), toInches(reach.maxX),
-                                       toInches(reach.maxY))};
-            spanOnBoard = intersect(span, {m_boardRects[b]});
-            BoardPieces& cutOut = boardPieces[b];
-            if (!cutOut.made)
-                cutOut = BoardPieces(pieces(subtract({m_boardRects[b]}, m_through[b])));
-            // The stringer is the piece most within the reach of its through cuts; the
-            // largest, when they only touch pieces (a single cut-off). A piece whose box
-            // misses the reach has nothing within it.
-            const Box spanBox = boxOf(span);
-            double best = 0.0;
-            for (size_t k = 0; k < cutOut.pieces.size(); ++k) {
-                if (!cutOut.boxes[k].meets(spanBox))
-                    continue;
-                const double inside = area(intersect(cutOut.pieces[k], span));
-                if (inside > best) {
-                    best = inside;
-                    outline = cutOut.pieces[k];
-                }
-            }
-            if (best <= kPieceArea && cutOut.biggest < cutOut.pieces.size())
-                outline = cutOut.pieces[cutOut.biggest];
-            const Box extent = boxOf(outline);
-            const cInt edge = toUnits(kWoodTolerance);
-            Box dangling;
-            finished.closed = !outline.empty() && !hasDanglingCut(b, cuts, dangling);
-            // The warning names the first cut of the stringer that made the one stopping short.
-            for (const Cut* cut : cutsOf[i])
-                if (!dangling.empty() && cut->box.meets(dangling) && toInches(cut->depth) <= throughDepth[b]) {
-                    openLine = cut->firstLine;
-                    break;
-                }
-            if (beyondLine > 0 && !outline.empty() && extent.maxY >= toUnits(board.y + board.length) - edge)
-                add(CheckSeverity::Error, beyondLine, headOf(beyondHead),
-                    cformat("%s is cut beyond the end of its board (Y %.3f to %.3f): it needs a longer board.",
-                            who.c_str(), board.y, board.y + board.length));
-        } else {
-            finished.closed = false;
-        }
+        const bool cutsFree = !w.cuts.empty();
+        finished.closed = cutsFree && w.closed;
+        if (w.beyond)
+            add(CheckSeverity::Error, w.beyondLine, headOf(w.beyondHead),
+                cformat("%s is cut beyond the end of its board (Y %.3f to %.3f): it needs a longer board.",
+                        who.c_str(), board.y, board.y + board.length));
         if (!finished.closed && cutsFree)
-            add(CheckSeverity::Warning, openLine > 0 ? openLine : firstLine, headOf(board.head == CheckHead::W ? 1 : 0),
+            add(CheckSeverity::Warning, w.openLine > 0 ? w.openLine : w.firstLine,
+                headOf(board.head == CheckHead::W ? 1 : 0),
                 cformat("%s's through cuts do not close around it: it stays joined to the board.", who.c_str()));
-        finished.outline = toRegion(outline);
+        finished.outline = toRegion(w.outline);
         m_result.stringers.push_back(std::move(finished));
-        outlines.push_back(std::move(outline));
-        spans.push_back(std::move(spanOnBoard));
-        firstLines.push_back(firstLine);
+        spans.push_back(std::move(w.spanOnBoard));
+        firstLines.push_back(w.firstLine);
     }
     // Two stringers of one board over each other: the board is cut twice. Neighbours share
     // at most the band of the cut between them; stringers placed over each other (stale

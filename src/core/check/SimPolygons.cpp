@@ -71,6 +71,7 @@ Paths boolean(ClipType type, const Paths& a, const Paths& b)
 } // namespace
 
 Paths unite(const Paths& a, const Paths& b) { return boolean(ctUnion, a, b); }
+Paths coveredLess(const Paths& subject, const Paths& clip) { return boolean(ctDifference, subject, clip); }
 Paths intersect(const Paths& a, const Paths& b)
 {
     if (a.empty() || b.empty())

@@ -34,6 +34,10 @@ struct Box {
         return !empty() && !other.empty() && minX <= other.maxX && other.minX <= maxX && minY <= other.maxY
             && other.minY <= maxY;
     }
+    bool within(const Box& outer) const
+    {
+        return minX >= outer.minX && maxX <= outer.maxX && minY >= outer.minY && maxY <= outer.maxY;
+    }
     void add(const IntPoint& p);
     void grow(cInt by);
 };
@@ -49,6 +53,9 @@ Paths swept(const Paths& paths, double radius);
 Paths unite(const Paths& a, const Paths& b);
 Paths intersect(const Paths& a, const Paths& b);
 Paths subtract(const Paths& a, const Paths& b);
+// What subject covers less what clip covers (each read as non-zero windings), always
+// through the library: subject may be rings that overlap, as swept one path at a time.
+Paths coveredLess(const Paths& subject, const Paths& clip);
 double area(const Paths& region); // square inches, even-odd
 
 SimRegion toRegion(const Paths& paths);

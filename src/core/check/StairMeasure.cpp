@@ -37,6 +37,10 @@ public:
     void build(const std::vector<Ring>& rings, bool alongX)
     {
         std::vector<Edge> edges;
+        size_t total = 0;
+        for (const Ring& ring : rings)
+            total += ring.size();
+        edges.reserve(total);
         for (const Ring& ring : rings)
             for (size_t i = 0, n = ring.size(); i < n; ++i)
                 edges.push_back({ring[i], ring[(i + 1) % n]});
@@ -54,12 +58,16 @@ public:
         m_low = low;
         m_width = high > low ? (high - low) / static_cast<double>(count) : 1.0;
         m_bands.assign(count, {});
-        for (const Edge& e : edges) {
-            const double from = std::min(coordinate(e.a), coordinate(e.b));
-            const double to = std::max(coordinate(e.a), coordinate(e.b));
-            for (size_t k = bandOf(from), last = bandOf(to); k <= last; ++k)
+        // Each band's size first, then its edges, in the edges' order.
+        std::vector<size_t> sizes(count, 0);
+        for (const Edge& e : edges)
+            for (size_t k = bandOf(lowOf(e)), last = bandOf(highOf(e)); k <= last; ++k)
+                ++sizes[k];
+        for (size_t k = 0; k < count; ++k)
+            m_bands[k].reserve(sizes[k]);
+        for (const Edge& e : edges)
+            for (size_t k = bandOf(lowOf(e)), last = bandOf(highOf(e)); k <= last; ++k)
                 m_bands[k].push_back(e);
-        }
     }
 
     // The edges that may cross the line at v (y = v, or x = v along x).
@@ -71,6 +79,8 @@ public:
 
 private:
     double coordinate(const Point& p) const { return m_alongX ? p.x : p.y; }
+    double lowOf(const Edge& e) const { return std::min(coordinate(e.a), coordinate(e.b)); }
+    double highOf(const Edge& e) const { return std::max(coordinate(e.a), coordinate(e.b)); }
     size_t bandOf(double v) const
     {
         const double k = std::floor((v - m_low) / m_width);
@@ -94,19 +104,18 @@ struct Region {
 // The board's regions in the stair frame of step 1.
 struct FramedBoard {
     Region through;
-    std::vector<Region> pockets;        // cut, not through
+    std::vector<size_t> pockets;        // cut, not through: indices into depths
     std::vector<std::pair<double, Region>> depths; // every depth: height above the table, region
     double thickness = 0.0;
 };
 
-Point toStair(const SimPoint& p, const StairFrame& frame)
+Point toStair(const SimPoint& p, const StairFrame& frame, double c, double s)
 {
     // The writer turns a stair point (x, y) into across = x cos(rot) + y sin(rot) and
-    // along = -x sin(rot) + y cos(rot); this is the inverse turn.
+    // along = -x sin(rot) + y cos(rot); this is the inverse turn (c, s: the cosine and
+    // sine of rot).
     const double across = frame.acrossSign * (p.x - frame.originX);
     const double along = p.y - frame.originY;
-    const double c = std::cos(frame.rot);
-    const double s = std::sin(frame.rot);
     return {across * c - along * s, across * s + along * c};
 }
 
@@ -114,11 +123,13 @@ Region toStair(const SimRegion& region, const StairFrame& frame)
 {
     Region out;
     out.rings.reserve(region.size());
+    const double c = std::cos(frame.rot);
+    const double s = std::sin(frame.rot);
     for (const SimRing& ring : region) {
         Ring r;
         r.reserve(ring.size());
         for (const SimPoint& p : ring)
-            r.push_back(toStair(p, frame));
+            r.push_back(toStair(p, frame, c, s));
         out.rings.push_back(std::move(r));
     }
     out.byY.build(out.rings, false);
@@ -178,8 +189,8 @@ std::optional<double> runProbe(const FramedBoard& board, const StairProbe& probe
     if (probe.cut == ProbeCut::Through) {
         regions.push_back(&board.through);
     } else {
-        for (const Region& region : board.pockets)
-            regions.push_back(&region);
+        for (size_t k : board.pockets)
+            regions.push_back(&board.depths[k].second);
         if (probe.throughToo)
             regions.push_back(&board.through);
     }
@@ -225,10 +236,9 @@ StairMeasureReport MeasureStair(const FinishedBoard& board, const StairDesign& d
     framed.thickness = board.stock.thickness;
     framed.through = toStair(board.through, frame);
     for (const DepthRegion& depth : board.depths) {
-        Region region = toStair(depth.region, frame);
         if (depth.depth > board.stock.skin + 0.005 && depth.depth < board.stock.thickness - 0.005)
-            framed.pockets.push_back(region);
-        framed.depths.emplace_back(depth.depth, std::move(region));
+            framed.pockets.push_back(framed.depths.size());
+        framed.depths.emplace_back(depth.depth, toStair(depth.region, frame));
     }
 
     StairMeasureReport report;

@@ -20,7 +20,6 @@ struct PageJobs {
     StairJob openRise;
 
     int stringersToCut = 0;      // shared by the pages ("Stringers To Cut")
-    std::string stringersToCutText; // as typed; empty at start
     std::string autoOutputName;  // stringer.tap or stringer2.tap after an automatic Run
     std::filesystem::path lastProgram; // the program file the last Run chose (for its report)
     // Where each page's configuration dialogs open (.BOX, .OPN, .MRS, .ORS by page index):

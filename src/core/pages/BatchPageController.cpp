@@ -254,10 +254,10 @@ void BatchPageController::activate()
     buildList();
     if (remembered >= 0 && static_cast<size_t>(remembered) < m_lines.size()) {
         bool reselect = true;
-        if (m_session.batchEdit.boxReturn == BatchReturn::Returned)
-            m_session.batchEdit.boxReturn = BatchReturn::Idle;
-        else if (m_session.batchEdit.miterReturn == BatchReturn::Returned)
-            m_session.batchEdit.miterReturn = BatchReturn::Idle;
+        if (m_batch.boxReturn == BatchReturn::Returned)
+            m_batch.boxReturn = BatchReturn::Idle;
+        else if (m_batch.miterReturn == BatchReturn::Returned)
+            m_batch.miterReturn = BatchReturn::Idle;
         else
             reselect = !batch.store.path.empty();
         if (reselect)
@@ -328,7 +328,7 @@ int BatchPageController::openJobFile(const fs::path& file)
     m_session.pages.miterRise.fromBatch = false;
     GiveBackOwnJob(m_session, true);
     GiveBackOwnJob(m_session, false);
-    m_session.batchEdit.boxReturn = m_session.batchEdit.miterReturn = BatchReturn::Idle;
+    m_batch.boxReturn = m_batch.miterReturn = BatchReturn::Idle;
     BeginPreview(m_session);
     ShowPreview(m_session);
     m_pathText = file.string();
@@ -407,7 +407,7 @@ void BatchPageController::edit()
     job.fromBatch = true;
     job.batchLayout = line.layoutIndex;
     job.batchRecord = line.recordIndex;
-    (box ? m_session.batchEdit.boxReturn : m_session.batchEdit.miterReturn) = BatchReturn::Editing;
+    (box ? m_batch.boxReturn : m_batch.miterReturn) = BatchReturn::Editing;
     // The stringer is edited where a cleared page starts it: on the fixture's own Y.
     const int fixture = job.fixture;
     if (fixture >= 0 && static_cast<size_t>(fixture) < m_session.stringer.fixtures.size())

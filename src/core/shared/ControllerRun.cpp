@@ -21,18 +21,18 @@ std::string lowered(std::string name)
 
 } // namespace
 
-bool RunsWriteNative(const PageSession& session)
+bool RunsWriteNative(const Session& session)
 {
     const std::string name = lowered(session.shop.controller);
     return name.empty() || name == "native";
 }
 
-std::optional<ControllerProfile> RunController(const PageSession& session, std::string& problem)
+std::optional<ControllerProfile> RunController(const Session& session, std::string& problem)
 {
     return FindControllerProfile(lowered(session.shop.controller), session.startDirectory, problem);
 }
 
-std::string RunProgramName(const PageSession& session, bool second)
+std::string RunProgramName(const Session& session, bool second)
 {
     std::string problem;
     const std::optional<ControllerProfile> profile = RunsWriteNative(session) ? std::nullopt

@@ -13,18 +13,19 @@
 namespace torvelix {
 
 struct PageSession;
+struct Session;
 class Operator;
 
 // Whether the shop's Runs write the native program as it stands (and its job list).
-bool RunsWriteNative(const PageSession& session);
+bool RunsWriteNative(const Session& session);
 
 // The profile the shop's Runs write for; empty with problem set when shop.ini names none
 // this program or the shop knows.
-std::optional<ControllerProfile> RunController(const PageSession& session, std::string& problem);
+std::optional<ControllerProfile> RunController(const Session& session, std::string& problem);
 
 // "stringer.ngc": the automatic program's name for the shop's controller (second: the
 // name used while the controller holds the first open).
-std::string RunProgramName(const PageSession& session, bool second = false);
+std::string RunProgramName(const Session& session, bool second = false);
 
 // Replaces program (the native one, checked and cut out of stock) with its translation
 // for the shop's controller, and sets session.controllerNote to what the Run's status

@@ -75,7 +75,7 @@ bool WriteJobList(const PageSession& session, int stringersPerProgram)
     return text && WriteFileAtomically(JobListPath(session), *text);
 }
 
-std::filesystem::path JobListPath(const PageSession& session)
+std::filesystem::path JobListPath(const Session& session)
 {
     return std::filesystem::path(session.setup.autorunPath) / "jobs.tap";
 }

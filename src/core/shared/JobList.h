@@ -9,6 +9,7 @@
 namespace torvelix {
 
 struct PageSession;
+struct Session;
 class Operator;
 
 // Where a Run writes its program: the save dialog's choice when AUTORUNPATH is empty
@@ -30,7 +31,7 @@ std::string FormatJobList(const std::string& controllerPath, const std::string& 
 bool WriteJobList(const PageSession& session, int stringersPerProgram);
 
 // AUTORUNPATH/jobs.tap.
-std::filesystem::path JobListPath(const PageSession& session);
+std::filesystem::path JobListPath(const Session& session);
 // The job list's line naming the last automatic program by its absolute path; nothing
 // when that path holds a character the line cannot carry (a double quote).
 std::optional<std::string> JobListText(const PageSession& session, int stringersPerProgram);

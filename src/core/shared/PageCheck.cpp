@@ -9,7 +9,7 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
-CheckShop SessionCheckShop(const PageSession& session)
+CheckShop SessionCheckShop(const Session& session)
 {
     return MakeCheckShop(session.setup, session.stringer, session.shop.rapidRate, session.shop.toolChangeTime);
 }
@@ -46,7 +46,7 @@ const CheckResult& SimulateSessionProgram(PageSession& session, std::string_view
     return *session.check;
 }
 
-std::string BoardTooLongSentence(const PageSession& session, const CheckResult& result, double boardLength,
+std::string BoardTooLongSentence(const Session& session, const CheckResult& result, double boardLength,
                                  double startY)
 {
     const CheckShop shop = SessionCheckShop(session);

@@ -15,11 +15,12 @@
 namespace torvelix {
 
 struct PageSession;
+struct Session;
 class Operator;
 
 // The shop of the session's settings: the table and the command lines of setup.ini, the
 // tools of stringer.ini, the rapid rate and the tool-change time of shop.ini.
-CheckShop SessionCheckShop(const PageSession& session);
+CheckShop SessionCheckShop(const Session& session);
 
 // Runs generate with the writer's file runs kept in memory (no file is made, opened or
 // changed: the path generate is handed only names the program) and returns the program
@@ -35,7 +36,7 @@ const CheckResult& CheckSessionProgram(PageSession& session, std::string_view pr
 // the table holds from where it starts (startY, table coordinates): "This stringer needs
 // 385.959 in of board; the table holds 190.000 in above the fixture (Y 2.000 to
 // 192.000)." Empty otherwise.
-std::string BoardTooLongSentence(const PageSession& session, const CheckResult& result, double boardLength,
+std::string BoardTooLongSentence(const Session& session, const CheckResult& result, double boardLength,
                                  double startY);
 // Checks program and cuts it out of stock: the check in the session holds the findings of
 // both, the simulation beside it (none when stock has no boards: the check alone).

@@ -1,6 +1,6 @@
 #include "shared/PageDrawing.h"
 
-#include "shared/PageSession.h"
+#include "Session.h"
 #include "check/CheckReport.h"
 #include "shared/PageStairMeasure.h"
 #include "stair/StairFigures.h"
@@ -10,7 +10,7 @@
 
 namespace torvelix {
 
-std::string DrawingShopName(const PageSession& session)
+std::string DrawingShopName(const Session& session)
 {
     // The shop's folder (where its setup.ini lives) names it.
     std::filesystem::path dir = session.startDirectory;

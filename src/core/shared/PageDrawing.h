@@ -10,11 +10,11 @@
 namespace torvelix {
 
 class StairPageController;
-struct PageSession;
+struct Session;
 struct StringerSettings;
 
 // The shop the drawings name, and today's date as a drawing shows it (2026-12-15).
-std::string DrawingShopName(const PageSession& session);
+std::string DrawingShopName(const Session& session);
 std::string DrawingDate();
 
 // The stair and the board a drawing's job shows: the stringer type's name (BOTH, LEFT,

@@ -1,8 +1,8 @@
 #pragma once
 // What the pages hold for one run of the program, on top of the shop and the machinery
 // of the session: the pages' jobs, the check shown under the preview, the code profiles
-// the pages judge their jobs by, and where a batch record out for editing on the Box or
-// Miter Rise page stands.
+// the pages judge their jobs by, and the Box and Miter Rise pages' own jobs while a batch
+// record is out for editing on them.
 
 #include "Session.h"
 #include "check/CutSimulation.h"
@@ -21,15 +21,10 @@ namespace torvelix {
 
 class Operator;
 
-// Where a job loaded from the batch list into the Box or Miter Rise page stands: being
-// edited there, given back (the batch list is rebuilt when shown next), or neither.
-enum class BatchReturn { Idle, Editing, Returned };
-
 // A batch record out for editing on the Box or Miter Rise page: what Return Stringer
-// gives back and what the exit saves instead of the record.
+// gives back and what the exit saves instead of the record (where the record stands is
+// the batch page's own: BatchSession).
 struct BatchEdit {
-    BatchReturn boxReturn = BatchReturn::Returned;
-    BatchReturn miterReturn = BatchReturn::Returned;
     // The Box and Miter Rise pages' own jobs while a batch record is out for editing on
     // them: given back on Return Stringer or a new job file, and what the exit saves.
     std::optional<StairJob> boxOwnJob;
@@ -40,7 +35,7 @@ struct BatchEdit {
     std::vector<float> miterOwnFixtureY;
     // Given by the batch page: takes a page's job back into the batch record it was
     // loaded from (Return Stringer) with the length of the page's last program. Empty
-    // until the batch page exists.
+    // while there is no batch page.
     std::function<bool(Operator& op, StairJob& job, float stringerLength)> returnStringer;
 };
 
