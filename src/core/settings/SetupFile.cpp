@@ -7,6 +7,7 @@
 #include "util/TextFile.h"
 
 #include <functional>
+#include <utility>
 
 namespace torvelix {
 
@@ -76,30 +77,49 @@ bool applyLine(const SetupLine& line, MachineSetup& setup, std::string& refusal)
     // The line is upper-cased already, as the keys are.
     auto is = [&text](std::string_view key) { return std::string_view(text).starts_with(key); };
 
+    // The keys of one value each: folders as written (their case kept), commands and
+    // names upper-cased, flags and choices as whole numbers (0x10 is 16).
+    const std::pair<std::string_view, std::string*> folders[] = {{"AUTORUNPATH=", &setup.autorunPath},
+                                                                 {"INSTALLPATH=", &setup.installPath},
+                                                                 {"CONTROLLERPATH=", &setup.controllerPath}};
+    const std::pair<std::string_view, std::string*> texts[] = {
+        {"APPNAME=", &setup.appName},         {"STARTCOMMAND=", &setup.startCommand},
+        {"ENDCOMMAND=", &setup.endCommand},   {"LEFTVACOFF=", &setup.leftVacOff},
+        {"RIGHTVACOFF=", &setup.rightVacOff},
+    };
+    const std::pair<std::string_view, int*> integers[] = {
+        {"RUNACTION=", &setup.runAction}, {"LASTPAGE=", &setup.lastPage},       {"USEPASSWORD=", &setup.usePassword},
+        {"USEYPOS=", &setup.useYPos},     {"PRINTLABELS=", &setup.printLabels}, {"VAC=", &setup.vac},
+    };
+    const auto take = [&is](const auto& keys, const auto& taken) {
+        for (const auto& [key, target] : keys) {
+            if (is(key)) {
+                *target = taken;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (take(folders, originalValue) || take(texts, value) || take(integers, integer))
+        return true;
+    // The preview's colours, each its R, G and B.
+    const std::pair<std::string_view, Rgb*> colours[] = {
+        {"MATERIAL=", &setup.materialColor}, {"BORDER=", &setup.borderColor}, {"CUTOFF=", &setup.cutoffColor},
+        {"ROUTE=", &setup.routeColor},       {"MITER=", &setup.miterColor},
+    };
+    for (const auto& [key, colour] : colours) {
+        if (is(key)) {
+            scanColour(value, *colour);
+            return true;
+        }
+    }
+
     if (is("TABLE=")) {
         scanReals(value, "TABLE", "XYWHB",
                   {{&setup.tableX, Limit::TablePosition}, {&setup.tableY, Limit::TablePosition},
                    {&setup.tableW, Limit::TableSize}, {&setup.tableH, Limit::TableSize},
                    {&setup.tableB, Limit::TableSize}},
                   refusal);
-    } else if (is("AUTORUNPATH=")) {
-        setup.autorunPath = originalValue;
-    } else if (is("INSTALLPATH=")) {
-        setup.installPath = originalValue;
-    } else if (is("CONTROLLERPATH=")) {
-        setup.controllerPath = originalValue;
-    } else if (is("RUNACTION=")) {
-        setup.runAction = integer;
-    } else if (is("LASTPAGE=")) {
-        setup.lastPage = integer;
-    } else if (is("USEPASSWORD=")) {
-        setup.usePassword = integer;
-    } else if (is("USEYPOS=")) {
-        setup.useYPos = integer;
-    } else if (is("PRINTLABELS=")) {
-        setup.printLabels = integer;
-    } else if (is("VAC=")) {
-        setup.vac = integer;
     } else if (is("MACHINETYPE=")) {
         setup.machineType = cAtoi(value.c_str());
     } else if (is("FLOORALLOWANCE=")) {
@@ -117,26 +137,6 @@ bool applyLine(const SetupLine& line, MachineSetup& setup, std::string& refusal)
                   {{&setup.endX, Limit::TablePosition}, {&setup.endY, Limit::TablePosition},
                    {&setup.endU, Limit::TablePosition}},
                   refusal);
-    } else if (is("APPNAME=")) {
-        setup.appName = value;
-    } else if (is("STARTCOMMAND=")) {
-        setup.startCommand = value;
-    } else if (is("ENDCOMMAND=")) {
-        setup.endCommand = value;
-    } else if (is("LEFTVACOFF=")) {
-        setup.leftVacOff = value;
-    } else if (is("RIGHTVACOFF=")) {
-        setup.rightVacOff = value;
-    } else if (is("MATERIAL=")) {
-        scanColour(value, setup.materialColor);
-    } else if (is("BORDER=")) {
-        scanColour(value, setup.borderColor);
-    } else if (is("CUTOFF=")) {
-        scanColour(value, setup.cutoffColor);
-    } else if (is("ROUTE=")) {
-        scanColour(value, setup.routeColor);
-    } else if (is("MITER=")) {
-        scanColour(value, setup.miterColor);
     } else if (is("PASSWORD=")) {
         // Taken as it stands; the one that counts is digested once the read is over.
         setup.password = value;
