@@ -236,18 +236,18 @@ void drillHoles(BoxRun& run)
             w.WriteText(cformat("G92.1 %s%.3f\n", axis, static_cast<double>(value)));
             w.g92X = value;
         };
-        if (w.headMode == kHeadW)
-            offsetLine("U", xOffset);
-        holes();
-        if (w.headMode == kHeadW)
-            offsetLine("U", uOffset);
-        w.xSign = -w.xSign;
-        if (w.headMode == kHeadZ)
-            offsetLine("X", uOffset);
-        holes();
-        if (w.headMode == kHeadZ)
-            offsetLine("X", xOffset);
-        w.xSign = -w.xSign;
+        // One board's holes, the other's mirror: the head that drills only one board has
+        // its offset moved to that board for them and back after.
+        auto board = [&](int head, const char* axis, float moved, float back) {
+            if (w.headMode == head)
+                offsetLine(axis, moved);
+            holes();
+            if (w.headMode == head)
+                offsetLine(axis, back);
+            w.xSign = -w.xSign;
+        };
+        board(kHeadW, "U", xOffset, uOffset);
+        board(kHeadZ, "X", uOffset, xOffset);
     };
     w.SetStep(n);
     drill([&] { hole(g.d3); });
