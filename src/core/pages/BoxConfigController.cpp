@@ -82,51 +82,39 @@ bool BoxConfigController::checkAndStore()
     BoxConstruction& box = m_session.stringer.box;
     Bits& bits = m_session.stringer.bits;
     enum class Accepts { AboveZero, ZeroOrAbove };
+    // Each field's check: its name in its messages ("... must be positive."), what it
+    // accepts, a real's range (a bit diameter's as typed, the diameter held as a radius)
+    // and where it is stored.
     struct Check {
         BoxField field;
-        float* real;  // or
-        int* integer;
-        bool diameter; // stored halved, as a radius
+        const char* label;
         Accepts accepts;
-        std::optional<Limit> limit; // a real's range (a diameter's as typed)
-        const char* message; // for a value the field does not take
+        std::optional<Limit> limit;
+        float* real;
+        int* integer = nullptr;
     } checks[] = {
-        {BoxField::TreadThickness, &box.treadThickness, nullptr, false, Accepts::AboveZero, Limit::Thickness,
-         "Tread Thickness must be positive."},
-        {BoxField::TreadGap, &box.treadGap, nullptr, false, Accepts::ZeroOrAbove, Limit::Thickness,
-         "Tread Wedge Gap must be positive."},
-        {BoxField::RiserGap, &box.riserGap, nullptr, false, Accepts::ZeroOrAbove, Limit::Thickness,
-         "Riser Wedge Gap must be positive."},
-        {BoxField::SolidRiserThickness, &box.solidRiserThickness, nullptr, false, Accepts::AboveZero, Limit::Thickness,
-         "Solid Riser Thickness must be positive."},
-        {BoxField::PlyRiserThickness, &box.plyRiserThickness, nullptr, false, Accepts::AboveZero, Limit::Thickness,
-         "Ply Riser Thickness must be positive."},
-        {BoxField::Relief, &box.relief, nullptr, false, Accepts::ZeroOrAbove, Limit::Thickness,
-         "Relief must be positive."},
-        {BoxField::Offset, &box.offset, nullptr, false, Accepts::AboveZero, Limit::Offset, "Offset must be positive."},
-        {BoxField::NoseOverhang, &box.noseOverhang, nullptr, false, Accepts::AboveZero, Limit::Offset,
-         "Nose must be positive."},
-        {BoxField::WedgeAngle, &box.wedgeAngle, nullptr, false, Accepts::ZeroOrAbove, Limit::Angle,
-         "Wedge Angle must be positive."},
-        {BoxField::RouteDiameter, &bits.boxRouteRadius, nullptr, true, Accepts::AboveZero, Limit::BitDiameter,
-         "Box Route Bit Diameter must be positive."},
-        {BoxField::RouteAngle, &bits.boxRouteAngle, nullptr, false, Accepts::ZeroOrAbove, Limit::Angle,
-         "Angle must be positive."},
-        {BoxField::RouteTool, nullptr, &bits.boxRouteTool, false, Accepts::AboveZero, std::nullopt,
-         "Tool Number must be positive."},
-        {BoxField::CutoffDiameter, &bits.cutoffRadius, nullptr, true, Accepts::AboveZero, Limit::BitDiameter,
-         "Cutoff Bit Diameter must be positive."},
-        {BoxField::CutoffTool, nullptr, &bits.cutoffTool, false, Accepts::AboveZero, std::nullopt,
-         "Cutoff Tool Number must be positive."},
-        {BoxField::DrillDepth, &bits.drillDepth, nullptr, false, Accepts::ZeroOrAbove, Limit::Skin,
-         "Drill Depth must be positive."},
+        {BoxField::TreadThickness, "Tread Thickness", Accepts::AboveZero, Limit::Thickness, &box.treadThickness},
+        {BoxField::TreadGap, "Tread Wedge Gap", Accepts::ZeroOrAbove, Limit::Thickness, &box.treadGap},
+        {BoxField::RiserGap, "Riser Wedge Gap", Accepts::ZeroOrAbove, Limit::Thickness, &box.riserGap},
+        {BoxField::SolidRiserThickness, "Solid Riser Thickness", Accepts::AboveZero, Limit::Thickness,
+         &box.solidRiserThickness},
+        {BoxField::PlyRiserThickness, "Ply Riser Thickness", Accepts::AboveZero, Limit::Thickness,
+         &box.plyRiserThickness},
+        {BoxField::Relief, "Relief", Accepts::ZeroOrAbove, Limit::Thickness, &box.relief},
+        {BoxField::Offset, "Offset", Accepts::AboveZero, Limit::Offset, &box.offset},
+        {BoxField::NoseOverhang, "Nose", Accepts::AboveZero, Limit::Offset, &box.noseOverhang},
+        {BoxField::WedgeAngle, "Wedge Angle", Accepts::ZeroOrAbove, Limit::Angle, &box.wedgeAngle},
+        {BoxField::RouteDiameter, "Box Route Bit Diameter", Accepts::AboveZero, Limit::BitDiameter, &bits.boxRouteRadius},
+        {BoxField::RouteAngle, "Angle", Accepts::ZeroOrAbove, Limit::Angle, &bits.boxRouteAngle},
+        {BoxField::RouteTool, "Tool Number", Accepts::AboveZero, std::nullopt, nullptr, &bits.boxRouteTool},
+        {BoxField::CutoffDiameter, "Cutoff Bit Diameter", Accepts::AboveZero, Limit::BitDiameter, &bits.cutoffRadius},
+        {BoxField::CutoffTool, "Cutoff Tool Number", Accepts::AboveZero, std::nullopt, nullptr, &bits.cutoffTool},
+        {BoxField::DrillDepth, "Drill Depth", Accepts::ZeroOrAbove, Limit::Skin, &bits.drillDepth},
     };
     focused.reset();
     for (const Check& check : checks) {
         std::string& field = text(check.field);
-        // The field's name, as its message begins.
-        const std::string_view message = check.message;
-        const std::string_view label = message.substr(0, message.find(" must"));
+        const std::string_view label = check.label;
         std::string problem;
         bool accepted = false;
         if (check.integer) {
@@ -139,7 +127,8 @@ bool BoxConfigController::checkAndStore()
             // Lengths are inches as the pages read them ("1/2"); angles are degrees.
             const std::optional<double> value = ReadDialogNumber(field, label, *check.limit != Limit::Angle, problem);
             if (value) {
-                *check.real = toFloat(check.diameter ? *value / 2.0 : *value);
+                const bool diameter = *check.limit == Limit::BitDiameter;
+                *check.real = toFloat(diameter ? *value / 2.0 : *value);
                 const double stored = *check.real;
                 accepted = check.accepts == Accepts::AboveZero ? stored > 0.0 : stored >= 0.0;
                 if (accepted && !InRange(*check.limit, *value)) {
@@ -155,7 +144,7 @@ bool BoxConfigController::checkAndStore()
                 *check.real = 0.0f;
             field.clear();
             focused = check.field;
-            m_operator.message(problem.empty() ? check.message : problem);
+            m_operator.message(problem.empty() ? cformat("%s must be positive.", check.label) : problem);
             return false;
         }
     }
