@@ -98,30 +98,28 @@ void StairPage::build(std::unique_ptr<StairPageController> controller)
         const char* tip = spec.tip;
         m_labels[spec.id] = label;
         target->addWidget(label, at, 0);
-        if (spec.kind == FieldKind::List) {
-            auto* combo = new QComboBox(owner);
-            combo->setObjectName(spec.name);
-            label->setBuddy(combo);
-            m_lists[spec.id] = combo;
+        // The field's control beside its label: named, the label's buddy, with the tip.
+        const auto place = [&](QWidget* control) {
+            control->setObjectName(spec.name);
+            label->setBuddy(control);
             if (tip) {
-                combo->setToolTip(tip);
+                control->setToolTip(tip);
                 label->setToolTip(tip);
             }
-            target->addWidget(combo, at, 1);
+            target->addWidget(control, at, 1);
+        };
+        if (spec.kind == FieldKind::List) {
+            auto* combo = new QComboBox(owner);
+            place(combo);
+            m_lists[spec.id] = combo;
             connect(combo, &QComboBox::currentIndexChanged, this, [this, id = spec.id](int) {
                 if (!m_pushing)
                     handle([this, id] { m_controller->listChanged(id); });
             });
         } else {
             auto* edit = new QLineEdit(owner);
-            edit->setObjectName(spec.name);
-            label->setBuddy(edit);
+            place(edit);
             m_edits[spec.id] = edit;
-            if (tip) {
-                edit->setToolTip(tip);
-                label->setToolTip(tip);
-            }
-            target->addWidget(edit, at, 1);
             if (const char* unit = spec.unit) {
                 auto* unitLabel = new QLabel(unit, owner);
                 unitLabel->setObjectName(QString(spec.name) + "Unit");
