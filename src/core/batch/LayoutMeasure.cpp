@@ -208,8 +208,9 @@ const CheckResult& SimulateLayoutProgram(PageSession& session, const std::vector
 namespace {
 
 // The layout generated into a scratch folder of its own (never beside the shop's
-// programs, and removed with them) and joined; use(files, program, spans) is called when
-// it makes a program. The pages' jobs and places along the table stay as they were.
+// programs, and removed with them) and joined; use(files, program, stock, stringers) is
+// called when it makes a program, with the boards it is cut from and its stringers on
+// them. The pages' jobs and places along the table stay as they were.
 template <class Use>
 void withScratchProgram(PageSession& session, const std::vector<BatchRecord>& layout, int fixture, Use use)
 {
@@ -226,8 +227,11 @@ void withScratchProgram(PageSession& session, const std::vector<BatchRecord>& la
         std::string program;
         std::vector<JoinedSpan> spans;
         if (files.unwritten.empty() && files.stringers > 0
-            && JoinLayoutText(session, layout, files, program, &spans).empty())
-            use(files, program, spans);
+            && JoinLayoutText(session, layout, files, program, &spans).empty()) {
+            std::vector<LayoutStockStringer> stringers;
+            const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
+            use(files, program, stock, stringers);
+        }
     }
     fs::remove_all(scratch, error);
 }
@@ -238,9 +242,8 @@ std::optional<LayoutSimulation> SimulateLayout(PageSession& session, const std::
 {
     std::optional<LayoutSimulation> simulation;
     withScratchProgram(session, layout, fixture,
-                       [&](const LayoutFiles& files, const std::string& program, const std::vector<JoinedSpan>& spans) {
-                           std::vector<LayoutStockStringer> stringers;
-                           const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
+                       [&](const LayoutFiles& files, const std::string& program, const CutStock& stock,
+                           const std::vector<LayoutStockStringer>& stringers) {
                            if (stock.boards.empty())
                                return;
                            const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
@@ -256,9 +259,8 @@ std::optional<CheckResult> CheckLayoutProgram(PageSession& session, const std::v
     // check alone where no board is known).
     std::optional<CheckResult> check;
     withScratchProgram(session, layout, fixture,
-                       [&](const LayoutFiles& files, const std::string& program, const std::vector<JoinedSpan>& spans) {
-                           std::vector<LayoutStockStringer> stringers;
-                           const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
+                       [&](const LayoutFiles& files, const std::string& program, const CutStock& stock,
+                           const std::vector<LayoutStockStringer>& stringers) {
                            if (stock.boards.empty()) {
                                check = CheckProgram(program, SessionCheckShop(session));
                                return;
