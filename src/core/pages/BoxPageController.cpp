@@ -122,13 +122,8 @@ void CBoxPageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
-    if (previewHeld())
+    if (previewHeld() || !recomputeProgram())
         return;
-    generateProgramToCheck();
-    if (!generateFramed(std::nullopt) && previewRefused())
-        return;
-    checkAndCutProgram();
-    showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
 }
 

@@ -76,11 +76,17 @@ void StairPageController::Recompute()
     }
     if (m_previewHeld)
         return;
+    recomputeProgram();
+}
+
+bool StairPageController::recomputeProgram()
+{
     generateProgramToCheck();
     if (!generateFramed(std::nullopt) && previewRefused())
-        return;
+        return false;
     checkAndCutProgram();
     showMaterialLength();
+    return true;
 }
 
 void StairPageController::noteUnchangedLength()
