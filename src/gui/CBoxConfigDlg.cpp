@@ -180,18 +180,13 @@ private:
 } // namespace
 
 CBoxSectionPicture::CBoxSectionPicture(QWidget* parent)
-    : QWidget(parent)
+    : SketchPicture("boxSectionPicture", {440, 344}, {460, 360}, parent)
 {
-    setObjectName("boxSectionPicture");
-    setMinimumSize(440, 344);
 }
 
-void CBoxSectionPicture::paintEvent(QPaintEvent*)
+void CBoxSectionPicture::draw(QPainter& painter)
 {
     const Sketch s = sketchSection();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Qt::white);
     SketchPainter sketch(painter, QRectF(rect()).adjusted(4, 4, -4, -4));
     painter.setClipRect(QRectF(sketch.at(0, kSketchHeight), sketch.at(kSketchWidth, 0)));
 

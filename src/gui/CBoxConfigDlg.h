@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SketchPicture.h"
 #include "pages/BoxConfigController.h"
 
 #include <QDialog>
@@ -21,14 +22,13 @@ class Operator;
 // A section of a housed stringer with two steps, marking what the Box configuration
 // sets: relief, tread thickness, nose overhang, offset, riser thickness, the two wedge
 // gaps and the wedge angle.
-class CBoxSectionPicture : public QWidget {
+class CBoxSectionPicture : public SketchPicture {
     Q_OBJECT
 public:
     explicit CBoxSectionPicture(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {460, 360}; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+private:
+    void draw(QPainter& painter) override;
 };
 
 // "Box Configuration": the construction values, the bits, the cut type, and .BOX files.
