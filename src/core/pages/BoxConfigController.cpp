@@ -16,7 +16,7 @@ namespace torvelix {
 namespace {
 
 // A .BOX file without any "=" line loads nothing but is not refused.
-ConfigRead parseBoxFile(std::string_view text, PageSession& session, ConfigRefusals& refusals)
+ConfigRead ParseBoxFile(std::string_view text, PageSession& session, ConfigRefusals& refusals)
 {
     const ConfigRead read = ParseBoxConfigText(text, session, refusals);
     return read == ConfigRead::NoHeader ? ConfigRead::Read : read;
@@ -25,7 +25,7 @@ ConfigRead parseBoxFile(std::string_view text, PageSession& session, ConfigRefus
 } // namespace
 
 BoxConfigController::BoxConfigController(PageSession& session, Operator& op)
-    : ConfigDialogController(session, op, kBoxPage, "BOX", parseBoxFile)
+    : ConfigDialogController(session, op, kBoxPage, "BOX", ParseBoxFile)
 {
 }
 

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-StairJob& pageJob(PageJobs& pages, int pageIndex)
+StairJob& PageJob(PageJobs& pages, int pageIndex)
 {
     switch (pageIndex) {
     case kBoxPage: return pages.box;
@@ -39,7 +39,7 @@ FileDialog ConfigFileDialog(const PageSession& session, int pageIndex, std::stri
 void RememberConfigChoice(PageSession& session, int pageIndex, const fs::path& file)
 {
     session.pages.lastConfigFolder[pageIndex] = file.parent_path();
-    pageJob(session.pages, pageIndex).configurationFile = upperCase(file.filename().string());
+    PageJob(session.pages, pageIndex).configurationFile = upperCase(file.filename().string());
 }
 
 fs::path ConfigSavePath(const fs::path& chosen, std::string_view extension)
