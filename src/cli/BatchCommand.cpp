@@ -13,6 +13,8 @@
 #include "batch/BatchDrawing.h"
 #include "pages/BatchPageController.h"
 #include "batch/LabelPrinting.h"
+#include "check/CheckReport.h"
+#include "pages/BatchSettingsFlow.h"
 #include "shared/JobVerdict.h"
 #include "util/CText.h"
 #include "settings/SettingsLifecycle.h"
@@ -70,6 +72,61 @@ void PrintRecordVerdicts(PageSession& session, const fs::path& jobFile, std::ost
     }
 }
 
+// The selected layout's two settings: the plan printed (setting 0), or the setting
+// written where a Run writes. 0 printed or written, 1 refused (its message on err).
+int RunBatchSettings(PageSession& session, BatchPageController& page, int setting, const DrawingOutputs& drawings,
+                     const std::optional<fs::path>& outputFile, std::ostream& out, std::ostream& err)
+{
+    const int layoutIndex = page.batch().selectedLayout;
+    const LayoutSettings* plan = nullptr;
+    if (setting == 0) {
+        const std::optional<LayoutSettings>& planned = page.planSettings();
+        if (!planned)
+            return 1; // not a layout of one stringer past the table: said on err
+        out << LayoutBoardSentence(session, planned->boardLength, planned->fixture) << "\n";
+        if (!planned->ok()) {
+            err << planned->settings.refusal << "\n";
+            return 1;
+        }
+        plan = &*planned;
+    } else {
+        if (!page.runSetting(setting))
+            return 1;
+        plan = &*page.settingsWritten();
+        out << LayoutBoardSentence(session, plan->boardLength, plan->fixture) << "\n";
+        const fs::path written =
+            outputFile ? *outputFile : fs::path(session.setup.controllerPath) / session.pages.autoOutputName;
+        out << "Program written: " << written.string() << "\n";
+    }
+    // The drawing sheet shows both settings and the slide.
+    if (drawings.any()) {
+        DrawingSheet sheet = LayoutDrawingSheet(session, page.batch(), layoutIndex, page.fixture(),
+                                                outputFile ? outputFile->string() : std::string());
+        AddTwoSettingsToDrawing(sheet, plan->settings);
+        if (!WriteDrawingOutputs(sheet, drawings, err))
+            return 1;
+    }
+    if (setting == 0) {
+        for (int k = 0; k < 2; ++k)
+            out << cformat("Setting %d of 2: ", k + 1) << CheckStatusLine(plan->settings.checks[k]) << "\n";
+        out << cformat("Between them: %s\n", plan->settings.plan.instruction.c_str());
+        out << cformat("Setting 2 begins at Y %.3f of the board's first position.\n", plan->settings.plan.splitY);
+        return 0;
+    }
+    out << cformat("Setting %d of 2: ", setting) << CheckStatusLine(plan->settings.checks[setting - 1]) << "\n";
+    if (setting == 1)
+        out << cformat("Next: %s Then run setting 2 (--setting 2); the layout stays to run until it is written.\n",
+                       plan->settings.plan.instruction.c_str());
+    else
+        out << cformat("Layout %d is Finished.\n", layoutIndex + 1);
+    if (session.setup.printLabels != 0)
+        out << "Labels written: " << LabelFilePath(session).string()
+            << (HasLabelProgram(session) ? " (sent to the label program)"
+                                         : " (not printed: print them from the Batch Process page)")
+            << "\n";
+    return 0;
+}
+
 } // namespace
 
 int RunLengthsCommand(const fs::path& dir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -109,10 +166,21 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     std::optional<int> fixture;
     std::optional<std::string> controllerName;
     DrawingOutputs drawings;
+    int setting = 0;       // --setting 1|2: that setting of a layout cut in two
+    bool planOnly = false; // --settings: the two settings' plan printed, nothing written
     try {
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& word = args[i];
-            if (word == "--layout" || word == "--fixture" || word == "-o" || word == "--controller" || word == "--report") {
+            if (word == "--settings") {
+                planOnly = true;
+            } else if (word == "--setting") {
+                if (i + 1 >= args.size())
+                    throw UsageError{word + " needs a value"};
+                const std::string& value = args[++i];
+                if (value != "1" && value != "2")
+                    throw UsageError{"--setting takes 1 or 2, not " + value};
+                setting = value[0] - '0';
+            } else if (word == "--layout" || word == "--fixture" || word == "-o" || word == "--controller" || word == "--report") {
                 if (i + 1 >= args.size())
                     throw UsageError{word + " needs a value"};
                 const std::string& value = args[++i];
@@ -142,6 +210,11 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
             throw UsageError{"batch needs a job file"};
         if (layoutNumber < 1 || layoutNumber > kMaxBatchLayouts)
             throw UsageError{"batch needs --layout N (1 to 500)"};
+        // The report shows one board position: a two-setting layout's would mislead.
+        if ((setting != 0 || planOnly) && reportFile)
+            throw UsageError{"--setting and --settings make no report: leave out --report"};
+        if (setting != 0 && planOnly)
+            throw UsageError{"--settings prints the plan and writes nothing: leave out --setting"};
     } catch (const UsageError& usage) {
         return ReportUsage(err, usage);
     }
@@ -157,8 +230,27 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return 1;
     // Another controller's program: the batch writes its own beside it, then it is translated.
     RunProgram program;
-    if (const int code = program.choose(dir, session, controllerName, outputFile, err))
+    if (setting != 0 || planOnly) {
+        // Each setting is planned and proven on the shop's own program: another
+        // controller's translation of each setting is not made, so none is written.
+        const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
+        if (!profile)
+            return 2;
+        if (!profile->native) {
+            err << "torvelix-cli: --setting and --settings write the native controller's programs only: "
+                   "give --controller native\n";
+            return 2;
+        }
+        session.shop.controller = profile->name;
+        if (outputFile) {
+            session.setup.autorunPath.clear(); // the program goes where -o says
+        } else if (session.setup.autorunPath.empty() && !planOnly) {
+            err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
+            return 2;
+        }
+    } else if (const int code = program.choose(dir, session, controllerName, outputFile, err)) {
         return code;
+    }
     // The preview is the run's own (drawings, the check): nothing else reads it.
     session.recorder.keepInMemory();
     WindowCalls window;
@@ -189,6 +281,8 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
         return 1;
     }
     page.selectLine(line);
+    if (setting != 0 || planOnly)
+        return RunBatchSettings(session, page, setting, drawings, outputFile, out, err);
     auto programPath = [&] { return program.path(session, outputFile); };
     if (!page.run()) {
         if (op.checkRefused() && session.check) {

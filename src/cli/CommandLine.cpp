@@ -33,6 +33,7 @@ const std::string& Usage()
     "       torvelix-cli [--dir DIR] batch JOBFILE --layout N [--fixture N] [-o FILE]\n"
     "                    [--preview FILE.svg] [--dxf FILE.dxf] [--pdf FILE.pdf] [--force]\n"
     "                    [--controller NAME] [--report FILE.json]\n"
+    "                    [--settings | --setting 1|2]\n"
     "       torvelix-cli [--dir DIR] plan JOBFILE [--boards 10,12,14,16] [--fixture N] [-o PLANNED.csv]\n"
     "                    [--pull-list FILE.csv] [--cut-list FILE.csv] [--pdf FILE.pdf] [--json]\n"
     "       torvelix-cli [--dir DIR] check FILE.tap [--board X,Y,W,L,T]... [--json]\n"

@@ -185,6 +185,14 @@ CBatchPage::CBatchPage(PageSession& session, WindowCalls& window, QWidget* paren
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(browse);
 
+    // While a layout's setting 2 awaits: what the operator does before its Run.
+    m_settingsNext = new QLabel(this);
+    m_settingsNext->setObjectName("settingsNext");
+    m_settingsNext->setWordWrap(true);
+    m_settingsNext->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_settingsNext->hide();
+    m_run = run;
+
     auto* actions = new QHBoxLayout;
     for (QPushButton* action : {run, edit, info, printLabels, labelsPdf})
         actions->addWidget(action);
@@ -220,6 +228,9 @@ CBatchPage::CBatchPage(PageSession& session, WindowCalls& window, QWidget* paren
                 QMessageBox::information(this, tr("Drawing"), tr("This layout has no stringer to cut."));
                 return {};
             }
+            // A layout cut in two settings: both, and the slide between them.
+            if (const LayoutSettings* settings = m_controller->settingsOf(batch.selectedLayout))
+                AddTwoSettingsToDrawing(sheet, settings->settings);
             return {std::move(sheet)};
         },
         [this] { return QStringLiteral("layout-%1").arg(m_controller->batch().selectedLayout + 1); }, this));
@@ -241,6 +252,7 @@ CBatchPage::CBatchPage(PageSession& session, WindowCalls& window, QWidget* paren
     layout->addWidget(m_headerScroll);
     layout->addWidget(m_list, 1);
     layout->addLayout(legend);
+    layout->addWidget(m_settingsNext);
     layout->addLayout(actions);
     layout->addLayout(fields);
 
@@ -326,6 +338,11 @@ void CBatchPage::refresh()
     m_path->setText(QString::fromStdString(m_controller->pathText()));
     m_layoutsInList->setText(QString::fromStdString(m_controller->layoutsInListText()));
     m_layoutsRemaining->setText(QString::fromStdString(m_controller->layoutsRemainingText()));
+    // A layout cut in two settings: the Run writes setting 2 next, after the slide.
+    const QString next = QString::fromStdString(m_controller->settingsLine());
+    m_settingsNext->setText(next);
+    m_settingsNext->setVisible(!next.isEmpty());
+    m_run->setText(QString::fromStdString(m_controller->runLabel()));
     // Label actions have nothing to do while Setup leaves labels off: they say so instead.
     const bool labels = m_session.setup.printLabels != 0;
     for (const char* name : {"printLabelsButton", "saveLabelsPdfButton"}) {

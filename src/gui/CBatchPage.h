@@ -14,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QProgressDialog;
+class QPushButton;
 
 namespace torvelix {
 
@@ -58,6 +59,8 @@ private:
     QLabel* m_header;              // the column names and units over the list
     QScrollArea* m_headerScroll;   // follows the list's sideways scrolling
     QComboBox* m_fixture;
+    QLabel* m_settingsNext = nullptr; // what comes before a layout's setting 2
+    QPushButton* m_run = nullptr;
     QLineEdit* m_layoutsInList;
     QLineEdit* m_layoutsRemaining;
     QProgressDialog* m_progress = nullptr; // while a lengths file is written

@@ -177,6 +177,9 @@ void CPreviewWnd::showCheck()
         text = QString::fromUtf8("Check: %1 \xE2\x80\x94 %2 First: %3")
                    .arg(QString::fromStdString(CheckVerdict(*check, false)), QString::fromStdString(check->summary),
                         QString::fromStdString(FormatFinding(*check->firstError())));
+    // One setting of a stringer cut in two: the check names it.
+    if (check && !check->program.empty())
+        text = QString::fromStdString(check->program) + QString::fromUtf8(" \xE2\x80\x94 ") + text;
     m_checkStatus->setText(text);
     // Underlined as a link while there are findings to list.
     const bool findings = check && !check->findings.empty();

@@ -218,6 +218,15 @@ void StairPage::build(std::unique_ptr<StairPageController> controller)
     layout->addLayout(buttons);
     m_twoSettings = new TwoSettingsPanel(*m_controller, m_session, *m_operator, m_run, this);
     layout->addWidget(m_twoSettings);
+    // The choice recomputes: the preview, the check line and the figures show the
+    // program the Run writes next (setting 1 of 2, or the one program again).
+    connect(m_twoSettings, &TwoSettingsPanel::choiceChanged, this, [this](bool chosen) {
+        if (!m_pushing)
+            handle([this, chosen] {
+                m_controller->chooseTwoSettings(chosen);
+                m_controller->ReadLengths();
+            });
+    });
 
     // The pages' own buttons: shift and clear the start on the fixture, return to the batch.
     struct Extra {
@@ -289,11 +298,15 @@ std::string StairPage::drawingName() const
 
 std::vector<DrawingSheet> StairPage::drawingSheets()
 {
-    // The drawing is of the job the fields describe now.
-    handle([this] { m_controller->Recompute(); });
+    // The drawing is of the job the fields describe now, the whole stringer (with both
+    // settings on it where two are chosen); then the preview shows again the program the
+    // Run writes next.
+    handle([this] { m_controller->recomputeWholeStringer(); });
     DrawingSheet sheet = PageDrawingSheet(*m_controller, programFileName());
-    if (m_twoSettings)
+    if (m_twoSettings && m_twoSettings->takesRun()) {
         m_twoSettings->addToDrawing(sheet);
+        handle([this] { m_controller->Recompute(); });
+    }
     if (sheet.stringers.empty()) {
         QMessageBox::information(this, tr("Drawing"),
                                  tr("There is nothing to draw yet: enter the job (material, fixture, rises, "

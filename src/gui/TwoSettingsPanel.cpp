@@ -4,13 +4,17 @@
 #include "drawing/StringerDrawing.h"
 #include "shared/Operator.h"
 #include "pages/StairPageController.h"
+#include "shared/PageSession.h"
 #include "util/CText.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <cctype>
 
 namespace torvelix {
 
@@ -32,75 +36,73 @@ TwoSettingsPanel::TwoSettingsPanel(StairPageController& page, PageSession& sessi
     layout->addWidget(m_board);
     layout->addWidget(m_choose);
     layout->addWidget(m_next);
-    connect(m_choose, &QCheckBox::toggled, this, [this] { refresh(); });
+    connect(m_choose, &QCheckBox::toggled, this, &TwoSettingsPanel::choiceChanged);
     hide();
 }
 
-std::string TwoSettingsPanel::jobKey() const
+std::string TwoSettingsPanel::nextLine() const
 {
-    // The job as the program is cut from it: the fields every page has, and the board
-    // length its own fields give.
-    StairPageController& page = const_cast<StairPageController&>(m_page);
-    std::string key = page.materialLengthText();
-    for (FieldId id : {FieldId::StringerType, FieldId::Material, FieldId::Fixture, FieldId::Rises,
-                       FieldId::RiseHeight, FieldId::RoughCut, FieldId::TopCut, FieldId::TopExtra,
-                       FieldId::TopAllowance, FieldId::BottomCut, FieldId::BottomExtra, FieldId::BottomAllowance}) {
-        const FieldState& state = page.fields()[id];
-        key += "|" + state.text + "#" + std::to_string(state.selection);
+    const std::optional<PageSettings>& plan = m_page.settingsPlan();
+    if (plan && plan->plan.needed && !plan->ok())
+        return plan->refusal;
+    switch (m_page.nextSetting()) {
+    case 1:
+        return "Setting 1 of 2: Run writes the program that cuts what lies on the table now.";
+    case 2:
+        return plan && !plan->plan.instruction.empty()
+                   ? cformat("Setting 2 of 2: %c%s Then Run writes setting 2.",
+                             std::tolower(static_cast<unsigned char>(plan->plan.instruction[0])),
+                             plan->plan.instruction.c_str() + 1)
+                   : std::string();
+    default:
+        return "Both settings are written.";
     }
-    return key;
 }
 
 void TwoSettingsPanel::refresh()
 {
-    const std::string offer = BoardOffer(m_session);
-    // A job changed after setting 1 was written: its setting 2 no longer fits it.
-    if (m_flow.next() != TwoSettingsFlow::Next::Setting1 && jobKey() != m_flowJob) {
-        m_flow.restart();
-        m_lastWritten = 0;
-    }
-    const bool underWay = m_flow.next() != TwoSettingsFlow::Next::Setting1;
+    // The offer stands while the page's own check does (a field that does not read clears it).
+    const std::string offer = m_session.check ? m_page.boardOffer() : std::string();
+    const bool underWay = m_page.settingsUnderWay();
     setVisible(!offer.empty() || underWay);
+    const std::optional<PageSettings>& plan = m_page.settingsPlan();
     if (!offer.empty())
         m_board->setText(QString::fromStdString(offer));
-    else if (underWay && m_flow.plan())
-        m_board->setText(QString::fromStdString(m_flow.plan()->boardSentence));
+    else if (underWay && plan)
+        m_board->setText(QString::fromStdString(plan->boardSentence));
+    {
+        const QSignalBlocker quiet(m_choose);
+        m_choose->setChecked(m_page.twoSettingsChosen());
+    }
     m_choose->setEnabled(!underWay);
     m_next->setVisible(m_choose->isChecked());
-    m_next->setText(QString::fromStdString(m_flow.nextLine()));
+    m_next->setText(QString::fromStdString(nextLine()));
     if (m_run)
         m_run->setText(runLabel());
 }
 
 bool TwoSettingsPanel::takesRun() const
 {
-    return isVisible() && m_choose->isChecked();
+    return !isHidden() && m_page.twoSettingsChosen();
 }
 
 QString TwoSettingsPanel::runLabel() const
 {
     if (!takesRun())
         return "Run";
-    switch (m_flow.next()) {
-    case TwoSettingsFlow::Next::Setting1:
+    switch (m_page.nextSetting()) {
+    case 1:
         return "Run Setting 1";
-    case TwoSettingsFlow::Next::Setting2:
+    case 2:
         return "Run Setting 2";
-    case TwoSettingsFlow::Next::Done:
-        break;
+    default:
+        return "Run Again";
     }
-    return "Run Again";
 }
 
 bool TwoSettingsPanel::run()
 {
-    const TwoSettingsFlow::Next before = m_flow.next();
-    const bool written = m_flow.run(m_page, m_operator);
-    if (written) {
-        m_lastWritten = m_flow.next() == TwoSettingsFlow::Next::Setting2 ? 1 : 2;
-        if (before != TwoSettingsFlow::Next::Setting2)
-            m_flowJob = jobKey();
-    }
+    const bool written = m_page.runSetting();
     refresh();
     // What comes next in view: the page's form scrolls to the panel.
     for (QWidget* up = parentWidget(); up; up = up->parentWidget())
@@ -113,25 +115,22 @@ bool TwoSettingsPanel::run()
 
 void TwoSettingsPanel::addToDrawing(DrawingSheet& sheet)
 {
-    if (!takesRun())
-        return;
-    if (m_flow.plan()) {
-        AddTwoSettingsToDrawing(sheet, *m_flow.plan());
-        return;
-    }
-    if (const std::optional<PageSettings> plan = PlanPageInTwoSettings(m_page))
-        AddTwoSettingsToDrawing(sheet, *plan);
+    // The plan of the job drawn (the page's last recompute made it, or setting 1 was
+    // written from it).
+    if (takesRun() && m_page.settingsPlan())
+        AddTwoSettingsToDrawing(sheet, *m_page.settingsPlan());
 }
 
 std::string TwoSettingsPanel::statusLine(bool written) const
 {
-    if (!written || !m_flow.plan())
+    const std::optional<PageSettings>& plan = m_page.settingsPlan();
+    const int setting = m_page.lastWrittenSetting();
+    if (!written || !plan || setting < 1 || setting > 2)
         return {};
-    const PageSettings& plan = *m_flow.plan();
-    std::string line = cformat("Setting %d of 2 written (%s).", m_lastWritten,
-                               CheckStatusLine(plan.checks[m_lastWritten - 1]).c_str());
-    if (m_lastWritten == 1)
-        line += " Next: " + plan.plan.instruction;
+    std::string line =
+        cformat("Setting %d of 2 written (%s).", setting, CheckStatusLine(plan->checks[setting - 1]).c_str());
+    if (setting == 1)
+        line += " Next: " + plan->plan.instruction;
     return line;
 }
 

@@ -3,7 +3,8 @@
 // of a stringer longer than the table with the offer to cut it in two settings, and
 // while that is chosen, what the next Run writes ("Setting 1 of 2: …", then "Setting 2
 // of 2: slide the board …"). The page's Run goes to it then: setting 1 first, setting 2
-// after it, never setting 2 before setting 1 nor a setting twice unasked (TwoSettingsFlow).
+// after it, never setting 2 before setting 1 nor a setting twice unasked (the page's
+// controller keeps the choice and the settings, and shows the setting the Run writes next).
 
 #include "pages/PageSettings.h"
 
@@ -28,8 +29,8 @@ public:
     TwoSettingsPanel(StairPageController& page, PageSession& session, Operator& op, QPushButton* run,
                      QWidget* parent = nullptr);
 
-    // After each recompute: the offer shown while the stringer leaves the table; a job
-    // changed since setting 1 was written starts the flow again.
+    // After each recompute: the offer shown while the stringer leaves the table, the
+    // choice as the page holds it, and what the next Run writes.
     void refresh();
     // Whether the page's Run writes a setting (two settings are chosen and offered).
     bool takesRun() const;
@@ -40,20 +41,22 @@ public:
     bool run();
     // The Run's status line: what was written and what comes next.
     std::string statusLine(bool written) const;
-    const TwoSettingsFlow& flow() const { return m_flow; }
     // The page's drawing sheet while two settings are chosen: both settings and the slide
-    // on it (planned for the drawing when setting 1 is not written yet).
+    // on it.
     void addToDrawing(DrawingSheet& sheet);
 
+signals:
+    // The operator chose (or no longer chooses) two settings: the page recomputes.
+    void choiceChanged(bool chosen);
+
 private:
-    std::string jobKey() const;
+    // "Setting 1 of 2: …", "Setting 2 of 2: slide the board …", "Both settings are
+    // written.", or why the stringer cannot be cut in two settings.
+    std::string nextLine() const;
 
     StairPageController& m_page;
     PageSession& m_session;
     Operator& m_operator;
-    TwoSettingsFlow m_flow;
-    std::string m_flowJob; // the job setting 1 was written for
-    int m_lastWritten = 0;
     QLabel* m_board = nullptr;
     QCheckBox* m_choose = nullptr;
     QLabel* m_next = nullptr;

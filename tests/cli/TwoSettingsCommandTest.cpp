@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <cstdio>
 #include <cstring>
 
 namespace torvelix {
@@ -148,9 +149,10 @@ TEST_F(TwoSettings, EachKindAtOnePointTwoAndOnePointNineTheTablesReach)
         {"open", "LEFT", "0", 17},       // 223.755 in
         {"miterrise", "BOTH", "2", 17},  // 223.632 in
         {"openrise", "BOTH", "2", 18},   // 222.735 in
-        // 1.9 x 190 = 361 in (a box stringer's step housings run some 30 in along the
-        // board each and one is never parted: the housing across the table's end goes to
-        // setting 2 whole, which leaves it about 1.85 times the table)
+        // 1.9 x 190 = 361 in (a box stringer's hole lies in a housing setting 1 routes
+        // while the example shop's dowel stands as high as the board, and the housing
+        // across the table's end goes to setting 2 whole: about 1.85 times the table; a
+        // short dowel takes it past 1.9, see ABoxStringerOnePointNineTimesTheTablesReach)
         {"box", "LEFT", "0", 28},        // 349.206 in
         {"open", "RIGHT", "1", 28},      // 365.500 in
         {"miterrise", "LEFT", "0", 28},  // 365.500 in
@@ -244,6 +246,13 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
                                "of at least 184."),
               std::string::npos)
         << refused.err;
+    // Setting 2's first step begins at table Y 177.124 (work Y 175.124 past the stop at 2):
+    // the slide can be no more, the far end no farther than 192 + 177.124, and the board
+    // from the stop no longer than 367.124 in.
+    EXPECT_NE(refused.err.find("a slide of more than 177.124 in leaves other cuts or the dowel hole off the table. Two "
+                               "settings of this table cut at most 367.124 in of board of these steps.\n"),
+              std::string::npos)
+        << refused.err;
     EXPECT_FALSE(fs::exists(m_shop / "long.tap"));
 
     // 24 rises of open stringer need 312.148 in of board: a slide of at least 122.148.
@@ -261,6 +270,10 @@ TEST_F(TwoSettings, PlanPrintedFitsRefused)
         << over.out;
     EXPECT_NE(over.err.find("in two settings 125.000 in of it stand past the table's end, more than the 100.000 in "
                             "the shop supports (shop.ini OVERHANG)."),
+              std::string::npos)
+        << over.err;
+    // The 190 in the table holds above the fixture and the 100 the shop supports past it.
+    EXPECT_NE(over.err.find("(shop.ini OVERHANG). Two settings of this table cut at most 290.000 in of board.\n"),
               std::string::npos)
         << over.err;
     // A dowel hole at the fixture's edge is in every kind's stringer (an open stringer's
@@ -324,10 +337,11 @@ struct PlannedJob {
     DrawingSheet sheet;  // the page's drawing sheet with both settings on it
 };
 
-PlannedJob PlanJob(PageSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
-                   double run)
+// The page of kind (as MakeStairPage numbers them) made on session, its job entered.
+std::unique_ptr<StairPageController> EnteredPage(PageSession& session, test::RecordingOperator& op, int kind,
+                                                 const std::string& type, int fixture, int rises, double rise,
+                                                 double run)
 {
-    test::RecordingOperator op;
     std::unique_ptr<StairPageController> page = test::MakeStairPage(kind, session, op);
     page->activate();
     PageFields& f = page->fields();
@@ -343,6 +357,14 @@ PlannedJob PlanJob(PageSession& session, int kind, const std::string& type, int 
         f.setText(id, text);
         page->editLeft(id);
     }
+    return page;
+}
+
+PlannedJob PlanJob(PageSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
+                   double run)
+{
+    test::RecordingOperator op;
+    std::unique_ptr<StairPageController> page = EnteredPage(session, op, kind, type, fixture, rises, rise, run);
     PlannedJob planned;
     page->ReadLengths();
     const std::optional<std::string> program = page->programToPlan();
@@ -358,49 +380,110 @@ PlannedJob PlanJob(PageSession& session, int kind, const std::string& type, int 
     return planned;
 }
 
-// Random long jobs of every kind, 1.2 and 1.9 times the table's reach: whenever a plan is
-// made, both settings check clean, together cut exactly what one setting would, the cut
-// simulation finds the two-setting board equal to the one-setting board within 0.002 in,
-// the stair measured on it holds, and the board slid 1/16 in too far shows a step in the
-// outline where setting 2 takes over.
-TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
+// The board a page's job needs, from the page's recompute.
+double BoardOf(PageSession& session, int kind, const std::string& type, int fixture, int rises, double rise,
+               double run)
 {
-    std::mt19937 random(30);
+    test::RecordingOperator op;
+    std::unique_ptr<StairPageController> page = EnteredPage(session, op, kind, type, fixture, rises, rise, run);
+    page->ReadLengths();
+    return session.writer.maxY;
+}
+
+// Whether the job's stringer of a few rises, which fits the table, checks clean: a long
+// stringer of its rise and run is a two-setting job.
+bool CleanWhenShort(PageSession& session, int kind, const std::string& type, int fixture, double rise, double run)
+{
+    test::RecordingOperator op;
+    std::unique_ptr<StairPageController> page = EnteredPage(session, op, kind, type, fixture, 8, rise, run);
+    page->ReadLengths();
+    return session.check && session.check->ok();
+}
+
+// Random long jobs of every kind, each the most rises of its rise and run whose board is
+// no longer than 1.2 or 1.9 times the 190 in the table holds above the fixture: every one
+// is planned (at the shop's dowel, or where across the board its refusal says a hole
+// would go), both settings check clean, together cut exactly what one setting would, the
+// cut simulation finds the two-setting board equal to the one-setting board within 0.002
+// in, the stair measured on it holds, and the board slid 1/16 in too far shows a step in
+// the outline where setting 2 takes over. The shop's dowel is short (DOWELHEIGHT), so
+// setting 2 may cut over it.
+constexpr const char* kKinds[] = {"open", "box", "miterrise", "openrise"}; // as MakeStairPage numbers them
+
+class TwoSettingsRandom : public TwoSettings, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TwoSettingsRandom, LongJobsOfTheKind)
+{
+    const std::string shortDowel = "DOWELHEIGHT=0.500\r\n";
+    m_shop.write("shop.ini", shortDowel);
+    ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
+    const int kind = GetParam();
+    std::mt19937 random(30 + static_cast<unsigned>(kind));
     auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     const char* types[][2] = {{"RIGHT", "1"}, {"LEFT", "0"}, {"BOTH", "2"}};
-    const char* kinds[] = {"open", "box", "miterrise", "openrise"}; // as MakeStairPage numbers them
+    const char* const* kinds = kKinds;
     constexpr double kReach = 190.0;
-    for (int kind = 0; kind < 4; ++kind) {
-        int planned = 0, jobs = 0;
+    {
+        int elsewhere = 0, jobs = 0, boxRefused = 0;
         for (double factor : {1.2, 1.9}) {
             for (int n = 0; n < 12; ++n) {
                 const auto& type = types[n % 3];
-                const double rise = 6.5 + pick(0, 10) * 0.125;
-                const double run = 9.0 + pick(0, 20) * 0.125;
-                // The steps' length along the board, and the few inches of the cut-offs.
-                // The steps along the board, no more than the factor allows.
-                const int rises = static_cast<int>(std::floor(factor * kReach / std::hypot(rise, run)));
+                const int fixture = std::atoi(type[1]);
+                double rise = 0.0, run = 0.0;
+                do {
+                    rise = 6.5 + pick(0, 10) * 0.125;
+                    run = 9.0 + pick(0, 20) * 0.125;
+                } while (!CleanWhenShort(m_session, kind, type[0], fixture, rise, run));
+                int rises = static_cast<int>(std::floor(factor * kReach / std::hypot(rise, run))) + 1;
+                while (BoardOf(m_session, kind, type[0], fixture, rises, rise, run) > factor * kReach)
+                    --rises;
                 const std::string name = cformat("%s %s %d rises of %.3f, run %.3f", kinds[kind], type[0], rises,
                                                  rise, run);
-                const PlannedJob job = PlanJob(m_session, kind, type[0], std::atoi(type[1]), rises, rise, run);
-                const PageSettings& settings = job.settings;
-                ASSERT_TRUE(settings.plan.needed) << name;
-                const double board = m_session.writer.maxY;
-                EXPECT_NEAR(board / kReach, factor, 0.12) << name;
+                PlannedJob job = PlanJob(m_session, kind, type[0], fixture, rises, rise, run);
+                ASSERT_TRUE(job.settings.plan.needed) << name;
+                EXPECT_LE(m_session.writer.maxY, factor * kReach) << name;
                 ++jobs;
-                if (!settings.ok()) {
-                    // Near twice the table the slide has little room, and a plan may find no
-                    // place for the hole (or its housing is setting 2's): refused, saying
-                    // why. A plan is never refused by its proof or its check.
-                    const bool stated = settings.refusal.find("more than two settings of this table cut") == 0
-                        || settings.refusal.find("This stringer needs") == 0
-                        || settings.refusal.find("lies neither in a waste piece") != std::string::npos
-                        || settings.refusal.rfind("Setting 2 would cut within ", 0) == 0;
-                    EXPECT_TRUE(stated) << name << ": " << settings.refusal;
-                    EXPECT_GT(factor, 1.5) << name << ": " << settings.refusal;
+                if (!job.settings.ok() && kind == 1 && factor > 1.5) {
+                    // A box stringer's step housings run some 22 in along the board, and
+                    // the one across the table's end is cut whole in setting 2: near twice
+                    // the table that may leave the slide no room, or too little for the
+                    // hole to find a housing. Refused only so, saying where the slide
+                    // would have to be.
+                    const std::string& refusal = job.settings.refusal;
+                    double from = 0.0, to = 0.0;
+                    const bool range =
+                        std::sscanf(refusal.c_str(), "This stringer needs %*f in of board, more than two settings of "
+                                                     "this table cut: its cuts past the table's end need a slide of at "
+                                                     "least %lf in, and a slide of more than %lf in",
+                                    &from, &to)
+                            == 2
+                        || (refusal.find("after any slide from ") != std::string::npos
+                            && std::sscanf(refusal.c_str() + refusal.find("after any slide from "),
+                                           "after any slide from %lf to %lf in", &from, &to)
+                                   == 2);
+                    EXPECT_TRUE(range) << name << ": " << refusal;
+                    EXPECT_LT(to - from, 1.0) << name << ": " << refusal;
+                    ++boxRefused;
                     continue;
                 }
-                ++planned;
+                if (!job.settings.ok()) {
+                    // The shop's dowel lies across the board where this rise and run has no
+                    // waste piece or housing: the refusal names a place that does, and the
+                    // job is planned with the dowel there.
+                    const std::string& refusal = job.settings.refusal;
+                    const std::string does = "to a place that does (X";
+                    const size_t at = refusal.find(does);
+                    ASSERT_NE(at, std::string::npos) << name << ": " << refusal;
+                    const double x = std::atof(refusal.c_str() + at + does.size());
+                    m_shop.write("shop.ini", shortDowel + cformat("DOWELS=X%.3f A12.000 D0.500\r\n", x));
+                    ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
+                    job = PlanJob(m_session, kind, type[0], fixture, rises, rise, run);
+                    m_shop.write("shop.ini", shortDowel);
+                    ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
+                    ++elsewhere;
+                }
+                const PageSettings& settings = job.settings;
+                ASSERT_TRUE(settings.ok()) << name << ": " << settings.refusal;
                 ExpectTwoSettingsOf(m_session, job.program, settings.plan.programs[0], settings.plan.programs[1],
                                     name);
                 ASSERT_TRUE(settings.proof) << name;
@@ -425,13 +508,15 @@ TEST_F(TwoSettings, RandomLongJobsOfEveryKind)
                                      << wrong.differenceLo << " to " << wrong.differenceHi;
             }
         }
-        // Every job 1.2 times the table is planned (above); at 1.9 at least half of the
-        // open, miter rise and open rise jobs (the slide has some 9 in of room there, and
-        // the hole's waste piece or housing floor must fall in it), a box stringer's
-        // mostly not (its step housings run some 30 in along the board).
-        EXPECT_GE(planned, kind == 1 ? 12 : 18) << kinds[kind] << " " << planned << " of " << jobs;
+        // Most jobs plan at the example shop's dowel, 9 in across the board, and most box
+        // stringers near twice the table plan too.
+        EXPECT_LE(elsewhere, jobs / 4) << kinds[kind];
+        EXPECT_LE(boxRefused, 3) << kinds[kind];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, TwoSettingsRandom, ::testing::Values(0, 1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kKinds[info.param]); });
 
 // Where the hole goes, kind by kind: in a waste piece beside a step for an open or miter
 // rise stringer (the through passes around it kept for setting 2, so that setting 1 does
@@ -531,6 +616,169 @@ TEST_F(TwoSettings, TheHoleInTheWasteOrAHousing)
         << proof.problem;
 }
 
+// A box stringer more than 1.9 times the table's reach: 29 rises of 7.375 and 10.25 need
+// 361.834 in of board (1.904 x 190), its far end at table Y 363.834, so the slide is at
+// least 171.834 in. Setting 2's first step (its riser housing from X -0.5 beside the
+// board at work Y 175.124, table Y 177.124, to X 9.786, work Y 182.524) must still be on
+// the table after the slide: at most 177.124. The first whole inch, 172, brings the hole
+// drilled at table Y 184 (work Y 182) over the dowel at Y 12, 9 in across the board on
+// that riser housing (which crosses X 9 at work Y 181.96): with a dowel 0.5 in high,
+// setting 2 routes the housing over it; with a dowel as high as the board the plan is
+// refused, saying so.
+TEST_F(TwoSettings, ABoxStringerOnePointNineTimesTheTablesReach)
+{
+    m_shop.write("shop.ini", "DOWELHEIGHT=0.500\r\n");
+    ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
+    for (const auto& [type, fixture] : {std::pair{"RIGHT", 1}, std::pair{"LEFT", 0}, std::pair{"BOTH", 2}}) {
+        const PlannedJob job = PlanJob(m_session, 1, type, fixture, 29, 7.375, 10.25);
+        const PageSettings& settings = job.settings;
+        ASSERT_TRUE(settings.ok()) << type << ": " << settings.refusal;
+        const double board = m_session.writer.maxY;
+        EXPECT_NEAR(board, 361.834, 0.0005) << type;
+        EXPECT_GT(board / 190.0, 1.9) << type;
+        const TwoSettingsPlan& plan = settings.plan;
+        EXPECT_NEAR(plan.splitY, 177.124, 0.0005) << type;
+        EXPECT_GE(plan.slide, 171.834) << type;
+        EXPECT_LE(plan.slide, 177.124) << type;
+        EXPECT_TRUE(plan.overDowel) << type;
+        EXPECT_NE(plan.instruction.find(std::string(type) == "BOTH"
+                                            ? "The dowels stand no higher than 0.500 in: setting 2 cuts over them."
+                                            : "The dowel stands no higher than 0.500 in: setting 2 cuts over it."),
+                  std::string::npos)
+            << plan.instruction;
+        ExpectTwoSettingsOf(m_session, job.program, plan.programs[0], plan.programs[1], type);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_TRUE(settings.checks[k].ok()) << type << " setting " << k + 1;
+        ASSERT_TRUE(settings.proof) << type;
+        EXPECT_TRUE(settings.proof->ok) << type << settings.proof->problem;
+        ASSERT_TRUE(settings.stair) << type;
+        EXPECT_LE(settings.stair->largestDifference, kStairTolerance) << type;
+        ASSERT_FALSE(plan.holes.empty()) << type;
+        for (const TwoSettingsHole& hole : plan.holes) {
+            EXPECT_NEAR(hole.y, kDowelY + plan.slide, 1e-9) << type;
+            EXPECT_FALSE(hole.inWaste) << type;
+            EXPECT_GT(hole.y, plan.splitY) << type; // in a housing setting 2 routes
+            // Every cut of setting 2 (moved back to the first position) that comes within
+            // the dowel's radius, the widest bit's (0.25) and a sixteenth of the hole's
+            // centre stays 1/8 in above the 0.5-in dowel: at 0.625 or higher.
+            int over = 0;
+            for (const TableMove& move : CuttingMoves(plan.programs[1], kClearance, plan.slide)) {
+                const int across = hole.head == 0 ? 0 : 1, height = hole.head == 0 ? 3 : 4;
+                const double ax = move.from[across], ay = move.from[2], bx = move.to[across], by = move.to[2];
+                const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+                const double t = length2 > 0.0
+                    ? std::clamp(((hole.x - ax) * dx + (hole.y - ay) * dy) / length2, 0.0, 1.0)
+                    : 0.0;
+                if (std::hypot(ax + t * dx - hole.x, ay + t * dy - hole.y) >= 0.25 + 0.25 + 0.0625)
+                    continue;
+                ++over;
+                EXPECT_GE(std::min(move.from[height], move.to[height]), 0.625 - 0.0005) << type;
+            }
+            EXPECT_GT(over, 0) << type; // the housing over the dowel is setting 2's
+        }
+    }
+    EXPECT_EQ(PlanJob(m_session, 1, "RIGHT", 1, 29, 7.375, 10.25).settings.plan.slide, 172.0);
+    // The command line plans it as the page does.
+    std::vector<std::string> args = JobArgs(m_shop, {"box", "RIGHT", "1", 29});
+    args.push_back("--settings");
+    const CliRun plan = Cli(args);
+    EXPECT_EQ(plan.status, 0) << plan.err;
+    EXPECT_NE(plan.out.find("Between them: Slide the board 172.000 in toward the table's foot, its edge against the "
+                            "pins, until the drilled hole sits over the dowel at Y 12.000. The dowel stands no higher "
+                            "than 0.500 in: setting 2 cuts over it.\n"),
+              std::string::npos)
+        << plan.out;
+    m_shop.write("shop.ini", "");
+    ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
+    const PlannedJob tall = PlanJob(m_session, 1, "RIGHT", 1, 29, 7.375, 10.25);
+    EXPECT_FALSE(tall.settings.ok());
+    EXPECT_EQ(tall.settings.refusal.rfind("Setting 2 would cut within ", 0), 0u) << tall.settings.refusal;
+    EXPECT_NE(tall.settings.refusal.find("or give the height of a dowel short enough for setting 2 to cut over it "
+                                         "(shop.ini DOWELHEIGHT)."),
+              std::string::npos)
+        << tall.settings.refusal;
+}
+
+// Each slide the planner finds is judged, the shortest first: a slide refused gives way to
+// the next one found, and a plan whose every slide is refused is refused for the last
+// reason, after a handful of judgements (each plays both settings through the cut
+// simulation).
+TEST_F(TwoSettings, EachSlideJudgedTheShortestFirst)
+{
+    const PlannedJob job = PlanJob(m_session, 0, "RIGHT", 1, 16, 7.375, 10.25);
+    ASSERT_TRUE(job.settings.ok()) << job.settings.refusal;
+    TwoSettingsShop shop = SessionTwoSettingsShop(m_session);
+    shop.simulated[0] = shop.simulated[1] = SimulatedBoard(job.settings.proof->one, 0);
+    const double board = m_session.writer.maxY;
+    std::vector<double> judged;
+    const TwoSettingsPlan first = PlanTwoSettings(job.program, shop, board, [&](const TwoSettingsPlan& plan) {
+        judged.push_back(plan.slide);
+        return judged.size() < 3 ? std::string("Not this one.") : std::string();
+    });
+    ASSERT_TRUE(first.ok()) << first.refusal;
+    ASSERT_EQ(judged.size(), 3u);
+    // The first judged is the plan without a judge: the 26 in the plan prints.
+    EXPECT_EQ(judged[0], 26.0);
+    EXPECT_LT(judged[0], judged[1]);
+    EXPECT_LT(judged[1], judged[2]);
+    EXPECT_EQ(first.slide, judged[2]);
+    EXPECT_NE(first.instruction.find(cformat("Slide the board %.3f in", judged[2])), std::string::npos);
+    judged.clear();
+    const TwoSettingsPlan none = PlanTwoSettings(job.program, shop, board, [&](const TwoSettingsPlan& plan) {
+        judged.push_back(plan.slide);
+        return std::string("The cut simulation finds a pin in the way. Nothing is written.");
+    });
+    EXPECT_FALSE(none.ok());
+    EXPECT_EQ(none.refusal, "The cut simulation finds a pin in the way. Nothing is written.");
+    EXPECT_EQ(judged.size(), 8u);
+    EXPECT_TRUE(none.programs[0].empty() && none.programs[1].empty() && none.holes.empty());
+}
+
+// The boards a page's program cuts are those its last preview outlined: the Box and Miter
+// Rise pages' Run adds its preview to the recompute's drawing, and the stock read after it
+// still lists each board once, a pair's two boards with their heads (the example shop's
+// pair fixture: the Z head's board from fixture X 46 up, the W head's below fixture U 14,
+// 11.25 in wide).
+TEST_F(TwoSettings, ThePageStockListsEachBoardOnceAfterARun)
+{
+    struct Case {
+        int kind;
+        const char* type;
+        int fixture;
+    } cases[] = {{0, "RIGHT", 1}, {0, "BOTH", 2}, {1, "RIGHT", 1}, {1, "LEFT", 0}, {1, "BOTH", 2},
+                 {2, "RIGHT", 1}, {2, "LEFT", 0}, {2, "BOTH", 2}, {3, "RIGHT", 1}, {3, "BOTH", 2}};
+    for (const Case& c : cases) {
+        const std::string name = cformat("kind %d %s", c.kind, c.type);
+        test::RecordingOperator op;
+        std::unique_ptr<StairPageController> page = EnteredPage(m_session, op, c.kind, c.type, c.fixture, 12, 7.375,
+                                                                10.25);
+        page->ReadLengths();
+        const CutStock recomputed = PageStock(m_session, m_session.recorder, page->job().material, page->job().fixture);
+        op.saveAnswers.push_back(m_shop / "p.tap");
+        ASSERT_TRUE(page->run()) << name;
+        const CutStock stock = PageStock(m_session, m_session.recorder, page->job().material, page->job().fixture);
+        const bool pair = std::string(c.type) == "BOTH";
+        ASSERT_EQ(stock.boards.size(), pair ? 2u : 1u) << name;
+        ASSERT_EQ(recomputed.boards.size(), stock.boards.size()) << name;
+        for (size_t b = 0; b < stock.boards.size(); ++b) {
+            const StockBoard& board = stock.boards[b];
+            EXPECT_DOUBLE_EQ(board.width, 11.25) << name;
+            EXPECT_DOUBLE_EQ(board.y, kFixtureY) << name;
+            EXPECT_DOUBLE_EQ(board.length, recomputed.boards[b].length) << name;
+            EXPECT_DOUBLE_EQ(board.x, recomputed.boards[b].x) << name;
+            EXPECT_EQ(board.head, recomputed.boards[b].head) << name;
+        }
+        if (pair) {
+            EXPECT_DOUBLE_EQ(stock.boards[0].x, 46.0) << name;
+            EXPECT_EQ(stock.boards[0].head, CheckHead::Z) << name;
+            EXPECT_DOUBLE_EQ(stock.boards[1].x, 14.0 - 11.25) << name;
+            EXPECT_EQ(stock.boards[1].head, CheckHead::W) << name;
+        } else {
+            EXPECT_EQ(stock.boards[0].head, CheckHead::None) << name;
+        }
+    }
+}
+
 } // namespace
 } // namespace torvelix
 
@@ -538,8 +786,8 @@ namespace torvelix {
 namespace {
 
 // A batch layout longer than the table: the stringer at the far end named, and why; a
-// layout of one stringer is sent to its page's two settings, one of several must be
-// planned again. Nothing is written either way.
+// layout of one stringer is cut in two settings (asked for with --setting), one of
+// several must be planned again. Nothing is written either way.
 TEST(TwoSettingsBatch, ALayoutLongerThanTheTableNamesItsRecord)
 {
     TempDir shop;
@@ -575,8 +823,8 @@ TEST(TwoSettingsBatch, ALayoutLongerThanTheTableNamesItsRecord)
     shop.write("job.csv", head + cases[0].records);
     const CliRun single = Cli({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout", "1",
                                "-o", (shop / "p.tap").string()});
-    EXPECT_NE(single.err.find(": cut it in two settings on the Box page (Return Stringer brings it back to the "
-                              "batch), where the Run writes setting 1 and then setting 2."),
+    EXPECT_NE(single.err.find(": cut it in two settings (the Run offers them; the command line's batch takes "
+                              "--setting 1, then --setting 2)."),
               std::string::npos)
         << single.err;
 }

@@ -171,6 +171,22 @@ TEST(ShopFile, DowelAndOverhang)
     read = ParseShopText("DOWELS=X10 A3 B15 D0.5\r\n", two);
     ASSERT_EQ(read.refused.size(), 1u);
     EXPECT_NE(read.refused[0].reason.find("DOWELS takes X, A and D only"), std::string::npos) << read.refused[0].reason;
+
+    // The dowel's height: none given, as high as the board; a short one kept through a
+    // write; one taller than any board refused, the default kept.
+    EXPECT_EQ(ShopSettings().dowelHeight, 0.0f);
+    ShopSettings shortDowel;
+    ASSERT_TRUE(ParseShopText("DOWELHEIGHT=0.625\r\n", shortDowel).ok);
+    EXPECT_EQ(shortDowel.dowelHeight, 0.625f);
+    ShopSettings written;
+    ASSERT_TRUE(ParseShopText(FormatShopFile(shortDowel), written).ok);
+    EXPECT_EQ(written.dowelHeight, 0.625f);
+    ShopSettings tall;
+    read = ParseShopText("DOWELHEIGHT=40\r\n", tall);
+    ASSERT_EQ(read.refused.size(), 1u);
+    EXPECT_NE(read.refused[0].reason.find("DOWELHEIGHT must be between 0 and 12 inches"), std::string::npos)
+        << read.refused[0].reason;
+    EXPECT_EQ(tall.dowelHeight, 0.0f);
 }
 
 } // namespace

@@ -256,13 +256,7 @@ private:
         }
     }
 
-    std::string label(const BatchRecord& record) const
-    {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return FormatLabel(record, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
-    }
+    std::string label(const BatchRecord& record) const { return FormatLabelToday(record); }
 
     PageSession& m_session;
     const std::vector<BatchRecord>& m_layout;
@@ -318,6 +312,24 @@ void PreviewLayout(PageSession& session, const std::vector<BatchRecord>& layout,
     const PageJobsKept kept(session);
     GenerateLayout(session, layout, fixture, std::nullopt, nullptr);
     ShowPreview(session);
+}
+
+std::string FormatLabelToday(const BatchRecord& record)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return FormatLabel(record, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+}
+
+std::string WithSettingRow(const std::string& label, int setting, double slide)
+{
+    // The row goes before the "$" that ends the label, after the rows it has.
+    const std::string row = cformat("300,10,SETTING: %d OF 2\n3180,10,SLIDE: %.3f IN\n#\n", setting, slide);
+    const size_t end = label.rfind("$\n");
+    if (end == std::string::npos)
+        return label + row;
+    return label.substr(0, end) + row + label.substr(end);
 }
 
 std::string FormatLabel(const BatchRecord& r, int day, int month, int year)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -87,6 +88,11 @@ std::string JoinLayoutText(const PageSession& session, const std::vector<BatchRe
 
 // One label of output.pnt (33 lines, "\n" line ends), dated day/month/year.
 std::string FormatLabel(const BatchRecord& record, int day, int month, int year);
+// The label dated today (the local date).
+std::string FormatLabelToday(const BatchRecord& record);
+// The label of a stringer cut in two settings: before its end, a row naming the setting
+// and the slide between the two ("300,10,SETTING: 1 OF 2", "3180,10,SLIDE: 26.000 IN", "#").
+std::string WithSettingRow(const std::string& label, int setting, double slide);
 
 // Why the layout has nothing to cut: "Layout 2: every stringer is Finished — clear their
 // marks to cut them again." (or none is marked Run); empty when a stringer is to run.
@@ -118,9 +124,28 @@ std::string LayoutRunRefusal(PageSession& session, const std::vector<BatchRecord
 std::optional<CheckResult> CheckLayoutProgram(PageSession& session, const std::vector<BatchRecord>& layout,
                                               int fixture);
 
+// A layout of one stringer (or one pair) whose program leaves the table, as its Run has
+// made it (generated, joined, checked and cut out of its board): what a plan of its two
+// settings is made from.
+// (The hook is asked of every layout checked: record is -1 where the layout is not one
+// stringer leaving the table, so that a Run asked for two settings refuses any other.)
+struct LongLayoutProgram {
+    int record = 0;                           // the stringer's index in the layout, or -1
+    const LayoutFiles& files;
+    const std::string& program;               // the one-setting program, joined
+    const std::vector<JoinedSpan>& spans;
+    const CheckResult& check;
+};
+// What the Run does with it: the one-setting program (the check's question, as any
+// program with errors), or nothing more here (its two settings taken, or refused with
+// the operator told).
+enum class LongLayoutChoice { OneSetting, TwoSettings, Refused };
+using LongLayoutHook = std::function<LongLayoutChoice(const LongLayoutProgram&)>;
+
 // A batch run of one layout, as the batch page's Run and the command line do it.
 struct LayoutRunResult {
     bool produced = false;          // the output program was made (and, with a commit, staged)
+    bool twoSettings = false;       // the layout is to be cut in two settings: nothing staged
     std::filesystem::path program;
     int boards = 0;
     int stringers = 0;
@@ -134,8 +159,12 @@ struct LayoutRunResult {
 // program files of earlier runs that this run does not write; the caller adds its own
 // files and puts them all in place together. Tells the operator what went wrong;
 // produced is false then, and nothing of the after-steps may follow.
+// With longer set, a layout of one stringer whose program leaves the table is handed to
+// it before the check's question; without, or when it answers OneSetting, the layout is
+// named and the check's errors asked about.
 LayoutRunResult RunLayoutProgram(PageSession& session, Operator& op, const std::vector<BatchRecord>& layout,
-                                 int layoutIndex, int fixture, FileCommit& commit);
+                                 int layoutIndex, int fixture, FileCommit& commit,
+                                 const LongLayoutHook& longer = {});
 
 // The message of a batch run's file that could not be written aside or put in place:
 // the message the run gives for that file, then the file and the system's reason.

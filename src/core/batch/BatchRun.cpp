@@ -144,7 +144,7 @@ std::string BatchFileMessage(const PageSession& session, const CommitProblem& pr
 }
 
 LayoutRunResult RunLayoutProgram(PageSession& session, Operator& op, const std::vector<BatchRecord>& layout,
-                                 int layoutIndex, int fixture, FileCommit& commit)
+                                 int layoutIndex, int fixture, FileCommit& commit, const LongLayoutHook& longer)
 {
     LayoutRunResult result;
     // Nothing is generated, written or marked for a layout that would cut nothing or cut
@@ -180,10 +180,24 @@ LayoutRunResult RunLayoutProgram(PageSession& session, Operator& op, const std::
     // program, no label and no mark.
     // Each stringer is measured against its own record there too.
     const CheckResult& checked = SimulateLayoutProgram(session, layout, files, program, spans, fixture);
+    if (session.check)
+        NoteLayoutTooLong(session, layout, fixture, *session.check);
+    // One stringer longer than the table: cut in two settings, when taken. Nothing of the
+    // one-setting run is put in place then.
+    if (longer) {
+        const std::optional<int> record = TwoSettingsRecord(session, layout, checked);
+        const LongLayoutChoice choice = longer(LongLayoutProgram{record.value_or(-1), files, program, spans, checked});
+        if (choice != LongLayoutChoice::OneSetting) {
+            commit.rollback();
+            result.twoSettings = choice == LongLayoutChoice::TwoSettings;
+            return result;
+        }
+    }
     // A board longer than the table: which stringer, and how it can be cut, before the
     // check's question (a program written anyway is the operator's, as with any error).
-    if (const std::string longer = LayoutSettingsRefusal(session, layout, layoutIndex, checked); !longer.empty())
-        op.message(longer);
+    if (const std::string refused = LayoutSettingsRefusal(session, layout, layoutIndex, fixture, checked);
+        !refused.empty())
+        op.message(refused);
     if (!ConfirmCheckedProgram(op, checked)) {
         result.refusedByCheck = true;
         commit.rollback();

@@ -208,9 +208,8 @@ const CheckResult& SimulateLayoutProgram(PageSession& session, const std::vector
 namespace {
 
 // The layout generated into a scratch folder of its own (never beside the shop's
-// programs, and removed with them) and joined; use(files, program, stock, stringers) is
-// called when it makes a program, with the boards it is cut from and its stringers on
-// them. The pages' jobs and places along the table stay as they were.
+// programs, and removed with them) and joined; use(files, program, spans) is called when
+// it makes a program. The pages' jobs and places along the table stay as they were.
 template <class Use>
 void withScratchProgram(PageSession& session, const std::vector<BatchRecord>& layout, int fixture, Use use)
 {
@@ -227,13 +226,23 @@ void withScratchProgram(PageSession& session, const std::vector<BatchRecord>& la
         std::string program;
         std::vector<JoinedSpan> spans;
         if (files.unwritten.empty() && files.stringers > 0
-            && JoinLayoutText(session, layout, files, program, &spans).empty()) {
-            std::vector<LayoutStockStringer> stringers;
-            const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
-            use(files, program, stock, stringers);
-        }
+            && JoinLayoutText(session, layout, files, program, &spans).empty())
+            use(files, program, spans);
     }
     fs::remove_all(scratch, error);
+}
+
+// The same, use(files, program, stock, stringers) given the boards the program is cut
+// from and its stringers on them.
+template <class Use>
+void withScratchStock(PageSession& session, const std::vector<BatchRecord>& layout, int fixture, Use use)
+{
+    withScratchProgram(session, layout, fixture,
+                       [&](const LayoutFiles& files, const std::string& program, const std::vector<JoinedSpan>& spans) {
+                           std::vector<LayoutStockStringer> stringers;
+                           const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
+                           use(files, program, stock, stringers);
+                       });
 }
 
 } // namespace
@@ -241,15 +250,15 @@ void withScratchProgram(PageSession& session, const std::vector<BatchRecord>& la
 std::optional<LayoutSimulation> SimulateLayout(PageSession& session, const std::vector<BatchRecord>& layout, int fixture)
 {
     std::optional<LayoutSimulation> simulation;
-    withScratchProgram(session, layout, fixture,
-                       [&](const LayoutFiles& files, const std::string& program, const CutStock& stock,
-                           const std::vector<LayoutStockStringer>& stringers) {
-                           if (stock.boards.empty())
-                               return;
-                           const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
-                           simulation = LayoutSimulation{SimulateCut(checked, stock), stringers};
-                           MeasureLayoutStairs(session, layout, files, stringers, simulation->result, nullptr);
-                       });
+    withScratchStock(session, layout, fixture,
+                     [&](const LayoutFiles& files, const std::string& program, const CutStock& stock,
+                         const std::vector<LayoutStockStringer>& stringers) {
+                         if (stock.boards.empty())
+                             return;
+                         const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
+                         simulation = LayoutSimulation{SimulateCut(checked, stock), stringers};
+                         MeasureLayoutStairs(session, layout, files, stringers, simulation->result, nullptr);
+                     });
     return simulation;
 }
 
@@ -258,20 +267,30 @@ std::optional<CheckResult> CheckLayoutProgram(PageSession& session, const std::v
     // Checked, cut out of the layout's boards and measured as its Run will do it (the
     // check alone where no board is known).
     std::optional<CheckResult> check;
-    withScratchProgram(session, layout, fixture,
-                       [&](const LayoutFiles& files, const std::string& program, const CutStock& stock,
-                           const std::vector<LayoutStockStringer>& stringers) {
-                           if (stock.boards.empty()) {
-                               check = CheckProgram(program, SessionCheckShop(session));
-                               return;
-                           }
-                           const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
-                           // The measure's findings after the program's own, as the Run lists them.
-                           SimulationResult simulation = SimulateCut(checked, stock);
-                           check = WithSimulation(checked.check, simulation);
-                           MeasureLayoutStairs(session, layout, files, stringers, simulation, &*check);
-                       });
+    withScratchStock(session, layout, fixture,
+                     [&](const LayoutFiles& files, const std::string& program, const CutStock& stock,
+                         const std::vector<LayoutStockStringer>& stringers) {
+                         if (stock.boards.empty()) {
+                             check = CheckProgram(program, SessionCheckShop(session));
+                             return;
+                         }
+                         const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
+                         // The measure's findings after the program's own, as the Run lists them.
+                         SimulationResult simulation = SimulateCut(checked, stock);
+                         check = WithSimulation(checked.check, simulation);
+                         MeasureLayoutStairs(session, layout, files, stringers, simulation, &*check);
+                     });
     return check;
+}
+
+std::optional<std::string> LayoutProgramText(PageSession& session, const std::vector<BatchRecord>& layout, int fixture)
+{
+    std::optional<std::string> text;
+    withScratchProgram(session, layout, fixture,
+                       [&](const LayoutFiles&, const std::string& program, const std::vector<JoinedSpan>&) {
+                           text = program;
+                       });
+    return text;
 }
 
 } // namespace torvelix

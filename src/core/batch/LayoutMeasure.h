@@ -56,4 +56,10 @@ struct LayoutSimulation {
 // drawing shows of the finished board. Nothing when the layout writes no program.
 std::optional<LayoutSimulation> SimulateLayout(PageSession& session, const std::vector<BatchRecord>& layout, int fixture);
 
+// The program the layout's Run would join, generated into a scratch folder (removed
+// again), nothing checked; nothing when the layout makes no program. The pages' jobs and
+// places along the table stay as they were.
+std::optional<std::string> LayoutProgramText(PageSession& session, const std::vector<BatchRecord>& layout,
+                                             int fixture);
+
 } // namespace torvelix

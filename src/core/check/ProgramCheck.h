@@ -117,6 +117,9 @@ struct CheckResult {
     // A sentence said before the findings, in the board's terms, where one cause explains
     // them (a stringer longer than the table holds); empty otherwise.
     std::string summary;
+    // The program checked where a stringer is cut in parts ("Setting 1 of 2"); empty for
+    // a stringer's one program.
+    std::string program;
 
     bool ok() const { return errors == 0; }
     // The first error, or nullptr.

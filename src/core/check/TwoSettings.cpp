@@ -30,6 +30,7 @@ TwoSettingsShop MakeTwoSettingsShop(const ShopSettings& shop, double tableMinY, 
     two.largestOverhang = shop.largestOverhang;
     two.dowelRadius = shop.dowelDiameter / 2.0;
     two.dowelKeepClear = shop.dowelDiameter / 2.0 + largestBitRadius + 0.0625;
+    two.dowelTop = shop.dowelHeight;
     return two;
 }
 
@@ -197,8 +198,9 @@ void writeSettings(const Parsed& p, const TwoSettingsShop& shop, TwoSettingsPlan
         program = withoutUnusedFeedRates(program);
 }
 
-// The nearest a cut of setting 2 comes to a hole's centre, in the board's first position.
-double nearestToHoles(const TwoSettingsPlan& plan, const TwoSettingsShop& shop)
+// The nearest a cut of setting 2 comes to a hole's centre, in the board's first position;
+// overDowel: of the cuts that do not pass over the dowel's top with the headroom.
+double nearestToHoles(const TwoSettingsPlan& plan, const TwoSettingsShop& shop, bool overDowel)
 {
     double nearest = std::numeric_limits<double>::infinity();
     for (const TableMove& move : CuttingMoves(plan.programs[1], shop.clearance, plan.slide))
@@ -206,6 +208,10 @@ double nearestToHoles(const TwoSettingsPlan& plan, const TwoSettingsShop& shop)
             const int axis = hole.head == 0 ? AX : AU;
             const int height = hole.head == 0 ? AZ : AW;
             if (move.to[height] >= shop.clearance - kHeightTolerance)
+                continue;
+            if (overDowel
+                && std::min(move.from[height], move.to[height])
+                       >= shop.dowelTop + kDowelHeadroom - kHeightTolerance)
                 continue;
             nearest = std::min(nearest, distanceToSegment({hole.x, hole.y}, {move.from[axis], move.from[AY]},
                                                           {move.to[axis], move.to[AY]}));
@@ -215,7 +221,8 @@ double nearestToHoles(const TwoSettingsPlan& plan, const TwoSettingsShop& shop)
 
 } // namespace
 
-TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop& shop, double boardLength)
+TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop& shop, double boardLength,
+                                const TwoSettingsAccept& accept)
 {
     TwoSettingsPlan plan;
     Parsed p = parse(program, shop.clearance);
@@ -255,10 +262,16 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         return plan;
     }
     if (slideLow <= 0.0 || std::ceil(slideLow * 1000.0 - 1e-6) / 1000.0 > slideHigh + 1e-9) {
+        // The most board of these steps two settings cut: its far end no farther past the
+        // table's end than the slide this one allows, nor more board past the table's end
+        // than the shop supports.
+        const double largest = std::min(boardLength - (slideLow - std::max(slideHigh, 0.0)),
+                                        holds + shop.largestOverhang);
         plan.refusal = cformat("This stringer needs %.3f in of board, more than two settings of this table cut: its "
                                "cuts past the table's end need a slide of at least %.3f in, and a slide of more than "
-                               "%.3f in leaves other cuts or the dowel hole off the table.",
-                               boardLength, slideLow, std::max(slideHigh, 0.0));
+                               "%.3f in leaves other cuts or the dowel hole off the table. Two settings of this table "
+                               "cut at most %.3f in of board of these steps.",
+                               boardLength, slideLow, std::max(slideHigh, 0.0), largest);
         return plan;
     }
     // The heads that cut (one board each), the direction of their X words and their work
@@ -299,7 +312,7 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         natural.push_back(piece.setting);
     // Where a hole may go, for the candidate slide: each board's hole placed, the through
     // passes around a waste piece kept for setting 2. False when it may not.
-    auto place = [&](double slide, bool checkDowel, double* nearCut) {
+    auto place = [&](double slide, bool checkDowel, double* nearCut, bool overDowel) {
         plan.holes.clear();
         plan.keptForSetting2 = 0;
         for (size_t i = 0; i < p.pieces.size(); ++i)
@@ -345,7 +358,12 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         if (!checkDowel)
             return true;
         plan.slide = slide;
+        plan.overDowel = overDowel;
         plan.instruction = SlideInstruction(slide, shop, static_cast<int>(plan.holes.size()));
+        if (overDowel)
+            plan.instruction += plan.holes.size() > 1
+                ? cformat(" The dowels stand no higher than %.3f in: setting 2 cuts over them.", shop.dowelTop)
+                : cformat(" The dowel stands no higher than %.3f in: setting 2 cuts over it.", shop.dowelTop);
         // The holes follow the last routed cut of setting 1 that cuts with the work
         // offsets the holes are placed by, with every head that drills.
         int holesAfter = -1;
@@ -365,29 +383,67 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         if (holesAfter < 0)
             return false;
         writeSettings(p, shop, plan, holesAfter, drills, signs);
-        // The dowel stands in the hole while setting 2 cuts: no cut of it comes near.
-        const double nearest = nearestToHoles(plan, shop);
+        // The dowel stands in the hole while setting 2 cuts: no cut of it comes near, or
+        // over a short dowel none below its top and the headroom.
+        const double nearest = nearestToHoles(plan, shop, overDowel);
         if (nearCut)
             *nearCut = std::min(*nearCut, nearest);
         return nearest >= shop.dowelKeepClear;
     };
+    // Where setting 2 begins: its first cut off the table in the first position (the
+    // passes kept back to hold a waste piece are not the split).
+    plan.splitY = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < p.pieces.size(); ++i)
+        if (natural[i] == 2)
+            plan.splitY = std::min(plan.splitY, p.pieces[i].lo);
     double nearCut = std::numeric_limits<double>::infinity();
     bool placedAnywhere = false;
-    const auto found = std::find_if(candidates.begin(), candidates.end(), [&](double candidate) {
-        if (!place(candidate, false, nullptr))
-            return false;
-        placedAnywhere = true;
-        return place(candidate, true, &nearCut);
-    });
+    std::string rejected; // why accept refused the last plan it judged
+    // Each judgement plays both settings through the cut simulation: a handful of slides
+    // is judged, not every eighth of the range (a plan refused that often is refused for
+    // a reason no other slide is likely to mend).
+    constexpr int kMostJudged = 8;
+    int judgedCount = 0;
+    auto search = [&](bool overDowel) {
+        return std::find_if(candidates.begin(), candidates.end(), [&](double candidate) {
+            if (judgedCount >= kMostJudged)
+                return true;
+            if (!place(candidate, false, nullptr, overDowel))
+                return false;
+            placedAnywhere = true;
+            if (!place(candidate, true, &nearCut, overDowel))
+                return false;
+            if (!accept)
+                return true;
+            ++judgedCount;
+            rejected = accept(plan);
+            return rejected.empty();
+        });
+    };
+    // A slide whose setting 2 keeps clear of the dowel first; then, for a dowel short
+    // enough, one whose setting 2 cuts over it (a housing that setting 2 routes holds the
+    // hole): its top is below every cut there.
+    auto found = search(false);
+    if (found == candidates.end() && placedAnywhere && shop.dowelTop > 0.0)
+        found = search(true);
+    if (found != candidates.end() && !rejected.empty())
+        found = candidates.end(); // the most judged, none taken
     if (found == candidates.end()) {
         plan.holes.clear();
         plan.programs[0].clear();
         plan.programs[1].clear();
+        if (!rejected.empty()) {
+            plan.refusal = rejected;
+            return plan;
+        }
         if (placedAnywhere) {
             plan.refusal = cformat("Setting 2 would cut within %.3f in of the dowel at Y %.3f with every slide that "
                                    "puts the hole in the waste or a housing: set the dowel elsewhere (shop.ini "
-                                   "DOWELS).",
-                                   nearCut, shop.dowelY);
+                                   "DOWELS)%s.",
+                                   nearCut, shop.dowelY,
+                                   shop.dowelTop > 0.0 ? ""
+                                                       : ", or give the height of a dowel short enough for setting 2 "
+                                                         "to cut over it (shop.ini DOWELHEIGHT)");
             return plan;
         }
         // A place across the board that would do, in half inches (the operator's next step
@@ -428,17 +484,14 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         plan.holes.clear();
         plan.programs[0].clear();
         plan.programs[1].clear();
+        // The most board: what the table holds above the fixture and what the shop
+        // supports past its far end.
         plan.refusal = cformat("This stringer needs %.3f in of board: in two settings %.3f in of it stand past the "
-                               "table's end, more than the %.3f in the shop supports (shop.ini OVERHANG).",
-                               boardLength, overhang, shop.largestOverhang);
+                               "table's end, more than the %.3f in the shop supports (shop.ini OVERHANG). Two "
+                               "settings of this table cut at most %.3f in of board.",
+                               boardLength, overhang, shop.largestOverhang, holds + shop.largestOverhang);
         return plan;
     }
-    // Where setting 2 begins: its first cut off the table in the first position (the
-    // passes kept back to hold a waste piece are not the split).
-    plan.splitY = std::numeric_limits<double>::infinity();
-    for (size_t i = 0; i < p.pieces.size(); ++i)
-        if (natural[i] == 2)
-            plan.splitY = std::min(plan.splitY, p.pieces[i].lo);
     return plan;
 }
 

@@ -27,7 +27,8 @@
 //   for setting 2: the piece stays joined to the board (by the skin of the earlier
 //   passes) until the board is registered, and setting 2 frees it with the dowel in it;
 // - a box or open rise stringer, which is the board's whole width between its cut-offs:
-//   the floor of a housing that setting 1 routes, where the tread (or riser) covers the
+//   the floor of a housing that setting 1 routes (or setting 2, over a dowel short enough
+//   to stand below the floor: shop.ini DOWELHEIGHT), where the tread (or riser) covers the
 //   hole, as the screw holes the housings take already go through them.
 // Both are read off the cut simulation of the one-setting program (the waste pieces and
 // the housing floors of its finished board), so a plan is made only where the boards are
@@ -36,8 +37,9 @@
 // The program is split at its cuts, never inside one: a cut runs from the heads standing
 // at clearance to the heads back at clearance (a housing, a drilled hole, a cut-off, a
 // pass of the miter cut), and a cut that runs on at depth from one step into the next is
-// parted only where a step begins, its second part entered again by a plunge at the
-// point where the first part stopped. Every line that is not a move (framing, tool
+// parted only where a step's own cut begins (the rapids beside the board that lead to it
+// stay with the step before), its second part entered again by a plunge at the point
+// where the first part stopped. Every line that is not a move (framing, tool
 // changes, spindles, feed rates) stands in both settings as it stands in the program, so
 // each setting is a complete program of the same dialect.
 //
@@ -46,6 +48,7 @@
 // the slide: the board slides as one piece.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +82,14 @@ struct TwoSettingsShop {
     // How close a cut of setting 2 may come to the dowel's centre: the dowel's radius, the
     // largest bit's and a sixteenth.
     double dowelKeepClear = 0.25 + 0.25 + 0.0625;
+    // How far the dowel stands up into the hole from the surface the board lies on; 0:
+    // as high as the board. Setting 2 may cut over a dowel that short, kDowelHeadroom
+    // above its top, where no slide keeps its cuts clear of it.
+    double dowelTop = 0.0;
 };
+
+// How far above the dowel's top a cut of setting 2 that passes over it stays.
+inline constexpr double kDowelHeadroom = 0.125;
 
 // The dowel and the overhang of shop.ini, on the table of setup.ini, at the clearance of
 // stringer.ini.
@@ -106,6 +116,7 @@ struct TwoSettingsPlan {
     std::string instruction;   // what the operator does between the settings
     std::vector<TwoSettingsHole> holes; // one a board
     int keptForSetting2 = 0;   // through passes on the table kept for setting 2 to hold a hole's waste
+    bool overDowel = false;    // setting 2 cuts over the (short) dowel
 
     bool ok() const { return needed && refusal.empty(); }
 };
@@ -118,7 +129,12 @@ bool InHousingFloor(const TwoSettingsShop::Simulated& stringer, double x, double
 // Plans the two settings of program (a page's program in the controller's dialect, any
 // line ends). boardLength is the board the stringer needs from its foot. When every move
 // of the program lies on the table, the plan is not needed and holds no programs.
-TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop& shop, double boardLength);
+// accept, where given, judges each plan the search finds, slide by slide (the shortest
+// first): the reason it is refused, or empty when it is taken; a plan all of whose slides
+// it refuses is refused with the last reason.
+using TwoSettingsAccept = std::function<std::string(const TwoSettingsPlan&)>;
+TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop& shop, double boardLength,
+                                const TwoSettingsAccept& accept = {});
 
 // "Slide the board 120.000 in toward the table's foot, its edge against the pins, until
 // the drilled hole sits over the dowel at Y 24.000." (boards 2: a pair, a hole and a

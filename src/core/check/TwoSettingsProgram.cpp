@@ -44,6 +44,7 @@ Parsed parse(std::string_view program, double clearance)
     Heads heads;
     int open = -1;
     bool drilling = false; // a drill cycle has begun and not ended
+    bool parting = false;  // a step has begun while a cut runs on at depth
     auto openPiece = [&](bool continues) {
         Piece piece;
         std::copy(std::begin(heads.pos), std::end(heads.pos), piece.start);
@@ -63,6 +64,12 @@ Parsed parse(std::string_view program, double clearance)
             continue;
         }
         if (isMove(line.kind) || isDrillBegin(line.kind)) {
+            if (parting && !(line.kind == LineKind::Rapid && !line.word('Z') && !line.word('W'))) {
+                // The step's own cut begins here: the rapids at depth that led to it stay
+                // with the step before, and the other setting enters it here.
+                parting = false;
+                openPiece(true);
+            }
             if (open < 0)
                 openPiece(false);
             Piece& piece = p.pieces[static_cast<size_t>(open)];
@@ -95,8 +102,10 @@ Parsed parse(std::string_view program, double clearance)
                 piece.through = true;
             if (!heads.up(clearance))
                 piece.down = true;
-            else if (piece.down)
+            else if (piece.down) {
                 open = -1; // back at clearance: the cut is whole
+                parting = false;
+            }
             continue;
         }
         if (line.kind == LineKind::DrillEnd) {
@@ -111,15 +120,18 @@ Parsed parse(std::string_view program, double clearance)
         }
         if (line.kind == LineKind::Comment && open >= 0 && p.pieces[static_cast<size_t>(open)].down
             && !heads.up(clearance)) {
-            // A step begins while a cut runs on at depth: the cut may part here.
-            openPiece(true);
+            // A step begins while a cut runs on at depth: the cut may part where the step's
+            // own cut begins, its first move that is not a rapid along the table.
+            parting = true;
             continue;
         }
         heads.apply(line);
         if ((line.kind == LineKind::Machine && heads.up(clearance) && open >= 0
              && p.pieces[static_cast<size_t>(open)].down)
-            || line.kind == LineKind::SetOffsets || line.kind == LineKind::ClearOffsets)
+            || line.kind == LineKind::SetOffsets || line.kind == LineKind::ClearOffsets) {
             open = -1;
+            parting = false;
+        }
     }
     return p;
 }

@@ -34,6 +34,8 @@ struct StairJob {
     bool fromBatch = false;
     int batchLayout = -1;
     int batchRecord = -1;
+
+    bool operator==(const StairJob&) const = default;
 };
 
 } // namespace torvelix

@@ -2,6 +2,7 @@
 
 #include "shared/PageSession.h"
 #include "batch/BatchGenerate.h"
+#include "batch/BatchSettings.h"
 #include "batch/LabelPrinting.h"
 #include "check/CheckReport.h"
 #include "shared/JobList.h"
@@ -228,6 +229,8 @@ void BatchPageController::previewSelectedLayout()
     }
     // The check of the program this layout's Run would write, under its drawing.
     std::optional<CheckResult> check = CheckLayoutProgram(m_session, records, fixture());
+    if (check)
+        NoteLayoutTooLong(m_session, records, fixture(), *check);
     PreviewLayout(m_session, records, fixture());
     m_session.layoutCheck = std::move(check);
     ShowPreview(m_session);
@@ -312,6 +315,11 @@ void BatchPageController::browse()
 int BatchPageController::openJobFile(const fs::path& file)
 {
     BatchSession& batch = m_batch;
+    // A board waiting for its setting 2 belongs to the old file's layout; the same file
+    // read again (changed by another program) keeps it, and its setting 2 is written
+    // only while the layout still makes the program setting 1 was planned from.
+    if (batch.store.path != file)
+        m_settings = BatchSettingsFlow{};
     batch.store.clear();
     batch.selectedLine = -1;
     batch.selectedLayout = -1;
@@ -456,10 +464,25 @@ bool BatchPageController::run()
     if (batch.selectedLine < 0 || batch.selectedLayout < 0)
         return false;
     std::vector<BatchRecord>& layout = batch.store.layout(batch.selectedLayout);
+    // Setting 2 of the layout whose setting 1 was written: its board waits on the table.
+    if (m_ask == BatchSettingsFlow::Ask::Offer && m_settings.awaitsSetting2()) {
+        if (m_settings.layoutIndex() == batch.selectedLayout)
+            return writeSetting(2);
+        const int waiting = m_settings.layoutIndex() + 1;
+        if (!m_operator.askYesNo(cformat("Setting 2 of layout %d is not written yet: its board waits on the table for "
+                                         "it.\nRun layout %d instead? Layout %d then starts again from setting 1.",
+                                         waiting, batch.selectedLayout + 1, waiting)))
+            return false;
+        m_settings.restart();
+    }
     // Everything the run writes is written aside first and put in place together: the
     // program files, the program, the labels, the job list and the job file.
     FileCommit commit(m_session.startDirectory);
-    const LayoutRunResult result = RunLayoutProgram(m_session, m_operator, layout, batch.selectedLayout, fixture(), commit);
+    const LayoutRunResult result =
+        RunLayoutProgram(m_session, m_operator, layout, batch.selectedLayout, fixture(), commit,
+                         m_settings.hook(m_session, m_operator, layout, batch.selectedLayout, fixture(), m_ask));
+    if (result.twoSettings)
+        return writeSetting(m_ask == BatchSettingsFlow::Ask::Setting2 ? 2 : 1);
     // A run that wrote no program marks nothing Finished and saves nothing: the layout
     // can be run again as it is.
     if (!result.produced) {
@@ -467,8 +490,68 @@ bool BatchPageController::run()
             m_runStatus = NothingWrittenStatus(*m_session.check);
         else if (!result.refusal.empty())
             m_runStatus = "Nothing written: " + result.refusal.substr(0, result.refusal.find('\n'));
+        else if (m_settings.planned() && !m_settings.planned()->ok())
+            m_runStatus = "Nothing written: " + m_settings.planned()->settings.refusal;
         return false;
     }
+    return putInPlace(commit, {result.program, result.stringers, result.boards, result.labelCopies});
+}
+
+bool BatchPageController::runSetting(int setting)
+{
+    m_ask = setting == 1 ? BatchSettingsFlow::Ask::Setting1 : BatchSettingsFlow::Ask::Setting2;
+    m_settings.restart();
+    const bool written = run();
+    m_ask = BatchSettingsFlow::Ask::Offer;
+    return written;
+}
+
+const std::optional<LayoutSettings>& BatchPageController::planSettings()
+{
+    m_ask = BatchSettingsFlow::Ask::PlanOnly;
+    m_settings.restart();
+    run();
+    m_ask = BatchSettingsFlow::Ask::Offer;
+    return m_settings.planned();
+}
+
+const LayoutSettings* BatchPageController::settingsOf(int layoutIndex) const
+{
+    if (m_settings.awaitsSetting2() && m_settings.layoutIndex() == layoutIndex)
+        return &*m_settings.plan();
+    const std::optional<LayoutSettings>& last = m_settings.lastWritten();
+    return last && last->layoutIndex == layoutIndex ? &*last : nullptr;
+}
+
+std::string BatchPageController::settingsLine() const { return m_settings.nextLine(m_batch.selectedLayout); }
+
+std::string BatchPageController::runLabel() const
+{
+    return m_settings.awaitsSetting2() && m_settings.layoutIndex() == m_batch.selectedLayout ? "Run Setting 2"
+                                                                                                      : "Run";
+}
+
+bool BatchPageController::writeSetting(int setting)
+{
+    std::vector<BatchRecord>& layout = m_batch.store.layout(m_batch.selectedLayout);
+    FileCommit commit(m_session.startDirectory);
+    const std::optional<BatchSettingsFlow::Staged> staged =
+        m_settings.stage(m_session, m_operator, layout, setting, fixture(), commit, m_runStatus);
+    if (!staged)
+        return false;
+    if (!putInPlace(commit, {staged->program, staged->stringers, staged->boards, staged->labelCopies, setting == 2,
+                             setting}))
+        return false;
+    m_settings.written(setting);
+    if (setting == 1)
+        m_runStatus += ". Next: " + staged->instruction;
+    return true;
+}
+
+bool BatchPageController::putInPlace(FileCommit& commit, const Staged& staged)
+{
+    BatchSession& batch = m_batch;
+    std::vector<BatchRecord>& layout = batch.store.layout(batch.selectedLayout);
     auto refuse = [&](const std::string& message) {
         commit.rollback();
         m_operator.message(message);
@@ -479,20 +562,23 @@ bool BatchPageController::run()
     // A program the controller is not told of is not cut: nothing is marked Finished.
     // (The two-head controller's only.)
     if (!m_session.setup.autorunPath.empty() && RunsWriteNative(m_session)) {
-        const std::optional<std::string> list = JobListText(m_session, result.boards);
+        const std::optional<std::string> list = JobListText(m_session, staged.boards);
         if (!list)
             return refuse(JobListPathMessage(m_session));
         if (!commit.stage(JobListPath(m_session), *list))
             return refuse(BatchFileMessage(m_session, commit.problem()));
     }
     const std::vector<BatchRecord> before = layout;
-    for (BatchRecord& record : layout)
-        record.runFlag = kRunFlagFinished;
+    // Setting 1 of 2 marks nothing: the stringer is still to cut until setting 2 is written.
+    if (staged.marksFinished)
+        for (BatchRecord& record : layout)
+            record.runFlag = kRunFlagFinished;
     auto restoreFlags = [&] { layout = before; };
     // The job file is saved only over the file that was read: one another program saved
     // meanwhile is read again, and the operator asked.
     std::string jobText;
-    if (!batch.store.path.empty()) {
+    const bool saves = staged.marksFinished && !batch.store.path.empty();
+    if (saves) {
         std::error_code error;
         if (!fs::is_regular_file(batch.store.path, error)) {
             restoreFlags();
@@ -515,17 +601,21 @@ bool BatchPageController::run()
         restoreFlags();
         return refuse(BatchFileMessage(m_session, commit.problem()));
     }
-    if (!batch.store.path.empty())
+    if (saves)
         batch.store.identity = IdentityOf(batch.store.path, jobText);
-    batch.lastRun = {batch.selectedLayout, before, m_session.check};
+    if (staged.marksFinished)
+        batch.lastRun = {batch.selectedLayout, before, m_session.check};
     const int layoutNumber = layout.empty() ? batch.selectedLayout + 1 : layout.front().layout;
-    m_runStatus = WithControllerNote(
-        WithWarningsNamed(BatchRunStatus(result.program, layoutNumber, result.stringers, result.boards,
-                                         m_session.check ? CheckVerdict(*m_session.check, false) : std::string()),
-                          m_session.check ? &*m_session.check : nullptr),
-        m_session);
-    if (result.labelCopies > 0)
-        PrintLabelFile(m_session, m_window, m_operator, result.labelCopies);
+    const std::string verdict = m_session.check ? CheckVerdict(*m_session.check, false) : std::string();
+    const std::string status =
+        staged.setting == 0
+            ? BatchRunStatus(staged.program, layoutNumber, staged.stringers, staged.boards, verdict)
+            : cformat("Wrote %s \u2014 layout %d, setting %d of 2, %d %s%s%s", staged.program.filename().c_str(),
+                      layoutNumber, staged.setting, staged.boards, staged.boards == 1 ? "board" : "boards",
+                      verdict.empty() ? "" : ", check ", verdict.c_str());
+    m_runStatus = WithControllerNote(WithWarningsNamed(status, m_session.check ? &*m_session.check : nullptr), m_session);
+    if (staged.labelCopies > 0)
+        PrintLabelFile(m_session, m_window, m_operator, staged.labelCopies);
     // The layout drawn again keeps the check of the program just written.
     const std::optional<CheckResult> check = m_session.check;
     std::optional<SimulationResult> simulation = std::move(m_session.simulation);
@@ -533,9 +623,15 @@ bool BatchPageController::run()
     updateCounters();
     m_session.check = check;
     m_session.simulation = std::move(simulation);
+    // The line under the preview is the setting's check, not the one-setting program's,
+    // which is never cut.
+    if (staged.setting != 0)
+        ShowChecked(m_session);
+    // Between the two settings the window stays (minimised when a Run minimises it):
+    // closing it would lose the setting 2 that the board on the table waits for.
     if (m_session.setup.runAction == 0)
         m_operator.minimiseWindow();
-    else
+    else if (staged.setting != 1)
         m_operator.closeApplication();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "batch/BatchSession.h"
 #include "batch/WindowCalls.h"
 #include "pages/BatchList.h"
+#include "pages/BatchSettingsFlow.h"
 #include "batch/ReturnStringer.h"
 #include "shared/Operator.h"
 #include "job/StairJob.h"
@@ -24,6 +25,7 @@
 namespace torvelix {
 
 struct PageSession;
+class FileCommit;
 
 class BatchPageController {
 public:
@@ -46,8 +48,22 @@ public:
     void checkChanged(int line, LineCheck state);
     void edit();
     void fixtureChanged(int fixture);
-    // True when the program, the job list and the job file were all written.
+    // True when the program, the job list and the job file were all written. A layout of
+    // one stringer longer than the table is offered in two settings: setting 1 is
+    // written, and the next Run of the layout writes setting 2 (BatchSettingsFlow.h).
     bool run();
+    // The command line's --setting 1|2: that setting of the selected layout, planned
+    // afresh and written as asked (setting 2 marks the layout Finished).
+    bool runSetting(int setting);
+    // The command line's --settings: the selected layout's two settings planned, checked
+    // and proven, nothing written; none when its Run refused it (its message said).
+    const std::optional<LayoutSettings>& planSettings();
+    // The plan of the setting a Run wrote last (none before one), and which it was.
+    const std::optional<LayoutSettings>& settingsWritten() const { return m_settings.lastWritten(); }
+    int settingWritten() const { return m_settings.lastSetting(); }
+    // The two settings of layoutIndex, for its drawing: the plan whose setting 2 awaits,
+    // or the one whose settings were written last; none for a layout cut in one.
+    const LayoutSettings* settingsOf(int layoutIndex) const;
     void printLabels();
     // "Save Labels as PDF...": the last run's labels into a PDF.
     // The PDF written, if one was.
@@ -82,6 +98,12 @@ public:
     const std::string& runStatus() const { return m_runStatus; }
     // Why a line's record is marked short (empty for a line that is not).
     std::string lengthProblem(int line) const;
+    // While the selected layout's setting 2 awaits: "Setting 2 of 2 of layout 1: slide
+    // the board …"; empty otherwise.
+    std::string settingsLine() const;
+    // The Run button's text: "Run Setting 2" while the selected layout's setting 2
+    // awaits, else "Run".
+    std::string runLabel() const;
 
 private:
     // Lists file's stringers in place of the old file's. Returns ReadJobFile's result
@@ -90,6 +112,21 @@ private:
     // The job file changed since it was read: read again, and the layout run from it when
     // the operator says so. True when that run wrote everything.
     bool jobFileChanged();
+    // What a Run staged, to be put in place with the job list and (when it marks the
+    // layout Finished) the job file.
+    struct Staged {
+        std::filesystem::path program;
+        int stringers = 0;
+        int boards = 0;
+        int labelCopies = 0;
+        bool marksFinished = true; // a layout cut whole; false for setting 1 of 2
+        int setting = 0;           // 1 or 2 of two settings; 0 one setting
+    };
+    // The job list and job file staged with the run's files, all put in place, the
+    // layout marked, the status set and the run's after-steps taken.
+    bool putInPlace(FileCommit& commit, const Staged& staged);
+    // Writes setting (1 or 2) of the flow's plan.
+    bool writeSetting(int setting);
     void buildList();
     void updateChecks();
     void updateCounters();
@@ -111,6 +148,8 @@ private:
     std::string m_layoutsRemaining;
     std::string m_runStatus;
     std::map<int, std::string> m_lengthProblems; // by line: the selected layout's short lengths
+    BatchSettingsFlow m_settings;                // a layout cut in two settings
+    BatchSettingsFlow::Ask m_ask = BatchSettingsFlow::Ask::Offer;
 };
 
 } // namespace torvelix

@@ -125,6 +125,7 @@ void CBoxPageController::Recompute()
     if (previewHeld() || !recomputeProgram())
         return;
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
+    keepNextProgram();
 }
 
 bool CBoxPageController::generate(const std::optional<fs::path>& file)
@@ -205,13 +206,13 @@ bool CBoxPageController::run()
     AddLengthToShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
     if (!ReadAndValidate())
         return false;
-    // The single step refreshes the preview; the outline modes write the program once
-    // more, and the preview keeps the last recompute's drawing.
+    // The program written is the one checked (for another controller its proven
+    // translation): it is not written again. The single step refreshes the preview after
+    // a program generated for the Run; the outline modes keep the last recompute's
+    // drawing, and a Run that wrote the recompute's own text leaves the writer as it was.
     const bool step = m_session.stringer.boxPage.cutType == kCutStep;
-    if (!generateFramed(step ? std::nullopt : output)) {
-        reportUnwritable(*output);
-        return false;
-    }
+    if (step && !reusedProgram())
+        generateFramed(std::nullopt);
     showMaterialLength();
     m_fields.setText(FieldId::ShiftDistance, m_fields.text(FieldId::MaterialLength));
     return finishRun();

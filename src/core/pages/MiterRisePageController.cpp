@@ -102,6 +102,7 @@ void CMiterRisePageController::Recompute()
     checkAndCutProgram();
     showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, materialLengthText());
+    keepNextProgram();
 }
 
 std::optional<float> CMiterRisePageController::fixtureY() const
@@ -157,10 +158,9 @@ bool CMiterRisePageController::run()
     const std::optional<fs::path> output = chooseOutput();
     if (!output)
         return false; // the save dialog was cancelled
-    // The miter cut lies on the risers where the last stringer run placed them: place the
-    // stringer of this job first, in case a field changed since the last recompute.
-    PlaceMiterRiseStringer(m_session, m_job, {.fixtureY = fixtureY()});
-    if (!generateFramed(output)) {
+    // The program written is the one checked (and, for another controller, its proven
+    // translation).
+    if (!writeCheckedProgram(*output)) {
         reportUnwritable(*output);
         return false;
     }
@@ -168,8 +168,10 @@ bool CMiterRisePageController::run()
     AddLengthToShiftDistance(m_fields[FieldId::ShiftDistance].text, materialLengthText());
     if (!ReadAndValidate())
         return false;
-    // Added to the drawing of the last recompute.
-    generateFramed(std::nullopt);
+    // Added to the drawing of the last recompute (a program generated for the Run moved
+    // the writer; the recompute's own text left it as the recompute did).
+    if (!reusedProgram())
+        generateFramed(std::nullopt);
     showMaterialLength();
     m_fields.setText(FieldId::ShiftDistance, materialLengthText());
     return finishRun();

@@ -2,7 +2,6 @@
 
 #include "shared/PageSession.h"
 #include "check/CheckReport.h"
-#include "check/ProgramLine.h"
 #include "drawing/StringerDrawing.h"
 #include "shared/JobList.h"
 #include "shared/Operator.h"
@@ -43,45 +42,9 @@ TwoSettingsShop SessionTwoSettingsShop(const PageSession& session)
 }
 
 PageSettings PlanPageSettings(const PageSession& session, std::string_view program, double boardLength,
-                              const CutStock& given, const std::optional<StairDesign>& design, const StairJob* job)
+                              const CutStock& stock, const std::optional<StairDesign>& design, const StairJob* job)
 {
     PageSettings settings;
-    // A page that adds its Run's preview to the last recompute's outlines a board twice
-    // (the Miter Rise page's single stringer even once a head): one place is one board,
-    // cut by whichever head cuts there.
-    CutStock stock = given;
-    stock.boards.clear();
-    for (const StockBoard& board : given.boards) {
-        const auto seen = std::find_if(stock.boards.begin(), stock.boards.end(), [&](const StockBoard& b) {
-            return std::abs(b.x - board.x) < 1e-6 && std::abs(b.y - board.y) < 1e-6
-                && std::abs(b.width - board.width) < 1e-6 && std::abs(b.length - board.length) < 1e-6;
-        });
-        if (seen == stock.boards.end())
-            stock.boards.push_back(board);
-        else if (seen->head != board.head)
-            seen->head = CheckHead::None;
-    }
-    // A pair's two boards outlined as single boards (the Miter Rise page's): each is the
-    // head's whose work offset across the table is its fixture edge.
-    if (stock.boards.size() == 2 && stock.boards[0].head == CheckHead::None && stock.boards[1].head == CheckHead::None) {
-        std::optional<double> offsetX, offsetU;
-        for (size_t at = 0, next = 0; at < program.size() && !offsetX; at = next + 1) {
-            next = std::min(program.find('\n', at), program.size());
-            const ProgramLine line = ReadProgramLine(program.substr(at, next - at));
-            if (line.kind == LineKind::SetOffsets && line.word('X') && line.word('U')) {
-                offsetX = line.word('X')->value;
-                offsetU = line.word('U')->value;
-            }
-        }
-        auto edgeAt = [](const StockBoard& b, double x) {
-            return std::abs(b.x - x) < 0.01 || std::abs(b.x + b.width - x) < 0.01;
-        };
-        for (StockBoard& board : stock.boards)
-            if (offsetX && edgeAt(board, *offsetX))
-                board.head = CheckHead::Z;
-            else if (offsetU && edgeAt(board, *offsetU))
-                board.head = CheckHead::W;
-    }
     TwoSettingsShop shop = SessionTwoSettingsShop(session);
     const CheckShop checkShop = SessionCheckShop(session);
     if (!stock.boards.empty()) {
@@ -100,50 +63,53 @@ PageSettings PlanPageSettings(const PageSession& session, std::string_view progr
                 shop.simulated[1] = known;
         }
     }
-    settings.plan = PlanTwoSettings(program, shop, boardLength);
+    // Each slide the planner finds is judged as a Run needs it, the shortest first: the two
+    // settings cut together what one setting would on a table long enough (setting 2's
+    // cuts moved back by the slide), each checks clean on the table, the cut simulation
+    // proves their board the board of one (a slide may bring setting 2's cuts onto a pin
+    // or leave too few pins along a straight edge), and the stair measured on it holds.
+    PageSettings judged;
+    auto judge = [&](const TwoSettingsPlan& plan) -> std::string {
+        judged = PageSettings();
+        if (!SameCutsAsOneSetting(program, plan, shop.clearance))
+            return "The two settings do not cut what one setting cuts: nothing is written.";
+        for (int k = 0; k < 2; ++k) {
+            judged.checks[k] = CheckProgram(plan.programs[k], checkShop);
+            if (!judged.checks[k].ok())
+                return cformat("Setting %d of 2 does not check clean: %s", k + 1,
+                               CheckStatusLine(judged.checks[k]).c_str());
+        }
+        judged.proof = ProveTwoSettings(program, plan, checkShop, stock, shop.dowelRadius);
+        if (!judged.proof->ok)
+            return judged.proof->problem + " Nothing is written.";
+        if (design && job) {
+            const std::optional<PreviewFrame> frame =
+                CornerFrame(session.recorder.frames(), 0, std::numeric_limits<size_t>::max());
+            if (frame) {
+                SimulationResult measured = judged.proof->twoSettings;
+                const StairMeasureReport report =
+                    MeasureSimulatedStair(measured, *design, *frame, job->riseHeight, job->run, nullptr);
+                judged.stair = measured.stair;
+                if (report.errors() > 0 || !report.stepsOff.empty())
+                    return cformat("The stair measured on the two settings' board does not hold: %s. Nothing is "
+                                   "written.",
+                                   measured.stair ? StairMeasureSummary(*measured.stair).c_str() : "");
+            }
+        }
+        return {};
+    };
+    settings.plan = PlanTwoSettings(program, shop, boardLength, judge);
     if (!settings.plan.needed)
         return settings;
     settings.boardSentence = cformat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture.",
                                      boardLength, shop.tableMaxY - settings.plan.boardStart);
-    if (!settings.plan.refusal.empty()) {
-        settings.refusal = settings.plan.refusal;
-        return settings;
-    }
-    // The two settings together cut what one setting would on a table long enough: the
-    // same cuts, setting 2's moved back by the slide.
-    if (!SameCutsAsOneSetting(program, settings.plan, shop.clearance)) {
-        settings.refusal = "The two settings do not cut what one setting cuts: nothing is written.";
-        return settings;
-    }
-    for (int k = 0; k < 2; ++k) {
-        settings.checks[k] = CheckProgram(settings.plan.programs[k], checkShop);
-        if (!settings.checks[k].ok() && settings.refusal.empty())
-            settings.refusal = cformat("Setting %d of 2 does not check clean: %s", k + 1,
-                                       CheckStatusLine(settings.checks[k]).c_str());
-    }
-    if (!settings.refusal.empty())
-        return settings;
-    // The cut simulation's proof: the board of the two settings is the board of one.
-    settings.proof = ProveTwoSettings(program, settings.plan, checkShop, stock, shop.dowelRadius);
-    if (!settings.proof->ok) {
-        settings.refusal = settings.proof->problem + " Nothing is written.";
-        return settings;
-    }
-    // Its stair measure holds.
-    if (design && job) {
-        const std::optional<PreviewFrame> frame =
-            CornerFrame(session.recorder.frames(), 0, std::numeric_limits<size_t>::max());
-        if (frame) {
-            SimulationResult measured = settings.proof->twoSettings;
-            const StairMeasureReport report =
-                MeasureSimulatedStair(measured, *design, *frame, job->riseHeight, job->run, nullptr);
-            settings.stair = measured.stair;
-            if (report.errors() > 0 || !report.stepsOff.empty())
-                settings.refusal = cformat("The stair measured on the two settings' board does not hold: %s. Nothing "
-                                           "is written.",
-                                           measured.stair ? StairMeasureSummary(*measured.stair).c_str() : "");
-        }
-    }
+    // The plan taken is the last one judged (a plan refused by its judgement keeps what
+    // was found of its last slide).
+    settings.checks[0] = std::move(judged.checks[0]);
+    settings.checks[1] = std::move(judged.checks[1]);
+    settings.proof = std::move(judged.proof);
+    settings.stair = std::move(judged.stair);
+    settings.refusal = settings.plan.refusal;
     return settings;
 }
 

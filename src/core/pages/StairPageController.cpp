@@ -74,9 +74,9 @@ void StairPageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
-    if (m_previewHeld)
+    if (m_previewHeld || !recomputeProgram())
         return;
-    recomputeProgram();
+    keepNextProgram();
 }
 
 bool StairPageController::recomputeProgram()
@@ -160,10 +160,10 @@ bool StairPageController::writeCheckedProgram(const fs::path& file)
 
 bool StairPageController::confirmCheck()
 {
-    // The program as the Run writes it, generated into memory again and checked: the
-    // check shown may be another page's or the batch's, and a field, a setting or the
-    // placement may have changed since the last recompute.
-    generateProgramToCheck();
+    // The program as the Run writes it, checked again: the check shown may be another
+    // page's or the batch's. It is the last recompute's text while the fields, the
+    // settings and the placement are those it was made from; else generated anew.
+    takeProgramForRun();
     // A program that could not be made for its check is never written unchecked. The
     // writer's own refusal (a number it will not write) is told by the Run's write;
     // anything else ends the Run here.
@@ -465,7 +465,9 @@ bool StairPageController::run()
         return false;
     if (!ReadAndValidate())
         return false;
-    generateFramed(std::nullopt);
+    // The writer as the preview leaves it (a program generated for the Run moved it).
+    if (!m_reusedProgram)
+        generateFramed(std::nullopt);
     return finishRun();
 }
 

@@ -4,12 +4,16 @@
 // A page's controller works on the text of its fields; the window binds widgets to it.
 
 #include "check/StairMeasure.h"
+#include "pages/NextProgram.h"
+#include "pages/PageSettings.h"
+#include "preview/PreviewRecorder.h"
 #include "shared/Operator.h"
 #include "shared/PageDescription.h"
 #include "shared/PageFields.h"
 #include "job/StairJob.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +68,38 @@ public:
     // session's check and simulation), without writing it or asking about its check: the
     // two-setting flow plans from it. None when the page's values make none (said).
     std::optional<std::string> programToPlan();
+    // The program the Run writes next, as the last recompute generated and checked it
+    // (none when it made none): a Run whose inputs are still those it was made from
+    // writes this very text, without generating it again.
+    const std::optional<NextProgram>& nextProgram() const { return m_next; }
+
+    // --- two settings: a stringer longer than the table -----------------------------
+    // The board sentence of the last recompute's program when it leaves the table, with
+    // the offer: "This stringer needs 312.148 in of board; the table holds 190.000 in
+    // above the fixture (Y 2.000 to 192.000). It can be cut in two settings." Empty when
+    // it fits.
+    std::string boardOffer() const;
+    // The operator's choice to cut such a stringer in two settings; the next recompute
+    // follows it.
+    void chooseTwoSettings(bool chosen) { m_settingsChosen = chosen; }
+    bool twoSettingsChosen() const { return m_settingsChosen; }
+    // Whether setting 1 was written for the job as it stands (the choice is then kept).
+    bool settingsUnderWay() const { return m_settingNext != 1; }
+    // The setting the Run writes next while two settings are chosen: 1, 2, or 0 when both
+    // are written (the Run asks before it starts again from setting 1).
+    int nextSetting() const { return m_settingNext == 3 ? 0 : m_settingNext; }
+    int lastWrittenSetting() const { return m_lastWritten; }
+    // The two settings the recompute shows and the Run writes: planned from the job's
+    // program, or setting 1's plan once setting 1 is written. None before any plan.
+    const std::optional<PageSettings>& settingsPlan() const { return m_settingsPlan; }
+    // The Run while two settings are chosen: the next setting written where a Run writes
+    // (the program and the job list), never setting 2 before setting 1 nor a setting
+    // twice unasked; then the setting after it is shown. True when a program was written.
+    bool runSetting();
+    // A recompute of the stringer's one program whatever is chosen (the drawing sheet
+    // draws the whole stringer).
+    void recomputeWholeStringer();
+
     virtual void setup();
     virtual void configure();
     virtual void buttonClicked(PageButton) {}
@@ -208,6 +244,15 @@ protected:
     // written there, then the material length shown. The file written; none when the
     // operator said No, cancelled the save dialog or it could not be written (said).
     std::optional<std::filesystem::path> confirmAndWriteProgram();
+    // After a recompute checked the page's program: the program the Run writes next is
+    // kept, that program or, with two settings chosen, the next setting (planned, checked,
+    // cut into the boards and shown in its place).
+    void keepNextProgram();
+    // The Run's program: the recompute's when its inputs still stand (true), else
+    // generated into memory again (false).
+    bool takeProgramForRun();
+    // Whether the last Run's check read the recompute's text (no generator ran for it).
+    bool reusedProgram() const { return m_reusedProgram; }
     // On activation of a page with a shift distance (Box, Miter Rise): the distance
     // belongs to the job shown. A batch record sent here for editing starts with none of
     // its own (the recompute offers its length), and the operator's own job gets back the
@@ -224,6 +269,22 @@ private:
     const PageDescription& m_page;
     bool m_previewHeld = false;
     std::optional<std::string> m_checkedProgram; // the text the last check read
+    std::optional<NextProgram> m_next;
+    bool m_reusedProgram = false; // the last Run's check read the recompute's text
+    // Two settings: the choice, the setting the Run writes next (3: both written), the
+    // plan and the inputs it was made for.
+    std::string m_boardSentence;
+    bool m_settingsChosen = false;
+    bool m_wholeStringer = false;
+    int m_settingNext = 1;
+    int m_lastWritten = 0;
+    std::optional<PageSettings> m_settingsPlan;
+    ProgramInputs m_settingsInputs;
+    std::string m_settingsSource; // the one program the plan was made from, and its board
+    double m_settingsBoard = 0.0;
+    std::vector<PreviewRecord> m_firstOutlines; // the boards' outlines where setting 1 cuts them
+    CutStock m_firstStock;
+    void showSetting(ProgramInputs inputs);
     bool m_refusedByCheck = false;
     // The batch record the page showed last (layout, record); none: the operator's job.
     std::optional<std::pair<int, int>> m_shownRecord;
@@ -238,6 +299,16 @@ private:
     std::string m_lastInputs;
     std::string m_lastLength;
     void noteUnchangedLength();
+    // What a field's text reads as: a count as digits, a length as inches (decimals or
+    // fractions); none when it does not read. Each text is read once: the quiet read of
+    // the lengths and the validation after it share the number.
+    std::optional<double> readText(FieldId id, bool isCount);
+    struct ReadText {
+        std::string text;
+        bool isCount = false;
+        std::optional<double> value;
+    };
+    std::map<FieldId, ReadText> m_readTexts;
     // One field of the checks by the page's rule; false when it was refused.
     bool readNumber(FieldId id);
     bool readPositive(FieldId id, bool zeroIsRefused);

@@ -106,10 +106,23 @@ bool StairPageController::ReadIntegerField(FieldId id, const char* label, bool i
     return false;
 }
 
+std::optional<double> StairPageController::readText(FieldId id, bool isCount)
+{
+    const std::string& text = m_fields.text(id);
+    ReadText& read = m_readTexts[id];
+    if (read.text != text || read.isCount != isCount || read.text.empty()) {
+        read.text = text;
+        read.isCount = isCount;
+        read.value = isCount ? (CheckNumberText(text, false) ? std::optional<double>(cAtof(text.c_str())) : std::nullopt)
+                             : ReadInchesText(text);
+    }
+    return read.value;
+}
+
 bool StairPageController::ReadRealField(FieldId id, const char* label, bool isSigned, float& target)
 {
     // Every real of a page is a length: inches as decimals or fractions.
-    const std::optional<double> value = ReadInchesText(m_fields.text(id));
+    const std::optional<double> value = readText(id, false);
     if (!value) {
         refuseUnreadable(id, InchTextMessage(label));
         return false;
@@ -230,9 +243,7 @@ bool StairPageController::readPositive(FieldId id, bool zeroIsRefused)
     const std::string& text = m_fields.text(id);
     const bool isCount = DescribeField(id).kind == FieldKind::Count;
     // The lengths read as inches, decimals or fractions; the count as digits.
-    const std::optional<double> value = isCount
-        ? (CheckNumberText(text, false) ? std::optional<double>(cAtof(text.c_str())) : std::nullopt)
-        : ReadInchesText(text);
+    const std::optional<double> value = readText(id, isCount);
     if (!value && !isCount)
         return refusePositive(id, InchTextMessage(label));
     if (!value || *value < 0.0)
@@ -285,9 +296,7 @@ StairPageController::QuietLengths StairPageController::readLengthsQuietly()
     auto quiet = [this, &outOfRange, &unreadable](FieldId id, auto& target) {
         constexpr bool isCount = std::is_same_v<std::remove_reference_t<decltype(target)>, int>;
         const std::string& text = m_fields.text(id);
-        const std::optional<double> read =
-            isCount ? (CheckNumberText(text, false) ? std::optional<double>(cAtof(text.c_str())) : std::nullopt)
-                    : ReadInchesText(text);
+        const std::optional<double> read = readText(id, isCount);
         if (!read || *read < 0.0) {
             // No message box on every keystroke: the page is invalid, the message waits
             // beside the field, and the job keeps its last valid value.

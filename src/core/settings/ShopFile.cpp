@@ -140,6 +140,8 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
                 refusal += "; ";
             refusal += "DOWELS takes X, A and D only (one dowel, the pins hold the board's edge)";
         }
+    } else if (is("DOWELHEIGHT=")) {
+        takeInRange("DOWELHEIGHT", Limit::DowelHeight, cStrtod(value.c_str()), shop.dowelHeight, refusal);
     } else if (is("OVERHANG=")) {
         takeInRange("OVERHANG", Limit::TablePosition, cStrtod(value.c_str()), shop.largestOverhang, refusal);
     } else if (is("BOARDSTOCK=")) {
@@ -203,6 +205,9 @@ std::string FormatShopFile(const ShopSettings& s)
             " board that the slide brings over a dowel standing in the table, the board's edge along the pins:"
             " X across the board from the fixture's edge, A the dowel's table Y, D its diameter]\n";
     text += cformat("DOWELS=X%.3f A%.3f D%.3f\n", s.dowelX, s.dowelY, s.dowelDiameter);
+    text += "[DOWELHEIGHT: inches the dowel stands up into the board's hole; setting 2 may cut over a short one,"
+            " 1/8 in above its top; 0 as high as the board]\n";
+    text += cformat("DOWELHEIGHT=%.3f\n", s.dowelHeight);
     text += "[OVERHANG: the most board in inches the shop supports past either end of the table]\n";
     text += cformat("OVERHANG=%.3f\n", s.largestOverhang);
     auto feetList = [](const std::vector<float>& feet) {

@@ -40,6 +40,11 @@ struct ShopSettings {
     float dowelY = 12.0f;                // A: table Y of the dowel (a pair's two boards: one at this Y each)
     float dowelDiameter = 0.5f;          // D: the dowels' (and the holes') diameter, inches
     float largestOverhang = 180.0f;      // inches of board the shop supports past either end of the table
+    // DOWELHEIGHT: how far the dowel stands up into the board's hole from the surface the
+    // board lies on. A short dowel lets setting 2 cut over it (1/8 in above its top), so
+    // the hole may lie in a housing that setting 2 routes; 0, not known: the dowel may
+    // stand as high as the board, and setting 2 keeps clear of it.
+    float dowelHeight = 0.0f;
     // The controller the shop's programs are written for (lower case): native, the shop's
     // own two-head controller, writes them as they stand.
     std::string controller = "native";

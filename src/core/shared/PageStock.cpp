@@ -39,13 +39,21 @@ CutStock PageStock(const Session& session, PreviewRecorder& recorder, int materi
         return stock;
     const Material& m = stringer.materials[static_cast<size_t>(material)];
     const Fixture& f = stringer.fixtures[static_cast<size_t>(fixture)];
-    // Four outline sides a board, in the order the writers record them.
+    // Four outline sides a board, in the order the writers record them. A preview run
+    // outlines every board of its job in one block after its moves, and a Run may add its
+    // preview to the recompute's drawing (the Box and Miter Rise pages keep that drawing):
+    // the boards are those of the last block, each outlined once.
     std::vector<PreviewRecord> sides;
     PreviewRecord record;
     recorder.setReposition();
+    bool inBlock = false;
     for (size_t i = 0; recorder.read(record, i); ++i) {
-        if (record.kind == kPreviewOutline || record.kind == kPreviewOutlineSingle)
+        const bool outline = record.kind == kPreviewOutline || record.kind == kPreviewOutlineSingle;
+        if (outline && !inBlock)
+            sides.clear();
+        if (outline)
             sides.push_back(record);
+        inBlock = outline;
     }
     recorder.setReposition();
     std::vector<StockBoard> boards;

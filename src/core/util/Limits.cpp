@@ -67,9 +67,11 @@ constexpr ValueRange kRanges[] = {
     {0, 100, "inches", "two heads on one gantry stand within a table's width of each other; 0 checks nothing"},
     // PinHeight
     {0, 12, "inches", "a pin stands no higher than the thickest board a stair is cut from"},
+    // DowelHeight
+    {0, 12, "inches", "a dowel stands no higher than the thickest board a stair is cut from"},
 };
 
-static_assert(sizeof(kRanges) / sizeof(kRanges[0]) == static_cast<size_t>(Limit::PinHeight) + 1,
+static_assert(sizeof(kRanges) / sizeof(kRanges[0]) == static_cast<size_t>(Limit::DowelHeight) + 1,
               "one range per limit");
 
 } // namespace

@@ -39,6 +39,7 @@ enum class Limit {
     LabelSize,       // inches, one printed label
     HeadDistance,    // inches, the heads' smallest centre distance across the table
     PinHeight,       // inches, how far the fixture pins stand above the table
+    DowelHeight,     // inches, how far the two-setting dowel stands up into the board's hole
 };
 
 struct ValueRange {
