@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "DrawingExport.h"
 #include "RunProgram.h"
+#include "SettingsCommand.h"
 #include "ShopAccess.h"
 #include "TranslateCommand.h"
 #include "UsageError.h"
@@ -231,16 +232,10 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     // Another controller's program: the batch writes its own beside it, then it is translated.
     RunProgram program;
     if (setting != 0 || planOnly) {
-        // Each setting is planned and proven on the shop's own program: another
-        // controller's translation of each setting is not made, so none is written.
-        const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
+        // Each setting is planned and proven on the shop's own program.
+        const std::optional<ControllerProfile> profile = SettingsController(dir, session, controllerName, err);
         if (!profile)
             return 2;
-        if (!profile->native) {
-            err << "torvelix-cli: --setting and --settings write the native controller's programs only: "
-                   "give --controller native\n";
-            return 2;
-        }
         session.shop.controller = profile->name;
         if (outputFile) {
             session.setup.autorunPath.clear(); // the program goes where -o says

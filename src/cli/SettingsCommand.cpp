@@ -35,18 +35,25 @@ fs::path ScratchProgramFile()
     return pattern;
 }
 
-int PrepareTwoSettings(const fs::path& dir, Session& session, const std::optional<std::string>& controllerName,
-                       std::optional<fs::path>& outputFile, TwoSettingsRequest& request, std::ostream& err)
+std::optional<ControllerProfile> SettingsController(const fs::path& dir, const Session& session,
+                                                    const std::optional<std::string>& controllerName,
+                                                    std::ostream& err)
 {
-    const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
-    if (!profile)
-        return 2;
-    if (!profile->native) {
+    std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
+    if (profile && !profile->native) {
         // Another controller's translation of each setting is not made yet, so none is written.
         err << "torvelix-cli: --setting and --settings write the native controller's programs only: "
                "give --controller native\n";
-        return 2;
+        return std::nullopt;
     }
+    return profile;
+}
+
+int PrepareTwoSettings(const fs::path& dir, Session& session, const std::optional<std::string>& controllerName,
+                       std::optional<fs::path>& outputFile, TwoSettingsRequest& request, std::ostream& err)
+{
+    if (!SettingsController(dir, session, controllerName, err))
+        return 2;
     // The page's Run writes its one-setting program into a scratch file; the settings
     // are planned from it and written where the Run would have written.
     request.outputFile = outputFile;
