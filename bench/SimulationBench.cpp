@@ -41,7 +41,7 @@ void OpenShop(PageSession& session)
 struct BoxPair {
     PageSession session;
     QuietOperator op;
-    CBoxPageController page{session, op};
+    BoxPageController page{session, op};
     explicit BoxPair(int rises)
     {
         OpenShop(session);

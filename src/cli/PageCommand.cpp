@@ -62,15 +62,15 @@ struct PageCommandSpec {
 const std::map<std::string, PageCommandSpec>& PageCommands()
 {
     static const std::map<std::string, PageCommandSpec> commands = {
-        {"open", {[](PageSession& s, Operator& op) { return std::make_unique<COpenPageController>(s, op); }}},
+        {"open", {[](PageSession& s, Operator& op) { return std::make_unique<OpenPageController>(s, op); }}},
         {"box",
-         {[](PageSession& s, Operator& op) { return std::make_unique<CBoxPageController>(s, op); },
+         {[](PageSession& s, Operator& op) { return std::make_unique<BoxPageController>(s, op); },
           &PageJobs::boxFixtureY,
           {"--bottom-cut"}}},
         {"miterrise",
-         {[](PageSession& s, Operator& op) { return std::make_unique<CMiterRisePageController>(s, op); },
+         {[](PageSession& s, Operator& op) { return std::make_unique<MiterRisePageController>(s, op); },
           &PageJobs::miterFixtureY}},
-        {"openrise", {[](PageSession& s, Operator& op) { return std::make_unique<COpenRisePageController>(s, op); }}},
+        {"openrise", {[](PageSession& s, Operator& op) { return std::make_unique<OpenRisePageController>(s, op); }}},
     };
     return commands;
 }

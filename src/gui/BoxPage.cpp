@@ -9,7 +9,7 @@ namespace torvelix {
 CBoxPage::CBoxPage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    build<CBoxPageController, CBoxConfigDlg>("boxPage");
+    build<BoxPageController, CBoxConfigDlg>("boxPage");
 }
 
 } // namespace torvelix

@@ -9,7 +9,7 @@ namespace torvelix {
 CMiterRisePage::CMiterRisePage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    build<CMiterRisePageController, CMiterRiseConfigDlg>("miterRisePage");
+    build<MiterRisePageController, CMiterRiseConfigDlg>("miterRisePage");
 }
 
 } // namespace torvelix

@@ -9,7 +9,7 @@ namespace torvelix {
 COpenPage::COpenPage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    build<COpenPageController, COpenConfigDlg>("openPage");
+    build<OpenPageController, COpenConfigDlg>("openPage");
 }
 
 } // namespace torvelix

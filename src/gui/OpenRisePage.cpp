@@ -9,7 +9,7 @@ namespace torvelix {
 COpenRisePage::COpenRisePage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    build<COpenRisePageController, COpenRiseConfigDlg>("openRisePage");
+    build<OpenRisePageController, COpenRiseConfigDlg>("openRisePage");
 }
 
 } // namespace torvelix

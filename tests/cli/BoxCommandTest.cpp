@@ -63,7 +63,7 @@ TEST(BoxCommand, SameProgramAsThePagesRun)
         session.setup.controllerPath = scratch.path().string();
         session.setup.autorunPath = scratch.path().string();
         test::RecordingOperator op;
-        CBoxPageController page(session, op);
+        BoxPageController page(session, op);
         page.activate();
         PageFields& f = page.fields();
         f.select(FieldId::StringerType, 2);

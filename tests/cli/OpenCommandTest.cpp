@@ -48,7 +48,7 @@ TEST(OpenCommand, SameProgramAsThePagesRun)
     session.setup.controllerPath = scratch.path().string();
     session.setup.autorunPath = scratch.path().string();
     test::RecordingOperator op;
-    COpenPageController page(session, op);
+    OpenPageController page(session, op);
     page.activate();
     PageFields& f = page.fields();
     f.select(FieldId::StringerType, 1);

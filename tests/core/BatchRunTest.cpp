@@ -594,7 +594,7 @@ TEST_F(BatchPageFixture, JobFileWithoutLengthsOffersTheLengthsFile)
 // not stay under the batch page's empty preview.
 TEST_F(BatchPageFixture, AnotherPagesCheckIsNotShownOnTheBatchPage)
 {
-    CBoxPageController box(shop.session, op);
+    BoxPageController box(shop.session, op);
     box.activate();
     ASSERT_TRUE(shop.session.check.has_value());
     ASSERT_TRUE(shop.session.simulation.has_value());
@@ -626,7 +626,7 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     page.selectLine(2);
     page.edit();
     ASSERT_EQ(pagesShown, std::vector<int>{kBoxPage});
-    CBoxPageController box(shop.session, op);
+    BoxPageController box(shop.session, op);
     box.activate();
     EXPECT_TRUE(box.showsButton(PageButton::ReturnStringer));
     EXPECT_EQ(box.fields().text(FieldId::RiseHeight), "7.750");
@@ -675,7 +675,7 @@ TEST_F(BatchPageFixture, ReturnStringerAfterTheBatchPageIsGoneGivesNothingBack)
         page.edit();
     }
     ASSERT_EQ(pagesShown, std::vector<int>{kBoxPage});
-    CBoxPageController box(shop.session, op);
+    BoxPageController box(shop.session, op);
     box.activate();
     ASSERT_TRUE(box.showsButton(PageButton::ReturnStringer));
     box.buttonClicked(PageButton::ReturnStringer);

@@ -47,7 +47,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    CBoxPageController page{session, op};
+    BoxPageController page{session, op};
 };
 
 // The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.

@@ -69,7 +69,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    COpenPageController page{session, op};
+    OpenPageController page{session, op};
 };
 
 TEST_F(RangedPage, ANumberBeyondItsRangeIsRefusedAndTheJobKeepsItsValue)
@@ -237,7 +237,7 @@ TEST_F(RangedPage, TheWriterRefusesANumberNoRouterShouldReceive)
         spoilt.setup.autorunPath.clear();
         RecordingOperator runOp;
         runOp.saveAnswers.push_back(out / "stringer.tap");
-        COpenPageController spoiltPage(spoilt, runOp);
+        OpenPageController spoiltPage(spoilt, runOp);
         spoiltPage.activate();
         runOp.messages.clear();
         EXPECT_FALSE(spoiltPage.run()) << c.what;
@@ -462,9 +462,9 @@ TEST(Loops, EveryLoopWhoseStepComesFromInputEnds)
         m.offsetPasses = 1000000;
     }
     RecordingOperator op;
-    COpenPageController open(session, op);
+    OpenPageController open(session, op);
     open.activate();
-    CBoxPageController box(session, op);
+    BoxPageController box(session, op);
     box.activate();
 }
 

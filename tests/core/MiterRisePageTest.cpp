@@ -52,7 +52,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    CMiterRisePageController page{session, op};
+    MiterRisePageController page{session, op};
 };
 
 // The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.

@@ -36,7 +36,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    COpenPageController page{session, op};
+    OpenPageController page{session, op};
 };
 
 // The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
@@ -312,7 +312,7 @@ TEST_F(OpenPage, SetupAsksForAStoredPasswordFirst)
     };
     for (const Case& c : cases) {
         RecordingOperator fresh;
-        COpenPageController other(session, fresh);
+        OpenPageController other(session, fresh);
         session.setup.usePassword = c.usePassword;
         session.setup.password = c.password;
         fresh.passwordAnswer = c.answer;

@@ -40,7 +40,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    COpenRisePageController page{session, op};
+    OpenRisePageController page{session, op};
 };
 
 // The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.

@@ -63,10 +63,10 @@ void PrintTo(const PageCase& page, std::ostream* out)
 std::unique_ptr<StairPageController> MakePage(PageIndex page, PageSession& session, Operator& op)
 {
     switch (page) {
-    case kBoxPage: return std::make_unique<CBoxPageController>(session, op);
-    case kOpenPage: return std::make_unique<COpenPageController>(session, op);
-    case kMiterRisePage: return std::make_unique<CMiterRisePageController>(session, op);
-    default: return std::make_unique<COpenRisePageController>(session, op);
+    case kBoxPage: return std::make_unique<BoxPageController>(session, op);
+    case kOpenPage: return std::make_unique<OpenPageController>(session, op);
+    case kMiterRisePage: return std::make_unique<MiterRisePageController>(session, op);
+    default: return std::make_unique<OpenRisePageController>(session, op);
     }
 }
 

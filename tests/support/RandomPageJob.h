@@ -21,10 +21,10 @@ namespace torvelix::test {
 inline std::unique_ptr<StairPageController> MakeStairPage(int kind, PageSession& session, RecordingOperator& op)
 {
     switch (kind) {
-    case 0: return std::make_unique<COpenPageController>(session, op);
-    case 1: return std::make_unique<CBoxPageController>(session, op);
-    case 2: return std::make_unique<CMiterRisePageController>(session, op);
-    default: return std::make_unique<COpenRisePageController>(session, op);
+    case 0: return std::make_unique<OpenPageController>(session, op);
+    case 1: return std::make_unique<BoxPageController>(session, op);
+    case 2: return std::make_unique<MiterRisePageController>(session, op);
+    default: return std::make_unique<OpenRisePageController>(session, op);
     }
 }
 

@@ -20,14 +20,14 @@ bool indexIn(int index, size_t size)
 
 } // namespace
 
-CBoxPageController::CBoxPageController(PageSession& session, Operator& op)
+BoxPageController::BoxPageController(PageSession& session, Operator& op)
     : StairPageController(session, op, session.pages.box, kBoxPage)
 {
     // The offset and shim amounts belong to a bottom "OPEN" only: hidden until it is read.
     showAmounts(false);
 }
 
-void CBoxPageController::showAmounts(bool shown)
+void BoxPageController::showAmounts(bool shown)
 {
     for (FieldId id : {FieldId::OffsetAmount, FieldId::ShimAmount}) {
         m_fields[id].visible = shown;
@@ -35,7 +35,7 @@ void CBoxPageController::showAmounts(bool shown)
     }
 }
 
-void CBoxPageController::fillAmounts()
+void BoxPageController::fillAmounts()
 {
     m_fields.setText(FieldId::ShimAmount, cformat("%.3f", static_cast<double>(m_job.shimAmount)));
     m_fields.setText(FieldId::OffsetAmount, cformat("%.3f", static_cast<double>(m_job.offsetAmount)));
@@ -43,7 +43,7 @@ void CBoxPageController::fillAmounts()
 
 // --------------------------------------------------------------------------- framework
 
-void CBoxPageController::FillControls()
+void BoxPageController::FillControls()
 {
     StairPageController::FillControls();
     // A remembered fixture that names no entry leaves the job without one.
@@ -53,7 +53,7 @@ void CBoxPageController::FillControls()
     m_fields.setText(FieldId::StringersToCut, cformat("%d", m_session.pages.stringersToCut));
 }
 
-bool CBoxPageController::readAfterList(FieldId id)
+bool BoxPageController::readAfterList(FieldId id)
 {
     if (id != FieldId::BottomCut)
         return true;
@@ -75,7 +75,7 @@ bool CBoxPageController::readAfterList(FieldId id)
     return true;
 }
 
-void CBoxPageController::ReadSelections()
+void BoxPageController::ReadSelections()
 {
     const int previousFixture = m_job.fixture;
     const int previousBottom = m_job.bottomCut;
@@ -103,7 +103,7 @@ void CBoxPageController::ReadSelections()
     ReadLengths();
 }
 
-bool CBoxPageController::listsChosen() const
+bool BoxPageController::listsChosen() const
 {
     const StringerSettings& settings = m_session.stringer;
     return indexIn(m_job.material, settings.materials.size()) && indexIn(m_job.fixture, settings.fixtures.size())
@@ -111,7 +111,7 @@ bool CBoxPageController::listsChosen() const
         && indexIn(m_job.topCut, 5);
 }
 
-void CBoxPageController::Recompute()
+void BoxPageController::Recompute()
 {
     m_session.check.reset();
     m_session.simulation.reset();
@@ -128,7 +128,7 @@ void CBoxPageController::Recompute()
     keepNextProgram();
 }
 
-bool CBoxPageController::generate(const std::optional<fs::path>& file)
+bool BoxPageController::generate(const std::optional<fs::path>& file)
 {
     const GeneratorRun run{.file = file,
                            .pageRun = true,
@@ -145,7 +145,7 @@ bool CBoxPageController::generate(const std::optional<fs::path>& file)
 
 // ------------------------------------------------------------------------------ events
 
-void CBoxPageController::activate()
+void BoxPageController::activate()
 {
     // Every fixture starts at its own Y again (up to the first without a name).
     const StringerSettings& settings = m_session.stringer;
@@ -155,7 +155,7 @@ void CBoxPageController::activate()
     StairPageController::activate();
 }
 
-bool CBoxPageController::leave()
+bool BoxPageController::leave()
 {
     m_operator.focusField(FieldId::StringersToCut);
     if (!ReadAndValidate())
@@ -169,7 +169,7 @@ bool CBoxPageController::leave()
     return true;
 }
 
-void CBoxPageController::configure()
+void BoxPageController::configure()
 {
     // Whatever the dialog's outcome, the page shows and cuts what is configured now.
     m_operator.runConfigurationDialog();
@@ -177,7 +177,7 @@ void CBoxPageController::configure()
     ReadLengths();
 }
 
-bool CBoxPageController::run()
+bool BoxPageController::run()
 {
     if (!checkRunnable())
         return false;
@@ -218,13 +218,13 @@ bool CBoxPageController::run()
     return finishRun();
 }
 
-bool CBoxPageController::showsButton(PageButton button) const
+bool BoxPageController::showsButton(PageButton button) const
 {
     // Return Stringer gives a job back to the batch page it was loaded from.
     return button != PageButton::ReturnStringer || m_job.fromBatch;
 }
 
-void CBoxPageController::buttonClicked(PageButton button)
+void BoxPageController::buttonClicked(PageButton button)
 {
     switch (button) {
     case PageButton::ShiftStringer: shiftStringer(); break;
@@ -235,7 +235,7 @@ void CBoxPageController::buttonClicked(PageButton button)
     }
 }
 
-void CBoxPageController::shiftStringer()
+void BoxPageController::shiftStringer()
 {
     // The next stringer is cut further along the same board.
     ShiftFixtureY(m_session.pages.boxFixtureY, m_session.stringer, m_job.fixture,
@@ -243,14 +243,14 @@ void CBoxPageController::shiftStringer()
     ReadLengths();
 }
 
-void CBoxPageController::clearYPosition()
+void BoxPageController::clearYPosition()
 {
     ClearFixtureY(m_session.pages.boxFixtureY, m_session.stringer, m_job.fixture,
                   m_fields[FieldId::ShiftDistance].text);
     ReadLengths();
 }
 
-std::optional<StairDesign> CBoxPageController::stairDesign() const
+std::optional<StairDesign> BoxPageController::stairDesign() const
 {
     return StairDesignFor(WriterFamily::Box, m_job, m_session.stringer, m_session.setup.floorAllowance);
 }
