@@ -96,7 +96,7 @@ int RunInTwoSettings(PageSession& session, StairPageController& page, CliOperato
         return 1;
     }
     const double board = static_cast<double>(session.writer.maxY);
-    out << cformat("Material Length Required: %.3f\n", board);
+    out << CFormat("Material Length Required: %.3f\n", board);
     // The boards the preview outlines: the hole is placed on the waste and housings the
     // simulation finds in them, and the two settings are proven on them.
     const CutStock stock = PageStock(session, session.recorder, page.job().material, page.job().fixture);
@@ -121,9 +121,9 @@ int RunInTwoSettings(PageSession& session, StairPageController& page, CliOperato
     }
     if (request.planOnly) {
         for (int k = 0; k < 2; ++k)
-            out << cformat("Setting %d of 2: ", k + 1) << CheckStatusLine(settings.checks[k]) << "\n";
-        out << cformat("Between them: %s\n", settings.plan.instruction.c_str());
-        out << cformat("Setting 2 begins at Y %.3f of the board's first position.\n", settings.plan.splitY);
+            out << CFormat("Setting %d of 2: ", k + 1) << CheckStatusLine(settings.checks[k]) << "\n";
+        out << CFormat("Between them: %s\n", settings.plan.instruction.c_str());
+        out << CFormat("Setting 2 begins at Y %.3f of the board's first position.\n", settings.plan.splitY);
         return 0;
     }
     const std::string& text = settings.plan.programs[request.setting - 1];
@@ -155,10 +155,10 @@ int RunInTwoSettings(PageSession& session, StairPageController& page, CliOperato
             return 1;
         }
     }
-    out << cformat("Setting %d of 2: ", request.setting) << CheckStatusLine(settings.checks[request.setting - 1])
+    out << CFormat("Setting %d of 2: ", request.setting) << CheckStatusLine(settings.checks[request.setting - 1])
         << "\n";
     if (request.setting == 1)
-        out << cformat("Next: %s Then run setting 2.\n", settings.plan.instruction.c_str());
+        out << CFormat("Next: %s Then run setting 2.\n", settings.plan.instruction.c_str());
     return 0;
 }
 

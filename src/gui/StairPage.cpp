@@ -373,10 +373,10 @@ void StairPage::showFigures()
     auto show = [this, figures](const char* name, const std::string& text) {
         m_figures[name]->setText(figures && !text.empty() ? QString::fromStdString(text) : QString(kNoFigure));
     };
-    show("totalRiseFigure", cformat("%.3f in", stair.totalRise));
-    show("totalRunFigure", cformat("%.3f in", stair.totalRun));
-    show("pitchFigure", cformat("%.2f\u00b0", stair.pitchDegrees));
-    show("pitchLengthFigure", cformat("%.3f in", stair.pitchLength));
+    show("totalRiseFigure", CFormat("%.3f in", stair.totalRise));
+    show("totalRunFigure", CFormat("%.3f in", stair.totalRun));
+    show("pitchFigure", CFormat("%.2f\u00b0", stair.pitchDegrees));
+    show("pitchLengthFigure", CFormat("%.3f in", stair.pitchLength));
     // The run time the program check estimates for the program the page's Run would write.
     const std::optional<CheckResult>& check = m_session.check;
     show("runTimeFigure", check ? FormatRunTime(check->figures.runSeconds) : std::string());
@@ -446,7 +446,7 @@ void StairPage::onRun()
     handle([this, &written] { written = m_controller->run(); });
     if (written) {
         const StairJob& job = m_controller->job();
-        const double length = cAtof(m_controller->materialLengthText().c_str());
+        const double length = CAtof(m_controller->materialLengthText().c_str());
         const std::optional<CheckResult>& check = m_session.check;
         const std::string line = PageRunStatus(m_session.pages.lastProgram, job.rises, length,
                                                check ? CheckVerdict(*check, false) : std::string());

@@ -298,8 +298,8 @@ TEST(ReportCommand, APairsReportCarriesEachBoard)
     }
     // The same program checked with its boards given, and without.
     const std::string program = (shop / "p.tap").string();
-    const std::string z = "46," + cformat("2,11.25,%.3f,1.5", report["boards"][0]["length"].get<double>());
-    const std::string w = "2.75," + cformat("2,11.25,%.3f,1.5", report["boards"][1]["length"].get<double>());
+    const std::string z = "46," + CFormat("2,11.25,%.3f,1.5", report["boards"][0]["length"].get<double>());
+    const std::string w = "2.75," + CFormat("2,11.25,%.3f,1.5", report["boards"][1]["length"].get<double>());
     const CliRun given = Cli({"--dir", shop.path().string(), "check", program, "--board", z, "--board", w, "--json"});
     ASSERT_EQ(given.status, 0) << given.err;
     const nlohmann::json checked = nlohmann::json::parse(given.out);

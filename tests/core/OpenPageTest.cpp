@@ -109,7 +109,7 @@ TEST_F(OpenPage, ChangingAListRecomputesAtOnce)
     TempDir out;
     GenerateOpenStringer(session, page.job(), {.file = out / "p.tap"});
     EXPECT_EQ(session.writer.maxY, length);
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", length));
+    EXPECT_EQ(page.materialLengthText(), CFormat("%.3f", length));
 }
 
 class OpenRun : public OpenPage {
@@ -356,7 +356,7 @@ TEST_F(OpenPage, ConfigurationRefreshesTheFields)
     page.configure();
     EXPECT_EQ(op.configurationDialogs, 1);
     EXPECT_NE(session.writer.maxY, before); // a wider bit moves the stringer
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
+    EXPECT_EQ(page.materialLengthText(), CFormat("%.3f", session.writer.maxY));
 }
 
 // --------------------------------------------------------------------- .OPN files

@@ -226,7 +226,7 @@ TEST_P(StringerPage, ActivationFillsTheFieldsAndRecomputes)
     for (const auto& [field, text] : GetParam().texts)
         EXPECT_EQ(f().text(field), text) << static_cast<int>(field);
     // The recompute shows the board length the program reaches.
-    EXPECT_EQ(page->materialLengthText(), cformat("%.3f", session.writer.maxY));
+    EXPECT_EQ(page->materialLengthText(), CFormat("%.3f", session.writer.maxY));
     EXPECT_GT(session.writer.maxY, 100.0f);
     EXPECT_TRUE(op.messages.empty());
 }

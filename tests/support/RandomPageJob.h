@@ -56,8 +56,8 @@ RandomPageJob FillRandomPageJob(StairPageController& page, Pick& pick)
     // The stringer and its cut-offs within the table's 192 inches.
     job.rises = pick(1, static_cast<int>(150.0 / std::hypot(job.rise, job.run)));
     f.setText(FieldId::Rises, std::to_string(job.rises));
-    f.setText(FieldId::RiseHeight, cformat("%.3f", job.rise));
-    f.setText(FieldId::RoughCut, cformat("%.3f", job.run));
+    f.setText(FieldId::RiseHeight, CFormat("%.3f", job.rise));
+    f.setText(FieldId::RoughCut, CFormat("%.3f", job.run));
     return job;
 }
 

@@ -161,7 +161,7 @@ DrawingSheet LayoutDrawingSheet(PageSession& session, BatchSession& batch, int l
     DrawingSheet sheet;
     if (check)
         sheet.checkFigures = CheckSheetFigures(*check);
-    sheet.title = cformat("Layout %d", layoutIndex + 1);
+    sheet.title = CFormat("Layout %d", layoutIndex + 1);
     if (!batch.store.path.empty())
         sheet.title += " - " + batch.store.path.filename().string();
 
@@ -223,15 +223,15 @@ DrawingSheet LayoutDrawingSheet(PageSession& session, BatchSession& batch, int l
                     worst = &stair.measure;
             }
             if (worst) {
-                sheet.stairFigures.push_back({cformat("Stringer %zu", sheet.stringers.size() + 1), ""});
+                sheet.stairFigures.push_back({CFormat("Stringer %zu", sheet.stringers.size() + 1), ""});
                 for (DrawingFigure& row : StairSheetFigures(*worst))
                     sheet.stairFigures.push_back(std::move(row));
             }
         }
         sheet.stringers.push_back(std::move(drawing));
-        sheet.figures.push_back({cformat("Stringer %zu", sheet.stringers.size()),
+        sheet.figures.push_back({CFormat("Stringer %zu", sheet.stringers.size()),
                                  job.label + (job.label.empty() ? "" : ", ") + job.kind + " " + job.stringerType
-                                     + cformat(", %d rises of %.3f by %.3f, length %.3f", record.steps,
+                                     + CFormat(", %d rises of %.3f by %.3f, length %.3f", record.steps,
                                                static_cast<double>(record.rise), static_cast<double>(record.run),
                                                static_cast<double>(record.stringerLength))});
     }

@@ -105,7 +105,7 @@ std::optional<StairDesign> recordDesign(PageSession& session, const BatchRecord&
 std::string recordName(const BatchRecord& record, int index)
 {
     const std::string name = record.job.empty() || record.job == "*" ? std::string() : " (" + record.job + ")";
-    return cformat("Layout %d, stringer %d%s: ", record.layout, index + 1, name.c_str());
+    return CFormat("Layout %d, stringer %d%s: ", record.layout, index + 1, name.c_str());
 }
 
 std::string materialName(const PageSession& session, int material)
@@ -148,7 +148,7 @@ std::vector<LayoutStairReport> MeasureLayoutStairs(PageSession& session, const s
             CheckFinding finding;
             finding.severity = CheckSeverity::Warning;
             finding.message = recordName(record, index)
-                + cformat("it is cut for %s, but the layout's board is %s: its stair is not measured.",
+                + CFormat("it is cut for %s, but the layout's board is %s: its stair is not measured.",
                           materialName(session, material).c_str(), materialName(session, boardMaterial).c_str());
             simulation.findings.push_back(finding);
             ++simulation.warnings;

@@ -67,7 +67,7 @@ CutStock LayoutStock(const PageSession& session, const std::vector<BatchRecord>&
                 lines.emplace_back(span.firstLine, span.endLine);
         if (lines.empty())
             continue;
-        const std::string name = record.job.empty() || record.job == "*" ? cformat("%zu", r + 1) : record.job;
+        const std::string name = record.job.empty() || record.job == "*" ? CFormat("%zu", r + 1) : record.job;
         auto add = [&](int side, CheckHead head) {
             StockStringer s;
             s.board = boardOf(side);

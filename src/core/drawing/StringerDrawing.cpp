@@ -99,7 +99,7 @@ LayerColour ColourOf(DrawingLayer layer)
     return KnownLayer(layer) ? kLayerLooks[static_cast<int>(layer)].colour : LayerColour{0, 0, 0};
 }
 
-std::string InchFigure(double inches) { return cformat("%.3f", inches); }
+std::string InchFigure(double inches) { return CFormat("%.3f", inches); }
 
 RecordedPreview ReadRecordedPreview(PreviewRecorder& recorder)
 {

@@ -33,9 +33,9 @@ void BoxConfigController::open()
 {
     const BoxConstruction& box = m_session.stringer.box;
     const Bits& bits = m_session.stringer.bits;
-    auto real = [](float value) { return cformat("%.3f", static_cast<double>(value)); };
+    auto real = [](float value) { return CFormat("%.3f", static_cast<double>(value)); };
     // A tool number 0 shows as an empty field.
-    auto tool = [](int value) { return cformat("%.d", value); };
+    auto tool = [](int value) { return CFormat("%.d", value); };
 
     drillItems = {"NO", "YES"};
     const int* drill = MaterialDrillFlag(m_session, m_session.pages.box.material);
@@ -51,10 +51,10 @@ void BoxConfigController::open()
     text(BoxField::NoseOverhang) = real(box.noseOverhang);
     text(BoxField::WedgeAngle) = real(box.wedgeAngle);
     // Bit sizes show the decimals they were typed with.
-    text(BoxField::RouteDiameter) = keptDecimals(bits.boxRouteRadius * 2.0);
+    text(BoxField::RouteDiameter) = KeptDecimals(bits.boxRouteRadius * 2.0);
     text(BoxField::RouteAngle) = real(bits.boxRouteAngle);
     text(BoxField::RouteTool) = tool(bits.boxRouteTool);
-    text(BoxField::CutoffDiameter) = keptDecimals(bits.cutoffRadius * 2.0);
+    text(BoxField::CutoffDiameter) = KeptDecimals(bits.cutoffRadius * 2.0);
     text(BoxField::CutoffTool) = tool(bits.cutoffTool);
     text(BoxField::DrillDepth) = real(bits.drillDepth);
 
@@ -72,8 +72,8 @@ void BoxConfigController::setShortRise(bool checked)
     useShortRise = checked;
     box.useShortRiseCorrection = checked ? 1 : 0;
     if (checked) {
-        text(BoxField::ShortRiseLimit) = cformat("%.4f", static_cast<double>(box.shortRiseBelow));
-        text(BoxField::ShortRiseAmount) = cformat("%.4f", static_cast<double>(box.shortRiseAmount));
+        text(BoxField::ShortRiseLimit) = CFormat("%.4f", static_cast<double>(box.shortRiseBelow));
+        text(BoxField::ShortRiseAmount) = CFormat("%.4f", static_cast<double>(box.shortRiseAmount));
     }
 }
 
@@ -121,14 +121,14 @@ bool BoxConfigController::checkAndStore()
             // Stored at once, before the value is judged.
             const bool number = CheckNumberText(field, false);
             if (number)
-                *check.integer = cAtoi(field.c_str());
+                *check.integer = CAtoi(field.c_str());
             accepted = number && *check.integer > 0;
         } else {
             // Lengths are inches as the pages read them ("1/2"); angles are degrees.
             const std::optional<double> value = ReadDialogNumber(field, label, *check.limit != Limit::Angle, problem);
             if (value) {
                 const bool diameter = *check.limit == Limit::BitDiameter;
-                *check.real = toFloat(diameter ? *value / 2.0 : *value);
+                *check.real = ToFloat(diameter ? *value / 2.0 : *value);
                 const double stored = *check.real;
                 accepted = check.accepts == Accepts::AboveZero ? stored > 0.0 : stored >= 0.0;
                 if (accepted && !InRange(*check.limit, *value)) {
@@ -144,7 +144,7 @@ bool BoxConfigController::checkAndStore()
                 *check.real = 0.0f;
             field.clear();
             focused = check.field;
-            m_operator.message(problem.empty() ? cformat("%s must be positive.", check.label) : problem);
+            m_operator.message(problem.empty() ? CFormat("%s must be positive.", check.label) : problem);
             return false;
         }
     }
@@ -157,8 +157,8 @@ bool BoxConfigController::checkAndStore()
         page.cutType = cutType;
     page.centreCut = page.cutType == kCutContinuousCentre ? 1 : 0;
     if (useShortRise) {
-        box.shortRiseBelow = toFloat(cAtof(text(BoxField::ShortRiseLimit).c_str()));
-        box.shortRiseAmount = toFloat(cAtof(text(BoxField::ShortRiseAmount).c_str()));
+        box.shortRiseBelow = ToFloat(CAtof(text(BoxField::ShortRiseLimit).c_str()));
+        box.shortRiseAmount = ToFloat(CAtof(text(BoxField::ShortRiseAmount).c_str()));
     }
     return true;
 }
@@ -180,8 +180,8 @@ std::string BoxConfigController::fileText()
     texts.fields = m_texts;
     // Taking the angles for the file stores them too.
     Bits& bits = m_session.stringer.bits;
-    m_session.stringer.box.wedgeAngle = toFloat(cAtof(text(BoxField::WedgeAngle).c_str()));
-    bits.boxRouteAngle = toFloat(cAtof(text(BoxField::RouteAngle).c_str()));
+    m_session.stringer.box.wedgeAngle = ToFloat(CAtof(text(BoxField::WedgeAngle).c_str()));
+    bits.boxRouteAngle = ToFloat(CAtof(text(BoxField::RouteAngle).c_str()));
     texts.wedgeAngle = m_session.stringer.box.wedgeAngle;
     texts.routeAngle = bits.boxRouteAngle;
     // The file says "YES" or "NO" as the dialog's OK reads the drill text.

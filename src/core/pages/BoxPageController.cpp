@@ -37,8 +37,8 @@ void BoxPageController::showAmounts(bool shown)
 
 void BoxPageController::fillAmounts()
 {
-    m_fields.setText(FieldId::ShimAmount, cformat("%.3f", static_cast<double>(m_job.shimAmount)));
-    m_fields.setText(FieldId::OffsetAmount, cformat("%.3f", static_cast<double>(m_job.offsetAmount)));
+    m_fields.setText(FieldId::ShimAmount, CFormat("%.3f", static_cast<double>(m_job.shimAmount)));
+    m_fields.setText(FieldId::OffsetAmount, CFormat("%.3f", static_cast<double>(m_job.offsetAmount)));
 }
 
 // --------------------------------------------------------------------------- framework
@@ -50,7 +50,7 @@ void BoxPageController::FillControls()
     m_job.fixture = m_fields.selection(FieldId::Fixture);
     if (m_job.bottomCut == kBoxBottomOpen)
         fillAmounts();
-    m_fields.setText(FieldId::StringersToCut, cformat("%d", m_session.pages.stringersToCut));
+    m_fields.setText(FieldId::StringersToCut, CFormat("%d", m_session.pages.stringersToCut));
 }
 
 bool BoxPageController::readAfterList(FieldId id)
@@ -70,7 +70,7 @@ bool BoxPageController::readAfterList(FieldId id)
         const bool number = value && *value >= 0.0;
         if (number && refuseOutOfRange(amount.id, fieldLabel(amount.id).c_str(), *value))
             return false;
-        amount.target = number ? toFloat(*value) : 0.0f;
+        amount.target = number ? ToFloat(*value) : 0.0f;
     }
     return true;
 }

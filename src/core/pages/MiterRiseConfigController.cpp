@@ -21,10 +21,10 @@ void MiterRiseConfigController::open()
 {
     const MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
     // Bit sizes show the decimals they were typed with.
-    miterDiameterText = keptDecimals(2.0 * bits.routerRadius);
-    miterToolText = cformat("%d", bits.routerTool);
-    cutoffDiameterText = keptDecimals(2.0 * bits.cutoffRadius);
-    cutoffToolText = cformat("%d", bits.cutoffTool);
+    miterDiameterText = KeptDecimals(2.0 * bits.routerRadius);
+    miterToolText = CFormat("%d", bits.routerTool);
+    cutoffDiameterText = KeptDecimals(2.0 * bits.cutoffRadius);
+    cutoffToolText = CFormat("%d", bits.cutoffTool);
 }
 
 std::optional<MiterRiseConfigField> MiterRiseConfigController::ok()
@@ -55,7 +55,7 @@ std::optional<MiterRiseConfigField> MiterRiseConfigController::ok()
             const std::string_view message = check.message;
             const std::string_view label = message.substr(0, message.find(" must"));
             const std::optional<double> diameter = ReadDialogNumber(check.text, label, true, problem);
-            *check.radius = diameter ? toFloat(*diameter / 2.0) : 0.0f;
+            *check.radius = diameter ? ToFloat(*diameter / 2.0) : 0.0f;
             passes = diameter && *check.radius > 0.0f;
             if (passes && !InRange(Limit::BitDiameter, *diameter)) {
                 problem = OutOfRangeMessage(label, Limit::BitDiameter);
@@ -65,7 +65,7 @@ std::optional<MiterRiseConfigField> MiterRiseConfigController::ok()
                 *check.radius = 0.0f;
         } else {
             const bool number = CheckNumberText(check.text, false);
-            *check.tool = number ? cAtoi(check.text.c_str()) : 0;
+            *check.tool = number ? CAtoi(check.text.c_str()) : 0;
             passes = number && *check.tool >= check.lowestTool;
             if (!passes)
                 *check.tool = 0;
@@ -83,8 +83,8 @@ std::string MiterRiseConfigController::fileText()
 {
     // The diameters are taken as typed, without the check of "OK".
     MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
-    bits.routerRadius = toFloat(cAtof(miterDiameterText.c_str()) / 2.0);
-    bits.cutoffRadius = toFloat(cAtof(cutoffDiameterText.c_str()) / 2.0);
+    bits.routerRadius = ToFloat(CAtof(miterDiameterText.c_str()) / 2.0);
+    bits.cutoffRadius = ToFloat(CAtof(cutoffDiameterText.c_str()) / 2.0);
     return FormatMiterRiseConfigFile(2.0 * bits.routerRadius, miterToolText, 2.0 * bits.cutoffRadius,
                                      cutoffToolText);
 }

@@ -27,8 +27,8 @@ void MiterRisePageController::FillControls()
     FieldState& width = m_fields[FieldId::FixedTopWidth];
     width.enabled = m_job.topCut == kMiterTopCut;
     if (width.enabled)
-        width.text = cformat("%.3f", static_cast<double>(m_session.stringer.topCutWidth));
-    m_fields.setText(FieldId::StringersToCut, cformat("%d", m_session.pages.stringersToCut));
+        width.text = CFormat("%.3f", static_cast<double>(m_session.stringer.topCutWidth));
+    m_fields.setText(FieldId::StringersToCut, CFormat("%d", m_session.pages.stringersToCut));
 }
 
 bool MiterRisePageController::zeroRefused() const
@@ -52,16 +52,16 @@ bool MiterRisePageController::readFixedTopWidth()
     if (!width.enabled)
         return true; // the remembered width stays as it was
     if (width.text.empty())
-        width.text = cformat("%.3f", static_cast<double>(remembered));
+        width.text = CFormat("%.3f", static_cast<double>(remembered));
     const std::string label = fieldLabel(FieldId::FixedTopWidth);
     const std::optional<double> value = ReadInchesText(width.text);
     if (!value)
         return refusePositive(FieldId::FixedTopWidth, InchTextMessage(label));
     if (*value < 0.0)
-        return refusePositive(FieldId::FixedTopWidth, cformat(kMustBePositiveMessage, label.c_str()));
+        return refusePositive(FieldId::FixedTopWidth, CFormat(kMustBePositiveMessage, label.c_str()));
     if (refuseOutOfRange(FieldId::FixedTopWidth, label.c_str(), *value))
         return false;
-    remembered = toFloat(*value);
+    remembered = ToFloat(*value);
     markValid(FieldId::FixedTopWidth);
     return true;
 }

@@ -20,8 +20,8 @@ OpenConfigController::OpenConfigController(PageSession& session, Operator& op)
 void OpenConfigController::open()
 {
     const OpenRemembered& bit = m_session.stringer.openPage;
-    diameterText = keptDecimals(2.0 * bit.bitRadius); // as typed, up to four decimals
-    toolNumberText = cformat("%d", bit.tool);
+    diameterText = KeptDecimals(2.0 * bit.bitRadius); // as typed, up to four decimals
+    toolNumberText = CFormat("%d", bit.tool);
 }
 
 void OpenConfigController::ok()
@@ -32,19 +32,19 @@ void OpenConfigController::ok()
     std::string problem;
     const std::optional<double> diameter = ReadDialogNumber(diameterText, "Tool Diameter", true, problem);
     if (diameter && *diameter >= 0.0 && InRange(Limit::BitDiameter, *diameter))
-        bit.bitRadius = toFloat(*diameter / 2.0);
+        bit.bitRadius = ToFloat(*diameter / 2.0);
     else if (diameter)
         m_operator.message(OutOfRangeMessage("Tool Diameter", Limit::BitDiameter));
     else
         m_operator.message(problem);
     if (CheckNumberText(toolNumberText, false))
-        bit.tool = cAtoi(toolNumberText.c_str());
+        bit.tool = CAtoi(toolNumberText.c_str());
 }
 
 std::string OpenConfigController::fileText()
 {
-    const double diameter = cAtof(diameterText.c_str());
-    m_session.stringer.openPage.bitRadius = toFloat(diameter / 2.0);
+    const double diameter = CAtof(diameterText.c_str());
+    m_session.stringer.openPage.bitRadius = ToFloat(diameter / 2.0);
     return FormatOpenConfigFile(diameter, toolNumberText);
 }
 

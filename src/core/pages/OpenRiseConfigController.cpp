@@ -26,15 +26,15 @@ void OpenRiseConfigController::open()
 {
     const OpenRiseRemembered& config = m_session.stringer.openRisePage;
     const Bits& bits = m_session.stringer.bits;
-    treadThicknessText = cformat("%.3f", static_cast<double>(config.treadThickness));
-    cornerRadiusText = cformat("%.3f", static_cast<double>(config.cornerRadius));
-    noseLengthText = cformat("%.3f", static_cast<double>(config.noseLength));
-    offsetText = cformat("%.3f", static_cast<double>(config.offset));
+    treadThicknessText = CFormat("%.3f", static_cast<double>(config.treadThickness));
+    cornerRadiusText = CFormat("%.3f", static_cast<double>(config.cornerRadius));
+    noseLengthText = CFormat("%.3f", static_cast<double>(config.noseLength));
+    offsetText = CFormat("%.3f", static_cast<double>(config.offset));
     // Bit sizes show the decimals they were typed with.
-    stepDiameterText = keptDecimals(2.0 * bits.openRiseStepRadius);
-    stepToolText = cformat("%d", bits.openRiseStepTool);
-    cutoffDiameterText = keptDecimals(2.0 * bits.openRiseCutoffRadius);
-    cutoffToolText = cformat("%d", bits.openRiseCutoffTool);
+    stepDiameterText = KeptDecimals(2.0 * bits.openRiseStepRadius);
+    stepToolText = CFormat("%d", bits.openRiseStepTool);
+    cutoffDiameterText = KeptDecimals(2.0 * bits.openRiseCutoffRadius);
+    cutoffToolText = CFormat("%d", bits.openRiseCutoffTool);
     // Without a material on the page there is no flag to show: drilling is the default.
     const int* flag = drillFlag();
     drillIndex = flag && *flag != 0 ? 1 : 0;
@@ -54,25 +54,25 @@ bool OpenRiseConfigController::readReal(std::string& text, const char* label, fl
     std::string problem;
     const std::optional<double> value = ReadDialogNumber(text, label, true, problem);
     if (value && *value >= 0.0 && InRange(limit, *value)) {
-        target = toFloat(*value);
+        target = ToFloat(*value);
         return true;
     }
     target = 0.0f;
     text = "0";
     if (value) // text that is not inches has its message already
-        problem = *value >= 0.0 ? OutOfRangeMessage(label, limit) : cformat(kPositiveNumberMessage, label);
+        problem = *value >= 0.0 ? OutOfRangeMessage(label, limit) : CFormat(kPositiveNumberMessage, label);
     return fail(problem.c_str(), field);
 }
 
 bool OpenRiseConfigController::readInteger(std::string& text, const char* label, int& target, Field field)
 {
     if (CheckNumberText(text, false)) {
-        target = cAtoi(text.c_str());
+        target = CAtoi(text.c_str());
         return true;
     }
     target = 0;
     text = "0";
-    return fail(cformat(kPositiveNumberMessage, label).c_str(), field);
+    return fail(CFormat(kPositiveNumberMessage, label).c_str(), field);
 }
 
 bool OpenRiseConfigController::check()
@@ -111,7 +111,7 @@ bool OpenRiseConfigController::check()
         float diameter = 0.0f;
         if (!readReal(bit.diameterText, bit.diameterLabel, diameter, bit.diameterField, Limit::BitDiameter))
             return false;
-        bit.radius = toFloat(static_cast<double>(diameter) / 2.0);
+        bit.radius = ToFloat(static_cast<double>(diameter) / 2.0);
         if (!(bit.radius > 0.0f))
             return fail(bit.diameterMessage, bit.diameterField);
         if (!readInteger(bit.toolText, bit.toolLabel, bit.tool, bit.toolField))

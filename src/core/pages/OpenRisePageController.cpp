@@ -40,7 +40,7 @@ bool OpenRisePageController::generate(const std::optional<std::filesystem::path>
 void OpenRisePageController::FillControls()
 {
     StairPageController::FillControls();
-    m_fields.setText(FieldId::Clearance, cformat("%.3f", static_cast<double>(m_clearance)));
+    m_fields.setText(FieldId::Clearance, CFormat("%.3f", static_cast<double>(m_clearance)));
 }
 
 bool OpenRisePageController::zeroRefused() const
@@ -71,7 +71,7 @@ void OpenRisePageController::ReadLengths()
             std::atan2(static_cast<double>(m_job.riseHeight), static_cast<double>(m_job.run)));
         const double sinT = std::sin(theta);
         const double housing = static_cast<double>(m_job.run) + noseLength;
-        m_clearance = toFloat(sinT * (width / sinT - housing) / 2.0);
+        m_clearance = ToFloat(sinT * (width / sinT - housing) / 2.0);
         FillControls();
     }
     if (read.outOfRange || (m_job.rises > 0 && m_job.riseHeight > 0.0f && m_job.run > 0.0f))

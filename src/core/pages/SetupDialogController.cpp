@@ -20,12 +20,12 @@ bool IndexIn(int index, std::size_t size)
 
 std::string RealText(float value)
 {
-    return cformat("%.3f", static_cast<double>(value));
+    return CFormat("%.3f", static_cast<double>(value));
 }
 
 std::string IntegerText(int value)
 {
-    return cformat("%d", value);
+    return CFormat("%d", value);
 }
 
 // A list with its entries, one of them (or none) selected, and the selected text shown.
@@ -142,7 +142,7 @@ void SetupDialogController::fill()
     setChecked(SetupCheck::UseEndY, m.useYPos != 0);
     field(SetupField::EndY).visible = m.useYPos != 0;
     if (m.useYPos != 0)
-        field(SetupField::EndY).text = cformat("%.4f", static_cast<double>(m.endY));
+        field(SetupField::EndY).text = CFormat("%.4f", static_cast<double>(m.endY));
     setChecked(SetupCheck::PrintLabels, m.printLabels != 0);
     setChecked(SetupCheck::VacuumZones, m.vac != 0);
 }
@@ -174,10 +174,10 @@ bool SetupDialogController::readReal(SetupField id, const char* name, bool isSig
     // Every real of the dialog is a length: inches as decimals or fractions.
     const std::optional<double> value = ReadInchesText(field(id).text);
     if (!value || (!isSigned && *value < 0.0))
-        return refuseField(id, cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
+        return refuseField(id, CFormat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
     if (!InRange(limit, *value))
         return refuseField(id, OutOfRangeMessage(name, limit));
-    target = toFloat(*value);
+    target = ToFloat(*value);
     return true;
 }
 
@@ -185,10 +185,10 @@ bool SetupDialogController::readInteger(SetupField id, const char* name, bool is
 {
     const std::string& text = field(id).text;
     if (!CheckNumberText(text, isSigned))
-        return refuseField(id, cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
-    if (!InRange(limit, cAtof(text.c_str())))
+        return refuseField(id, CFormat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
+    if (!InRange(limit, CAtof(text.c_str())))
         return refuseField(id, OutOfRangeMessage(name, limit));
-    target = cAtoi(text.c_str());
+    target = CAtoi(text.c_str());
     return true;
 }
 
@@ -296,7 +296,7 @@ bool SetupDialogController::save()
     //    under an inch is refused and NOT stored: the pin avoidance must never run with
     //    a distance the dialog has just called too small (a Cancel would keep it).
     if (const std::string& text = field(SetupField::SafeDistance).text; CheckNumberText(text, false)) {
-        const float distance = toFloat(cAtof(text.c_str()));
+        const float distance = ToFloat(CAtof(text.c_str()));
         if (!InRange(Limit::SafeDistance, distance))
             return refuseField(SetupField::SafeDistance, OutOfRangeMessage("Minimum Distance to Pin", Limit::SafeDistance));
         if (distance < 1.0f) {
@@ -350,13 +350,13 @@ bool SetupDialogController::acceptNewName(const std::string& name, std::size_t c
     // line: a longer list, a longer name or a quote or bracket in it would not read back.
     std::string text;
     if (count >= limit) {
-        text = cformat("No more than %zu %ss can be kept. Delete one before adding another.", limit, what);
+        text = CFormat("No more than %zu %ss can be kept. Delete one before adding another.", limit, what);
     } else if (name.empty()) {
-        text = cformat("Type the name of the new %s first.", what);
+        text = CFormat("Type the name of the new %s first.", what);
     } else if (name.size() > kMaxNameLength) {
-        text = cformat("A %s name may have at most %zu characters.", what, kMaxNameLength);
+        text = CFormat("A %s name may have at most %zu characters.", what, kMaxNameLength);
     } else if (name.find_first_of("\"[") != std::string::npos) {
-        text = cformat("A %s name may not contain \" or [.", what);
+        text = CFormat("A %s name may not contain \" or [.", what);
     }
     if (text.empty())
         return true;
@@ -440,7 +440,7 @@ void SetupDialogController::useEndYClicked(bool on)
     FieldState& endY = field(SetupField::EndY);
     endY.visible = on;
     if (on)
-        endY.text = cformat("%.4f", static_cast<double>(m_session.setup.endY));
+        endY.text = CFormat("%.4f", static_cast<double>(m_session.setup.endY));
 }
 
 void SetupDialogController::printLabelsClicked(bool on)

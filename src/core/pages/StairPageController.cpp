@@ -184,7 +184,7 @@ bool StairPageController::confirmCheck()
 void StairPageController::showMaterialLength()
 {
     m_fields.setText(FieldId::MaterialLength,
-                     cformat("%.3f", static_cast<double>(m_session.writer.maxY)));
+                     CFormat("%.3f", static_cast<double>(m_session.writer.maxY)));
     noteUnchangedLength();
 }
 
@@ -331,7 +331,7 @@ bool StairPageController::checkRunnable()
     };
     for (const Length& length : lengths) {
         if (length.zero) {
-            m_operator.message(cformat(kPositiveNumberMessage, length.label));
+            m_operator.message(CFormat(kPositiveNumberMessage, length.label));
             m_operator.focusField(length.id);
             return false;
         }

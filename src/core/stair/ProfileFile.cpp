@@ -15,7 +15,7 @@ std::string_view BuiltInProfilesText(); // generated from profiles.ini at build 
 const CodeProfile* FindProfile(const ProfileTable& table, std::string_view name)
 {
     for (const CodeProfile& profile : table) {
-        if (profile.name.size() == name.size() && startsWithNoCase(profile.name, name))
+        if (profile.name.size() == name.size() && StartsWithNoCase(profile.name, name))
             return &profile;
     }
     return nullptr;
@@ -139,7 +139,7 @@ std::string ProfileReader::apply(std::string_view raw)
     const size_t equals = line.find('=');
     if (equals == std::string::npos)
         return "not a KEY=value line";
-    std::string key = upperCase(line.substr(0, equals));
+    std::string key = UpperCase(line.substr(0, equals));
     TrimBlanks(key);
     const std::string value = upperOutsideQuotes(line.substr(equals + 1));
 
@@ -293,8 +293,8 @@ ProfileTable BuiltInProfiles()
 std::string DescribeProfilesRead(const std::filesystem::path& file, const SettingsRead& read)
 {
     if (read.lineNumber == 0)
-        return cformat("%s: %s", file.string().c_str(), read.reason.c_str());
-    return cformat("%s line %d: %s: %s", file.string().c_str(), read.lineNumber, read.lineText.c_str(),
+        return CFormat("%s: %s", file.string().c_str(), read.reason.c_str());
+    return CFormat("%s line %d: %s: %s", file.string().c_str(), read.lineNumber, read.lineText.c_str(),
                    read.reason.c_str());
 }
 

@@ -35,7 +35,7 @@ bool yes(const std::string& value) { return value == "YES" || value == "1" || va
 // A whole number of value within [low, high], or nothing.
 std::optional<long> wholeNumber(const std::string& value, long low, long high)
 {
-    const double v = cStrtod(value.c_str());
+    const double v = CStrtod(value.c_str());
     if (!std::isfinite(v) || v != std::floor(v) || v < static_cast<double>(low) || v > static_cast<double>(high))
         return std::nullopt;
     return static_cast<long>(v);
@@ -115,7 +115,7 @@ bool applyLine(std::string_view raw, ControllerProfile& p, std::string& refusal)
         TakeWhole(value, 1, kMaxSpindleSpeed, p.spindleSpeed, refusal,
                   "SPINDLE must be between 1 and 100000 turns a minute");
     } else if (is("SAFEHEIGHT=")) {
-        const double v = cStrtod(value.c_str());
+        const double v = CStrtod(value.c_str());
         if (std::isfinite(v) && v > 0.0 && v <= kMaxSafeHeight)
             p.safeHeight = v;
         else
@@ -123,7 +123,7 @@ bool applyLine(std::string_view raw, ControllerProfile& p, std::string& refusal)
     } else if (is("DRILLTOOL=")) {
         TakeWhole(value, 1, 99, p.drillTool, refusal, "DRILLTOOL must be between 1 and 99");
     } else if (is("DRILLFEED=")) {
-        const double v = cStrtod(value.c_str());
+        const double v = CStrtod(value.c_str());
         if (std::isfinite(v) && v >= 1.0 && v <= 1000.0)
             p.drillFeed = v;
         else
@@ -169,7 +169,7 @@ std::optional<ControllerProfile> FindControllerProfile(std::string_view name, co
         ControllerProfile profile;
         const SettingsRead result = ParseControllerProfile(read.text, profile);
         if (!result.ok) {
-            problem = cformat("controller.ini line %d: %s: %s", result.lineNumber, result.reason.c_str(),
+            problem = CFormat("controller.ini line %d: %s: %s", result.lineNumber, result.reason.c_str(),
                               result.lineText.c_str());
             return std::nullopt;
         }
@@ -177,7 +177,7 @@ std::optional<ControllerProfile> FindControllerProfile(std::string_view name, co
         // choose: the profile is not used at all.
         if (profile.name == name && !result.refused.empty()) {
             const RefusedValue& first = result.refused.front();
-            problem = cformat("controller.ini line %d: %s: %s", first.lineNumber, first.reason.c_str(),
+            problem = CFormat("controller.ini line %d: %s: %s", first.lineNumber, first.reason.c_str(),
                               first.lineText.c_str());
             return std::nullopt;
         }
@@ -189,7 +189,7 @@ std::optional<ControllerProfile> FindControllerProfile(std::string_view name, co
         std::string names;
         for (const std::string& n : BuiltInControllerNames())
             names += (names.empty() ? "" : ", ") + n;
-        problem = cformat("No controller named %.*s: the controllers are %s, or the one controller.ini names.",
+        problem = CFormat("No controller named %.*s: the controllers are %s, or the one controller.ini names.",
                           static_cast<int>(name.size()), name.data(), names.c_str());
         return std::nullopt;
     }

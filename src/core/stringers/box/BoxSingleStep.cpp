@@ -32,7 +32,7 @@ void routeSteps(BoxRun& run)
         run.cutTo(end);
     };
 
-    w.WriteText(cformat("F%i\n", run.material.routingFeed));
+    w.WriteText(CFormat("F%i\n", run.material.routingFeed));
     for (int k = 1; k <= n; ++k) {
         run.step(k);
         w.WriteText("[Step]\n");
@@ -93,7 +93,7 @@ void cutOffEnds(BoxRun& run, const BoxCutPoints& cut)
         ToolChange(w, settings.bits.cutoffTool, false);
         run.step(1);
         w.WriteText("\n[Bottom Cutoff]\n");
-        w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
+        w.WriteText(CFormat("F%i\n", run.material.cutoffFeed));
         // A CSFWN or STD bottom is cut by another program: its section stays empty.
         if (bottom == kBoxBottomReg || bottom == kBoxBottomWinder || bottom == kBoxBottomOpen) {
             if (bottom == kBoxBottomReg)

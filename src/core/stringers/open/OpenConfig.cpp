@@ -13,18 +13,18 @@ namespace fs = std::filesystem;
 
 std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberText)
 {
-    return "SCREEN=OPEN\n\n" + cformat("TOOLDIAMETER=%s\n", keptDecimals(diameter).c_str())
-        + cformat("TOOLNUMBER=%s\n", OneLine(toolNumberText).c_str());
+    return "SCREEN=OPEN\n\n" + CFormat("TOOLDIAMETER=%s\n", KeptDecimals(diameter).c_str())
+        + CFormat("TOOLNUMBER=%s\n", OneLine(toolNumberText).c_str());
 }
 
 ConfigRead ParseOpenConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals)
 {
     OpenRemembered& bit = session.stringer.openPage;
     return ParseConfigText(text, "SCREEN=OPEN", false, [&](const std::string& line, const std::string& value) {
-        if (startsWithNoCase(line, "TOOLDIAMETER=")) {
-            refusals.take("TOOLDIAMETER", Limit::BitDiameter, cStrtod(value.c_str()), bit.bitRadius, 2.0);
-        } else if (startsWithNoCase(line, "TOOLNUMBER=")) {
-            bit.tool = cStrtol(value.c_str(), 0);
+        if (StartsWithNoCase(line, "TOOLDIAMETER=")) {
+            refusals.take("TOOLDIAMETER", Limit::BitDiameter, CStrtod(value.c_str()), bit.bitRadius, 2.0);
+        } else if (StartsWithNoCase(line, "TOOLNUMBER=")) {
+            bit.tool = CStrtol(value.c_str(), 0);
         }
     }, refusals);
 }
