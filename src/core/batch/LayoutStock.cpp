@@ -3,6 +3,7 @@
 #include "shared/PageSession.h"
 #include "shared/PageStock.h"
 #include "util/CText.h"
+#include "util/IndexIn.h"
 
 namespace torvelix {
 
@@ -27,7 +28,7 @@ CutStock LayoutStock(const PageSession& session, const std::vector<BatchRecord>&
     if (layout.empty() || fixture < 0 || static_cast<size_t>(fixture) >= settings.fixtures.size())
         return stock;
     auto materialOf = [&](int index) -> const Material* {
-        return index >= 0 && static_cast<size_t>(index) < settings.materials.size()
+        return IndexIn(index, settings.materials.size())
                    ? &settings.materials[static_cast<size_t>(index)]
                    : nullptr;
     };

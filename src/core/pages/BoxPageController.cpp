@@ -1,24 +1,16 @@
 #include "pages/BoxPageController.h"
 
+#include "pages/FixtureShift.h"
+#include "shared/FieldChecks.h"
 #include "shared/PageSession.h"
 #include "stringers/StairDesigns.h"
-#include "shared/FieldChecks.h"
-#include "pages/FixtureShift.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"
+#include "util/IndexIn.h"
 
 namespace torvelix {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool indexIn(int index, size_t size)
-{
-    return index >= 0 && static_cast<size_t>(index) < size;
-}
-
-} // namespace
 
 BoxPageController::BoxPageController(PageSession& session, Operator& op)
     : StairPageController(session, op, session.pages.box, kBoxPage)
@@ -90,7 +82,7 @@ void BoxPageController::ReadSelections()
     const StringerSettings& settings = m_session.stringer;
     if (m_job.fixture != previousFixture && m_job.fixture >= 0 && m_job.fixture < 3) {
         for (int other = 0; other < 3; ++other) {
-            if (other != m_job.fixture && indexIn(other, settings.fixtures.size()))
+            if (other != m_job.fixture && IndexIn(other, settings.fixtures.size()))
                 FixtureYPosition(m_session.pages.boxFixtureY, settings, other) =
                     settings.fixtures[static_cast<size_t>(other)].y;
         }
@@ -106,9 +98,9 @@ void BoxPageController::ReadSelections()
 bool BoxPageController::listsChosen() const
 {
     const StringerSettings& settings = m_session.stringer;
-    return indexIn(m_job.material, settings.materials.size()) && indexIn(m_job.fixture, settings.fixtures.size())
-        && indexIn(m_job.stringerType, 3) && indexIn(m_job.riserMaterial, 2) && indexIn(m_job.bottomCut, 6)
-        && indexIn(m_job.topCut, 5);
+    return IndexIn(m_job.material, settings.materials.size()) && IndexIn(m_job.fixture, settings.fixtures.size())
+        && IndexIn(m_job.stringerType, 3) && IndexIn(m_job.riserMaterial, 2) && IndexIn(m_job.bottomCut, 6)
+        && IndexIn(m_job.topCut, 5);
 }
 
 void BoxPageController::Recompute()
@@ -164,7 +156,7 @@ bool BoxPageController::leave()
     m_session.writer.g92X = 0.0f;
     m_session.writer.g92U = 0.0f;
     m_session.writer.g92Y = 0.0f;
-    if (indexIn(m_job.material, m_session.stringer.materials.size()))
+    if (IndexIn(m_job.material, m_session.stringer.materials.size()))
         m_session.pages.setupMaterial = m_job.material;
     return true;
 }
@@ -188,9 +180,9 @@ bool BoxPageController::run()
         bool chosen;
         const char* message;
     } ownLists[] = {
-        {FieldId::RiserMaterial, indexIn(m_job.riserMaterial, 2), "Select a riser material first."},
-        {FieldId::BottomCut, indexIn(m_job.bottomCut, 6), "Select a bottom cut first."},
-        {FieldId::TopCut, indexIn(m_job.topCut, 5), "Select a top cut first."},
+        {FieldId::RiserMaterial, IndexIn(m_job.riserMaterial, 2), "Select a riser material first."},
+        {FieldId::BottomCut, IndexIn(m_job.bottomCut, 6), "Select a bottom cut first."},
+        {FieldId::TopCut, IndexIn(m_job.topCut, 5), "Select a top cut first."},
     };
     for (const OwnList& list : ownLists) {
         if (!list.chosen) {

@@ -1,11 +1,12 @@
 #include "shared/PageDrawing.h"
 
-#include "shared/PageSession.h"
 #include "check/CheckReport.h"
-#include "shared/PageStairMeasure.h"
 #include "pages/StairPageController.h"
+#include "shared/PageSession.h"
+#include "shared/PageStairMeasure.h"
 #include "stair/StairFigures.h"
 #include "util/CText.h"
+#include "util/IndexIn.h"
 
 namespace torvelix {
 
@@ -17,7 +18,7 @@ std::string selectedItem(PageFields& fields, FieldId id)
 {
     const int index = fields.selection(id);
     const std::vector<std::string>& items = fields[id].items;
-    return index >= 0 && static_cast<size_t>(index) < items.size() ? items[static_cast<size_t>(index)] : "";
+    return IndexIn(index, items.size()) ? items[static_cast<size_t>(index)] : "";
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "pages/SetupDialogController.h"
 
-#include "shared/PageSession.h"
-#include "shared/FieldChecks.h"
 #include "settings/Password.h"
+#include "shared/FieldChecks.h"
+#include "shared/PageSession.h"
 #include "util/CText.h"
+#include "util/IndexIn.h"
 
 #include <filesystem>
 #include <string_view>
@@ -12,11 +13,6 @@
 namespace torvelix {
 
 namespace {
-
-bool IndexIn(int index, std::size_t size)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < size;
-}
 
 std::string RealText(float value)
 {
