@@ -111,8 +111,8 @@ void BM_LengthsFile2000DistinctRecords(benchmark::State& state)
     {
         std::ofstream out(job, std::ios::binary);
         for (int i = 0; i < 2000; ++i)
-            out << "D" << i << ",1,R,0,16,PAIR," << cformat("%.3f", 7.0 + i * 0.0005) << ","
-                << cformat("%.3f", 10.0 + i * 0.0007) << "," << 12 + i % 5 << ",POINTS,STD/OPEN,*,2.5,*,*,*,1,C,L,S,X,*,N,M\n";
+            out << "D" << i << ",1,R,0,16,PAIR," << CFormat("%.3f", 7.0 + i * 0.0005) << ","
+                << CFormat("%.3f", 10.0 + i * 0.0007) << "," << 12 + i % 5 << ",POINTS,STD/OPEN,*,2.5,*,*,*,1,C,L,S,X,*,N,M\n";
     }
     for (auto _ : state)
         if (!WriteLengthsFile(session, job).written)

@@ -71,7 +71,7 @@ private:
 
 // The box page's pair of rises on the BOTH SIDES fixture (7.375 rise, 10.25 run),
 // recomputed once.
-inline void RecomputeBoxPair(CBoxPageController& page, int rises)
+inline void RecomputeBoxPair(BoxPageController& page, int rises)
 {
     page.activate();
     PageFields& f = page.fields();

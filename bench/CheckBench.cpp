@@ -39,7 +39,7 @@ void OpenShop(PageSession& session)
 std::string BoxProgram(PageSession& session, int rises)
 {
     QuietOperator op;
-    CBoxPageController page(session, op);
+    BoxPageController page(session, op);
     page.activate();
     PageFields& f = page.fields();
     f.setText(FieldId::Rises, std::to_string(rises));
@@ -110,7 +110,7 @@ void BM_RecomputeWithCheck100Rises(benchmark::State& state)
     else
         state.counters["errors"] = static_cast<double>(session.check->errors);
 }
-BENCHMARK_TEMPLATE(BM_RecomputeWithCheck100Rises, CBoxPageController)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_RecomputeWithCheck100Rises, COpenPageController)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RecomputeWithCheck100Rises, BoxPageController)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RecomputeWithCheck100Rises, OpenPageController)->Unit(benchmark::kMillisecond);
 
 } // namespace

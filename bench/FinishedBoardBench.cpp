@@ -26,7 +26,7 @@ const SimulationResult& BoxPair()
         PageSession session;
         bench::OpenShop(session);
         bench::QuietOperator op(true);
-        CBoxPageController page(session, op);
+        BoxPageController page(session, op);
         bench::RecomputeBoxPair(page, 20);
         return session.simulation.value_or(SimulationResult{});
     }();

@@ -41,7 +41,7 @@ void OpenShop(PageSession& session)
 struct BoxPair {
     PageSession session;
     QuietOperator op;
-    CBoxPageController page{session, op};
+    BoxPageController page{session, op};
     explicit BoxPair(int rises)
     {
         OpenShop(session);
@@ -172,7 +172,7 @@ void BM_SimulateJoined500Stringers(benchmark::State& state)
     int line = 1;
     for (int k = 0; k < 500; ++k) {
         std::string copy = one;
-        copy.replace(yAt + 2, yEnd - yAt - 2, cformat("%.3f", single.boards[0].y + k * pitch));
+        copy.replace(yAt + 2, yEnd - yAt - 2, CFormat("%.3f", single.boards[0].y + k * pitch));
         const int lines = static_cast<int>(std::count(copy.begin(), copy.end(), '\n'));
         for (int b = 0; b < 2; ++b) {
             StockStringer s;

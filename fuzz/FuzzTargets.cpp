@@ -78,7 +78,7 @@ bool hasPlainPassword(std::string_view text)
     bool plain = false;
     ForEachTextLine(text, [&](int, std::string_view raw) {
         const std::string line = CleanSettingsLine(raw);
-        if (startsWithNoCase(line, "PASSWORD=")) {
+        if (StartsWithNoCase(line, "PASSWORD=")) {
             const std::string value = line.substr(9);
             plain = !value.empty() && !IsPasswordDigest(value);
         }
@@ -246,9 +246,9 @@ void CheckProgram(std::string_view program)
             const double value = std::strtod(digits, &end);
             if (end == digits)
                 continue; // "G53ZW": letters, not a number
-            check(std::isfinite(value), cformat("line %d: a number that is not finite", number), raw);
+            check(std::isfinite(value), CFormat("line %d: a number that is not finite", number), raw);
             if (letter != 'F')
-                check(std::fabs(value) <= 10000.0, cformat("line %d: a coordinate beyond 10,000 inches", number), raw);
+                check(std::fabs(value) <= 10000.0, CFormat("line %d: a coordinate beyond 10,000 inches", number), raw);
         }
         return true;
     });

@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "DrawingExport.h"
 #include "RunProgram.h"
+#include "SettingsCommand.h"
 #include "ShopAccess.h"
 #include "TranslateCommand.h"
 #include "UsageError.h"
@@ -66,7 +67,7 @@ void PrintRecordVerdicts(PageSession& session, const fs::path& jobFile, std::ost
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
         store.forEachRecord(layout, [&](const BatchRecord& record) {
             const JobVerdict verdict = RecordVerdict(session, record);
-            out << cformat("Layout %d %s: %s\n", record.layout, record.job.c_str(),
+            out << CFormat("Layout %d %s: %s\n", record.layout, record.job.c_str(),
                            verdict.text.empty() ? "no stair to check" : verdict.text.c_str());
         });
     }
@@ -108,17 +109,17 @@ int RunBatchSettings(PageSession& session, BatchPageController& page, int settin
     }
     if (setting == 0) {
         for (int k = 0; k < 2; ++k)
-            out << cformat("Setting %d of 2: ", k + 1) << CheckStatusLine(plan->settings.checks[k]) << "\n";
-        out << cformat("Between them: %s\n", plan->settings.plan.instruction.c_str());
-        out << cformat("Setting 2 begins at Y %.3f of the board's first position.\n", plan->settings.plan.splitY);
+            out << CFormat("Setting %d of 2: ", k + 1) << CheckStatusLine(plan->settings.checks[k]) << "\n";
+        out << CFormat("Between them: %s\n", plan->settings.plan.instruction.c_str());
+        out << CFormat("Setting 2 begins at Y %.3f of the board's first position.\n", plan->settings.plan.splitY);
         return 0;
     }
-    out << cformat("Setting %d of 2: ", setting) << CheckStatusLine(plan->settings.checks[setting - 1]) << "\n";
+    out << CFormat("Setting %d of 2: ", setting) << CheckStatusLine(plan->settings.checks[setting - 1]) << "\n";
     if (setting == 1)
-        out << cformat("Next: %s Then run setting 2 (--setting 2); the layout stays to run until it is written.\n",
+        out << CFormat("Next: %s Then run setting 2 (--setting 2); the layout stays to run until it is written.\n",
                        plan->settings.plan.instruction.c_str());
     else
-        out << cformat("Layout %d is Finished.\n", layoutIndex + 1);
+        out << CFormat("Layout %d is Finished.\n", layoutIndex + 1);
     if (session.setup.printLabels != 0)
         out << "Labels written: " << LabelFilePath(session).string()
             << (HasLabelProgram(session) ? " (sent to the label program)"
@@ -231,16 +232,10 @@ int RunBatchCommand(const fs::path& dir, const std::vector<std::string>& args, s
     // Another controller's program: the batch writes its own beside it, then it is translated.
     RunProgram program;
     if (setting != 0 || planOnly) {
-        // Each setting is planned and proven on the shop's own program: another
-        // controller's translation of each setting is not made, so none is written.
-        const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
+        // Each setting is planned and proven on the shop's own program.
+        const std::optional<ControllerProfile> profile = SettingsController(dir, session, controllerName, err);
         if (!profile)
             return 2;
-        if (!profile->native) {
-            err << "torvelix-cli: --setting and --settings write the native controller's programs only: "
-                   "give --controller native\n";
-            return 2;
-        }
         session.shop.controller = profile->name;
         if (outputFile) {
             session.setup.autorunPath.clear(); // the program goes where -o says

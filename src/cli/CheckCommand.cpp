@@ -58,7 +58,7 @@ void PrintSimulationLine(std::ostream& out, const PageSession& session)
     const SimulationResult& s = *session.simulation;
     if (s.stair && session.check)
         out << SimulationStatusLine(*session.check, &s) << "\n";
-    out << cformat("Cut: %zu board%s, %.3f cu in removed, %.3f sq in cut through\n", s.boards.size(),
+    out << CFormat("Cut: %zu board%s, %.3f cu in removed, %.3f sq in cut through\n", s.boards.size(),
                    s.boards.size() == 1 ? "" : "s", s.removedVolume, s.cutThroughArea);
 }
 
@@ -159,11 +159,11 @@ int RunCheckCommand(const fs::path& dir, const std::vector<std::string>& options
         const CheckFigures& f = result.figures;
         for (int head = 0; head < 2; ++head) {
             const HeadFigures& h = f.heads[static_cast<size_t>(head)];
-            out << cformat("%s head: cut %.3f in, rapid %.3f in, %d plunges, %d holes, %d tool changes\n",
+            out << CFormat("%s head: cut %.3f in, rapid %.3f in, %d plunges, %d holes, %d tool changes\n",
                            head == 0 ? "Z" : "W", h.cutLength, h.rapidLength, h.plunges, h.holes, h.toolChanges);
         }
         if (f.anyTableY)
-            out << cformat("Largest table Y: %.3f\n", f.maxTableY);
+            out << CFormat("Largest table Y: %.3f\n", f.maxTableY);
         if (session.simulation)
             PrintSimulationLine(out, session);
         else

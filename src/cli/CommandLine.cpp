@@ -81,7 +81,7 @@ int checkSettings(const std::filesystem::path& dir, std::ostream& out, std::ostr
         return 1;
     out << "settings OK\n";
     const ShopSettings& shop = session.shop;
-    out << cformat("%s: rapid rate %.3f in/min, tool change %.3f s, code profile %s, "
+    out << CFormat("%s: rapid rate %.3f in/min, tool change %.3f s, code profile %s, "
                    "labels %.3f x %.3f in, label printer %s%s\n",
                    kShopFileName, shop.rapidRate, shop.toolChangeTime, shop.codeProfile.c_str(),
                    shop.labelWidth, shop.labelHeight,

@@ -62,15 +62,15 @@ struct PageCommandSpec {
 const std::map<std::string, PageCommandSpec>& PageCommands()
 {
     static const std::map<std::string, PageCommandSpec> commands = {
-        {"open", {[](PageSession& s, Operator& op) { return std::make_unique<COpenPageController>(s, op); }}},
+        {"open", {[](PageSession& s, Operator& op) { return std::make_unique<OpenPageController>(s, op); }}},
         {"box",
-         {[](PageSession& s, Operator& op) { return std::make_unique<CBoxPageController>(s, op); },
+         {[](PageSession& s, Operator& op) { return std::make_unique<BoxPageController>(s, op); },
           &PageJobs::boxFixtureY,
           {"--bottom-cut"}}},
         {"miterrise",
-         {[](PageSession& s, Operator& op) { return std::make_unique<CMiterRisePageController>(s, op); },
+         {[](PageSession& s, Operator& op) { return std::make_unique<MiterRisePageController>(s, op); },
           &PageJobs::miterFixtureY}},
-        {"openrise", {[](PageSession& s, Operator& op) { return std::make_unique<COpenRisePageController>(s, op); }}},
+        {"openrise", {[](PageSession& s, Operator& op) { return std::make_unique<OpenRisePageController>(s, op); }}},
     };
     return commands;
 }
@@ -178,7 +178,7 @@ void enterOption(StairPageController& page, const std::string& command, const Op
         const std::vector<std::string>& items = fields[target.field].items;
         int index = -1;
         for (size_t i = 0; i < items.size(); ++i)
-            if (items[i] == upperCase(value))
+            if (items[i] == UpperCase(value))
                 index = static_cast<int>(i);
         if (index < 0) {
             std::string known;
@@ -353,7 +353,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
                 throw ValueRefused{OutOfRangeMessage("Y Position", Limit::TablePosition)};
             const int fixture = page.job().fixture;
             if (fixture >= 0 && static_cast<size_t>(fixture) < session.stringer.fixtures.size()) {
-                FixtureYPosition(session.pages.*spec.fixtureY, session.stringer, fixture) = toFloat(y);
+                FixtureYPosition(session.pages.*spec.fixtureY, session.stringer, fixture) = ToFloat(y);
                 page.ReadLengths();
             }
         }
@@ -385,7 +385,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
     auto programPath = [&] { return program.path(session, outputFile); };
     if (!page.run()) {
         if (op.checkRefused() && session.check) {
-            out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
+            out << CFormat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
             PrintCheckRefusal(out, err, *session.check);
             // The report says why nothing was written.
             if (reportFile)
@@ -393,7 +393,7 @@ int RunPageCommand(const fs::path& dir, const std::string& command, const std::v
         }
         return 1;
     }
-    out << cformat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
+    out << CFormat("Material Length Required: %.3f\n", static_cast<double>(session.writer.maxY));
     if (!PrintWrittenCheck(out, err, session, reportFile, programPath().string()))
         return 1;
     if (!program.finish(session, out, err))

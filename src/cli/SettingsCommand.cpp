@@ -35,18 +35,25 @@ fs::path ScratchProgramFile()
     return pattern;
 }
 
-int PrepareTwoSettings(const fs::path& dir, Session& session, const std::optional<std::string>& controllerName,
-                       std::optional<fs::path>& outputFile, TwoSettingsRequest& request, std::ostream& err)
+std::optional<ControllerProfile> SettingsController(const fs::path& dir, const Session& session,
+                                                    const std::optional<std::string>& controllerName,
+                                                    std::ostream& err)
 {
-    const std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
-    if (!profile)
-        return 2;
-    if (!profile->native) {
+    std::optional<ControllerProfile> profile = ChosenController(dir, session, controllerName, err);
+    if (profile && !profile->native) {
         // Another controller's translation of each setting is not made yet, so none is written.
         err << "torvelix-cli: --setting and --settings write the native controller's programs only: "
                "give --controller native\n";
-        return 2;
+        return std::nullopt;
     }
+    return profile;
+}
+
+int PrepareTwoSettings(const fs::path& dir, Session& session, const std::optional<std::string>& controllerName,
+                       std::optional<fs::path>& outputFile, TwoSettingsRequest& request, std::ostream& err)
+{
+    if (!SettingsController(dir, session, controllerName, err))
+        return 2;
     // The page's Run writes its one-setting program into a scratch file; the settings
     // are planned from it and written where the Run would have written.
     request.outputFile = outputFile;
@@ -89,7 +96,7 @@ int RunInTwoSettings(PageSession& session, StairPageController& page, CliOperato
         return 1;
     }
     const double board = static_cast<double>(session.writer.maxY);
-    out << cformat("Material Length Required: %.3f\n", board);
+    out << CFormat("Material Length Required: %.3f\n", board);
     // The boards the preview outlines: the hole is placed on the waste and housings the
     // simulation finds in them, and the two settings are proven on them.
     const CutStock stock = PageStock(session, session.recorder, page.job().material, page.job().fixture);
@@ -114,9 +121,9 @@ int RunInTwoSettings(PageSession& session, StairPageController& page, CliOperato
     }
     if (request.planOnly) {
         for (int k = 0; k < 2; ++k)
-            out << cformat("Setting %d of 2: ", k + 1) << CheckStatusLine(settings.checks[k]) << "\n";
-        out << cformat("Between them: %s\n", settings.plan.instruction.c_str());
-        out << cformat("Setting 2 begins at Y %.3f of the board's first position.\n", settings.plan.splitY);
+            out << CFormat("Setting %d of 2: ", k + 1) << CheckStatusLine(settings.checks[k]) << "\n";
+        out << CFormat("Between them: %s\n", settings.plan.instruction.c_str());
+        out << CFormat("Setting 2 begins at Y %.3f of the board's first position.\n", settings.plan.splitY);
         return 0;
     }
     const std::string& text = settings.plan.programs[request.setting - 1];
@@ -148,10 +155,10 @@ int RunInTwoSettings(PageSession& session, StairPageController& page, CliOperato
             return 1;
         }
     }
-    out << cformat("Setting %d of 2: ", request.setting) << CheckStatusLine(settings.checks[request.setting - 1])
+    out << CFormat("Setting %d of 2: ", request.setting) << CheckStatusLine(settings.checks[request.setting - 1])
         << "\n";
     if (request.setting == 1)
-        out << cformat("Next: %s Then run setting 2.\n", settings.plan.instruction.c_str());
+        out << CFormat("Next: %s Then run setting 2.\n", settings.plan.instruction.c_str());
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // The page commands' --setting 1|2 and --settings: a stringer longer than the table cut
 // in two settings of one board.
 
+#include "translate/ControllerProfile.h"
+
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -25,6 +27,13 @@ struct TwoSettingsRequest {
 
     bool any() const { return setting != 0 || planOnly; }
 };
+
+// The controller a two-setting run writes for: the one chosen (ChosenController), which
+// must be the native one, as each setting is planned and proven on the shop's own
+// program; nothing when it is not, or cannot be read (the problem on err).
+std::optional<ControllerProfile> SettingsController(const std::filesystem::path& dir, const Session& session,
+                                                    const std::optional<std::string>& controllerName,
+                                                    std::ostream& err);
 
 // Readies a two-setting run before the page is made: the controller must be the native one
 // (each setting is planned and proven on the shop's own program), the one-setting program

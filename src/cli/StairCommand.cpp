@@ -40,15 +40,15 @@ std::string findingsText(const StairVerdict& verdict)
 void printTable(const CodeProfile& profile, const StairRequest& request, const StairSolution& solution,
                 std::ostream& out)
 {
-    out << cformat("Code profile: %s (%s, %s)\n", profile.name.c_str(), profile.title.c_str(), profile.source.c_str());
-    out << cformat("Total rise: %.3f in\n", request.totalRise);
+    out << CFormat("Code profile: %s (%s, %s)\n", profile.name.c_str(), profile.title.c_str(), profile.source.c_str());
+    out << CFormat("Total rise: %.3f in\n", request.totalRise);
     out << "Lengths in inches, pitch in degrees; ranked stairs meet the profile.\n";
-    out << cformat("%4s %5s %8s %6s %8s %9s %6s %9s %7s  %s\n", "Rank", "Rises", "Rise", "Treads", "Run",
+    out << CFormat("%4s %5s %8s %6s %8s %9s %6s %9s %7s  %s\n", "Rank", "Rises", "Rise", "Treads", "Run",
                    "Total run", "Pitch", "Stringer", "2R+T", "Verdict");
     for (const StairCandidate& c : solution.candidates) {
         const StairFigures& f = c.figures;
         const std::string rank = c.rank ? std::to_string(c.rank) : "-";
-        out << cformat("%4s %5d %8.3f %6d %8.3f %9.3f %6.2f %9.3f %7.3f  %s\n", rank.c_str(), f.rises, f.rise,
+        out << CFormat("%4s %5d %8.3f %6d %8.3f %9.3f %6.2f %9.3f %7.3f  %s\n", rank.c_str(), f.rises, f.rise,
                        f.treads, f.run, f.totalRun, f.pitchDegrees, f.pitchLength, f.twoRPlusT,
                        findingsText(c.verdict).c_str());
     }

@@ -81,11 +81,11 @@ int RunTranslateCommand(const fs::path& dir, const std::vector<std::string>& opt
         return 1;
     }
     if (profile->native) {
-        out << cformat("Written for %s, as it stands: %s\n", profile->title.c_str(), target.string().c_str());
+        out << CFormat("Written for %s, as it stands: %s\n", profile->title.c_str(), target.string().c_str());
         return 0;
     }
     const int seconds = static_cast<int>(std::lround(t.runSeconds));
-    out << cformat("Translated for %s and proven equal: %s (%zu board%s, %d tool change%s, run time %d:%02d)\n",
+    out << CFormat("Translated for %s and proven equal: %s (%zu board%s, %d tool change%s, run time %d:%02d)\n",
                    profile->title.c_str(), target.string().c_str(), t.boards, t.boards == 1 ? "" : "s",
                    t.toolChanges, t.toolChanges == 1 ? "" : "s", seconds / 60, seconds % 60);
     return 0;
@@ -137,7 +137,7 @@ bool FinishTranslatedRun(const PageSession& session, const ControllerProfile& pr
 {
     const fs::path target =
         run.target.empty() ? fs::path(session.setup.controllerPath) / session.pages.autoOutputName : run.target;
-    out << cformat("Written for %s: %s\n", profile.title.c_str(), target.string().c_str());
+    out << CFormat("Written for %s: %s\n", profile.title.c_str(), target.string().c_str());
     // What the window's status says: the translation proven, no job list.
     out << session.controllerNote << "\n";
     return true;

@@ -9,9 +9,7 @@ namespace torvelix {
 CBoxPage::CBoxPage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    setObjectName("boxPage");
-    build(std::make_unique<CBoxPageController>(session, qtOperator()));
-    useConfigurationDialog<CBoxConfigDlg>();
+    build<BoxPageController, CBoxConfigDlg>("boxPage");
 }
 
 } // namespace torvelix

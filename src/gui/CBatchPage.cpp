@@ -1,5 +1,6 @@
 #include "CBatchPage.h"
 
+#include "PlainButton.h"
 #include "ComboItems.h"
 #include "DrawingActions.h"
 #include "CInfoDlg.h"
@@ -78,14 +79,6 @@ QLineEdit* readOnlyEdit(const char* name, QWidget* parent)
     edit->setObjectName(name);
     MarkReadOnly(edit);
     return edit;
-}
-
-QPushButton* button(const char* text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QLabel* label(const char* text, const char* name, QWidget* buddy, QWidget* parent)
@@ -178,14 +171,14 @@ CBatchPage::CBatchPage(PageSession& session, WindowCalls& window, QWidget* paren
     }
     legend->addStretch();
 
-    QPushButton* browse = button("Browse", "browseButton", this);
-    QPushButton* run = button("Run", "runButton", this);
-    QPushButton* edit = button("Edit", "editButton", this);
-    QPushButton* info = button("Info", "infoButton", this);
-    QPushButton* printLabels = button("Print Labels", "printLabelsButton", this);
-    QPushButton* labelsPdf = button("Save Labels as PDF...", "saveLabelsPdfButton", this);
-    QPushButton* setup = button("Setup", "setupButton", this);
-    QPushButton* plan = button("Plan Layouts...", "planLayoutsButton", this);
+    QPushButton* browse = PlainButton("Browse", "browseButton", this);
+    QPushButton* run = PlainButton("Run", "runButton", this);
+    QPushButton* edit = PlainButton("Edit", "editButton", this);
+    QPushButton* info = PlainButton("Info", "infoButton", this);
+    QPushButton* printLabels = PlainButton("Print Labels", "printLabelsButton", this);
+    QPushButton* labelsPdf = PlainButton("Save Labels as PDF...", "saveLabelsPdfButton", this);
+    QPushButton* setup = PlainButton("Setup", "setupButton", this);
+    QPushButton* plan = PlainButton("Plan Layouts...", "planLayoutsButton", this);
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(label("Path:", "pathLabel", m_path, this));

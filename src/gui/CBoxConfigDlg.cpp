@@ -180,18 +180,13 @@ private:
 } // namespace
 
 CBoxSectionPicture::CBoxSectionPicture(QWidget* parent)
-    : QWidget(parent)
+    : SketchPicture("boxSectionPicture", {440, 344}, {460, 360}, parent)
 {
-    setObjectName("boxSectionPicture");
-    setMinimumSize(440, 344);
 }
 
-void CBoxSectionPicture::paintEvent(QPaintEvent*)
+void CBoxSectionPicture::draw(QPainter& painter)
 {
     const Sketch s = sketchSection();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Qt::white);
     SketchPainter sketch(painter, QRectF(rect()).adjusted(4, 4, -4, -4));
     painter.setClipRect(QRectF(sketch.at(0, kSketchHeight), sketch.at(kSketchWidth, 0)));
 
@@ -287,7 +282,7 @@ void CBoxSectionPicture::paintEvent(QPaintEvent*)
 
 CBoxConfigDlg::CBoxConfigDlg(PageSession& session, Operator& op, QWidget* parent)
     : QDialog(parent)
-    , m_controller(std::make_unique<CBoxConfigController>(session, op))
+    , m_controller(std::make_unique<BoxConfigController>(session, op))
     , m_drill(new QComboBox(this))
     , m_cutType(new QComboBox(this))
     , m_shortRise(new QCheckBox("Use Short Rise Correction", this))

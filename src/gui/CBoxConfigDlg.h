@@ -1,6 +1,7 @@
 #pragma once
 
-#include "stringers/box/BoxConfig.h"
+#include "SketchPicture.h"
+#include "pages/BoxConfigController.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -21,14 +22,13 @@ class Operator;
 // A section of a housed stringer with two steps, marking what the Box configuration
 // sets: relief, tread thickness, nose overhang, offset, riser thickness, the two wedge
 // gaps and the wedge angle.
-class CBoxSectionPicture : public QWidget {
+class CBoxSectionPicture : public SketchPicture {
     Q_OBJECT
 public:
     explicit CBoxSectionPicture(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {460, 360}; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+private:
+    void draw(QPainter& painter) override;
 };
 
 // "Box Configuration": the construction values, the bits, the cut type, and .BOX files.
@@ -38,7 +38,7 @@ public:
     CBoxConfigDlg(PageSession& session, Operator& op, QWidget* parent = nullptr);
     ~CBoxConfigDlg() override;
 
-    CBoxConfigController& controller() { return *m_controller; }
+    BoxConfigController& controller() { return *m_controller; }
 
 private:
     QLineEdit* addEdit(BoxField field, const char* objectName);
@@ -47,7 +47,7 @@ private:
     // After a check that failed: the emptied field gets the focus.
     void focusRefused();
 
-    std::unique_ptr<CBoxConfigController> m_controller;
+    std::unique_ptr<BoxConfigController> m_controller;
     std::map<BoxField, QLineEdit*> m_edits;
     QComboBox* m_drill;
     QComboBox* m_cutType;

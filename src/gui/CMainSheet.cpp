@@ -54,7 +54,7 @@ CMainSheet::CMainSheet(PageSession& session, WindowCalls& window, QWidget* paren
 {
     setObjectName("mainSheet");
     setWindowTitle(QString::fromStdString(
-        cformat("%s %s", session.setup.appName.c_str(), kVersionText)
+        CFormat("%s %s", session.setup.appName.c_str(), kVersionText)
         + (session.readOnly ? " \u2014 read-only: open in another window" : "")));
     setWindowIcon(MakeAppIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

@@ -1,34 +1,21 @@
 #include "COpenConfigDlg.h"
 
-#include "ConfigDialogButtons.h"
 #include "UnitField.h"
-
-#include "stringers/open/OpenConfig.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace torvelix {
 
 COpenConfigDlg::COpenConfigDlg(PageSession& session, Operator& op, QWidget* parent)
-    : QDialog(parent)
-    , m_controller(std::make_unique<COpenConfigController>(session, op))
-    , m_diameter(new QLineEdit(this))
-    , m_tool(new QLineEdit(this))
+    : ConfigDialog(session, op, "openConfigDialog", "Open Configuration", parent)
 {
-    setObjectName("openConfigDialog");
-    setWindowTitle("Open Configuration");
-    m_diameter->setObjectName("toolDiameter");
-    m_tool->setObjectName("toolNumber");
-
     auto* bit = new QGroupBox("Bit", this);
     auto* form = new QFormLayout(bit);
-    form->addRow("Tool Diameter:", WithUnit(m_diameter, "in"));
-    form->addRow("Tool Number:", m_tool);
+    form->addRow("Tool Diameter:", WithUnit(addEdit("toolDiameter", controller().diameterText), "in"));
+    form->addRow("Tool Number:", addEdit("toolNumber", controller().toolNumberText));
     const FileButtons files = MakeFileButtons(bit);
     form->addRow(FileButtonRow(files));
 
@@ -39,27 +26,10 @@ COpenConfigDlg::COpenConfigDlg(PageSession& session, Operator& op, QWidget* pare
 
     connect(okCancel.ok, &QPushButton::clicked, this, [this] {
         readFields();
-        m_controller->ok();
+        controller().ok();
         accept();
     });
-    ConnectFileButtons(this, files, *m_controller, [this] { readFields(); }, [this] { showFields(); });
-
-    m_controller->open();
-    showFields();
-}
-
-COpenConfigDlg::~COpenConfigDlg() = default;
-
-void COpenConfigDlg::showFields()
-{
-    m_diameter->setText(QString::fromStdString(m_controller->diameterText));
-    m_tool->setText(QString::fromStdString(m_controller->toolNumberText));
-}
-
-void COpenConfigDlg::readFields()
-{
-    m_controller->diameterText = m_diameter->text().toStdString();
-    m_controller->toolNumberText = m_tool->text().toStdString();
+    start(files);
 }
 
 } // namespace torvelix

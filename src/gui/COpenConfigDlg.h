@@ -1,31 +1,15 @@
 #pragma once
 
-#include <QDialog>
-
-#include <memory>
-
-class QLineEdit;
+#include "ConfigDialog.h"
+#include "pages/OpenConfigController.h"
 
 namespace torvelix {
 
-struct PageSession;
-class Operator;
-class COpenConfigController;
-
 // "Open Configuration": the bit that cuts open stringers, and its .OPN files.
-class COpenConfigDlg : public QDialog {
+class COpenConfigDlg : public ConfigDialog<OpenConfigController> {
     Q_OBJECT
 public:
     COpenConfigDlg(PageSession& session, Operator& op, QWidget* parent = nullptr);
-    ~COpenConfigDlg() override;
-
-private:
-    void showFields();
-    void readFields();
-
-    std::unique_ptr<COpenConfigController> m_controller;
-    QLineEdit* m_diameter;
-    QLineEdit* m_tool;
 };
 
 } // namespace torvelix

@@ -1,65 +1,53 @@
 #include "COpenRiseConfigDlg.h"
 
-#include "ConfigDialogButtons.h"
 #include "UnitField.h"
-
-#include "stringers/openrise/OpenRiseConfig.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace torvelix {
 
 COpenRiseConfigDlg::COpenRiseConfigDlg(PageSession& session, Operator& op, QWidget* parent)
-    : QDialog(parent)
-    , m_controller(std::make_unique<COpenRiseConfigController>(session, op))
-    , m_treadThickness(new QLineEdit(this))
-    , m_noseLength(new QLineEdit(this))
-    , m_offset(new QLineEdit(this))
-    , m_drill(new QComboBox(this))
-    , m_cornerRadius(new QLineEdit(this))
-    , m_stepDiameter(new QLineEdit(this))
-    , m_stepTool(new QLineEdit(this))
-    , m_cutoffDiameter(new QLineEdit(this))
-    , m_cutoffTool(new QLineEdit(this))
+    : ConfigDialog(session, op, "openRiseConfigDialog", "Open Rise Configuration", parent)
 {
-    setObjectName("openRiseConfigDialog");
-    setWindowTitle("Open Rise Configuration");
-    m_treadThickness->setObjectName("treadThickness");
-    m_noseLength->setObjectName("noseLength");
-    m_offset->setObjectName("offset");
+    // Made in the order the Tab key visits them.
+    OpenRiseConfigController& c = controller();
+    QLineEdit* treadThickness = addEdit("treadThickness", c.treadThicknessText);
+    QLineEdit* noseLength = addEdit("noseLength", c.noseLengthText);
+    QLineEdit* offset = addEdit("offset", c.offsetText);
+    m_drill = new QComboBox(this);
     m_drill->setObjectName("drill");
     m_drill->addItems({"YES", "NO"});
-    m_cornerRadius->setObjectName("cornerRadius");
-    m_stepDiameter->setObjectName("stepDiameter");
-    m_stepTool->setObjectName("stepToolNumber");
-    m_cutoffDiameter->setObjectName("cutoffDiameter");
-    m_cutoffTool->setObjectName("cutoffToolNumber");
+    QLineEdit* cornerRadius = addEdit("cornerRadius", c.cornerRadiusText);
+    QLineEdit* stepDiameter = addEdit("stepDiameter", c.stepDiameterText);
+    QLineEdit* stepTool = addEdit("stepToolNumber", c.stepToolText);
+    QLineEdit* cutoffDiameter = addEdit("cutoffDiameter", c.cutoffDiameterText);
+    QLineEdit* cutoffTool = addEdit("cutoffToolNumber", c.cutoffToolText);
+    // In the order of OpenRiseConfigController::Field.
+    m_fieldEdits = {treadThickness, cornerRadius, noseLength, offset, stepDiameter, stepTool, cutoffDiameter, cutoffTool};
 
     auto* stringer = new QGroupBox("Open Rise Stringer", this);
     auto* form = new QFormLayout(stringer);
-    form->addRow("Tread Thickness:", WithUnit(m_treadThickness, "in"));
-    form->addRow("Nose Length:", WithUnit(m_noseLength, "in"));
-    form->addRow("Offset:", WithUnit(m_offset, "in"));
+    form->addRow("Tread Thickness:", WithUnit(treadThickness, "in"));
+    form->addRow("Nose Length:", WithUnit(noseLength, "in"));
+    form->addRow("Offset:", WithUnit(offset, "in"));
     form->addRow("Drill:", m_drill);
     // Kept in the settings and checked on OK, but used by no toolpath: not shown.
     auto* cornerLabel = new QLabel("Corner Radius:", stringer);
-    form->addRow(cornerLabel, m_cornerRadius);
+    form->addRow(cornerLabel, cornerRadius);
     cornerLabel->hide();
-    m_cornerRadius->hide();
-    m_cornerRadius->setEnabled(false);
+    cornerRadius->hide();
+    cornerRadius->setEnabled(false);
 
     auto* bit = new QGroupBox("Bit", this);
     auto* grid = new QGridLayout(bit);
     AddBitTable(grid, bit, "Diameter (in)", "Number",
-                {{"Step:", m_stepDiameter, m_stepTool}, {"Cutoff:", m_cutoffDiameter, m_cutoffTool}});
+                {{"Step:", stepDiameter, stepTool}, {"Cutoff:", cutoffDiameter, cutoffTool}});
 
     const FileButtons files = MakeFileButtons(this);
     const OkCancelButtons okCancel = MakeOkCancelButtons(this);
@@ -72,23 +60,10 @@ COpenRiseConfigDlg::COpenRiseConfigDlg(PageSession& session, Operator& op, QWidg
         if (check())
             accept();
     });
-    ConnectFileButtons(this, files, *m_controller, [this] { readFields(); }, [this] { showFields(); });
     // Leaving a bit field checks every field at once, without closing the dialog.
-    for (QLineEdit* bitEdit : {m_stepDiameter, m_stepTool, m_cutoffDiameter, m_cutoffTool})
+    for (QLineEdit* bitEdit : {stepDiameter, stepTool, cutoffDiameter, cutoffTool})
         connect(bitEdit, &QLineEdit::editingFinished, this, [this] { check(); });
-
-    m_controller->open();
-    showFields();
-}
-
-COpenRiseConfigDlg::~COpenRiseConfigDlg() = default;
-
-QLineEdit* COpenRiseConfigDlg::edit(int field) const
-{
-    // In the order of COpenRiseConfigController::Field.
-    QLineEdit* const edits[] = {m_treadThickness, m_cornerRadius, m_noseLength,     m_offset,
-                                m_stepDiameter,   m_stepTool,     m_cutoffDiameter, m_cutoffTool};
-    return edits[field];
+    start(files);
 }
 
 bool COpenRiseConfigDlg::check()
@@ -97,10 +72,10 @@ bool COpenRiseConfigDlg::check()
         return false;
     m_checking = true;
     readFields();
-    const bool passed = m_controller->check();
+    const bool passed = controller().check();
     showFields();
-    if (!passed && m_controller->failedField()) {
-        QLineEdit* refused = edit(static_cast<int>(*m_controller->failedField()));
+    if (!passed && controller().failedField()) {
+        QLineEdit* refused = m_fieldEdits[static_cast<size_t>(*controller().failedField())];
         if (refused->isEnabled())
             refused->setFocus();
     }
@@ -110,28 +85,14 @@ bool COpenRiseConfigDlg::check()
 
 void COpenRiseConfigDlg::showFields()
 {
-    m_treadThickness->setText(QString::fromStdString(m_controller->treadThicknessText));
-    m_cornerRadius->setText(QString::fromStdString(m_controller->cornerRadiusText));
-    m_noseLength->setText(QString::fromStdString(m_controller->noseLengthText));
-    m_offset->setText(QString::fromStdString(m_controller->offsetText));
-    m_stepDiameter->setText(QString::fromStdString(m_controller->stepDiameterText));
-    m_stepTool->setText(QString::fromStdString(m_controller->stepToolText));
-    m_cutoffDiameter->setText(QString::fromStdString(m_controller->cutoffDiameterText));
-    m_cutoffTool->setText(QString::fromStdString(m_controller->cutoffToolText));
-    m_drill->setCurrentIndex(m_controller->drillIndex);
+    ConfigDialog::showFields();
+    m_drill->setCurrentIndex(controller().drillIndex);
 }
 
 void COpenRiseConfigDlg::readFields()
 {
-    m_controller->treadThicknessText = m_treadThickness->text().toStdString();
-    m_controller->cornerRadiusText = m_cornerRadius->text().toStdString();
-    m_controller->noseLengthText = m_noseLength->text().toStdString();
-    m_controller->offsetText = m_offset->text().toStdString();
-    m_controller->stepDiameterText = m_stepDiameter->text().toStdString();
-    m_controller->stepToolText = m_stepTool->text().toStdString();
-    m_controller->cutoffDiameterText = m_cutoffDiameter->text().toStdString();
-    m_controller->cutoffToolText = m_cutoffTool->text().toStdString();
-    m_controller->drillIndex = m_drill->currentIndex() == 1 ? 1 : 0;
+    ConfigDialog::readFields();
+    controller().drillIndex = m_drill->currentIndex() == 1 ? 1 : 0;
 }
 
 } // namespace torvelix

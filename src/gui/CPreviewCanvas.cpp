@@ -138,7 +138,7 @@ TablePoint CPreviewCanvas::tablePointAt(QPointF at) const
 QString CPreviewCanvas::coordinateText(QPointF at) const
 {
     const TablePoint point = tablePointAt(at);
-    return QString::fromStdString(cformat("X %.3f in, Y %.3f in", point.x, point.y));
+    return QString::fromStdString(CFormat("X %.3f in, Y %.3f in", point.x, point.y));
 }
 
 void CPreviewCanvas::resizeEvent(QResizeEvent* event)

@@ -31,16 +31,18 @@ CPreviewWnd::CPreviewWnd(PageSession& session, QWidget* parent)
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setMinimumSize(240, 420);
 
-    auto* fitTable = new QPushButton(tr("Fit Table"), this);
-    fitTable->setObjectName("fitTableButton");
-    fitTable->setToolTip(tr("Show the whole table"));
-    auto* fitStringer = new QPushButton(tr("Fit Stringer"), this);
-    fitStringer->setObjectName("fitStringerButton");
-    fitStringer->setToolTip(tr("Show the stringer as large as it fits"));
-    for (QPushButton* button : {fitTable, fitStringer}) {
+    // The pane's buttons: never the default, reached by Tab, each with its tip.
+    const auto paneButton = [this](const QString& text, const char* name, const QString& tip) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(name);
+        button->setToolTip(tip);
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::TabFocus);
-    }
+        return button;
+    };
+    QPushButton* fitTable = paneButton(tr("Fit Table"), "fitTableButton", tr("Show the whole table"));
+    QPushButton* fitStringer =
+        paneButton(tr("Fit Stringer"), "fitStringerButton", tr("Show the stringer as large as it fits"));
     connect(fitTable, &QPushButton::clicked, m_canvas, &CPreviewCanvas::fitTable);
     connect(fitStringer, &QPushButton::clicked, m_canvas, &CPreviewCanvas::fitStringer);
     // The hint under the drawing, on a line of its own: never cut by the buttons.
@@ -52,19 +54,14 @@ CPreviewWnd::CPreviewWnd(PageSession& session, QWidget* parent)
     tools->addWidget(fitTable);
     tools->addWidget(fitStringer);
     // The finished board (the default after a Recompute) or the toolpath, one click apart.
-    auto* finished = new QPushButton(tr("Finished Board"), this);
-    finished->setObjectName("finishedBoardButton");
-    finished->setToolTip(tr("Show the boards as the program leaves them"));
-    auto* toolpath = new QPushButton(tr("Toolpath"), this);
-    toolpath->setObjectName("toolpathButton");
-    toolpath->setToolTip(tr("Show the moves of the program"));
+    QPushButton* finished =
+        paneButton(tr("Finished Board"), "finishedBoardButton", tr("Show the boards as the program leaves them"));
+    QPushButton* toolpath = paneButton(tr("Toolpath"), "toolpathButton", tr("Show the moves of the program"));
     auto* looks = new QButtonGroup(this);
     // On a row of their own: the pane is narrow beside the page on a small screen.
     auto* lookRow = new QHBoxLayout;
     for (QPushButton* button : {finished, toolpath}) {
         button->setCheckable(true);
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::TabFocus);
         looks->addButton(button);
         lookRow->addWidget(button);
     }

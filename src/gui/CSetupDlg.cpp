@@ -1,5 +1,7 @@
 #include "CSetupDlg.h"
 
+#include "FieldWidget.h"
+#include "PlainButton.h"
 #include "ComboItems.h"
 #include "QtOperator.h"
 #include "shared/PageSession.h"
@@ -118,14 +120,6 @@ const char* unitOf(SetupField id)
     }
 }
 
-QPushButton* makeButton(const char* text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // A titled group with a grid of labelled controls.
 QGridLayout* group(const char* title, QWidget* parent, QLayout* into, const char* name)
 {
@@ -177,8 +171,8 @@ CSetupDlg::CSetupDlg(PageSession& session, QWidget* parent)
                {F::OffsetPasses, "Offset:", Kind::Edit}});
     material->addWidget(passes, row++, 0, 1, 3);
     row = addFields(material, row, {{F::DrillPecks, "Drill Pecks:", Kind::Edit}, {F::Drill, "Drill:", Kind::List}});
-    auto* addMat = makeButton("Add Mat", "addMaterialButton", materialBox);
-    auto* deleteMat = makeButton("Delete Mat", "deleteMaterialButton", materialBox);
+    auto* addMat = PlainButton("Add Mat", "addMaterialButton", materialBox);
+    auto* deleteMat = PlainButton("Delete Mat", "deleteMaterialButton", materialBox);
     material->addWidget(addMat, row, 0);
     material->addWidget(deleteMat, row++, 1);
     materialColumn->addStretch();
@@ -199,8 +193,8 @@ CSetupDlg::CSetupDlg(PageSession& session, QWidget* parent)
     auto* spindleGrid = new QGridLayout(spindles);
     addFields(spindleGrid, 0, {{F::LeftSpindle, "Left Only:", Kind::List}, {F::RightSpindle, "Right Only:", Kind::List}});
     fixture->addWidget(spindles, row++, 0, 1, 3);
-    auto* addFix = makeButton("Add Fix", "addFixtureButton", fixtureBox);
-    auto* deleteFix = makeButton("Delete Fix", "deleteFixtureButton", fixtureBox);
+    auto* addFix = PlainButton("Add Fix", "addFixtureButton", fixtureBox);
+    auto* deleteFix = PlainButton("Delete Fix", "deleteFixtureButton", fixtureBox);
     fixture->addWidget(addFix, row, 0);
     fixture->addWidget(deleteFix, row++, 1);
     QGridLayout* pins = group("Fixture Pins", this, fixtureColumn, "pinsGroup");
@@ -260,7 +254,7 @@ CSetupDlg::CSetupDlg(PageSession& session, QWidget* parent)
     m_edits[F::Password]->setPlaceholderText("new password");
     m_passwordStatus = new QLabel(this);
     m_passwordStatus->setObjectName(objectNameOf(F::PasswordStatus));
-    m_clearPassword = makeButton("Clear Password", "clearPasswordButton", this);
+    m_clearPassword = PlainButton("Clear Password", "clearPasswordButton", this);
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(m_passwordStatus, 1);
     passwordRow->addWidget(m_clearPassword);
@@ -269,7 +263,7 @@ CSetupDlg::CSetupDlg(PageSession& session, QWidget* parent)
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("okButton");
     ok->setDefault(true);
-    auto* cancel = makeButton("Cancel", "cancelButton", this);
+    auto* cancel = PlainButton("Cancel", "cancelButton", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -401,11 +395,7 @@ QCheckBox* CSetupDlg::addCheck(SetupCheck id, const char* text, const char* name
 
 QWidget* CSetupDlg::fieldWidget(SetupField id) const
 {
-    if (auto edit = m_edits.find(id); edit != m_edits.end())
-        return edit->second;
-    if (auto list = m_lists.find(id); list != m_lists.end())
-        return list->second;
-    return nullptr;
+    return FieldWidget(m_edits, m_lists, id);
 }
 
 void CSetupDlg::pullFields()

@@ -6,17 +6,12 @@
 namespace torvelix {
 
 MiterRiseBitsPicture::MiterRiseBitsPicture(QWidget* parent)
-    : QWidget(parent)
+    : SketchPicture("miterRiseBitsPicture", {200, 180}, {220, 200}, parent)
 {
-    setObjectName("miterRiseBitsPicture");
-    setMinimumSize(200, 180);
 }
 
-void MiterRiseBitsPicture::paintEvent(QPaintEvent*)
+void MiterRiseBitsPicture::draw(QPainter& painter)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Qt::white);
     // Drawn on a 220 x 200 grid, scaled to the widget.
     painter.scale(width() / 220.0, height() / 200.0);
 

@@ -9,9 +9,7 @@ namespace torvelix {
 CMiterRisePage::CMiterRisePage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    setObjectName("miterRisePage");
-    build(std::make_unique<CMiterRisePageController>(session, qtOperator()));
-    useConfigurationDialog<CMiterRiseConfigDlg>();
+    build<MiterRisePageController, CMiterRiseConfigDlg>("miterRisePage");
 }
 
 } // namespace torvelix

@@ -9,9 +9,7 @@ namespace torvelix {
 COpenPage::COpenPage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    setObjectName("openPage");
-    build(std::make_unique<COpenPageController>(session, qtOperator()));
-    useConfigurationDialog<COpenConfigDlg>();
+    build<OpenPageController, COpenConfigDlg>("openPage");
 }
 
 } // namespace torvelix

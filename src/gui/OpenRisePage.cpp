@@ -9,9 +9,7 @@ namespace torvelix {
 COpenRisePage::COpenRisePage(PageSession& session, QWidget* parent)
     : StairPage(session, parent)
 {
-    setObjectName("openRisePage");
-    build(std::make_unique<COpenRisePageController>(session, qtOperator()));
-    useConfigurationDialog<COpenRiseConfigDlg>();
+    build<OpenRisePageController, COpenRiseConfigDlg>("openRisePage");
 }
 
 } // namespace torvelix

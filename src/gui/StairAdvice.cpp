@@ -73,9 +73,9 @@ void StairAdvice::openCalculator()
     // Entered as the page shows them (three decimals, or a fraction where they are not
     // exact): the page's totals are those typed in the calculator, and stay so when the
     // page fills its fields again.
-    m_page.enterFields({{FieldId::Rises, cformat("%d", stair.rises)},
-                        {FieldId::RiseHeight, ExactInchText(toFloat(stair.rise))},
-                        {FieldId::RoughCut, ExactInchText(toFloat(stair.run))}});
+    m_page.enterFields({{FieldId::Rises, CFormat("%d", stair.rises)},
+                        {FieldId::RiseHeight, ExactInchText(ToFloat(stair.rise))},
+                        {FieldId::RoughCut, ExactInchText(ToFloat(stair.run))}});
 }
 
 } // namespace torvelix

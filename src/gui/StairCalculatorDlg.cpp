@@ -64,7 +64,7 @@ StairCalculatorDlg::StairCalculatorDlg(const ProfileTable& profiles, const std::
     if (const CodeProfile* chosen = FindProfile(profiles, profileName))
         m_profile->setCurrentIndex(static_cast<int>(chosen - profiles.data()));
     if (totalRise > 0.0)
-        m_totalRise->setText(QString::fromStdString(cformat("%.3f", totalRise)));
+        m_totalRise->setText(QString::fromStdString(CFormat("%.3f", totalRise)));
     m_totalRun->setPlaceholderText("any");
     m_rises->setPlaceholderText("any");
     m_rise->setPlaceholderText("any");
@@ -197,13 +197,13 @@ void StairCalculatorDlg::calculate()
         }
         const std::string cells[] = {c.rank ? std::to_string(c.rank) : "-",
                                      std::to_string(f.rises),
-                                     cformat("%.3f", f.rise),
+                                     CFormat("%.3f", f.rise),
                                      std::to_string(f.treads),
-                                     cformat("%.3f", f.run),
-                                     cformat("%.3f", f.totalRun),
-                                     cformat("%.2f", f.pitchDegrees),
-                                     cformat("%.3f", f.pitchLength),
-                                     cformat("%.3f", f.twoRPlusT),
+                                     CFormat("%.3f", f.run),
+                                     CFormat("%.3f", f.totalRun),
+                                     CFormat("%.2f", f.pitchDegrees),
+                                     CFormat("%.3f", f.pitchLength),
+                                     CFormat("%.3f", f.twoRPlusT),
                                      verdict};
         for (int column = 0; column < 10; ++column) {
             QTableWidgetItem* item = cell(cells[column], column < 9);

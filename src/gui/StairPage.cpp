@@ -1,5 +1,6 @@
 #include "StairPage.h"
 
+#include "FieldWidget.h"
 #include "ComboItems.h"
 #include "DrawingActions.h"
 #include "QtOperator.h"
@@ -97,30 +98,28 @@ void StairPage::build(std::unique_ptr<StairPageController> controller)
         const char* tip = spec.tip;
         m_labels[spec.id] = label;
         target->addWidget(label, at, 0);
-        if (spec.kind == FieldKind::List) {
-            auto* combo = new QComboBox(owner);
-            combo->setObjectName(spec.name);
-            label->setBuddy(combo);
-            m_lists[spec.id] = combo;
+        // The field's control beside its label: named, the label's buddy, with the tip.
+        const auto place = [&](QWidget* control) {
+            control->setObjectName(spec.name);
+            label->setBuddy(control);
             if (tip) {
-                combo->setToolTip(tip);
+                control->setToolTip(tip);
                 label->setToolTip(tip);
             }
-            target->addWidget(combo, at, 1);
+            target->addWidget(control, at, 1);
+        };
+        if (spec.kind == FieldKind::List) {
+            auto* combo = new QComboBox(owner);
+            place(combo);
+            m_lists[spec.id] = combo;
             connect(combo, &QComboBox::currentIndexChanged, this, [this, id = spec.id](int) {
                 if (!m_pushing)
                     handle([this, id] { m_controller->listChanged(id); });
             });
         } else {
             auto* edit = new QLineEdit(owner);
-            edit->setObjectName(spec.name);
-            label->setBuddy(edit);
+            place(edit);
             m_edits[spec.id] = edit;
-            if (tip) {
-                edit->setToolTip(tip);
-                label->setToolTip(tip);
-            }
-            target->addWidget(edit, at, 1);
             if (const char* unit = spec.unit) {
                 auto* unitLabel = new QLabel(unit, owner);
                 unitLabel->setObjectName(QString(spec.name) + "Unit");
@@ -319,11 +318,7 @@ std::vector<DrawingSheet> StairPage::drawingSheets()
 
 QWidget* StairPage::fieldWidget(FieldId id) const
 {
-    if (auto list = m_lists.find(id); list != m_lists.end())
-        return list->second;
-    if (auto edit = m_edits.find(id); edit != m_edits.end())
-        return edit->second;
-    return nullptr;
+    return FieldWidget(m_edits, m_lists, id);
 }
 
 void StairPage::pullFields()
@@ -378,10 +373,10 @@ void StairPage::showFigures()
     auto show = [this, figures](const char* name, const std::string& text) {
         m_figures[name]->setText(figures && !text.empty() ? QString::fromStdString(text) : QString(kNoFigure));
     };
-    show("totalRiseFigure", cformat("%.3f in", stair.totalRise));
-    show("totalRunFigure", cformat("%.3f in", stair.totalRun));
-    show("pitchFigure", cformat("%.2f\u00b0", stair.pitchDegrees));
-    show("pitchLengthFigure", cformat("%.3f in", stair.pitchLength));
+    show("totalRiseFigure", CFormat("%.3f in", stair.totalRise));
+    show("totalRunFigure", CFormat("%.3f in", stair.totalRun));
+    show("pitchFigure", CFormat("%.2f\u00b0", stair.pitchDegrees));
+    show("pitchLengthFigure", CFormat("%.3f in", stair.pitchLength));
     // The run time the program check estimates for the program the page's Run would write.
     const std::optional<CheckResult>& check = m_session.check;
     show("runTimeFigure", check ? FormatRunTime(check->figures.runSeconds) : std::string());
@@ -451,7 +446,7 @@ void StairPage::onRun()
     handle([this, &written] { written = m_controller->run(); });
     if (written) {
         const StairJob& job = m_controller->job();
-        const double length = cAtof(m_controller->materialLengthText().c_str());
+        const double length = CAtof(m_controller->materialLengthText().c_str());
         const std::optional<CheckResult>& check = m_session.check;
         const std::string line = PageRunStatus(m_session.pages.lastProgram, job.rises, length,
                                                check ? CheckVerdict(*check, false) : std::string());

@@ -67,6 +67,15 @@ protected:
             return dialog.exec() == QDialog::Accepted;
         });
     }
+    // Builds a stringer page: its object name, its Controller (session, operator) and the
+    // Dialog its Configuration button opens.
+    template <typename Controller, typename Dialog>
+    void build(const char* objectName)
+    {
+        setObjectName(objectName);
+        build(std::make_unique<Controller>(m_session, qtOperator()));
+        useConfigurationDialog<Dialog>();
+    }
 
     PageSession& m_session;
 

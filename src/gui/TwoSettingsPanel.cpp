@@ -50,7 +50,7 @@ std::string TwoSettingsPanel::nextLine() const
         return "Setting 1 of 2: Run writes the program that cuts what lies on the table now.";
     case 2:
         return plan && !plan->plan.instruction.empty()
-                   ? cformat("Setting 2 of 2: %c%s Then Run writes setting 2.",
+                   ? CFormat("Setting 2 of 2: %c%s Then Run writes setting 2.",
                              std::tolower(static_cast<unsigned char>(plan->plan.instruction[0])),
                              plan->plan.instruction.c_str() + 1)
                    : std::string();
@@ -128,7 +128,7 @@ std::string TwoSettingsPanel::statusLine(bool written) const
     if (!written || !plan || setting < 1 || setting > 2)
         return {};
     std::string line =
-        cformat("Setting %d of 2 written (%s).", setting, CheckStatusLine(plan->checks[setting - 1]).c_str());
+        CFormat("Setting %d of 2 written (%s).", setting, CheckStatusLine(plan->checks[setting - 1]).c_str());
     if (setting == 1)
         line += " Next: " + plan->plan.instruction;
     return line;

@@ -63,7 +63,7 @@ TEST(BoxCommand, SameProgramAsThePagesRun)
         session.setup.controllerPath = scratch.path().string();
         session.setup.autorunPath = scratch.path().string();
         test::RecordingOperator op;
-        CBoxPageController page(session, op);
+        BoxPageController page(session, op);
         page.activate();
         PageFields& f = page.fields();
         f.select(FieldId::StringerType, 2);
@@ -85,7 +85,7 @@ TEST(BoxCommand, SameProgramAsThePagesRun)
         EXPECT_TRUE(op.messages.empty());
         EXPECT_EQ(scratch.read("stringer.tap"), cliProgram) << c.cutType;
         ASSERT_TRUE(session.check.has_value());
-        EXPECT_EQ(run.out, cformat("Material Length Required: %.3f\n", session.writer.maxY)
+        EXPECT_EQ(run.out, CFormat("Material Length Required: %.3f\n", session.writer.maxY)
                                + CheckStatusLine(*session.check) + "\n");
         // The amounts typed after the bottom cut are the job's.
         EXPECT_EQ(page.job().offsetAmount, 1.25f);

@@ -1,7 +1,7 @@
 #include "shared/PageSession.h"
-#include "stringers/box/BoxConfig.h"
-#include "stringers/miterrise/MiterRiseConfig.h"
-#include "stringers/openrise/OpenRiseConfig.h"
+#include "pages/BoxConfigController.h"
+#include "pages/MiterRiseConfigController.h"
+#include "pages/OpenRiseConfigController.h"
 #include "support/CliRun.h"
 #include "support/ExampleShop.h"
 #include "support/RecordingOperator.h"
@@ -104,11 +104,11 @@ TEST(ExampleShop, TheCutoffBitReadsAlikeInEveryDialog)
     PageSession session;
     ASSERT_TRUE(test::ReadExampleShop(dir, session));
     test::RecordingOperator op;
-    CBoxConfigController box(session, op);
+    BoxConfigController box(session, op);
     box.open();
-    COpenRiseConfigController openRise(session, op);
+    OpenRiseConfigController openRise(session, op);
     openRise.open();
-    CMiterRiseConfigController miter(session, op);
+    MiterRiseConfigController miter(session, op);
     miter.open();
     EXPECT_EQ(box.text(BoxField::CutoffDiameter), "0.375");
     EXPECT_EQ(openRise.cutoffDiameterText, "0.375");
@@ -298,8 +298,8 @@ TEST(ReportCommand, APairsReportCarriesEachBoard)
     }
     // The same program checked with its boards given, and without.
     const std::string program = (shop / "p.tap").string();
-    const std::string z = "46," + cformat("2,11.25,%.3f,1.5", report["boards"][0]["length"].get<double>());
-    const std::string w = "2.75," + cformat("2,11.25,%.3f,1.5", report["boards"][1]["length"].get<double>());
+    const std::string z = "46," + CFormat("2,11.25,%.3f,1.5", report["boards"][0]["length"].get<double>());
+    const std::string w = "2.75," + CFormat("2,11.25,%.3f,1.5", report["boards"][1]["length"].get<double>());
     const CliRun given = Cli({"--dir", shop.path().string(), "check", program, "--board", z, "--board", w, "--json"});
     ASSERT_EQ(given.status, 0) << given.err;
     const nlohmann::json checked = nlohmann::json::parse(given.out);

@@ -211,7 +211,7 @@ TEST(DrawingCommand, DxfOfEveryGoldenJobReadsBackAsTheBoardAndItsCuts)
             const auto& dims = dxf.dimensionTexts;
             const std::string lengthText = run.out.substr(run.out.find(": ") + 2, run.out.find('\n') - run.out.find(": ") - 2);
             EXPECT_NE(std::find(dims.begin(), dims.end(), "material length " + lengthText), dims.end());
-            EXPECT_NE(std::find(dims.begin(), dims.end(), cformat("rise %.3f", std::stod(OptionValue(words, "--rise")))),
+            EXPECT_NE(std::find(dims.begin(), dims.end(), CFormat("rise %.3f", std::stod(OptionValue(words, "--rise")))),
                       dims.end());
 
             const std::string svg = out.read("d.svg");

@@ -72,23 +72,23 @@ public:
     void addLine(const DL_LineData& d) override
     {
         lines.push_back({layer(), {{d.x1, d.y1}, {d.x2, d.y2}}});
-        list(cformat("LINE %s %.4f %.4f %.4f %.4f", layer().c_str(), d.x1, d.y1, d.x2, d.y2));
+        list(CFormat("LINE %s %.4f %.4f %.4f %.4f", layer().c_str(), d.x1, d.y1, d.x2, d.y2));
     }
     void addArc(const DL_ArcData& d) override
     {
         ++arcs;
-        list(cformat("ARC %s centre %.4f %.4f radius %.4f from %.3f to %.3f deg", layer().c_str(), d.cx, d.cy,
+        list(CFormat("ARC %s centre %.4f %.4f radius %.4f from %.3f to %.3f deg", layer().c_str(), d.cx, d.cy,
                      d.radius, d.angle1, d.angle2));
     }
     void addPoint(const DL_PointData& d) override
     {
         holes.push_back({layer(), {d.x, d.y}});
-        list(cformat("POINT %s %.4f %.4f", layer().c_str(), d.x, d.y));
+        list(CFormat("POINT %s %.4f %.4f", layer().c_str(), d.x, d.y));
     }
     void addCircle(const DL_CircleData& d) override
     {
         holes.push_back({layer(), {d.cx, d.cy}});
-        list(cformat("CIRCLE %s %.4f %.4f radius %.4f", layer().c_str(), d.cx, d.cy, d.radius));
+        list(CFormat("CIRCLE %s %.4f %.4f radius %.4f", layer().c_str(), d.cx, d.cy, d.radius));
     }
 
     std::vector<Line> on(std::initializer_list<const char*> layers) const
@@ -255,7 +255,7 @@ void ExpectStairOfRisesAndRuns(const std::vector<Line>& stair, int rises, double
         const Point to = riser ? Point{k * run, (k + 1) * rise} : Point{k * run, k * rise};
         const Point a = at(stair[static_cast<size_t>(i)].a);
         const Point b = at(stair[static_cast<size_t>(i)].b);
-        const std::string what = cformat("%s %d: from %.4f along %.4f up to %.4f along %.4f up", riser ? "riser" : "tread",
+        const std::string what = CFormat("%s %d: from %.4f along %.4f up to %.4f along %.4f up", riser ? "riser" : "tread",
                                          k, a.x, a.y, b.x, b.y);
         EXPECT_NEAR(a.x, from.x, 1e-3) << what;
         EXPECT_NEAR(a.y, from.y, 1e-3) << what;
@@ -300,7 +300,7 @@ TEST(DrawingGeometry, CutsHolesAndOpenStepsLieOnTheProgramsOwnMoves)
             for (const Line& cut : program.cuts) {
                 const Line drawn{cut.a + *shift, cut.b + *shift};
                 EXPECT_TRUE(LiesOnOne(drawn, drawnCuts, 0.002))
-                    << cformat("the program cuts from %.3f, %.3f to %.3f, %.3f (along, across): not drawn", cut.a.x,
+                    << CFormat("the program cuts from %.3f, %.3f to %.3f, %.3f (along, across): not drawn", cut.a.x,
                                cut.a.y, cut.b.x, cut.b.y);
             }
 
@@ -314,7 +314,7 @@ TEST(DrawingGeometry, CutsHolesAndOpenStepsLieOnTheProgramsOwnMoves)
             const Point wanted = drill + *shift;
             const bool drawn = std::any_of(holes.begin(), holes.end(),
                                            [&](Point h) { return Length(h - wanted) < 0.002; });
-            EXPECT_TRUE(drawn) << cformat("the program drills %.3f along, %.3f across: no hole drawn at %.4f, %.4f",
+            EXPECT_TRUE(drawn) << CFormat("the program drills %.3f along, %.3f across: no hole drawn at %.4f, %.4f",
                                           drill.x, drill.y, wanted.x, wanted.y);
         }
         drilled += !holes.empty();

@@ -48,7 +48,7 @@ TEST(OpenCommand, SameProgramAsThePagesRun)
     session.setup.controllerPath = scratch.path().string();
     session.setup.autorunPath = scratch.path().string();
     test::RecordingOperator op;
-    COpenPageController page(session, op);
+    OpenPageController page(session, op);
     page.activate();
     PageFields& f = page.fields();
     f.select(FieldId::StringerType, 1);
@@ -64,7 +64,7 @@ TEST(OpenCommand, SameProgramAsThePagesRun)
     EXPECT_EQ(scratch.read("stringer.tap"), cliProgram);
     // The length, then the check of the program the page wrote.
     ASSERT_TRUE(session.check.has_value());
-    EXPECT_EQ(run.out, cformat("Material Length Required: %.3f\n", session.writer.maxY) + CheckStatusLine(*session.check)
+    EXPECT_EQ(run.out, CFormat("Material Length Required: %.3f\n", session.writer.maxY) + CheckStatusLine(*session.check)
                            + "\n");
     EXPECT_EQ(run.out.find("Check: OK"), run.out.find('\n') + 1);
 }

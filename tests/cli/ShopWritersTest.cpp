@@ -179,7 +179,7 @@ TEST(JobFileLines, AFileChangedSinceItWasReadIsReadAgainNotOverwritten)
         op.saveAnswers = {shop / "out.tap", shop / "out.tap"};
         EXPECT_EQ(page.run(), yes);
         ASSERT_GE(op.messages.size(), 2u);
-        EXPECT_EQ(op.messages[0], cformat(kJobFileChangedMessage, (shop / "job.csv").string().c_str()));
+        EXPECT_EQ(op.messages[0], CFormat(kJobFileChangedMessage, (shop / "job.csv").string().c_str()));
         EXPECT_EQ(op.messages[1], "The job file has been read again.\nRun layout 1 of it now?");
         const std::vector<std::string> lines = Lines(shop.read("job.csv"));
         ASSERT_EQ(lines.size(), 2u);
@@ -284,7 +284,7 @@ TEST(ShopWriters, ACommandWaitsForTheShopOrNamesItsHolder)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("The shop folder " + shop.path().string() + " is in use by process ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("Nothing was written."), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(cformat("process %ld on ", static_cast<long>(getpid()))), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(CFormat("process %ld on ", static_cast<long>(getpid()))), std::string::npos) << run.err;
     EXPECT_EQ(shop.read("job.csv"), job);
     EXPECT_FALSE(fs::exists(shop / "stringer.tap"));
 }
@@ -323,7 +323,7 @@ TEST(ShopWriters, TwoBatchRunsOnOneJobFileLoseNoFinishedMark)
                 std::this_thread::sleep_for(whole * static_cast<double>(random() % 1000) / 1000.0);
             runs[layout - 1] = Spawn({"--dir", shop.path().string(), "batch", (shop / "job.csv").string(), "--layout",
                                       std::to_string(layout)},
-                                     shop / cformat("err%d.txt", layout), RandomWait(random));
+                                     shop / CFormat("err%d.txt", layout), RandomWait(random));
         }
         const int statuses[2] = {Wait(runs[0]), Wait(runs[1])};
         ASSERT_EQ(Lines(shop.read("job.csv")).size(), 2u);
@@ -382,7 +382,7 @@ TEST(ShopWriters, TwoPageRunsLeaveAJobListThatNamesTheirProgram)
             // each other, they meet at the lock whatever the machine's speed.
             if (i == 1)
                 std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
-            runs[i] = Spawn(jobs[i].args, shop / cformat("err%d.txt", i), RandomWait(random));
+            runs[i] = Spawn(jobs[i].args, shop / CFormat("err%d.txt", i), RandomWait(random));
         }
         for (const Spawned& run : runs) {
             const int status = Wait(run);

@@ -235,7 +235,7 @@ TEST(Translate, ARapidThroughWoodAndAMissingHoleAreCaught)
     const TranslationProof rapid = ProveTranslation(moves, low, linuxcnc, shop);
     EXPECT_FALSE(rapid.equal);
     const size_t line = static_cast<size_t>(std::count(low.begin(), low.begin() + low.find("G0 X55.9750 Y21.5630"), '\n')) + 1;
-    EXPECT_NE(rapid.difference.find(cformat("in the translation's line %zu (G0 X55.9750 Y21.5630): The head rapids "
+    EXPECT_NE(rapid.difference.find(CFormat("in the translation's line %zu (G0 X55.9750 Y21.5630): The head rapids "
                                             "through standing wood at Z 0.500",
                                             line)),
               std::string::npos)
@@ -299,7 +299,7 @@ TEST(Translate, RandomJobsOfEveryPageProveEqualForEveryProfile)
         std::vector<std::string> args = {"--dir", shopDir.string(), page, "--type", type,
                                          "--fixture", std::to_string(pick(0, 2)), "--material",
                                          std::to_string(pick(0, 2)), "--rises", std::to_string(pick(1, 9)),
-                                         "--rise", cformat("%.3f", rise), "--run", cformat("%.3f", run)};
+                                         "--rise", CFormat("%.3f", rise), "--run", CFormat("%.3f", run)};
         if (page == "box")
             args.insert(args.end(), {"--top-cut", cuts[pick(0, 4)], "--bottom-cut", cuts[pick(0, 4)]});
         args.insert(args.end(), {"-o", (out / "p.tap").string()});
@@ -463,7 +463,7 @@ TEST(Translate, TheShopsOwnProfileAndUnknownNames)
     size_t coded = 0;
     for (const std::string& line : lines)
         coded += line.rfind(";", 0) != 0;
-    EXPECT_EQ(lines.back(), cformat("N%zu M30", 5 * coded));
+    EXPECT_EQ(lines.back(), CFormat("N%zu M30", 5 * coded));
     EXPECT_EQ(lines[2], "; Open Stringer");
 
     const test::CliRun unknown = Cli({"--dir", shop.path().string(), "translate",
@@ -547,13 +547,13 @@ TEST(Translate, LinuxcncsInterpreterReadsTheTranslationWhole)
     // A tool table with every bit the translations load (1 to 9 and the drill, 10).
     std::string table;
     for (int t = 1; t <= 10; ++t)
-        table += cformat("T%d P%d D0.250 Z0.000 ;\n", t, t);
+        table += CFormat("T%d P%d D0.250 Z0.000 ;\n", t, t);
     dir.write("tool.tbl", table);
     for (const char* name : kGoldenCases) {
         std::string folder = name;
         std::replace(folder.begin(), folder.end(), '/', '-');
         const fs::path program = fs::path(TORVELIX_GOLDEN_DIR) / "translate" / folder / "linuxcnc.ngc";
-        const std::string command = cformat("%s -t %s -g %s > %s 2>&1 < /dev/null", rs274.c_str(),
+        const std::string command = CFormat("%s -t %s -g %s > %s 2>&1 < /dev/null", rs274.c_str(),
                                             (dir / "tool.tbl").c_str(), program.c_str(), (dir / "out.txt").c_str());
         const int status = std::system(command.c_str());
         const std::string output = dir.read("out.txt");

@@ -53,12 +53,12 @@ struct Job {
 std::vector<std::string> JobArgs(const TempDir& shop, const Job& job)
 {
     return {"--dir", shop.path().string(), job.kind, "--type", job.type, "--fixture", job.fixture, "--rises",
-            std::to_string(job.rises), "--rise", cformat("%.3f", job.rise), "--run", cformat("%.3f", job.run)};
+            std::to_string(job.rises), "--rise", CFormat("%.3f", job.rise), "--run", CFormat("%.3f", job.run)};
 }
 
 std::string Name(const Job& job)
 {
-    return cformat("%s %s %d rises of %.3f, run %.3f", job.kind, job.type, job.rises, job.rise, job.run);
+    return CFormat("%s %s %d rises of %.3f, run %.3f", job.kind, job.type, job.rises, job.rise, job.run);
 }
 
 // Every cutting move in table coordinates, rounded to 1/10000 in, sorted: the cuts of a
@@ -114,7 +114,7 @@ void ExpectTwoSettingsOf(const PageSession& session, const std::string& full, co
     const size_t hole = one.find("[Dowel Hole]");
     ASSERT_NE(hole, std::string::npos) << name;
     EXPECT_EQ(two.find("[Dowel Hole]"), std::string::npos) << name;
-    EXPECT_NE(one.find(cformat("Y%.3f ", kDowelY + slide - kFixtureY), hole), std::string::npos) << name;
+    EXPECT_NE(one.find(CFormat("Y%.3f ", kDowelY + slide - kFixtureY), hole), std::string::npos) << name;
 }
 
 class TwoSettings : public ::testing::Test {
@@ -166,8 +166,8 @@ TEST_F(TwoSettings, EachKindAtOnePointTwoAndOnePointNineTheTablesReach)
             args.insert(args.end(), {"--setting", std::to_string(k), "-o", (m_shop / "s.tap").string()});
             const CliRun run = Cli(args);
             ASSERT_EQ(run.status, 0) << Name(job) << run.err;
-            EXPECT_NE(run.out.find(cformat("Setting %d of 2: Check: OK", k)), std::string::npos) << run.out;
-            EXPECT_NE(run.out.find(cformat("This stringer needs %.3f in of board; the table holds 190.000 in above "
+            EXPECT_NE(run.out.find(CFormat("Setting %d of 2: Check: OK", k)), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(CFormat("This stringer needs %.3f in of board; the table holds 190.000 in above "
                                            "the fixture.",
                                            boardOf(run))),
                       std::string::npos)
@@ -196,7 +196,7 @@ TEST(TwoSettingsGolden, TheTwoProgramsOfEachKindUnchanged)
             args.insert(args.end(), {"--setting", std::to_string(k), "-o", (out / "p.tap").string()});
             const CliRun run = Cli(args);
             EXPECT_EQ(run.status, 0) << dir << run.err;
-            EXPECT_EQ(out.read("p.tap"), TempDir::ReadWhole(dir / cformat("setting%d.tap", k))) << dir << k;
+            EXPECT_EQ(out.read("p.tap"), TempDir::ReadWhole(dir / CFormat("setting%d.tap", k))) << dir << k;
         }
     }
 }
@@ -352,8 +352,8 @@ std::unique_ptr<StairPageController> EnteredPage(PageSession& session, test::Rec
     f.select(FieldId::Fixture, fixture);
     page->listChanged(FieldId::Fixture);
     for (const auto& [id, text] : {std::pair{FieldId::Rises, std::to_string(rises)},
-                                   std::pair{FieldId::RiseHeight, cformat("%.3f", rise)},
-                                   std::pair{FieldId::RoughCut, cformat("%.3f", run)}}) {
+                                   std::pair{FieldId::RiseHeight, CFormat("%.3f", rise)},
+                                   std::pair{FieldId::RoughCut, CFormat("%.3f", run)}}) {
         f.setText(id, text);
         page->editLeft(id);
     }
@@ -437,7 +437,7 @@ TEST_P(TwoSettingsRandom, LongJobsOfTheKind)
                 int rises = static_cast<int>(std::floor(factor * kReach / std::hypot(rise, run))) + 1;
                 while (BoardOf(m_session, kind, type[0], fixture, rises, rise, run) > factor * kReach)
                     --rises;
-                const std::string name = cformat("%s %s %d rises of %.3f, run %.3f", kinds[kind], type[0], rises,
+                const std::string name = CFormat("%s %s %d rises of %.3f, run %.3f", kinds[kind], type[0], rises,
                                                  rise, run);
                 PlannedJob job = PlanJob(m_session, kind, type[0], fixture, rises, rise, run);
                 ASSERT_TRUE(job.settings.plan.needed) << name;
@@ -475,7 +475,7 @@ TEST_P(TwoSettingsRandom, LongJobsOfTheKind)
                     const size_t at = refusal.find(does);
                     ASSERT_NE(at, std::string::npos) << name << ": " << refusal;
                     const double x = std::atof(refusal.c_str() + at + does.size());
-                    m_shop.write("shop.ini", shortDowel + cformat("DOWELS=X%.3f A12.000 D0.500\r\n", x));
+                    m_shop.write("shop.ini", shortDowel + CFormat("DOWELS=X%.3f A12.000 D0.500\r\n", x));
                     ASSERT_TRUE(ReadSettings(m_session, m_shop.path()).ok);
                     job = PlanJob(m_session, kind, type[0], fixture, rises, rise, run);
                     m_shop.write("shop.ini", shortDowel);
@@ -563,7 +563,7 @@ TEST_F(TwoSettings, TheHoleInTheWasteOrAHousing)
             return std::string("(none)");
         };
         EXPECT_EQ(figure("Slide"), job.settings.plan.instruction) << c.kind;
-        EXPECT_EQ(figure("Setting 2 of 2"), cformat("from Y %.3f of the board", job.settings.plan.splitY)) << c.kind;
+        EXPECT_EQ(figure("Setting 2 of 2"), CFormat("from Y %.3f of the board", job.settings.plan.splitY)) << c.kind;
         const StringerDrawing& drawing = sheet.stringers[0];
         ASSERT_TRUE(drawing.table.known);
         // The split across the board, the hole, and the two settings named.
@@ -722,7 +722,7 @@ TEST_F(TwoSettings, EachSlideJudgedTheShortestFirst)
     EXPECT_LT(judged[0], judged[1]);
     EXPECT_LT(judged[1], judged[2]);
     EXPECT_EQ(first.slide, judged[2]);
-    EXPECT_NE(first.instruction.find(cformat("Slide the board %.3f in", judged[2])), std::string::npos);
+    EXPECT_NE(first.instruction.find(CFormat("Slide the board %.3f in", judged[2])), std::string::npos);
     judged.clear();
     const TwoSettingsPlan none = PlanTwoSettings(job.program, shop, board, [&](const TwoSettingsPlan& plan) {
         judged.push_back(plan.slide);
@@ -748,7 +748,7 @@ TEST_F(TwoSettings, ThePageStockListsEachBoardOnceAfterARun)
     } cases[] = {{0, "RIGHT", 1}, {0, "BOTH", 2}, {1, "RIGHT", 1}, {1, "LEFT", 0}, {1, "BOTH", 2},
                  {2, "RIGHT", 1}, {2, "LEFT", 0}, {2, "BOTH", 2}, {3, "RIGHT", 1}, {3, "BOTH", 2}};
     for (const Case& c : cases) {
-        const std::string name = cformat("kind %d %s", c.kind, c.type);
+        const std::string name = CFormat("kind %d %s", c.kind, c.type);
         test::RecordingOperator op;
         std::unique_ptr<StairPageController> page = EnteredPage(m_session, op, c.kind, c.type, c.fixture, 12, 7.375,
                                                                 10.25);

@@ -175,7 +175,7 @@ TEST(BatchParse, NumbersReadAsTheCLibraryReadsThem)
     for (const auto& c : reals) {
         const std::string line = std::string("A1,1,R,0,12,RH,7.5,10,14,NONE,OPEN,*,*,") + c.field +
                                  ",*,*,*,C,L,S,X,*,N,M";
-        const float expected = toFloat(std::strtod(c.number, nullptr));
+        const float expected = ToFloat(std::strtod(c.number, nullptr));
         const float read = Parsed(line).stringerLength;
         EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << c.field << " read as " << read;
     }
@@ -446,7 +446,7 @@ TEST(BatchRead, BadFilesNameTheLineAndKeepTheRecordsBefore)
         const JobFileResult read = ReadJobFile(dir / "bad.csv", store);
         EXPECT_EQ(read.result, 0);
         EXPECT_EQ(read.message, "Incorrect File Format.");
-        EXPECT_EQ(read.detail.rfind(cformat("Line %d:", file.line), 0), 0u) << read.detail;
+        EXPECT_EQ(read.detail.rfind(CFormat("Line %d:", file.line), 0), 0u) << read.detail;
         EXPECT_EQ(store.recordCount(0), file.recordsKept);
     }
 }
@@ -476,7 +476,7 @@ TEST(BatchRead, RandomBytesNeverCrash)
             for (int change = 0; change < static_cast<int>(random() % 3); ++change)
                 content[random() % content.size()] = alphabet[random() % (sizeof alphabet - 1)];
         }
-        const std::string name = cformat("round %d: \"%s\"", round, content.substr(0, 200).c_str());
+        const std::string name = CFormat("round %d: \"%s\"", round, content.substr(0, 200).c_str());
         dir.write("r.csv", content);
         BatchStore store;
         const JobFileResult read = ReadJobFile(dir / "r.csv", store);
@@ -577,12 +577,12 @@ TEST(BatchWrite, SaveRoundTripComputesLengthsAndKeepsOtherCutTypes)
     const BoxOutlineProgram outline = GenerateBoxOutline(session, session.pages.box, {});
     const float boxLength = GenerateBoxCutoffs(session, session.pages.box, outline.cut, {}).length;
     EXPECT_GT(boxLength, 0.0f);
-    EXPECT_EQ(box.stringerLength, std::stof(cformat("%.3f", static_cast<double>(boxLength))));
+    EXPECT_EQ(box.stringerLength, std::stof(CFormat("%.3f", static_cast<double>(boxLength))));
     const BatchRecord& miter = again.layout(2)[0];
     LoadRecordIntoPage(session, miter);
     GenerateMiterRiseStringer(session, session.pages.miterRise, {.toolChange = true, .finish = true});
     EXPECT_GT(session.writer.maxY, 0.0f);
-    EXPECT_EQ(miter.stringerLength, std::stof(cformat("%.3f", static_cast<double>(session.writer.maxY))));
+    EXPECT_EQ(miter.stringerLength, std::stof(CFormat("%.3f", static_cast<double>(session.writer.maxY))));
     EXPECT_EQ(again.layout(2)[1].sourceLine, unknown);
 
     // a second save writes the same file
@@ -612,7 +612,7 @@ TEST(BatchWrite, LengthsFile)
     const LengthsFileResult result = WriteLengthsFile(session, dir / "v1.2.csv");
     EXPECT_TRUE(result.written);
     EXPECT_EQ(result.path, dir / "v1.2_Lengths.csv");
-    EXPECT_EQ(result.message, cformat("Created %s.", (dir / "v1.2_Lengths.csv").string().c_str()));
+    EXPECT_EQ(result.message, CFormat("Created %s.", (dir / "v1.2_Lengths.csv").string().c_str()));
     EXPECT_EQ(result.formatError.rfind("Incorrect File Format.\nLine 3:", 0), 0u) << result.formatError;
     BatchStore store;
     // The cut type 3 record is copied as it stood (without a length: the read says 2);
@@ -657,7 +657,7 @@ TEST(BatchLoad, RecordsIntoThePagesJobs)
     };
     for (const BottomCase c : {BottomCase{"CSFWN", 1, 100}, {"NONE", 5, 104}, {"OPEN", 4, 103}, {"STD/OPEN", 2, 213},
                                {"NONE/CSFWN", 5, 240}, {"WINDER/STD", 3, 221}, {"BOGUS", 0, 0}}) {
-        BatchRecord r = Parsed(cformat("A,2,R,0,12,LH,7.25,10.5,9,FLUSH,%s,3,1.75,*,0.5,0.25,1,C,L,S,X,2,N,M", c.name));
+        BatchRecord r = Parsed(CFormat("A,2,R,0,12,LH,7.25,10.5,9,FLUSH,%s,3,1.75,*,0.5,0.25,1,C,L,S,X,2,N,M", c.name));
         LoadRecordIntoPage(session, r);
         const StairJob& job = session.pages.box;
         EXPECT_EQ(job.bottomCut, c.selection) << c.name;

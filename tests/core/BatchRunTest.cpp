@@ -111,7 +111,7 @@ TEST(BatchRun, VacuumZonesFollowTheBoardLengthAndTheFixture)
         EXPECT_EQ(files.stringers, 0);
         ASSERT_EQ(JoinLayoutProgram(shop.session, layout, files, shop.dir / "out.tap"), "");
         std::vector<std::string> expected = {"M100 [left vac off]", "M200 [right vac off]", "", "",
-                                             cformat("[Load %.3f Foot Material]", static_cast<double>(c.board)), "G4"};
+                                             CFormat("[Load %.3f Foot Material]", static_cast<double>(c.board)), "G4"};
         expected.insert(expected.end(), c.zones.begin(), c.zones.end());
         expected.insert(expected.end(), {"M100 [left vac off]", "M200 [right vac off]"});
         EXPECT_EQ(Lines(shop.read(shop.dir / "out.tap")), expected) << c.board << " ft, fixture " << c.fixture;
@@ -177,7 +177,7 @@ TEST(BatchRun, MixedLayoutsJoinEveryStringerWithItsTool)
         ASSERT_EQ(JoinLayoutProgram(shop.session, c.layout, files, shop.dir / "out.tap"), "");
         const std::string program = shop.read(shop.dir / "out.tap");
         for (size_t s = 0; s < c.layout.size(); ++s)
-            EXPECT_NE(program.find(shop.read(shop.dir / cformat("str%zu.tap", s))), std::string::npos) << s;
+            EXPECT_NE(program.find(shop.read(shop.dir / CFormat("str%zu.tap", s))), std::string::npos) << s;
         EXPECT_EQ(shop.checkErrors(program), "") << "fixture " << c.fixture;
         // One end block, at the end.
         const size_t end = program.find("G0 X0.000 U60.500");
@@ -594,7 +594,7 @@ TEST_F(BatchPageFixture, JobFileWithoutLengthsOffersTheLengthsFile)
 // not stay under the batch page's empty preview.
 TEST_F(BatchPageFixture, AnotherPagesCheckIsNotShownOnTheBatchPage)
 {
-    CBoxPageController box(shop.session, op);
+    BoxPageController box(shop.session, op);
     box.activate();
     ASSERT_TRUE(shop.session.check.has_value());
     ASSERT_TRUE(shop.session.simulation.has_value());
@@ -626,7 +626,7 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     page.selectLine(2);
     page.edit();
     ASSERT_EQ(pagesShown, std::vector<int>{kBoxPage});
-    CBoxPageController box(shop.session, op);
+    BoxPageController box(shop.session, op);
     box.activate();
     EXPECT_TRUE(box.showsButton(PageButton::ReturnStringer));
     EXPECT_EQ(box.fields().text(FieldId::RiseHeight), "7.750");
@@ -645,7 +645,7 @@ TEST_F(BatchPageFixture, EditAndReturnStringer)
     EXPECT_EQ(r.rise, 7.5f);
     EXPECT_EQ(r.bottomCut, 231); // the code as loaded
     EXPECT_EQ(r.bottomCutLength, 2.0f);
-    EXPECT_EQ(cformat("%.3f", static_cast<double>(r.stringerLength)), box.materialLengthText());
+    EXPECT_EQ(CFormat("%.3f", static_cast<double>(r.stringerLength)), box.materialLengthText());
     page.activate();
     EXPECT_EQ(page.selectedLine(), 2);
     // The rise column stands as far right as the widest job name pushes it.
@@ -675,7 +675,7 @@ TEST_F(BatchPageFixture, ReturnStringerAfterTheBatchPageIsGoneGivesNothingBack)
         page.edit();
     }
     ASSERT_EQ(pagesShown, std::vector<int>{kBoxPage});
-    CBoxPageController box(shop.session, op);
+    BoxPageController box(shop.session, op);
     box.activate();
     ASSERT_TRUE(box.showsButton(PageButton::ReturnStringer));
     box.buttonClicked(PageButton::ReturnStringer);

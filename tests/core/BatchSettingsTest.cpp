@@ -189,7 +189,7 @@ TEST_F(BatchSettings, OneStringerAndOnePairAreCutInTwoSettings)
         // Under the layout's preview, the check's cause in board terms, and the offer.
         ASSERT_TRUE(session.layoutCheck);
         EXPECT_EQ(session.layoutCheck->summary,
-                  cformat("This stringer needs %.3f in of board; the table holds 190.000 in above the fixture (Y "
+                  CFormat("This stringer needs %.3f in of board; the table holds 190.000 in above the fixture (Y "
                           "2.000 to 192.000). It can be cut in two settings.",
                           plan->boardLength));
         // The offer, answered Yes: setting 1.
@@ -197,7 +197,7 @@ TEST_F(BatchSettings, OneStringerAndOnePairAreCutInTwoSettings)
         ASSERT_TRUE(page.run()) << c.name << (op.messages.empty() ? "" : op.messages.back());
         ASSERT_FALSE(op.messages.empty());
         const std::string offer = op.messages.front();
-        EXPECT_EQ(offer.rfind(cformat("Layout %d, stringer 1 (%s): this stringer needs %.3f in of board; the table "
+        EXPECT_EQ(offer.rfind(CFormat("Layout %d, stringer 1 (%s): this stringer needs %.3f in of board; the table "
                                       "holds 190.000 in above the fixture.\nCut it in two settings",
                                       c.layout, c.layout == 1 ? "LONGMITER" : "LONGPAIR", plan->boardLength),
                               0),
@@ -208,12 +208,12 @@ TEST_F(BatchSettings, OneStringerAndOnePairAreCutInTwoSettings)
         EXPECT_EQ(flags(page, c.layout), std::vector<int>{kRunFlagRun}) << c.name;
         EXPECT_EQ(shop.read("job_Lengths.csv"), jobBefore) << c.name;
         EXPECT_EQ(shop.read("jobs.tap"), "L203 \"" + (shop / "stringer.tap").string() + "\"") << c.name;
-        EXPECT_NE(page.runStatus().find(cformat("layout %d, setting 1 of 2, %d board", c.layout, c.boards)),
+        EXPECT_NE(page.runStatus().find(CFormat("layout %d, setting 1 of 2, %d board", c.layout, c.boards)),
                   std::string::npos)
             << page.runStatus();
         EXPECT_NE(page.runStatus().find("Next: Slide the board"), std::string::npos) << page.runStatus();
         EXPECT_EQ(page.runLabel(), "Run Setting 2");
-        EXPECT_EQ(page.settingsLine().rfind(cformat("Setting 2 of 2 of layout %d: slide the board", c.layout), 0), 0u)
+        EXPECT_EQ(page.settingsLine().rfind(CFormat("Setting 2 of 2 of layout %d: slide the board", c.layout), 0), 0u)
             << page.settingsLine();
         EXPECT_EQ(page.layoutsRemainingText(), "5"); // the stringer is still to cut
         // The layout's drawing shows both settings and the slide between them.
@@ -233,14 +233,14 @@ TEST_F(BatchSettings, OneStringerAndOnePairAreCutInTwoSettings)
         EXPECT_EQ(two, plan->settings.plan.programs[1]) << c.name;
         EXPECT_EQ(flags(page, c.layout), std::vector<int>{kRunFlagFinished}) << c.name;
         EXPECT_NE(shop.read("job_Lengths.csv"), jobBefore) << c.name;
-        EXPECT_NE(page.runStatus().find(cformat("setting 2 of 2, %d board", c.boards)), std::string::npos)
+        EXPECT_NE(page.runStatus().find(CFormat("setting 2 of 2, %d board", c.boards)), std::string::npos)
             << page.runStatus();
         EXPECT_EQ(page.runLabel(), "Run");
         EXPECT_EQ(page.layoutsRemainingText(), "4");
         ExpectTwoSettingsOf(session, *plan, one, two, c.name);
         // A third Run cuts nothing: the layout is Finished (clearing its mark is asking).
         EXPECT_FALSE(page.run());
-        EXPECT_EQ(op.messages.back(), cformat("Layout %d: every stringer is Finished \u2014 clear their marks to cut "
+        EXPECT_EQ(op.messages.back(), CFormat("Layout %d: every stringer is Finished \u2014 clear their marks to cut "
                                               "them again.",
                                               c.layout));
         EXPECT_EQ(shop.read("stringer.tap"), two);
@@ -444,7 +444,7 @@ TEST_F(BatchSettings, LabelsNameTheSetting)
     open(page, 2, 2);
     const std::optional<LayoutSettings> plan = page.planSettings();
     ASSERT_TRUE(plan && plan->ok()) << (plan ? plan->settings.refusal : "");
-    const std::string slide = cformat("3180,10,SLIDE: %.3f IN", plan->settings.plan.slide);
+    const std::string slide = CFormat("3180,10,SLIDE: %.3f IN", plan->settings.plan.slide);
     for (int setting = 1; setting <= 2; ++setting) {
         ASSERT_TRUE(page.run()) << setting;
         const std::vector<Label> labels = ParseLabels(shop.read("output.pnt"));
@@ -460,7 +460,7 @@ TEST_F(BatchSettings, LabelsNameTheSetting)
         ASSERT_EQ(lines.size(), 36u) << setting;
         EXPECT_EQ(lines[1], "800,20,LONGPAIR");
         EXPECT_EQ(lines[31], "#");
-        EXPECT_EQ(lines[32], cformat("300,10,SETTING: %d OF 2", setting));
+        EXPECT_EQ(lines[32], CFormat("300,10,SETTING: %d OF 2", setting));
         EXPECT_EQ(lines[33], slide);
         EXPECT_EQ(lines[34], "#");
         EXPECT_EQ(lines[35], "$");

@@ -4,10 +4,10 @@
 
 #include "shared/PageSession.h"
 #include "settings/StringerFile.h"
-#include "stringers/box/BoxConfig.h"
-#include "stringers/miterrise/MiterRiseConfig.h"
-#include "stringers/open/OpenConfig.h"
-#include "stringers/openrise/OpenRiseConfig.h"
+#include "pages/BoxConfigController.h"
+#include "pages/MiterRiseConfigController.h"
+#include "pages/OpenConfigController.h"
+#include "pages/OpenRiseConfigController.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -35,7 +35,7 @@ TEST(KeptDecimals, ThreeDecimalsUnlessMoreAreNeeded)
         {1.0 / 3.0, "0.333333"},  {12345.5, "12345.500"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(keptDecimals(c.value), c.text) << c.value;
+        EXPECT_EQ(KeptDecimals(c.value), c.text) << c.value;
 }
 
 // Every bit of stringer.ini, set as the dialogs set it from a typed diameter, written
@@ -43,7 +43,7 @@ TEST(KeptDecimals, ThreeDecimalsUnlessMoreAreNeeded)
 TEST(BitSizes, StringerIniKeepsTypedDiameters)
 {
     for (const char* typed : kTyped) {
-        const float radius = toFloat(cStrtod(typed) / 2.0);
+        const float radius = ToFloat(CStrtod(typed) / 2.0);
         StringerSettings written;
         written.bits.boxRouteRadius = written.bits.cutoffRadius = written.bits.miterRadius = radius;
         written.bits.openRiseStepRadius = written.bits.openRiseCutoffRadius = radius;
@@ -56,7 +56,7 @@ TEST(BitSizes, StringerIniKeepsTypedDiameters)
         EXPECT_EQ(read.bits, written.bits) << typed;
         EXPECT_EQ(read.miterRisePage, written.miterRisePage) << typed;
         EXPECT_EQ(read.openPage.bitRadius, radius) << typed;
-        EXPECT_EQ(keptDecimals(2.0 * read.openPage.bitRadius), typed);
+        EXPECT_EQ(KeptDecimals(2.0 * read.openPage.bitRadius), typed);
     }
     // A three-decimal file is written as it always was.
     TempDir dir;
@@ -76,8 +76,8 @@ TEST(BitSizes, StringerIniKeepsTypedDiameters)
 // values are written as they always were.
 TEST(BitSizes, StringerIniKeepsTheRisesAndRunsEntered)
 {
-    const float rise = toFloat(105.5 / 14.0);
-    const float run = toFloat(100.0 / 12.0);
+    const float rise = ToFloat(105.5 / 14.0);
+    const float run = ToFloat(100.0 / 12.0);
     StringerSettings written;
     for (float* value : {&written.boxPage.riseHeight, &written.openPage.riseHeight,
                          &written.miterRisePage.riseHeight, &written.openRisePage.riseHeight})
@@ -94,7 +94,7 @@ TEST(BitSizes, StringerIniKeepsTheRisesAndRunsEntered)
         EXPECT_EQ(value, rise);
     for (float value : {read.boxPage.run, read.openPage.run, read.miterRisePage.run, read.openRisePage.run})
         EXPECT_EQ(value, run);
-    EXPECT_EQ(cformat("%.3f", 14.0 * static_cast<double>(read.openPage.riseHeight)), "105.500");
+    EXPECT_EQ(CFormat("%.3f", 14.0 * static_cast<double>(read.openPage.riseHeight)), "105.500");
 
     StringerSettings plain;
     plain.openPage.rises = 12;
@@ -127,7 +127,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         openRisePage.noseLength = 1.0f;
         openRisePage.offset = 0.5f;
         RecordingOperator op;
-        const float radius = toFloat(cStrtod(typed) / 2.0);
+        const float radius = ToFloat(CStrtod(typed) / 2.0);
         SCOPED_TRACE(typed);
 
         // The dialog's file saved (the dialogs name it in upper case), the radii
@@ -144,7 +144,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         Bits& bits = session.stringer.bits;
         MiterRiseRemembered& miterBits = session.stringer.miterRisePage;
 
-        COpenConfigController open(session, op);
+        OpenConfigController open(session, op);
         open.open();
         open.diameterText = typed;
         open.ok();
@@ -152,7 +152,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         EXPECT_EQ(open.diameterText, typed);
         EXPECT_EQ(session.stringer.openPage.bitRadius, radius);
 
-        COpenRiseConfigController openRise(session, op);
+        OpenRiseConfigController openRise(session, op);
         openRise.open();
         openRise.stepDiameterText = openRise.cutoffDiameterText = typed;
         EXPECT_TRUE(openRise.check()) << lastMessage();
@@ -161,7 +161,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         EXPECT_EQ(openRise.cutoffDiameterText, typed);
         EXPECT_EQ(bits.openRiseCutoffRadius, radius);
 
-        CMiterRiseConfigController miter(session, op);
+        MiterRiseConfigController miter(session, op);
         miter.open();
         miter.miterDiameterText = miter.cutoffDiameterText = typed;
         EXPECT_FALSE(miter.ok().has_value()) << lastMessage();
@@ -170,7 +170,7 @@ TEST(BitSizes, ConfigurationFilesKeepTypedDiameters)
         EXPECT_EQ(miter.cutoffDiameterText, typed);
         EXPECT_EQ(miterBits.cutoffRadius, radius);
 
-        CBoxConfigController box(session, op);
+        BoxConfigController box(session, op);
         box.open();
         box.text(BoxField::RouteDiameter) = box.text(BoxField::CutoffDiameter) = typed;
         EXPECT_TRUE(box.ok()) << lastMessage();

@@ -271,7 +271,7 @@ std::string exampleJob(const char* firstType, const char* firstLength, const cha
                        const char* cedarLayout = "2", const char* cedarBoard = "16.000", const char* cedarFlag = "1",
                        const char* firstFlag = "1")
 {
-    return cformat(kExampleJob, firstType, firstLength, firstFlag, secondType, cedarLayout, cedarBoard, cedarFlag,
+    return CFormat(kExampleJob, firstType, firstLength, firstFlag, secondType, cedarLayout, cedarBoard, cedarFlag,
                    cedarLayout, cedarBoard, cedarFlag);
 }
 

@@ -74,7 +74,7 @@ struct BoxPair100 {
     TempDir dir;
     PageSession session;
     test::RecordingOperator op;
-    CBoxPageController page{session, op};
+    BoxPageController page{session, op};
     bool ready = false;
 
     BoxPair100()
@@ -146,7 +146,7 @@ TEST(BoardSweep, A100RiseBoxPairFinishesAsWhenEveryPathIsSweptTogether)
     BoxPair100 pair;
     ASSERT_TRUE(pair.ready);
     PageSession& session = pair.session;
-    CBoxPageController& page = pair.page;
+    BoxPageController& page = pair.page;
     const std::optional<std::string> program = GenerateIntoMemory(session.writer, [&](const fs::path& file) {
         return bool(GenerateBoxSingleStep(session, page.job(), {.file = file}));
     });
@@ -179,7 +179,7 @@ TEST(BoardSweep, A100RiseBoxPairCutPathByPathFinishesAsWhenSweptWhole)
     BoxPair100 pair;
     ASSERT_TRUE(pair.ready);
     PageSession& session = pair.session;
-    CBoxPageController& page = pair.page;
+    BoxPageController& page = pair.page;
     page.Recompute(); // the frames the stair is measured in
     const std::optional<std::string> program = GenerateIntoMemory(session.writer, [&](const fs::path& file) {
         return bool(GenerateBoxSingleStep(session, page.job(), {.file = file}));

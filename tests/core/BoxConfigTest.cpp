@@ -1,6 +1,6 @@
 #include "shared/PageSession.h"
 #include "pages/StairPageController.h"
-#include "stringers/box/BoxConfig.h"
+#include "pages/BoxConfigController.h"
 #include "stringers/box/BoxStringer.h"
 #include "stringers/open/OpenConfig.h"
 #include "support/RecordingOperator.h"
@@ -38,7 +38,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    CBoxConfigController dialog{session, op};
+    BoxConfigController dialog{session, op};
 };
 
 TEST_F(BoxConfig, OpeningShowsTheSettings)

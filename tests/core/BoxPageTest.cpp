@@ -47,7 +47,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    CBoxPageController page{session, op};
+    BoxPageController page{session, op};
 };
 
 // The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
@@ -216,7 +216,7 @@ TEST_F(BoxPage, ConfigurationRefillsAndRecomputesEvenWhenCancelled)
     EXPECT_EQ(f().text(FieldId::RiseHeight), "7.375");
     EXPECT_EQ(f().text(FieldId::ConfigurationFile), "STAIR1.BOX");
     EXPECT_GT(session.writer.maxY, 0.0f);
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
+    EXPECT_EQ(page.materialLengthText(), CFormat("%.3f", session.writer.maxY));
     TempDir out;
     StairJob job = page.job();
     const std::string now = DirectProgram(session, job, out / "now.tap");
@@ -288,7 +288,7 @@ TEST_F(BoxRun, CutTypeChoosesTheGenerators)
         EXPECT_NE(program.find(c.head), std::string::npos) << c.cutType;
         EXPECT_NE(program, previous);
         previous = program;
-        EXPECT_EQ(page.materialLengthText(), cformat("%.3f", previewLength)) << c.cutType;
+        EXPECT_EQ(page.materialLengthText(), CFormat("%.3f", previewLength)) << c.cutType;
         TempDir out;
         EXPECT_EQ(DirectProgram(session, page.job(), out / "direct.tap"), program) << c.cutType;
     }
@@ -300,7 +300,7 @@ TEST_F(BoxRun, DistanceToShiftAfterARun)
 {
     f().setText(FieldId::ShiftDistance, "10");
     ASSERT_TRUE(page.run());
-    EXPECT_EQ(shift(), cformat("%.3f", session.writer.maxY));
+    EXPECT_EQ(shift(), CFormat("%.3f", session.writer.maxY));
     EXPECT_EQ(shift(), page.materialLengthText());
     EXPECT_EQ(op.minimised, 1);
 }

@@ -199,7 +199,7 @@ TEST_P(BoxGeometryOfProgram, SingleStepProgramReadBack)
     const bool winder = c.bottom == kBoxBottomWinder;
     for (size_t k = winder ? 2 : 1; k + 1 < starts.size(); ++k)
         EXPECT_NEAR(starts[k] - starts[k - 1], pitch, 2e-3) << "step " << k + 1;
-    EXPECT_EQ(cformat("%.3f", largestY), cformat("%.3f", session.writer.maxY));
+    EXPECT_EQ(CFormat("%.3f", largestY), CFormat("%.3f", session.writer.maxY));
 
     // Nose arcs: the feed lines between the nose feed and the routing feed.
     const std::vector<std::string> lines = [&] {
@@ -323,7 +323,7 @@ TEST(BoxStringer, CutoffDepthPassesEndOnTheSkin)
     };
     for (const int cutType : {kCutStep, kCutContinuous, kCutContinuousCentre}) {
         for (const Case& c : cases) {
-            const std::string name = cformat("cut type %d, thickness %.3f, skin %.3f, %d passes", cutType,
+            const std::string name = CFormat("cut type %d, thickness %.3f, skin %.3f, %d passes", cutType,
                                              static_cast<double>(c.thickness), static_cast<double>(c.skin), c.passes);
             TempDir dir;
             PageSession session;

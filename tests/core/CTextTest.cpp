@@ -18,15 +18,15 @@ TEST(CFormat, WritesNumbersAsCDoes)
         std::string got;
         std::string expected;
     } cases[] = {
-        {cformat("%.3f", -0.0004), "-0.000"},
-        {cformat("%-.3f", 2.5), "2.500"},
-        {cformat("%4.3f", 75.0), "75.000"},
-        {cformat("t%.d", 0), "t"},
-        {cformat("t%.d", 7), "t7"},
-        {cformat("a%4f", 0.0625f), "a0.062500"},
-        {cformat("%.3f", 0.0005), "0.001"}, // 0.0005 is just above a half in binary
-        {cformat("%.3f", 2.0625), "2.062"}, // an exact half rounds to even
-        {cformat("%s", std::string(300, 'x').c_str()), std::string(300, 'x')},
+        {CFormat("%.3f", -0.0004), "-0.000"},
+        {CFormat("%-.3f", 2.5), "2.500"},
+        {CFormat("%4.3f", 75.0), "75.000"},
+        {CFormat("t%.d", 0), "t"},
+        {CFormat("t%.d", 7), "t7"},
+        {CFormat("a%4f", 0.0625f), "a0.062500"},
+        {CFormat("%.3f", 0.0005), "0.001"}, // 0.0005 is just above a half in binary
+        {CFormat("%.3f", 2.0625), "2.062"}, // an exact half rounds to even
+        {CFormat("%s", std::string(300, 'x').c_str()), std::string(300, 'x')},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.expected);
@@ -47,28 +47,28 @@ TEST(CFormat, IgnoresTheProcessLocale)
     ASSERT_STREQ(local, "1,500");
     EXPECT_EQ(std::strtod("1,25", nullptr), 1.25);
 
-    EXPECT_EQ(cformat("%.3f", 1.5), "1.500");
-    EXPECT_EQ(cformat("X%.3f Y%.3f", -7.375, 10.25), "X-7.375 Y10.250");
+    EXPECT_EQ(CFormat("%.3f", 1.5), "1.500");
+    EXPECT_EQ(CFormat("X%.3f Y%.3f", -7.375, 10.25), "X-7.375 Y10.250");
     std::string fast;
-    appendFixed3(fast, 1.5);
+    AppendFixed3(fast, 1.5);
     EXPECT_EQ(fast, "1.500");
-    EXPECT_DOUBLE_EQ(cStrtod("1.5"), 1.5);
-    EXPECT_DOUBLE_EQ(cAtof("7.375"), 7.375);
-    EXPECT_DOUBLE_EQ(cStrtod("1,5"), 1.0); // a comma ends a number, as in the C locale
+    EXPECT_DOUBLE_EQ(CStrtod("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(CAtof("7.375"), 7.375);
+    EXPECT_DOUBLE_EQ(CStrtod("1,5"), 1.0); // a comma ends a number, as in the C locale
 }
 
 TEST(CParse, ReadsAsTheCLibraryReads)
 {
-    EXPECT_EQ(cStrtol("0x10", 0), 16);
-    EXPECT_EQ(cStrtol("010", 0), 8);
-    EXPECT_EQ(cStrtol(" 12abc", 0), 12);
-    EXPECT_EQ(cAtoi("010"), 10);
-    EXPECT_EQ(cAtoi("-7.9"), -7);
-    EXPECT_EQ(cAtoi(""), 0);
-    EXPECT_EQ(cAtoi("99999999999"), 2147483647);
-    EXPECT_DOUBLE_EQ(cStrtod("1.5E2"), 150.0);
-    EXPECT_DOUBLE_EQ(cAtof("-.5x"), -0.5);
-    EXPECT_DOUBLE_EQ(cAtof("1.2.3"), 1.2);
+    EXPECT_EQ(CStrtol("0x10", 0), 16);
+    EXPECT_EQ(CStrtol("010", 0), 8);
+    EXPECT_EQ(CStrtol(" 12abc", 0), 12);
+    EXPECT_EQ(CAtoi("010"), 10);
+    EXPECT_EQ(CAtoi("-7.9"), -7);
+    EXPECT_EQ(CAtoi(""), 0);
+    EXPECT_EQ(CAtoi("99999999999"), 2147483647);
+    EXPECT_DOUBLE_EQ(CStrtod("1.5E2"), 150.0);
+    EXPECT_DOUBLE_EQ(CAtof("-.5x"), -0.5);
+    EXPECT_DOUBLE_EQ(CAtof("1.2.3"), 1.2);
 }
 
 } // namespace
@@ -103,8 +103,8 @@ TEST(CFormat, FastThreeDecimalsEqualPrintf)
         values.push_back(edge);
     for (double value : values) {
         std::string fast;
-        appendFixed3(fast, value);
-        ASSERT_EQ(fast, cformat("%.3f", value)) << value;
+        AppendFixed3(fast, value);
+        ASSERT_EQ(fast, CFormat("%.3f", value)) << value;
     }
 }
 

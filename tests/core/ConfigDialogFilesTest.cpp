@@ -2,10 +2,10 @@
 // is said and nothing is left behind; a cancelled dialog changes nothing.
 
 #include "shared/PageSession.h"
-#include "stringers/box/BoxConfig.h"
-#include "stringers/miterrise/MiterRiseConfig.h"
-#include "stringers/open/OpenConfig.h"
-#include "stringers/openrise/OpenRiseConfig.h"
+#include "pages/BoxConfigController.h"
+#include "pages/MiterRiseConfigController.h"
+#include "pages/OpenConfigController.h"
+#include "pages/OpenRiseConfigController.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -32,17 +32,17 @@ struct Dialog {
 std::vector<Dialog> dialogs()
 {
     return {
-        {"stair.opn", "STAIR.opn", [](PageSession& s, Operator& o) { COpenConfigController(s, o).save(); },
-         [](PageSession& s, Operator& o) { COpenConfigController(s, o).load(); },
+        {"stair.opn", "STAIR.opn", [](PageSession& s, Operator& o) { OpenConfigController(s, o).save(); },
+         [](PageSession& s, Operator& o) { OpenConfigController(s, o).load(); },
          [](const PageSession& s) -> const std::string& { return s.pages.open.configurationFile; }},
-        {"stair.box", "STAIR.box", [](PageSession& s, Operator& o) { CBoxConfigController(s, o).save(); },
-         [](PageSession& s, Operator& o) { CBoxConfigController(s, o).load(); },
+        {"stair.box", "STAIR.box", [](PageSession& s, Operator& o) { BoxConfigController(s, o).save(); },
+         [](PageSession& s, Operator& o) { BoxConfigController(s, o).load(); },
          [](const PageSession& s) -> const std::string& { return s.pages.box.configurationFile; }},
-        {"stair.mrs", "STAIR.mrs", [](PageSession& s, Operator& o) { CMiterRiseConfigController(s, o).save(); },
-         [](PageSession& s, Operator& o) { CMiterRiseConfigController(s, o).load(); },
+        {"stair.mrs", "STAIR.mrs", [](PageSession& s, Operator& o) { MiterRiseConfigController(s, o).save(); },
+         [](PageSession& s, Operator& o) { MiterRiseConfigController(s, o).load(); },
          [](const PageSession& s) -> const std::string& { return s.pages.miterRise.configurationFile; }},
-        {"stair.ors", "STAIR.ors", [](PageSession& s, Operator& o) { COpenRiseConfigController(s, o).save(); },
-         [](PageSession& s, Operator& o) { COpenRiseConfigController(s, o).load(); },
+        {"stair.ors", "STAIR.ors", [](PageSession& s, Operator& o) { OpenRiseConfigController(s, o).save(); },
+         [](PageSession& s, Operator& o) { OpenRiseConfigController(s, o).load(); },
          [](const PageSession& s) -> const std::string& { return s.pages.openRise.configurationFile; }},
     };
 }

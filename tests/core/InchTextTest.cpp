@@ -104,10 +104,10 @@ TEST(InchText, ExactTextReadsBackAsTheSameValue)
         {0.125f, "0.125"},
         {-0.25f, "-0.250"},
         {7.1875f, "7 3/16"},                 // 7.188 would read back as 7.188
-        {toFloat(105.5 / 14.0), "7 15/28"},  // 105 1/2 in over 14 rises: 211/28
-        {toFloat(100.0 / 3.0), "33 1/3"},
-        {toFloat(1.0 / 3.0), "1/3"},
-        {toFloat(-7.0 - 3.0 / 16.0), "-7 3/16"},
+        {ToFloat(105.5 / 14.0), "7 15/28"},  // 105 1/2 in over 14 rises: 211/28
+        {ToFloat(100.0 / 3.0), "33 1/3"},
+        {ToFloat(1.0 / 3.0), "1/3"},
+        {ToFloat(-7.0 - 3.0 / 16.0), "-7 3/16"},
         {7.5357f, "7.536"},                  // no fraction of it: three decimals as before
     };
     for (const Case& c : cases) {
@@ -117,10 +117,10 @@ TEST(InchText, ExactTextReadsBackAsTheSameValue)
     // Whatever is shown for a fraction reads back as the same float.
     for (int rises = 2; rises <= 30; ++rises) {
         for (double total : {105.5, 100.0 + 5.0 / 8.0, 143.0 + 3.0 / 16.0}) {
-            const float rise = toFloat(total / rises);
+            const float rise = ToFloat(total / rises);
             const std::optional<double> read = ParseInches(ExactInchText(rise));
             ASSERT_TRUE(read) << ExactInchText(rise);
-            EXPECT_EQ(toFloat(*read), rise) << total << " over " << rises << ": " << ExactInchText(rise);
+            EXPECT_EQ(ToFloat(*read), rise) << total << " over " << rises << ": " << ExactInchText(rise);
         }
     }
 }

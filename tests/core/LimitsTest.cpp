@@ -7,12 +7,12 @@
 #include "gcode/GcodeWriter.h"
 #include "gcode/ProgramFraming.h"
 #include "settings/SettingsLifecycle.h"
-#include "stringers/box/BoxConfig.h"
+#include "pages/BoxConfigController.h"
 #include "pages/BoxPageController.h"
-#include "stringers/miterrise/MiterRiseConfig.h"
-#include "stringers/open/OpenConfig.h"
+#include "pages/MiterRiseConfigController.h"
+#include "pages/OpenConfigController.h"
 #include "pages/OpenPageController.h"
-#include "stringers/openrise/OpenRiseConfig.h"
+#include "pages/OpenRiseConfigController.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -69,7 +69,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    COpenPageController page{session, op};
+    OpenPageController page{session, op};
 };
 
 TEST_F(RangedPage, ANumberBeyondItsRangeIsRefusedAndTheJobKeepsItsValue)
@@ -237,7 +237,7 @@ TEST_F(RangedPage, TheWriterRefusesANumberNoRouterShouldReceive)
         spoilt.setup.autorunPath.clear();
         RecordingOperator runOp;
         runOp.saveAnswers.push_back(out / "stringer.tap");
-        COpenPageController spoiltPage(spoilt, runOp);
+        OpenPageController spoiltPage(spoilt, runOp);
         spoiltPage.activate();
         runOp.messages.clear();
         EXPECT_FALSE(spoiltPage.run()) << c.what;
@@ -288,19 +288,19 @@ TEST(ConfigFiles, AValueBeyondItsRangeIsNamedAndNotUsed)
         float kept;
     } cases[] = {
         {"bit.opn", "SCREEN=OPEN\r\n\r\nTOOLDIAMETER=inf\r\nTOOLNUMBER=3\r\n",
-         [](PageSession& s, Operator& o) { COpenConfigController(s, o).load(); },
+         [](PageSession& s, Operator& o) { OpenConfigController(s, o).load(); },
          "bit.opn, line 3: TOOLDIAMETER=inf: TOOLDIAMETER must be between 0 and 6 inches; the value is not used.",
          [](const PageSession& s) { return s.stringer.openPage.bitRadius; }, 0.25f},
         {"stair.box", "SCREEN=BOX\r\nTREADTHICKNESS=0\r\nRELIEF=inf\r\n",
-         [](PageSession& s, Operator& o) { CBoxConfigController(s, o).load(); },
+         [](PageSession& s, Operator& o) { BoxConfigController(s, o).load(); },
          "stair.box, line 3: RELIEF=inf: RELIEF must be between 0 and 12 inches; the value is not used.",
          [](const PageSession& s) { return s.stringer.box.relief; }, 0.125f},
         {"mitre.mrs", "SCREEN=MIT\r\nTOOLDIAMETER=1e308\r\n",
-         [](PageSession& s, Operator& o) { CMiterRiseConfigController(s, o).load(); },
+         [](PageSession& s, Operator& o) { MiterRiseConfigController(s, o).load(); },
          "mitre.mrs, line 2: TOOLDIAMETER=1e308: TOOLDIAMETER must be between 0 and 6 inches; the value is not used.",
          [](const PageSession& s) { return s.stringer.miterRisePage.routerRadius; }, 0.3f},
         {"rise.ors", "SCREEN=OPENRISE\r\nNOSE=-nan\r\n",
-         [](PageSession& s, Operator& o) { COpenRiseConfigController(s, o).load(); },
+         [](PageSession& s, Operator& o) { OpenRiseConfigController(s, o).load(); },
          "rise.ors, line 2: NOSE=-nan: NOSE must be between -24 and 24 inches; the value is not used.",
          [](const PageSession& s) { return s.stringer.openRisePage.noseLength; }, 1.25f},
     };
@@ -346,15 +346,15 @@ TEST(ConfigDialogs, LengthsReadInchesAndAreHeldToTheirRanges)
     using Typed = TypedSetting;
     using Setting = std::function<float(const PageSession&)>;
     const auto box = [](BoxField id, Setting setting) {
-        return TypeInto<CBoxConfigController>([id](auto& d) -> std::string& { return d.text(id); },
+        return TypeInto<BoxConfigController>([id](auto& d) -> std::string& { return d.text(id); },
                                               [](auto& d) { d.ok(); }, setting);
     };
-    const auto mitre = [](std::string CMiterRiseConfigController::*text, Setting setting) {
-        return TypeInto<CMiterRiseConfigController>([text](auto& d) -> std::string& { return d.*text; },
+    const auto mitre = [](std::string MiterRiseConfigController::*text, Setting setting) {
+        return TypeInto<MiterRiseConfigController>([text](auto& d) -> std::string& { return d.*text; },
                                                     [](auto& d) { d.ok(); }, setting);
     };
-    const auto openRise = [](std::string COpenRiseConfigController::*text, Setting setting) {
-        return TypeInto<COpenRiseConfigController>([text](auto& d) -> std::string& { return d.*text; },
+    const auto openRise = [](std::string OpenRiseConfigController::*text, Setting setting) {
+        return TypeInto<OpenRiseConfigController>([text](auto& d) -> std::string& { return d.*text; },
                                                    [](auto& d) { d.check(); }, setting);
     };
     const Typed boxTread = box(BoxField::TreadThickness, [](const PageSession& s) { return s.stringer.box.treadThickness; });
@@ -362,17 +362,17 @@ TEST(ConfigDialogs, LengthsReadInchesAndAreHeldToTheirRanges)
     const Typed boxRouteBit =
         box(BoxField::RouteDiameter, [](const PageSession& s) { return s.stringer.bits.boxRouteRadius; });
     const Typed boxWedgeAngle = box(BoxField::WedgeAngle, [](const PageSession& s) { return s.stringer.box.wedgeAngle; });
-    const Typed mitreBit = mitre(&CMiterRiseConfigController::miterDiameterText,
+    const Typed mitreBit = mitre(&MiterRiseConfigController::miterDiameterText,
                                  [](const PageSession& s) { return s.stringer.miterRisePage.routerRadius; });
-    const Typed mitreCutoffBit = mitre(&CMiterRiseConfigController::cutoffDiameterText,
+    const Typed mitreCutoffBit = mitre(&MiterRiseConfigController::cutoffDiameterText,
                                        [](const PageSession& s) { return s.stringer.miterRisePage.cutoffRadius; });
-    const Typed riseTread = openRise(&COpenRiseConfigController::treadThicknessText,
+    const Typed riseTread = openRise(&OpenRiseConfigController::treadThicknessText,
                                      [](const PageSession& s) { return s.stringer.openRisePage.treadThickness; });
-    const Typed riseNose = openRise(&COpenRiseConfigController::noseLengthText,
+    const Typed riseNose = openRise(&OpenRiseConfigController::noseLengthText,
                                     [](const PageSession& s) { return s.stringer.openRisePage.noseLength; });
-    const Typed riseStepBit = openRise(&COpenRiseConfigController::stepDiameterText,
+    const Typed riseStepBit = openRise(&OpenRiseConfigController::stepDiameterText,
                                        [](const PageSession& s) { return s.stringer.bits.openRiseStepRadius; });
-    const Typed openBit = TypeInto<COpenConfigController>(
+    const Typed openBit = TypeInto<OpenConfigController>(
         [](auto& d) -> std::string& { return d.diameterText; }, [](auto& d) { d.ok(); },
         [](const PageSession& s) { return s.stringer.openPage.bitRadius; });
     constexpr float kRefused = -1.0f; // the value is left as the dialog leaves a refused one
@@ -462,9 +462,9 @@ TEST(Loops, EveryLoopWhoseStepComesFromInputEnds)
         m.offsetPasses = 1000000;
     }
     RecordingOperator op;
-    COpenPageController open(session, op);
+    OpenPageController open(session, op);
     open.activate();
-    CBoxPageController box(session, op);
+    BoxPageController box(session, op);
     box.activate();
 }
 

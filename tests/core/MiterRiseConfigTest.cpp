@@ -1,5 +1,5 @@
 #include "shared/PageSession.h"
-#include "stringers/miterrise/MiterRiseConfig.h"
+#include "pages/MiterRiseConfigController.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -36,7 +36,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    CMiterRiseConfigController config{session, op};
+    MiterRiseConfigController config{session, op};
 };
 
 TEST_F(MiterRiseConfig, OpensWithDiametersAndToolNumbers)

@@ -52,7 +52,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    CMiterRisePageController page{session, op};
+    MiterRisePageController page{session, op};
 };
 
 // The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
@@ -211,7 +211,7 @@ TEST_F(MiterRisePage, ShiftTwiceThenClear)
     EXPECT_EQ(y[0], session.stringer.fixtures[0].y); // the other fixtures stay
     // The recompute places the stringer 20 further along: its program starts there.
     TempDir out;
-    EXPECT_NE(directPair(out).find(cformat("G92.1 X46.000 Y%.3f ", own + 20.0)), std::string::npos);
+    EXPECT_NE(directPair(out).find(CFormat("G92.1 X46.000 Y%.3f ", own + 20.0)), std::string::npos);
 
     page.buttonClicked(PageButton::ClearYPosition);
     EXPECT_EQ(y[2], own);

@@ -168,7 +168,7 @@ TEST_P(MiterRiseSanity, RisersTreadsAndMitresOfTheWrittenPrograms)
     for (const ParsedMove& move : moves)
         if (move.y)
             largestY = std::max(largestY, *move.y);
-    EXPECT_EQ(cformat("%.3f", largestY), cformat("%.3f", shop.session.writer.maxY));
+    EXPECT_EQ(CFormat("%.3f", largestY), CFormat("%.3f", shop.session.writer.maxY));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,7 +188,7 @@ std::vector<std::string> Plunges(const std::string& program)
     const std::vector<ParsedMove> moves = test::ParseMoves(program);
     for (size_t i = 1; i < moves.size(); ++i)
         if (!moves[i].rapid && moves[i].z && !moves[i].across() && moves[i - 1].rapid && moves[i - 1].across())
-            depths.push_back(cformat("%.3f", *moves[i].z));
+            depths.push_back(CFormat("%.3f", *moves[i].z));
     return depths;
 }
 

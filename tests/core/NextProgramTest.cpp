@@ -57,12 +57,12 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"Open", make<COpenPageController>},
-    {"Box", make<CBoxPageController>},
-    {"Box continuous", make<CBoxPageController>},
-    {"Box continuous with centre cut", make<CBoxPageController>},
-    {"Miter Rise", make<CMiterRisePageController>},
-    {"Open Rise", make<COpenRisePageController>},
+    {"Open", make<OpenPageController>},
+    {"Box", make<BoxPageController>},
+    {"Box continuous", make<BoxPageController>},
+    {"Box continuous with centre cut", make<BoxPageController>},
+    {"Miter Rise", make<MiterRisePageController>},
+    {"Open Rise", make<OpenRisePageController>},
 };
 
 class NextProgram : public ::testing::TestWithParam<size_t> {
@@ -167,7 +167,7 @@ TEST(NextSetting, EachRunWritesTheSettingTheRecomputeChecked)
     const fs::path controller = test::UseControllerFolder(session, dir.path());
     session.recorder.keepInMemory();
     RecordingOperator op;
-    Counting<COpenPageController> page(session, op);
+    Counting<OpenPageController> page(session, op);
     page.activate();
     for (auto [id, text] : {std::pair{FieldId::Rises, "20"}, {FieldId::RiseHeight, "7.375"}, {FieldId::RoughCut, "10.25"}}) {
         page.fields().setText(id, text);

@@ -1,7 +1,7 @@
 #include "shared/PageSession.h"
 #include "shared/JobList.h"
 #include "util/FileCommit.h"
-#include "stringers/open/OpenConfig.h"
+#include "pages/OpenConfigController.h"
 #include "pages/OpenPageController.h"
 #include "stringers/open/OpenStringer.h"
 #include "support/PageShops.h"
@@ -36,7 +36,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    COpenPageController page{session, op};
+    OpenPageController page{session, op};
 };
 
 // The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
@@ -109,7 +109,7 @@ TEST_F(OpenPage, ChangingAListRecomputesAtOnce)
     TempDir out;
     GenerateOpenStringer(session, page.job(), {.file = out / "p.tap"});
     EXPECT_EQ(session.writer.maxY, length);
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", length));
+    EXPECT_EQ(page.materialLengthText(), CFormat("%.3f", length));
 }
 
 class OpenRun : public OpenPage {
@@ -312,7 +312,7 @@ TEST_F(OpenPage, SetupAsksForAStoredPasswordFirst)
     };
     for (const Case& c : cases) {
         RecordingOperator fresh;
-        COpenPageController other(session, fresh);
+        OpenPageController other(session, fresh);
         session.setup.usePassword = c.usePassword;
         session.setup.password = c.password;
         fresh.passwordAnswer = c.answer;
@@ -356,14 +356,14 @@ TEST_F(OpenPage, ConfigurationRefreshesTheFields)
     page.configure();
     EXPECT_EQ(op.configurationDialogs, 1);
     EXPECT_NE(session.writer.maxY, before); // a wider bit moves the stringer
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
+    EXPECT_EQ(page.materialLengthText(), CFormat("%.3f", session.writer.maxY));
 }
 
 // --------------------------------------------------------------------- .OPN files
 
 class OpenConfig : public OpenPage {
 protected:
-    COpenConfigController dialog{session, op};
+    OpenConfigController dialog{session, op};
 };
 
 TEST_F(OpenConfig, SaveWritesTheFileAndLoadReadsItBack)

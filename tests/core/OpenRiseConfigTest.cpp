@@ -1,7 +1,7 @@
 #include "shared/PageSession.h"
 #include "pages/StairPageController.h"
 #include "stringers/open/OpenConfig.h"
-#include "stringers/openrise/OpenRiseConfig.h"
+#include "pages/OpenRiseConfigController.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "support/TestShop.h"
@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::RecordingOperator;
 using test::TempDir;
-using Field = COpenRiseConfigController::Field;
+using Field = OpenRiseConfigController::Field;
 
 class OpenRiseConfig : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    COpenRiseConfigController dialog{session, op};
+    OpenRiseConfigController dialog{session, op};
 };
 
 TEST_F(OpenRiseConfig, OpeningShowsTheSettingsAndThePageMaterialsDrillFlag)
@@ -62,7 +62,7 @@ TEST_F(OpenRiseConfig, OpeningShowsTheSettingsAndThePageMaterialsDrillFlag)
 TEST_F(OpenRiseConfig, OkCheckOrderMessagesAndWhatIsStoredBeforeTheFailure)
 {
     struct Case {
-        std::function<void(COpenRiseConfigController&)> type;
+        std::function<void(OpenRiseConfigController&)> type;
         const char* message;
         Field field;
         const char* textAfter; // of the failed field

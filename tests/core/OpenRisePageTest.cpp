@@ -40,7 +40,7 @@ protected:
     TempDir dir;
     PageSession session;
     RecordingOperator op;
-    COpenRisePageController page{session, op};
+    OpenRisePageController page{session, op};
 };
 
 // The lists, the fields and the length: StringerPage.ActivationFillsTheFieldsAndRecomputes.
@@ -164,7 +164,7 @@ TEST_F(OpenRisePage, RouteForLanderReachesTheProgram)
     GenerateOpenRiseStringer(session, page.job(), {.file = out / "no.tap"});
     EXPECT_EQ(housingsIn(out.read("yes.tap")), 12);
     EXPECT_EQ(housingsIn(out.read("no.tap")), 11);
-    EXPECT_EQ(page.materialLengthText(), cformat("%.3f", session.writer.maxY));
+    EXPECT_EQ(page.materialLengthText(), CFormat("%.3f", session.writer.maxY));
 }
 
 class OpenRiseRun : public OpenRisePage {

@@ -259,13 +259,13 @@ TEST_P(OpenRiseSanity, GeometryOfTheWrittenProgram)
 
     // Passes down to the skin, both cut-offs alike.
     ASSERT_FALSE(back.topPlunges.empty());
-    EXPECT_EQ(cformat("%.3f", back.topPlunges.back()), cformat("%.3f", material.skin));
+    EXPECT_EQ(CFormat("%.3f", back.topPlunges.back()), CFormat("%.3f", material.skin));
     EXPECT_EQ(back.topPlunges.size(), static_cast<size_t>(material.cutoffPasses));
     if (job.bottomCut != kOpenRiseBottomNone) {
         EXPECT_EQ(back.bottomPlunges, back.topPlunges);
     }
 
-    EXPECT_EQ(cformat("%.3f", back.largestY), cformat("%.3f", session.writer.maxY));
+    EXPECT_EQ(CFormat("%.3f", back.largestY), CFormat("%.3f", session.writer.maxY));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -466,7 +466,7 @@ TEST(OpenRiseStringer, DepthPassesEndOnTheSkin)
         const ReadBack back = Read(Generate(session, JobOf("--type RIGHT --fixture 1 --rises 3 --rise 7 --run 10"), dir));
         std::vector<std::string> depths;
         for (double z : back.topPlunges)
-            depths.push_back(cformat("%.3f", z));
+            depths.push_back(CFormat("%.3f", z));
         EXPECT_EQ(depths, c.depths) << "thickness " << c.thickness << " passes " << c.passes;
         EXPECT_EQ(back.bottomPlunges, back.topPlunges);
         EXPECT_EQ(m.cutoffPasses, c.passes); // the generator changes no setting

@@ -126,7 +126,7 @@ TEST_P(OpenSanity, GeometryOfTheWrittenProgram)
     for (const ParsedMove& move : moves)
         if (move.y)
             largestY = std::max(largestY, *move.y);
-    EXPECT_EQ(cformat("%.3f", largestY), cformat("%.3f", session.writer.maxY));
+    EXPECT_EQ(CFormat("%.3f", largestY), CFormat("%.3f", session.writer.maxY));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,7 +184,7 @@ TEST(OpenStringer, DepthPassesEndOnTheSkin)
         for (size_t i = 1; i < moves.size(); ++i) {
             // A plunge: a feed to depth right after the rapid to the bottom cut's start.
             if (!moves[i].rapid && moves[i].z && !moves[i].x && moves[i - 1].rapid && moves[i - 1].x)
-                plunges.push_back(cformat("%.3f", *moves[i].z));
+                plunges.push_back(CFormat("%.3f", *moves[i].z));
         }
         EXPECT_EQ(plunges, c.depths) << "thickness " << c.thickness << " passes " << c.passes;
         EXPECT_EQ(m.cutoffPasses, c.passes); // the generator changes no setting

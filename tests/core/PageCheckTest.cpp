@@ -54,7 +54,7 @@ TEST(PageCheck, RandomJobsOfEveryKindCheckClean)
         const int rises = drawn.rises;
         page->ReadLengths();
         page->Recompute();
-        const std::string job = cformat("kind %d rises %d rise %.3f run %.3f type %d fixture %d material %d top %d "
+        const std::string job = CFormat("kind %d rises %d rise %.3f run %.3f type %d fixture %d material %d top %d "
                                         "bottom %d",
                                         kind, rises, rise, run, page->job().stringerType, page->job().fixture,
                                         page->job().material, page->job().topCut, page->job().bottomCut);

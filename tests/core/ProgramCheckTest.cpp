@@ -187,14 +187,14 @@ TEST(ProgramCheck, TableEdgesHoldUpToTheProgramsRounding)
         for (const Step& s : steps) {
             const double at = e.edge + e.beyond * s.past;
             const char* across = e.head == 'Z' ? "X" : "U";
-            const std::string move = e.axis == 'Y' ? cformat("G0 %s30.000 Y%.4f \n", across, at)
-                                                   : cformat("G0 %s%.4f Y96.000 \n", across, at);
+            const std::string move = e.axis == 'Y' ? CFormat("G0 %s30.000 Y%.4f \n", across, at)
+                                                   : CFormat("G0 %s%.4f Y96.000 \n", across, at);
             const std::string program = "[Open Stringer]\n"
                                         "G92.1 X0.000 Y0.000 Z0.000 W0.000 U0.000\n" // 2
                                         "G90\nG53ZW\nG54\nT11\nF250\n"               // 3-7
                                         + move                                         // 8
                                         + "M5\nG53ZW\nG92\nG0 X0.000 U60.500\n";
-            const std::string name = cformat("%s, %+.4f beyond: %s", e.name, s.past, move.c_str());
+            const std::string name = CFormat("%s, %+.4f beyond: %s", e.name, s.past, move.c_str());
             const CheckResult result = CheckProgram(program, shop);
             if (!s.leaves) {
                 EXPECT_EQ(FormatFindings(result, 20), "") << name;
@@ -204,8 +204,8 @@ TEST(ProgramCheck, TableEdgesHoldUpToTheProgramsRounding)
             const CheckFinding& f = result.findings.front();
             EXPECT_EQ(f.line, 8) << name;
             EXPECT_EQ(f.head, e.head == 'Z' ? CheckHead::Z : CheckHead::W) << name;
-            const std::string where = cformat("%c %.3f", e.axis, at);
-            EXPECT_EQ(f.message, cformat("The %c head leaves the table: %s on the table, which runs from %s.", e.head,
+            const std::string where = CFormat("%c %.3f", e.axis, at);
+            EXPECT_EQ(f.message, CFormat("The %c head leaves the table: %s on the table, which runs from %s.", e.head,
                                          where.c_str(), e.range))
                 << name;
         }

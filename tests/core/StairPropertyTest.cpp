@@ -90,13 +90,13 @@ MeasuredJob randomPageJob(Pick& pick, int round)
     page->activate();
     const test::RandomPageJob drawn = test::FillRandomPageJob(*page, pick);
     PageFields& f = page->fields();
-    f.setText(FieldId::BottomAllowance, cformat("%.3f", pick(0, 8) * 0.125));
-    f.setText(FieldId::TopAllowance, cformat("%.3f", pick(0, 8) * 0.125));
+    f.setText(FieldId::BottomAllowance, CFormat("%.3f", pick(0, 8) * 0.125));
+    f.setText(FieldId::TopAllowance, CFormat("%.3f", pick(0, 8) * 0.125));
     page->ReadLengths();
     page->Recompute();
     const StairJob& j = page->job();
     MeasuredJob out;
-    out.job = cformat("kind %d cut type %d rises %d rise %.3f run %.3f type %d fixture %d material %d top %d bottom %d "
+    out.job = CFormat("kind %d cut type %d rises %d rise %.3f run %.3f type %d fixture %d material %d top %d bottom %d "
                       "allowances %.3f %.3f",
                       kind, session.stringer.boxPage.cutType, j.rises, drawn.rise, drawn.run, j.stringerType,
                       j.fixture, j.material, j.topCut, j.bottomCut, j.bottomAllowance, j.topAllowance);
@@ -146,7 +146,7 @@ MeasuredJob randomLayout(Pick& pick, int)
     for (size_t r = 0; r < drawn.records.size(); ++r) {
         BatchRecord& record = drawn.records[r];
         record.layout = 1;
-        record.job += cformat("-%zu", r + 1); // the findings name the stringer
+        record.job += CFormat("-%zu", r + 1); // the findings name the stringer
         record.bottomAllowance = static_cast<float>(pick(0, 4) * 0.125);
         record.topAllowance = static_cast<float>(pick(0, 4) * 0.125);
         record.stringerLength = std::max(record.stringerLength, ComputeStringerLength(shop.session, record));
@@ -154,7 +154,7 @@ MeasuredJob randomLayout(Pick& pick, int)
         text += FormatJobLineWithLength(record, record.stringerLength);
     }
     MeasuredJob out;
-    out.job = drawn.description + cformat("fixture %d material %d\n", fixture, shop.session.pages.box.material) + text;
+    out.job = drawn.description + CFormat("fixture %d material %d\n", fixture, shop.session.pages.box.material) + text;
     BatchStore store;
     ParseJobText(text, store);
     const std::vector<BatchRecord> layout = store.layout(0);
@@ -325,7 +325,7 @@ std::string shiftSections(const std::string& program, const std::vector<int>& se
                     const double value = std::strtod(word.c_str() + 1, nullptr);
                     const double x = frame.xSign * across;
                     const double by = letter == 'Y' ? along : letter == 'U' && frame.stringerType == 0 ? -x : x;
-                    word = cformat("%c%.3f", letter, value + by);
+                    word = CFormat("%c%.3f", letter, value + by);
                 }
                 moved += word + " ";
             }

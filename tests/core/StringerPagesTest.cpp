@@ -63,10 +63,10 @@ void PrintTo(const PageCase& page, std::ostream* out)
 std::unique_ptr<StairPageController> MakePage(PageIndex page, PageSession& session, Operator& op)
 {
     switch (page) {
-    case kBoxPage: return std::make_unique<CBoxPageController>(session, op);
-    case kOpenPage: return std::make_unique<COpenPageController>(session, op);
-    case kMiterRisePage: return std::make_unique<CMiterRisePageController>(session, op);
-    default: return std::make_unique<COpenRisePageController>(session, op);
+    case kBoxPage: return std::make_unique<BoxPageController>(session, op);
+    case kOpenPage: return std::make_unique<OpenPageController>(session, op);
+    case kMiterRisePage: return std::make_unique<MiterRisePageController>(session, op);
+    default: return std::make_unique<OpenRisePageController>(session, op);
     }
 }
 
@@ -226,7 +226,7 @@ TEST_P(StringerPage, ActivationFillsTheFieldsAndRecomputes)
     for (const auto& [field, text] : GetParam().texts)
         EXPECT_EQ(f().text(field), text) << static_cast<int>(field);
     // The recompute shows the board length the program reaches.
-    EXPECT_EQ(page->materialLengthText(), cformat("%.3f", session.writer.maxY));
+    EXPECT_EQ(page->materialLengthText(), CFormat("%.3f", session.writer.maxY));
     EXPECT_GT(session.writer.maxY, 100.0f);
     EXPECT_TRUE(op.messages.empty());
 }

@@ -226,7 +226,7 @@ void BatchPageTest::aFileWithoutLengthsOffersTheLengthsFile()
         const std::filesystem::path lengths = dir / "nolen_Lengths.csv";
         QStringList boxes{"This file does not contain stringer lengths.\nWould you like to calculate lengths now?"};
         if (c.written)
-            boxes << QString::fromStdString(cformat("Created %s.", lengths.string().c_str()));
+            boxes << QString::fromStdString(CFormat("Created %s.", lengths.string().c_str()));
         QCOMPARE(seen.boxes, boxes);
         QCOMPARE(std::filesystem::exists(lengths), c.written);
         // The lengths file just made is opened by itself: its path shown and its
@@ -346,7 +346,7 @@ void BatchPageTest::editAndReturnStringerComeBackToTheLine()
     QCOMPARE(record.rise, 7.25f);
     QCOMPARE(record.steps, 10);
     // The record keeps the length of the program the page's values give.
-    QCOMPARE(QString::fromStdString(cformat("%.3f", static_cast<double>(record.stringerLength))), length);
+    QCOMPARE(QString::fromStdString(CFormat("%.3f", static_cast<double>(record.stringerLength))), length);
     // The page still shows that length once it has been left.
     QCOMPARE(child<QLineEdit>(box, "materialLength")->text(), length);
     QVERIFY(record.stringerLength != 110.0f);
@@ -355,7 +355,7 @@ void BatchPageTest::editAndReturnStringerComeBackToTheLine()
     QCOMPARE(list->currentRow(), 3);
     QCOMPARE(list->item(3)->text(),
              QString("002 B2                    8.00 PAIR 10  7.25 11.00 WINDER          NONE ")
-                 + QString::fromStdString(cformat("%8.2f", static_cast<double>(record.stringerLength)))
+                 + QString::fromStdString(CFormat("%8.2f", static_cast<double>(record.stringerLength)))
                  + QString("  meets"));
     QCOMPARE(list->item(3)->checkState(), Qt::Checked);
     QCOMPARE(list->item(2)->checkState(), Qt::PartiallyChecked);
@@ -419,7 +419,7 @@ namespace {
 // What makes the Box page's job the operator's: the values the page shows and saves.
 QString jobText(const StairJob& job)
 {
-    return QString::fromStdString(cformat("type %d rises %d rise %.3f run %.3f top %d bottom %d allowances %.3f %.3f",
+    return QString::fromStdString(CFormat("type %d rises %d rise %.3f run %.3f top %d bottom %d allowances %.3f %.3f",
                                           job.stringerType, job.rises, static_cast<double>(job.riseHeight),
                                           static_cast<double>(job.run), job.topCut, job.bottomCut,
                                           static_cast<double>(job.topAllowance),

@@ -142,7 +142,7 @@ void DrawingExportTest::svgIsWellFormedAndSizedToTheStringer()
     // 0.25 * 0.811722 = 3.2922 along the board, put at 1; the top cut's point
     // (-13.8594 / 0.719512 - 0.2 / 0.584044, 13.8594) moved 11 steps by (-10.25, 7.375) is
     // (-132.3547, 94.9844), 162.9103 along: 1 + 162.9103 - 3.2922 = 160.618.
-    QCOMPARE(QString::fromStdString(cformat("%.3f", drawing.length)), QString("160.618"));
+    QCOMPARE(QString::fromStdString(CFormat("%.3f", drawing.length)), QString("160.618"));
     for (const std::string& expected :
          {std::string("material length 160.618"), std::string("width 11.250"), std::string("rise 7.375"),
           std::string("run 10.250"), std::string("Pitch: 35.74 deg"), std::string("Total rise: 88.500"),
@@ -172,7 +172,7 @@ void DrawingExportTest::pdfIsOnePageWithTheFiguresAndTheBoardToScale()
     for (const char* expected : {"STAIR 7 - Open Stringer", "Total rise", "88.500", "Total run", "112.750",
                                  "35.74 deg", "stair7.tap", "North Shop", "2026-12-15", "Program check"})
         QVERIFY2(text.contains(expected), expected);
-    const QString lengthText = QString::fromStdString(cformat("material length %.3f", m_sheet.stringers[0].length));
+    const QString lengthText = QString::fromStdString(CFormat("material length %.3f", m_sheet.stringers[0].length));
     QVERIFY2(text.contains(lengthText), qPrintable(text));
     const QRegularExpressionMatch scale = QRegularExpression("Scale\\s+1:(\\d+)").match(text);
     QVERIFY2(scale.hasMatch(), qPrintable(text));

@@ -54,7 +54,7 @@ void FinishedBoardTest::boxPairShowsItsHousingsAndHoles()
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
 
     RecordingOperator op;
-    CBoxPageController page(session, op);
+    BoxPageController page(session, op);
     page.activate();
     PageFields& f = page.fields();
     f.select(FieldId::StringerType, 0); // BOTH

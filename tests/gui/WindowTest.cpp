@@ -392,7 +392,7 @@ void WindowTest::previewZoomsAboutTheCursorAndFits()
     QVERIFY(std::abs(after.x - before.x) < 1e-6 && std::abs(after.y - before.y) < 1e-6);
     // The tooltip names the point in table inches.
     QCOMPARE(canvas->coordinateText(at),
-             QString::fromStdString(cformat("X %.3f in, Y %.3f in", before.x, before.y)));
+             QString::fromStdString(CFormat("X %.3f in, Y %.3f in", before.x, before.y)));
 
     // A second notch, out and at another point, keeps the point under that cursor.
     const QPointF elsewhere(canvas->width() * 0.7, canvas->height() * 0.25);

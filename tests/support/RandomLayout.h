@@ -51,7 +51,7 @@ RandomLayout MakeRandomLayout(Pick& pick, const RandomLayoutOptions& options = {
         layout.records.push_back(r);
     }
     for (const BatchRecord& r : layout.records)
-        layout.description += cformat("%s %d type %d rises %d flag %d; ", r.cutType == kBatchBox ? "box" : "miter",
+        layout.description += CFormat("%s %d type %d rises %d flag %d; ", r.cutType == kBatchBox ? "box" : "miter",
                                       r.bottomCut, r.stringerType, r.steps, r.runFlag);
     return layout;
 }

@@ -21,10 +21,10 @@ namespace torvelix::test {
 inline std::unique_ptr<StairPageController> MakeStairPage(int kind, PageSession& session, RecordingOperator& op)
 {
     switch (kind) {
-    case 0: return std::make_unique<COpenPageController>(session, op);
-    case 1: return std::make_unique<CBoxPageController>(session, op);
-    case 2: return std::make_unique<CMiterRisePageController>(session, op);
-    default: return std::make_unique<COpenRisePageController>(session, op);
+    case 0: return std::make_unique<OpenPageController>(session, op);
+    case 1: return std::make_unique<BoxPageController>(session, op);
+    case 2: return std::make_unique<MiterRisePageController>(session, op);
+    default: return std::make_unique<OpenRisePageController>(session, op);
     }
 }
 
@@ -56,8 +56,8 @@ RandomPageJob FillRandomPageJob(StairPageController& page, Pick& pick)
     // The stringer and its cut-offs within the table's 192 inches.
     job.rises = pick(1, static_cast<int>(150.0 / std::hypot(job.rise, job.run)));
     f.setText(FieldId::Rises, std::to_string(job.rises));
-    f.setText(FieldId::RiseHeight, cformat("%.3f", job.rise));
-    f.setText(FieldId::RoughCut, cformat("%.3f", job.run));
+    f.setText(FieldId::RiseHeight, CFormat("%.3f", job.rise));
+    f.setText(FieldId::RoughCut, CFormat("%.3f", job.run));
     return job;
 }
 

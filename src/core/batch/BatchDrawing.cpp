@@ -161,7 +161,7 @@ DrawingSheet LayoutDrawingSheet(PageSession& session, BatchSession& batch, int l
     DrawingSheet sheet;
     if (check)
         sheet.checkFigures = CheckSheetFigures(*check);
-    sheet.title = cformat("Layout %d", layoutIndex + 1);
+    sheet.title = CFormat("Layout %d", layoutIndex + 1);
     if (!batch.store.path.empty())
         sheet.title += " - " + batch.store.path.filename().string();
 
@@ -199,21 +199,12 @@ DrawingSheet LayoutDrawingSheet(PageSession& session, BatchSession& batch, int l
         DrawingJob job;
         job.name = record.job == "*" ? "" : record.job;
         job.kind = record.cutType == kBatchBox ? "Box Stringer" : "Miter Rise Stringer";
-        static constexpr const char* kTypes[3] = {"BOTH", "LEFT", "RIGHT"};
-        job.stringerType = record.stringerType >= 0 && record.stringerType < 3 ? kTypes[record.stringerType] : "";
         job.topCut = record.topCutName;
         job.bottomCut = record.bottomCutName;
         const StairJob& page = record.cutType == kBatchBox ? pages.box : pages.miterRise;
-        if (page.material >= 0 && static_cast<size_t>(page.material) < session.stringer.materials.size()) {
-            const Material& material = session.stringer.materials[static_cast<size_t>(page.material)];
-            job.materialName = material.name;
-            job.boardWidth = material.width;
-            job.boardThickness = material.thickness;
-        }
+        SetDrawingStair(job, session.stringer, record.stringerType, page.material, record.steps, record.rise,
+                        record.run);
         job.materialLength = record.stringerLength;
-        job.rises = record.steps;
-        job.rise = record.rise;
-        job.run = record.run;
         job.shop = shop;
         job.date = date;
         job.label = DrawingLabelText(record);
@@ -232,15 +223,15 @@ DrawingSheet LayoutDrawingSheet(PageSession& session, BatchSession& batch, int l
                     worst = &stair.measure;
             }
             if (worst) {
-                sheet.stairFigures.push_back({cformat("Stringer %zu", sheet.stringers.size() + 1), ""});
+                sheet.stairFigures.push_back({CFormat("Stringer %zu", sheet.stringers.size() + 1), ""});
                 for (DrawingFigure& row : StairSheetFigures(*worst))
                     sheet.stairFigures.push_back(std::move(row));
             }
         }
         sheet.stringers.push_back(std::move(drawing));
-        sheet.figures.push_back({cformat("Stringer %zu", sheet.stringers.size()),
+        sheet.figures.push_back({CFormat("Stringer %zu", sheet.stringers.size()),
                                  job.label + (job.label.empty() ? "" : ", ") + job.kind + " " + job.stringerType
-                                     + cformat(", %d rises of %.3f by %.3f, length %.3f", record.steps,
+                                     + CFormat(", %d rises of %.3f by %.3f, length %.3f", record.steps,
                                                static_cast<double>(record.rise), static_cast<double>(record.run),
                                                static_cast<double>(record.stringerLength))});
     }

@@ -21,7 +21,7 @@ std::string BatchFileName(BatchFile kind, int recordIndex)
 {
     static constexpr const char* kPatterns[kBatchFileKinds] = {"str%d.tap",  "bcut%d.tap", "bcutb%d.tap",
                                                                "tcut%d.tap", "acut%d.tap", "mcut%d.tap"};
-    return cformat(kPatterns[kind], recordIndex);
+    return CFormat(kPatterns[kind], recordIndex);
 }
 
 
@@ -325,7 +325,7 @@ std::string FormatLabelToday(const BatchRecord& record)
 std::string WithSettingRow(const std::string& label, int setting, double slide)
 {
     // The row goes before the "$" that ends the label, after the rows it has.
-    const std::string row = cformat("300,10,SETTING: %d OF 2\n3180,10,SLIDE: %.3f IN\n#\n", setting, slide);
+    const std::string row = CFormat("300,10,SETTING: %d OF 2\n3180,10,SLIDE: %.3f IN\n#\n", setting, slide);
     const size_t end = label.rfind("$\n");
     if (end == std::string::npos)
         return label + row;
@@ -337,35 +337,35 @@ std::string FormatLabel(const BatchRecord& r, int day, int month, int year)
     const std::string rule = "300,10," + std::string(80, '-') + "\n";
     std::string label;
     label += "300,10,Job#:\n";
-    label += cformat("800,20,%s\n", r.job.c_str());
-    label += cformat("3180,10,MFG. DATE: %02d/%02d/%04d\n", month, day, year);
+    label += CFormat("800,20,%s\n", r.job.c_str());
+    label += CFormat("3180,10,MFG. DATE: %02d/%02d/%04d\n", month, day, year);
     label += "#\n";
     label += rule;
     label += "#\n";
-    label += cformat("300,10,# RISES: %d\n", r.steps);
+    label += CFormat("300,10,# RISES: %d\n", r.steps);
     label += "#\n#\n";
-    label += cformat("300,10,RISE: %.3f\n", static_cast<double>(r.rise));
-    label += cformat("3180,10,RUN: %.3f\n", static_cast<double>(r.run));
+    label += CFormat("300,10,RISE: %.3f\n", static_cast<double>(r.rise));
+    label += CFormat("3180,10,RUN: %.3f\n", static_cast<double>(r.run));
     label += "#\n";
     label += "300,10,LOT: " + r.lot + "\n";
     label += "#\n";
-    label += cformat("300,10,CUST: %s\n", r.customer.c_str());
+    label += CFormat("300,10,CUST: %s\n", r.customer.c_str());
     label += "#\n";
-    label += cformat("300,10,TC: %s\n", r.topCutName.c_str());
-    label += cformat("3180,10,BC: %s\n", r.bottomCutName.c_str());
+    label += CFormat("300,10,TC: %s\n", r.topCutName.c_str());
+    label += CFormat("3180,10,BC: %s\n", r.bottomCutName.c_str());
     label += "#\n";
-    label += cformat("300,10,TFA: %.3f\n", static_cast<double>(r.topAllowance));
-    label += cformat("3180,10,BFA: %.3f\n", static_cast<double>(r.bottomAllowance));
+    label += CFormat("300,10,TFA: %.3f\n", static_cast<double>(r.topAllowance));
+    label += CFormat("3180,10,BFA: %.3f\n", static_cast<double>(r.bottomAllowance));
     label += "#\n";
     label += rule;
     label += "#\n";
-    label += cformat("300,10,SUBD: %s\n", r.subDiv.c_str());
+    label += CFormat("300,10,SUBD: %s\n", r.subDiv.c_str());
     label += "#\n";
-    label += cformat("300,10,LOCATION: %s\n", r.location.c_str());
+    label += CFormat("300,10,LOCATION: %s\n", r.location.c_str());
     label += "#\n";
-    label += cformat("300,10,NOTES1: %s\n", r.notes1.c_str());
+    label += CFormat("300,10,NOTES1: %s\n", r.notes1.c_str());
     label += "#\n";
-    label += cformat("300,10,NOTES2: %s\n", r.notes2.c_str());
+    label += CFormat("300,10,NOTES2: %s\n", r.notes2.c_str());
     label += "#\n";
     label += "$\n";
     return label;

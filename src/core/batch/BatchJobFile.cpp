@@ -38,8 +38,8 @@ JobFileResult ParseJobText(std::string_view text, BatchStore& store)
     ForEachRawJobLine(kept, [&](int lineNumber, std::string_view raw, std::string_view line, bool nul) {
         BatchStore::FileLine place{static_cast<std::size_t>(raw.data() - kept.data()), raw.size()};
         auto refuse = [&](const std::string& job, const std::string& reason) {
-            out.refused.push_back(job.empty() ? cformat("Line %d: %s; the record is not loaded.", lineNumber, reason.c_str())
-                                              : cformat("Line %d, job %s: %s; the record is not loaded.", lineNumber,
+            out.refused.push_back(job.empty() ? CFormat("Line %d: %s; the record is not loaded.", lineNumber, reason.c_str())
+                                              : CFormat("Line %d, job %s: %s; the record is not loaded.", lineNumber,
                                                         job.c_str(), reason.c_str()));
             store.refusedLines.push_back({lineNumber, ShownLine(WithoutLineEnd(raw)), reason});
             store.fileLines.push_back(place);
@@ -62,11 +62,11 @@ JobFileResult ParseJobText(std::string_view text, BatchStore& store)
         }
         std::string problem = parse.problem;
         if (parse.result == JobLineResult::Filled && !store.addRead(record, line))
-            problem = cformat("layout %d already holds %d records", record.layout, kMaxLayoutRecords);
+            problem = CFormat("layout %d already holds %d records", record.layout, kMaxLayoutRecords);
         if (!problem.empty() || parse.result == JobLineResult::FormatError) {
             bad = true;
             out.message = "Incorrect File Format.";
-            out.detail = cformat("Line %d: %s.", lineNumber, problem.c_str());
+            out.detail = CFormat("Line %d: %s.", lineNumber, problem.c_str());
             return false;
         }
         place.layoutIndex = record.layout - 1;

@@ -52,9 +52,9 @@ std::string JoinLayoutText(const PageSession& session, const std::vector<BatchRe
     const float board = layout.empty() ? 0.0f : layout.front().boardLength;
     std::string head;
     if (vacuum)
-        head += cformat("%s [left vac off]\n%s [right vac off]\n\n\n", setup.leftVacOff.c_str(),
+        head += CFormat("%s [left vac off]\n%s [right vac off]\n\n\n", setup.leftVacOff.c_str(),
                         setup.rightVacOff.c_str());
-    head += cformat("[Load %.3f Foot Material]\n", static_cast<double>(board));
+    head += CFormat("[Load %.3f Foot Material]\n", static_cast<double>(board));
     head += "G4\n";
     if (vacuum) {
         // Zone 1 always; zones 2 to 4 when the board reaches past 5, 10 and 15 feet.
@@ -65,9 +65,9 @@ std::string JoinLayoutText(const PageSession& session, const std::vector<BatchRe
             if (zone > 0 && !(static_cast<double>(board) > 5.0 * static_cast<double>(zone)))
                 break;
             if (left)
-                head += cformat("%s [Turn on %s zone left side]\n", setup.vacZoneLeft[zone].c_str(), kZoneNames[zone]);
+                head += CFormat("%s [Turn on %s zone left side]\n", setup.vacZoneLeft[zone].c_str(), kZoneNames[zone]);
             if (right)
-                head += cformat("%s [Turn on %s zone right side]\n", setup.vacZoneRight[zone].c_str(),
+                head += CFormat("%s [Turn on %s zone right side]\n", setup.vacZoneRight[zone].c_str(),
                                 kZoneNames[zone]);
         }
     }
@@ -88,7 +88,7 @@ std::string JoinLayoutText(const PageSession& session, const std::vector<BatchRe
             program += text->second;
         } else if (!readWhole(path, program)) {
             // A program with a stringer missing is not a program to cut: nothing is written.
-            return cformat("Can't open input file.\n%s", path.string().c_str());
+            return CFormat("Can't open input file.\n%s", path.string().c_str());
         }
         const int lines = static_cast<int>(std::count(program.begin() + static_cast<std::ptrdiff_t>(before),
                                                       program.end(), '\n'));
@@ -97,7 +97,7 @@ std::string JoinLayoutText(const PageSession& session, const std::vector<BatchRe
         line += lines;
     }
     if (vacuum)
-        program += WithCrLf(cformat("%s [left vac off]\n%s [right vac off]\n", setup.leftVacOff.c_str(),
+        program += WithCrLf(CFormat("%s [left vac off]\n%s [right vac off]\n", setup.leftVacOff.c_str(),
                                     setup.rightVacOff.c_str()));
     return {};
 }

@@ -44,11 +44,11 @@ std::string refusal(const PageSession& session, const std::vector<BatchRecord>& 
             return "Select a material first.";
         // A stringer the program cannot cut is not left out of the program unnoticed.
         if (record.cutType == kBatchBox && boxSteps(record.bottomCut).empty())
-            return cformat("Layout %d, stringer %d: the bottom cut \"%s\" is not one this program cuts.",
+            return CFormat("Layout %d, stringer %d: the bottom cut \"%s\" is not one this program cuts.",
                            record.layout, static_cast<int>(index) + 1, record.bottomCutName.c_str());
         if (record.cutType == kBatchBox || record.cutType == kBatchMiterRise) {
             if (record.steps <= 0 || !(record.rise > 0.0f) || !(record.run > 0.0f))
-                return cformat("Layout %d, stringer %d: the rises, rise and run must be positive.", record.layout,
+                return CFormat("Layout %d, stringer %d: the rises, rise and run must be positive.", record.layout,
                                static_cast<int>(index) + 1);
         }
     }
@@ -72,8 +72,8 @@ std::string NothingToRunMessage(const std::vector<BatchRecord>& layout, int layo
                                  return !cuts(r) || r.runFlag >= kRunFlagFinished;
                              });
     if (allFinished)
-        return cformat("Layout %d: every stringer is Finished \u2014 clear their marks to cut them again.", number);
-    return cformat("Layout %d: no stringer is marked to run \u2014 check the stringers to cut.", number);
+        return CFormat("Layout %d: every stringer is Finished \u2014 clear their marks to cut them again.", number);
+    return CFormat("Layout %d: no stringer is marked to run \u2014 check the stringers to cut.", number);
 }
 
 std::vector<ShortStringerLength> ShortStringerLengths(PageSession& session, const std::vector<BatchRecord>& layout,
@@ -109,7 +109,7 @@ std::vector<ShortStringerLength> ShortStringerLengths(PageSession& session, cons
 
 std::string ShortLengthMessage(const BatchRecord& record, const ShortStringerLength& shortLength)
 {
-    return cformat("Layout %d, stringer %d (%s): its Stringer Length is %.3f in, but this shop computes %.3f in for "
+    return CFormat("Layout %d, stringer %d (%s): its Stringer Length is %.3f in, but this shop computes %.3f in for "
                    "it, so the next stringer would be cut over it. Create the lengths again (a lengths file of "
                    "the job file, torvelix-cli lengths) and cut from that file.",
                    record.layout, shortLength.recordIndex + 1, record.job.c_str(),
@@ -164,7 +164,7 @@ LayoutRunResult RunLayoutProgram(PageSession& session, Operator& op, const std::
         // A number the writer refused is named with its file; the file itself was fine.
         op.message(files.unwrittenRefusal.empty()
                        ? CannotWriteMessage(files.unwritten) + "\n" + FileProblemText(files.unwritten, 0)
-                       : cformat("%s\n(%s)", files.unwrittenRefusal.c_str(), files.unwritten.string().c_str()));
+                       : CFormat("%s\n(%s)", files.unwrittenRefusal.c_str(), files.unwritten.string().c_str()));
         commit.rollback();
         return result;
     }

@@ -73,7 +73,7 @@ std::string LayoutSettingsRefusal(PageSession& session, const std::vector<BatchR
     if (cut.size() == 1) {
         // One stringer (or one pair): its Run cuts it in two settings, the slide
         // registered and proven before anything is written.
-        return cformat("Layout %d, stringer %d (%s) reaches Y %.3f, past the table's end at Y %.3f: cut it in two "
+        return CFormat("Layout %d, stringer %d (%s) reaches Y %.3f, past the table's end at Y %.3f: cut it in two "
                        "settings (the Run offers them; the command line's batch takes --setting 1, then --setting "
                        "2).",
                        layoutIndex + 1, static_cast<int>(cut.back()) + 1, last.job.c_str(), check.figures.maxTableY,
@@ -93,14 +93,14 @@ std::string LayoutSettingsRefusal(PageSession& session, const std::vector<BatchR
             // A length counts the fixture's Y as the pages' board sentence does.
             const double needs = static_cast<double>(lengths(session, record));
             if (needs > shop.maxY + kTableTolerance)
-                return cformat("Layout %d, stringer %d (%s) needs %.3f in of board; the table holds %.3f in above "
+                return CFormat("Layout %d, stringer %d (%s) needs %.3f in of board; the table holds %.3f in above "
                                "the fixture, and the layout holds %d stringers: a layout cut in two settings must be "
                                "that one stringer (or one pair). Give this stringer a layout of its own.",
                                layoutIndex + 1, static_cast<int>(index) + 1, record.job.c_str(), needs, holds,
                                static_cast<int>(cut.size()));
         }
     }
-    return cformat("Layout %d, stringer %d (%s) reaches Y %.3f, past the table's end at Y %.3f, and the layout holds "
+    return CFormat("Layout %d, stringer %d (%s) reaches Y %.3f, past the table's end at Y %.3f, and the layout holds "
                    "%d stringers: two settings cut a layout of one stringer (or one pair) only. Plan the layouts "
                    "again so that this stringer has a board of its own.",
                    layoutIndex + 1, static_cast<int>(cut.back()) + 1, last.job.c_str(), check.figures.maxTableY,

@@ -48,7 +48,7 @@ int materialOf(const PageSession& session, const BatchRecord& record)
 
 std::string recordName(const BatchRecord& record, int index)
 {
-    return cformat("Layout %d, stringer %d (%s)", record.layout, index + 1, record.job.c_str());
+    return CFormat("Layout %d, stringer %d (%s)", record.layout, index + 1, record.job.c_str());
 }
 
 // A private folder for the program files of a check, removed with everything in it.
@@ -99,7 +99,7 @@ std::vector<std::string> checkLayouts(PageSession& session, const std::vector<Pl
                 record.runFlag = kRunFlagRun;
             const LayoutFiles files = GenerateLayout(session, records, fixture, scratch.path(), nullptr);
             if (!files.unwritten.empty()) {
-                faults.push_back(cformat("Layout %d: its program could not be generated%s%s.", layout.layout,
+                faults.push_back(CFormat("Layout %d: its program could not be generated%s%s.", layout.layout,
                                          files.unwrittenRefusal.empty() ? "" : ": ",
                                          files.unwrittenRefusal.c_str()));
                 continue;
@@ -107,7 +107,7 @@ std::vector<std::string> checkLayouts(PageSession& session, const std::vector<Pl
             // A stringer the batch cannot generate (a bottom cut it does not cut) would be
             // left off the board unnoticed.
             if (files.stringers < static_cast<int>(records.size())) {
-                faults.push_back(cformat("Layout %d: %d of its %zu stringers make no program.", layout.layout,
+                faults.push_back(CFormat("Layout %d: %d of its %zu stringers make no program.", layout.layout,
                                          static_cast<int>(records.size()) - files.stringers, records.size()));
                 continue;
             }
@@ -115,7 +115,7 @@ std::vector<std::string> checkLayouts(PageSession& session, const std::vector<Pl
             std::vector<JoinedSpan> spans;
             if (const std::string problem = JoinLayoutText(session, records, files, program, &spans);
                 !problem.empty()) {
-                faults.push_back(cformat("Layout %d: %s", layout.layout, problem.c_str()));
+                faults.push_back(CFormat("Layout %d: %s", layout.layout, problem.c_str()));
                 continue;
             }
             // Played on the machine and cut out of its planned board (or a pair's two), as
@@ -123,7 +123,7 @@ std::vector<std::string> checkLayouts(PageSession& session, const std::vector<Pl
             // board or cuts a stair other than its records' is never offered.
             const CheckResult& result = SimulateLayoutProgram(session, records, files, program, spans, fixture);
             if (const CheckFinding* error = result.firstError()) {
-                faults.push_back(cformat("Layout %d: the program check found %d error%s; the first, line %d: %s",
+                faults.push_back(CFormat("Layout %d: the program check found %d error%s; the first, line %d: %s",
                                          layout.layout, result.errors, result.errors == 1 ? "" : "s", error->line,
                                          error->message.c_str()));
                 continue;
@@ -273,7 +273,7 @@ BoardPlan PlanJobBoards(PageSession& session, const BatchStore& store, const Boa
         double longest = 0.0;
         for (const BoardChoice& choice : choices[static_cast<size_t>(item.group)])
             longest = std::max(longest, choice.capacity);
-        plan.refused.push_back(cformat("%s: %.3f in with its space is longer than the longest board it may be cut "
+        plan.refused.push_back(CFormat("%s: %.3f in with its space is longer than the longest board it may be cut "
                                        "from (%.3f in, board and table).",
                                        names[static_cast<size_t>(i)].c_str(), item.length, longest));
     }
@@ -290,7 +290,7 @@ BoardPlan PlanJobBoards(PageSession& session, const BatchStore& store, const Boa
         while (taken.count(next))
             ++next;
         if (next > kMaxBatchLayouts) {
-            plan.refused.push_back(cformat("The plan needs more than %d layouts.", kMaxBatchLayouts));
+            plan.refused.push_back(CFormat("The plan needs more than %d layouts.", kMaxBatchLayouts));
             return plan;
         }
         PlanLayout layout;
@@ -375,18 +375,18 @@ std::string FormatPlanReport(const BoardPlan& plan)
         std::string jobs;
         for (const BatchRecord& record : layout.records)
             jobs += (jobs.empty() ? "" : " ") + record.job;
-        text += cformat("Layout %d: %d x %g ft %s, %zu stringer%s, %.3f in, waste %.1f%%%s: %s\n", layout.layout,
+        text += CFormat("Layout %d: %d x %g ft %s, %zu stringer%s, %.3f in, waste %.1f%%%s: %s\n", layout.layout,
                         layout.boards, layout.feet, layout.material.c_str(), layout.records.size(),
                         layout.records.size() == 1 ? "" : "s", layout.length, layout.wastePercent(),
                         layout.kept ? " (kept: Finished)" : "", jobs.c_str());
     }
     for (const PlanTotal& total : plan.totals())
-        text += cformat("Pull: %d x %g ft %s\n", total.boards, total.feet, total.material.c_str());
-    text += cformat("Total: %d board%s, %g ft, waste %.1f%%", plan.boards, plan.boards == 1 ? "" : "s", plan.feet,
+        text += CFormat("Pull: %d x %g ft %s\n", total.boards, total.feet, total.material.c_str());
+    text += CFormat("Total: %d board%s, %g ft, waste %.1f%%", plan.boards, plan.boards == 1 ? "" : "s", plan.feet,
                     plan.wastePercent());
     if (plan.priced)
-        text += cformat(", cost %.2f", plan.cost);
-    text += cformat("; bound %.3f %s, %.1f%% above it%s\n", plan.bound, plan.priced ? "cost" : "ft",
+        text += CFormat(", cost %.2f", plan.cost);
+    text += CFormat("; bound %.3f %s, %.1f%% above it%s\n", plan.bound, plan.priced ? "cost" : "ft",
                     plan.gapPercent(), plan.optimal ? " (optimal)" : "");
     return text;
 }

@@ -21,7 +21,7 @@ std::string csvField(const std::string& text)
     return quoted + "\"";
 }
 
-std::string feetText(double feet) { return cformat("%g", feet); }
+std::string feetText(double feet) { return CFormat("%g", feet); }
 
 } // namespace
 
@@ -40,9 +40,9 @@ std::string FeetInchesSixteenths(double inches)
         numerator /= 2;
         denominator /= 2;
     }
-    std::string text = cformat("%lld\u2032 %lld", feet, whole);
+    std::string text = CFormat("%lld\u2032 %lld", feet, whole);
     if (numerator != 0)
-        text += cformat(" %lld/%lld", numerator, denominator);
+        text += CFormat(" %lld/%lld", numerator, denominator);
     return text + "\u2033";
 }
 
@@ -73,7 +73,7 @@ std::string PullListCsv(const CutSheet& sheet)
 {
     std::string text = "Material,Board Feet,Count\n";
     for (const PlanTotal& total : sheet.pull)
-        text += csvField(total.material) + "," + feetText(total.feet) + cformat(",%d\n", total.boards);
+        text += csvField(total.material) + "," + feetText(total.feet) + CFormat(",%d\n", total.boards);
     return WithCrLf(text);
 }
 
@@ -81,12 +81,12 @@ std::string CutListCsv(const CutSheet& sheet)
 {
     std::string text = "Layout,Material,Board,Boards,Job,Customer,Type,Length,Inches,Waste\n";
     for (const CutLayout& layout : sheet.layouts) {
-        const std::string head = cformat("%d,", layout.layout) + csvField(layout.material) + ","
-                                 + csvField(feetText(layout.feet) + " ft") + cformat(",%d,", layout.boards);
+        const std::string head = CFormat("%d,", layout.layout) + csvField(layout.material) + ","
+                                 + csvField(feetText(layout.feet) + " ft") + CFormat(",%d,", layout.boards);
         for (const CutStringer& s : layout.stringers)
             text += head + csvField(s.job) + "," + csvField(s.customer) + "," + s.type + ","
-                    + FeetInchesSixteenths(s.inches) + cformat(",%.3f,\n", s.inches);
-        text += head + ",,,,," + cformat("%s (%.1f%%)\n", FeetInchesSixteenths(layout.waste).c_str(),
+                    + FeetInchesSixteenths(s.inches) + CFormat(",%.3f,\n", s.inches);
+        text += head + ",,,,," + CFormat("%s (%.1f%%)\n", FeetInchesSixteenths(layout.waste).c_str(),
                                          layout.wastePercent);
     }
     return WithCrLf(text);

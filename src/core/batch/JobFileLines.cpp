@@ -52,7 +52,7 @@ std::string ShownLine(std::string_view content)
     for (char c : content.substr(0, 80)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f)
-            shown += cformat("\\x%02X", byte);
+            shown += CFormat("\\x%02X", byte);
         else
             shown.push_back(c);
     }

@@ -34,7 +34,7 @@ int PartIndex(std::string_view upperName)
 template <std::size_t N>
 int MatchWhole(const std::array<const char*, N>& names, std::string_view token)
 {
-    const std::string upper = upperCase(token);
+    const std::string upper = UpperCase(token);
     for (std::size_t i = 0; i < N; ++i)
         if (upper == names[i])
             return static_cast<int>(i);
@@ -107,14 +107,14 @@ int ReadInt(std::string_view token)
 {
     const std::string_view number = LeadingNumber(token, true);
     int value = 0;
-    return FromCharsWhole(number, value) ? value : cStrtol(std::string(number).c_str(), 10);
+    return FromCharsWhole(number, value) ? value : CStrtol(std::string(number).c_str(), 10);
 }
 
 float ReadNumber(std::string_view token)
 {
     const std::string_view number = LeadingNumber(token, false);
     double value = 0;
-    return toFloat(FromCharsWhole(number, value) ? value : cStrtod(std::string(number).c_str()));
+    return ToFloat(FromCharsWhole(number, value) ? value : CStrtod(std::string(number).c_str()));
 }
 
 // A field with the blanks around it taken off.
@@ -144,9 +144,9 @@ bool IsHeaderLine(std::string_view text, bool firstLine)
     }
     if (fields.empty())
         return false;
-    if (upperCase(fields[0]) == "JOB")
+    if (UpperCase(fields[0]) == "JOB")
         return true;
-    return firstLine && fields.size() > 1 && upperCase(fields[1]) == "LAYOUT";
+    return firstLine && fields.size() > 1 && UpperCase(fields[1]) == "LAYOUT";
 }
 
 bool IsStar(std::string_view token) { return !token.empty() && token.front() == '*'; }
@@ -170,7 +170,7 @@ bool IsUnmatchedName(int cutType, const std::string& name, bool top)
 
 int BottomCutCode(std::string_view name)
 {
-    const std::string upper = upperCase(name);
+    const std::string upper = UpperCase(name);
     const std::size_t slash = upper.find('/');
     if (slash == std::string::npos) {
         const int i = PartIndex(upper);
@@ -220,7 +220,7 @@ JobLineParse ReadJobLineFields(std::string_view line, BatchRecord& record, bool 
     const std::size_t lineEnd = JobLineEnd(line, false);
     const std::string_view whole = line.substr(0, lineEnd);
     if (whole.size() > kMaxJobLineLength)
-        return {JobLineResult::FormatError, cformat("the line is longer than %zu characters", kMaxJobLineLength)};
+        return {JobLineResult::FormatError, CFormat("the line is longer than %zu characters", kMaxJobLineLength)};
     for (char& c : text)
         if (c == '\t')
             c = ' ';
@@ -244,7 +244,7 @@ JobLineParse ReadJobLineFields(std::string_view line, BatchRecord& record, bool 
         rest.remove_prefix(comma + 1);
     }
     if (fields < tokens.size())
-        return {JobLineResult::FormatError, cformat("%zu of the %d fields", fields, kFieldCount)};
+        return {JobLineResult::FormatError, CFormat("%zu of the %d fields", fields, kFieldCount)};
 
     BatchRecord r;
     r.sourceLine = std::string(whole);
@@ -256,18 +256,18 @@ JobLineParse ReadJobLineFields(std::string_view line, BatchRecord& record, bool 
                                                           "Steps",     "Top Cut",       "Bottom Cut"};
     for (std::size_t i = 0; i < required.size(); ++i)
         if (IsStar(token(required[i])))
-            return {JobLineResult::FormatError, cformat("%s is \"*\"", requiredNames[i])};
+            return {JobLineResult::FormatError, CFormat("%s is \"*\"", requiredNames[i])};
 
     r.job = textField(0);
     r.layout = IsStar(token(1)) ? 1 : ReadInt(token(1));
     if (r.layout < 1 || r.layout > kMaxBatchLayouts)
-        return {JobLineResult::FormatError, cformat("layout %d is outside 1..%d", r.layout, kMaxBatchLayouts)};
+        return {JobLineResult::FormatError, CFormat("layout %d is outside 1..%d", r.layout, kMaxBatchLayouts)};
     r.route = textField(2);
     r.cutType = ReadInt(token(3));
     r.boardLength = number(4, 0.0f);
     r.stringerType = 0; // PAIR when nothing matches
     for (std::size_t i = 0; i < kStringerTypeNames.size(); ++i)
-        if (startsWithNoCase(token(5), kStringerTypeNames[i])) {
+        if (StartsWithNoCase(token(5), kStringerTypeNames[i])) {
             r.stringerType = static_cast<int>(i);
             break;
         }
@@ -312,7 +312,7 @@ JobLineParse ReadJobLineFields(std::string_view line, BatchRecord& record, bool 
         // The two lines differ only in the length's own digits.
         auto digits = [](float value) {
             std::string text;
-            appendFixed3(text, static_cast<double>(value));
+            AppendFixed3(text, static_cast<double>(value));
             return text.size();
         };
         const std::size_t lengthDigits = digits(r.stringerLength);
@@ -321,7 +321,7 @@ JobLineParse ReadJobLineFields(std::string_view line, BatchRecord& record, bool 
             FormatJobLineWithLength(r, r.stringerLength).size() - lengthDigits + std::max(lengthDigits, noLengthDigits);
         if (written > kMaxJobLineLength + 1)
             return {JobLineResult::FormatError,
-                    cformat("written back with its numbers in full, the line would be longer than %zu characters",
+                    CFormat("written back with its numbers in full, the line would be longer than %zu characters",
                             kMaxJobLineLength)};
     }
     record = std::move(r);
@@ -419,7 +419,7 @@ std::string FormatJobLineWithLength(const BatchRecord& r, float stringerLength)
         line += ',';
     };
     auto real = [&line](float value) {
-        appendFixed3(line, static_cast<double>(value));
+        AppendFixed3(line, static_cast<double>(value));
         line += ',';
     };
     text(TextField(r.job));

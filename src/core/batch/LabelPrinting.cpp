@@ -29,7 +29,7 @@ std::optional<std::vector<Label>> ReadLabels(const Session& session)
 // Where the labels are when nothing here prints them.
 std::string NothingPrintsMessage(const Session& session)
 {
-    return cformat("The labels were not printed: this computer has no printer set up, and there is no label "
+    return CFormat("The labels were not printed: this computer has no printer set up, and there is no label "
                    "program %s.\nThey are in %s; \"Save Labels as PDF...\" on the Batch Process page keeps them "
                    "as a PDF to print elsewhere.",
                    LabelProgramPath(session).string().c_str(), LabelFilePath(session).string().c_str());
@@ -45,7 +45,7 @@ std::optional<std::vector<Label>> LabelsOfLastRun(Session& session, Operator& op
     }
     std::optional<std::vector<Label>> labels = ReadLabels(session);
     if (!labels || labels->empty()) {
-        op.message(cformat("There are no labels yet: %s is written when a layout is run.",
+        op.message(CFormat("There are no labels yet: %s is written when a layout is run.",
                            LabelFilePath(session).string().c_str()));
         return std::nullopt;
     }

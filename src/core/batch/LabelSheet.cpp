@@ -36,7 +36,7 @@ std::optional<LabelText> ParseTextLine(std::string_view line)
     };
     if (!digits(column) || !digits(size))
         return std::nullopt;
-    return LabelText{cAtoi(column.c_str()), cAtoi(size.c_str()), std::string(line.substr(second + 1))};
+    return LabelText{CAtoi(column.c_str()), CAtoi(size.c_str()), std::string(line.substr(second + 1))};
 }
 
 } // namespace

@@ -105,7 +105,7 @@ std::optional<StairDesign> recordDesign(PageSession& session, const BatchRecord&
 std::string recordName(const BatchRecord& record, int index)
 {
     const std::string name = record.job.empty() || record.job == "*" ? std::string() : " (" + record.job + ")";
-    return cformat("Layout %d, stringer %d%s: ", record.layout, index + 1, name.c_str());
+    return CFormat("Layout %d, stringer %d%s: ", record.layout, index + 1, name.c_str());
 }
 
 std::string materialName(const PageSession& session, int material)
@@ -148,7 +148,7 @@ std::vector<LayoutStairReport> MeasureLayoutStairs(PageSession& session, const s
             CheckFinding finding;
             finding.severity = CheckSeverity::Warning;
             finding.message = recordName(record, index)
-                + cformat("it is cut for %s, but the layout's board is %s: its stair is not measured.",
+                + CFormat("it is cut for %s, but the layout's board is %s: its stair is not measured.",
                           materialName(session, material).c_str(), materialName(session, boardMaterial).c_str());
             simulation.findings.push_back(finding);
             ++simulation.warnings;
@@ -232,21 +232,33 @@ void withScratchProgram(PageSession& session, const std::vector<BatchRecord>& la
     fs::remove_all(scratch, error);
 }
 
+// The same, use(files, program, stock, stringers) given the boards the program is cut
+// from and its stringers on them.
+template <class Use>
+void withScratchStock(PageSession& session, const std::vector<BatchRecord>& layout, int fixture, Use use)
+{
+    withScratchProgram(session, layout, fixture,
+                       [&](const LayoutFiles& files, const std::string& program, const std::vector<JoinedSpan>& spans) {
+                           std::vector<LayoutStockStringer> stringers;
+                           const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
+                           use(files, program, stock, stringers);
+                       });
+}
+
 } // namespace
 
 std::optional<LayoutSimulation> SimulateLayout(PageSession& session, const std::vector<BatchRecord>& layout, int fixture)
 {
     std::optional<LayoutSimulation> simulation;
-    withScratchProgram(session, layout, fixture,
-                       [&](const LayoutFiles& files, const std::string& program, const std::vector<JoinedSpan>& spans) {
-                           std::vector<LayoutStockStringer> stringers;
-                           const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
-                           if (stock.boards.empty())
-                               return;
-                           const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
-                           simulation = LayoutSimulation{SimulateCut(checked, stock), stringers};
-                           MeasureLayoutStairs(session, layout, files, stringers, simulation->result, nullptr);
-                       });
+    withScratchStock(session, layout, fixture,
+                     [&](const LayoutFiles& files, const std::string& program, const CutStock& stock,
+                         const std::vector<LayoutStockStringer>& stringers) {
+                         if (stock.boards.empty())
+                             return;
+                         const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
+                         simulation = LayoutSimulation{SimulateCut(checked, stock), stringers};
+                         MeasureLayoutStairs(session, layout, files, stringers, simulation->result, nullptr);
+                     });
     return simulation;
 }
 
@@ -255,20 +267,19 @@ std::optional<CheckResult> CheckLayoutProgram(PageSession& session, const std::v
     // Checked, cut out of the layout's boards and measured as its Run will do it (the
     // check alone where no board is known).
     std::optional<CheckResult> check;
-    withScratchProgram(session, layout, fixture,
-                       [&](const LayoutFiles& files, const std::string& program, const std::vector<JoinedSpan>& spans) {
-                           std::vector<LayoutStockStringer> stringers;
-                           const CutStock stock = LayoutStock(session, layout, spans, fixture, &stringers);
-                           if (stock.boards.empty()) {
-                               check = CheckProgram(program, SessionCheckShop(session));
-                               return;
-                           }
-                           const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
-                           // The measure's findings after the program's own, as the Run lists them.
-                           SimulationResult simulation = SimulateCut(checked, stock);
-                           check = WithSimulation(checked.check, simulation);
-                           MeasureLayoutStairs(session, layout, files, stringers, simulation, &*check);
-                       });
+    withScratchStock(session, layout, fixture,
+                     [&](const LayoutFiles& files, const std::string& program, const CutStock& stock,
+                         const std::vector<LayoutStockStringer>& stringers) {
+                         if (stock.boards.empty()) {
+                             check = CheckProgram(program, SessionCheckShop(session));
+                             return;
+                         }
+                         const CheckedProgram checked = CheckProgramMoves(program, SessionCheckShop(session));
+                         // The measure's findings after the program's own, as the Run lists them.
+                         SimulationResult simulation = SimulateCut(checked, stock);
+                         check = WithSimulation(checked.check, simulation);
+                         MeasureLayoutStairs(session, layout, files, stringers, simulation, &*check);
+                     });
     return check;
 }
 

@@ -3,6 +3,7 @@
 #include "shared/PageSession.h"
 #include "shared/PageStock.h"
 #include "util/CText.h"
+#include "util/IndexIn.h"
 
 #include <optional>
 
@@ -29,7 +30,7 @@ CutStock LayoutStock(const PageSession& session, const std::vector<BatchRecord>&
     if (layout.empty() || fixture < 0 || static_cast<size_t>(fixture) >= settings.fixtures.size())
         return stock;
     auto materialOf = [&](int index) -> const Material* {
-        return index >= 0 && static_cast<size_t>(index) < settings.materials.size()
+        return IndexIn(index, settings.materials.size())
                    ? &settings.materials[static_cast<size_t>(index)]
                    : nullptr;
     };
@@ -69,7 +70,7 @@ CutStock LayoutStock(const PageSession& session, const std::vector<BatchRecord>&
                 lines.emplace_back(span.firstLine, span.endLine);
         if (lines.empty())
             continue;
-        const std::string name = record.job.empty() || record.job == "*" ? cformat("%zu", r + 1) : record.job;
+        const std::string name = record.job.empty() || record.job == "*" ? CFormat("%zu", r + 1) : record.job;
         auto add = [&](int side, CheckHead head) {
             StockStringer s;
             s.board = boardOf(side);

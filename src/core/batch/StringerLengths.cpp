@@ -94,7 +94,7 @@ LengthsFileResult WriteLengthsFile(PageSession& session, const std::filesystem::
         BatchRecord record;
         const JobLineParse parse = ParseJobLine(line, record, header.firstLine());
         if (nul && parse.result != JobLineResult::FormatError) {
-            out.refused.push_back(cformat("Line %d: the line holds a NUL byte; the record has no length.", lineNumber));
+            out.refused.push_back(CFormat("Line %d: the line holds a NUL byte; the record has no length.", lineNumber));
             PutKeptLine(content, raw);
             return true;
         }
@@ -103,12 +103,12 @@ LengthsFileResult WriteLengthsFile(PageSession& session, const std::filesystem::
             return true;
         }
         if (parse.result == JobLineResult::FormatError) {
-            out.formatError = cformat("Incorrect File Format.\nLine %d: %s.", lineNumber, parse.problem.c_str());
+            out.formatError = CFormat("Incorrect File Format.\nLine %d: %s.", lineNumber, parse.problem.c_str());
             return false;
         }
         // A record that cannot make a stair gets no length: it is copied as it was.
         if (const std::string range = RecordRangeProblem(record); !range.empty()) {
-            out.refused.push_back(cformat("Line %d, job %s: %s; the record has no length.", lineNumber,
+            out.refused.push_back(CFormat("Line %d, job %s: %s; the record has no length.", lineNumber,
                                           record.job.c_str(), range.c_str()));
             PutKeptLine(content, raw);
             return true;
@@ -125,7 +125,7 @@ LengthsFileResult WriteLengthsFile(PageSession& session, const std::filesystem::
     ShowPreview(session);
     out.written = true;
     out.path = lengths;
-    out.message = cformat("Created %s.", lengths.string().c_str());
+    out.message = CFormat("Created %s.", lengths.string().c_str());
     return out;
 }
 

@@ -34,7 +34,7 @@ const char* headKey(CheckHead head)
 
 std::string plural(int count, const char* one, const char* many)
 {
-    return cformat("%d %s", count, count == 1 ? one : many);
+    return CFormat("%d %s", count, count == 1 ? one : many);
 }
 
 // A JSON string: quotes, backslashes and control characters escaped; bytes above 127
@@ -49,7 +49,7 @@ std::string jsonString(std::string_view text)
             out += '\\';
             out += static_cast<char>(c);
         } else if (c < 0x20) {
-            out += cformat("\\u%04x", c);
+            out += CFormat("\\u%04x", c);
         } else if (c < 0x80) {
             out += static_cast<char>(c);
         } else {
@@ -70,7 +70,7 @@ std::string jsonString(std::string_view text)
     return out;
 }
 
-std::string jsonNumber(double value) { return std::isfinite(value) ? cformat("%.3f", value) : "null"; }
+std::string jsonNumber(double value) { return std::isfinite(value) ? CFormat("%.3f", value) : "null"; }
 
 } // namespace
 
@@ -82,17 +82,17 @@ std::string FormatRunTime(double seconds)
 {
     const long total = std::isfinite(seconds) && seconds > 0.0 ? std::lround(seconds) : 0;
     if (total < 60)
-        return cformat("%ld s", total);
+        return CFormat("%ld s", total);
     if (total < 3600)
-        return cformat("%ld min %ld s", total / 60, total % 60);
-    return cformat("%ld h %02ld min", total / 3600, (total % 3600) / 60);
+        return CFormat("%ld min %ld s", total / 60, total % 60);
+    return CFormat("%ld h %02ld min", total / 3600, (total % 3600) / 60);
 }
 
 std::string FormatFinding(const CheckFinding& finding)
 {
-    std::string text = cformat("line %d", finding.line);
+    std::string text = CFormat("line %d", finding.line);
     if (finding.head != CheckHead::None)
-        text += cformat(", %s", headLabel(finding.head));
+        text += CFormat(", %s", headLabel(finding.head));
     text += ": " + finding.message;
     if (!finding.text.empty())
         text += " (" + finding.text + ")";
@@ -102,7 +102,7 @@ std::string FormatFinding(const CheckFinding& finding)
 std::string CheckStatusLine(const CheckResult& result)
 {
     if (const CheckFinding* first = result.firstError())
-        return cformat("Check: %s \xE2\x80\x94 ", plural(result.errors, "error", "errors").c_str())
+        return CFormat("Check: %s \xE2\x80\x94 ", plural(result.errors, "error", "errors").c_str())
                + FormatFinding(*first);
     std::string line = "Check: OK \xE2\x80\x94 " + FormatRunTime(result.figures.runSeconds) + ", "
                        + plural(result.figures.toolChanges, "tool change", "tool changes");
@@ -160,7 +160,7 @@ std::string CheckWarningsNamed(const CheckResult& result)
 
 std::string NothingWrittenStatus(const CheckResult& result)
 {
-    return cformat("Nothing written: the program check found %s.", plural(result.errors, "error", "errors").c_str());
+    return CFormat("Nothing written: the program check found %s.", plural(result.errors, "error", "errors").c_str());
 }
 
 std::string FormatFindings(const CheckResult& result, size_t limit)
@@ -180,14 +180,14 @@ std::string FormatFindings(const CheckResult& result, size_t limit)
     }
     const int total = result.errors + result.warnings;
     if (static_cast<int>(written) < total)
-        text += cformat("... and %d more\n", total - static_cast<int>(written));
+        text += CFormat("... and %d more\n", total - static_cast<int>(written));
     return text;
 }
 
 std::string CheckRunQuestion(const CheckResult& result)
 {
     // The cause in the board's terms first, then the lines it gives.
-    std::string text = cformat("The program check found %s", plural(result.errors, "error", "errors").c_str());
+    std::string text = CFormat("The program check found %s", plural(result.errors, "error", "errors").c_str());
     text += result.summary.empty() ? ":\n\n" : ". " + result.summary + "\n\n";
     int listed = 0;
     for (const CheckFinding& finding : result.findings) {
@@ -199,7 +199,7 @@ std::string CheckRunQuestion(const CheckResult& result)
         ++listed;
     }
     if (result.errors > listed)
-        text += cformat("... and %d more\n", result.errors - listed);
+        text += CFormat("... and %d more\n", result.errors - listed);
     text += "\nWrite the program anyway?";
     return text;
 }
@@ -208,7 +208,7 @@ std::string JsonCheckOpening(const CheckResult& result, const std::string& file)
 {
     std::string json = "{\n";
     json += "  \"file\": " + jsonString(file) + ",\n";
-    json += cformat("  \"ok\": %s,\n  \"errors\": %d,\n  \"warnings\": %d,\n", result.ok() ? "true" : "false",
+    json += CFormat("  \"ok\": %s,\n  \"errors\": %d,\n  \"warnings\": %d,\n", result.ok() ? "true" : "false",
                     result.errors, result.warnings);
     return json;
 }
@@ -220,7 +220,7 @@ std::string JsonFindings(const CheckResult& result)
     for (size_t i = 0; i < result.findings.size(); ++i) {
         const CheckFinding& finding = result.findings[i];
         json += i == 0 ? "\n" : ",\n";
-        json += cformat("    {\"severity\": \"%s\", \"line\": %d, \"head\": %s, \"text\": ",
+        json += CFormat("    {\"severity\": \"%s\", \"line\": %d, \"head\": %s, \"text\": ",
                         finding.severity == CheckSeverity::Error ? "error" : "warning", finding.line,
                         finding.head == CheckHead::None ? "null" : jsonString(headKey(finding.head)).c_str());
         json += jsonString(finding.text) + ", \"message\": " + jsonString(finding.message) + "}";
@@ -234,7 +234,7 @@ std::string JsonHeadFigures(const CheckFigures& f)
     std::string json;
     for (int head = 0; head < 2; ++head) {
         const HeadFigures& h = f.heads[static_cast<size_t>(head)];
-        json += cformat("    \"%s\": {\"cutLength\": %s, \"rapidLength\": %s, \"plunges\": %d, \"holes\": %d, "
+        json += CFormat("    \"%s\": {\"cutLength\": %s, \"rapidLength\": %s, \"plunges\": %d, \"holes\": %d, "
                         "\"toolChanges\": %d},\n",
                         head == 0 ? "zHead" : "wHead", jsonNumber(h.cutLength).c_str(),
                         jsonNumber(h.rapidLength).c_str(), h.plunges, h.holes, h.toolChanges);
@@ -250,10 +250,10 @@ std::string CheckJson(const CheckResult& result, const std::string& file)
     json += "  \"figures\": {\n";
     json += JsonHeadFigures(f);
     json += "    \"maxTableY\": " + (f.anyTableY ? jsonNumber(f.maxTableY) : std::string("null")) + ",\n";
-    json += cformat("    \"toolChanges\": %d,\n", f.toolChanges);
+    json += CFormat("    \"toolChanges\": %d,\n", f.toolChanges);
     json += "    \"dwellSeconds\": " + jsonNumber(f.dwellSeconds) + ",\n";
     json += "    \"runSeconds\": " + jsonNumber(f.runSeconds) + ",\n";
-    json += cformat("    \"lines\": %d\n", f.lines);
+    json += CFormat("    \"lines\": %d\n", f.lines);
     json += "  }\n}\n";
     return json;
 }

@@ -187,7 +187,7 @@ void CutSimulator::playHead(const PlayedMove& m, int head)
     // design: only router bits are held to the table.
     if (!m.drilling[head] && low < m_surface[head] - kTableCutTolerance) {
         error(m.line, headOf(head), [&] {
-            return cformat("The %s goes down to %s %.3f, %.3f in below the table surface: it cuts the table.",
+            return CFormat("The %s goes down to %s %.3f, %.3f in below the table surface: it cuts the table.",
                            headName(head), head == 0 ? "Z" : "W", low, m_surface[head] - low);
         }, moveOf(leg));
     }

@@ -194,18 +194,18 @@ void CutSimulator::finishStringers(const std::vector<double>& throughDepth)
             firstLines.push_back(0);
             continue;
         }
-        const std::string who = info.name.empty() ? cformat("The stringer on board %zu", b + 1)
-                                                  : cformat("The stringer %s", info.name.c_str());
+        const std::string who = info.name.empty() ? CFormat("The stringer on board %zu", b + 1)
+                                                  : CFormat("The stringer %s", info.name.c_str());
         const bool cutsFree = !w.cuts.empty();
         finished.closed = cutsFree && w.closed;
         if (w.beyond)
             add(CheckSeverity::Error, w.beyondLine, headOf(w.beyondHead),
-                cformat("%s is cut beyond the end of its board (Y %.3f to %.3f): it needs a longer board.",
+                CFormat("%s is cut beyond the end of its board (Y %.3f to %.3f): it needs a longer board.",
                         who.c_str(), board.y, board.y + board.length));
         if (!finished.closed && cutsFree)
             add(CheckSeverity::Warning, w.openLine > 0 ? w.openLine : w.firstLine,
                 headOf(board.head == CheckHead::W ? 1 : 0),
-                cformat("%s's through cuts do not close around it: it stays joined to the board.", who.c_str()));
+                CFormat("%s's through cuts do not close around it: it stays joined to the board.", who.c_str()));
         finished.outline = toRegion(w.outline);
         m_result.stringers.push_back(std::move(finished));
         spans.push_back(std::move(w.spanOnBoard));
@@ -223,11 +223,11 @@ void CutSimulator::finishStringers(const std::vector<double>& throughDepth)
             if (shared <= kOverlapShare * std::min(area(spans[i]), area(spans[j])))
                 continue;
             const auto named = [&](size_t k) {
-                return m_stringers[k].name.empty() ? cformat("stringer %zu", k + 1) : m_stringers[k].name;
+                return m_stringers[k].name.empty() ? CFormat("stringer %zu", k + 1) : m_stringers[k].name;
             };
             add(CheckSeverity::Error, firstLines[j] > 0 ? firstLines[j] : 1,
                 headOf(m_stock.boards[static_cast<size_t>(m_stringers[j].board)].head == CheckHead::W ? 1 : 0),
-                cformat("The stringers %s and %s overlap by %.3f sq in on the board: it is cut twice.",
+                CFormat("The stringers %s and %s overlap by %.3f sq in on the board: it is cut twice.",
                         named(i).c_str(), named(j).c_str(), shared));
             break;
         }

@@ -33,10 +33,10 @@ void CutSimulator::checkHeads(const PlayedMove& m)
     const double u = atEnd ? uEnd : m.x0[1];
     error(m.line, CheckHead::Both, [&] {
         if (cross)
-            return cformat("The heads pass each other (X %.3f, U %.3f to X %.3f, U %.3f): they stand at "
+            return CFormat("The heads pass each other (X %.3f, U %.3f to X %.3f, U %.3f): they stand at "
                            "least %.3f in apart on the gantry.",
                            m.x0[0], m.x0[1], xEnd, uEnd, least);
-        return cformat("The heads come within %.3f in of each other (X %.3f, U %.3f): they stand at least "
+        return CFormat("The heads come within %.3f in of each other (X %.3f, U %.3f): they stand at least "
                        "%.3f in apart on the gantry.",
                        closest, x, u, least);
     });

@@ -39,7 +39,7 @@ void CutSimulator::checkPins(const PlayedMove& m, int head, const Leg& leg, doub
         return;
     const StockPin& pin = m_stock.pins[met];
     error(m.line, headOf(head), [&] {
-        return cformat("The %s's bit enters the pin at X %.3f Y %.3f at %s %.3f, below the pin's top at "
+        return CFormat("The %s's bit enters the pin at X %.3f Y %.3f at %s %.3f, below the pin's top at "
                        "%.3f.",
                        headName(head), pin.maxX, (pin.minY + pin.maxY) / 2.0, head == 0 ? "Z" : "W", low,
                        pin.top);

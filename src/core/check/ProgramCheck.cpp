@@ -34,20 +34,19 @@ CheckShop MakeCheckShop(const MachineSetup& setup, const StringerSettings& strin
     shop.maxX = setup.tableW;
     shop.maxY = setup.tableH;
     const Bits& bits = stringer.bits;
-    shop.tools.boxRoute = bits.boxRouteTool;
-    shop.tools.boxCutoff = bits.cutoffTool;
-    shop.tools.miterCut = stringer.miterRisePage.routerTool;
-    shop.tools.miterRiseStringer = stringer.miterRisePage.cutoffTool;
-    shop.tools.open = stringer.openPage.tool;
-    shop.tools.openRiseStep = bits.openRiseStepTool;
-    shop.tools.openRiseCutoff = bits.openRiseCutoffTool;
-    shop.radii.boxRoute = bits.boxRouteRadius;
-    shop.radii.boxCutoff = bits.cutoffRadius;
-    shop.radii.miterCut = stringer.miterRisePage.routerRadius;
-    shop.radii.miterRiseStringer = stringer.miterRisePage.cutoffRadius;
-    shop.radii.open = stringer.openPage.bitRadius;
-    shop.radii.openRiseStep = bits.openRiseStepRadius;
-    shop.radii.openRiseCutoff = bits.openRiseCutoffRadius;
+    // Each kind of section's bit: the tool it is called by and its radius.
+    const auto bit = [](int& tool, double& radius, int toolSetting, float radiusSetting) {
+        tool = toolSetting;
+        radius = radiusSetting;
+    };
+    const MiterRiseRemembered& miter = stringer.miterRisePage;
+    bit(shop.tools.boxRoute, shop.radii.boxRoute, bits.boxRouteTool, bits.boxRouteRadius);
+    bit(shop.tools.boxCutoff, shop.radii.boxCutoff, bits.cutoffTool, bits.cutoffRadius);
+    bit(shop.tools.miterCut, shop.radii.miterCut, miter.routerTool, miter.routerRadius);
+    bit(shop.tools.miterRiseStringer, shop.radii.miterRiseStringer, miter.cutoffTool, miter.cutoffRadius);
+    bit(shop.tools.open, shop.radii.open, stringer.openPage.tool, stringer.openPage.bitRadius);
+    bit(shop.tools.openRiseStep, shop.radii.openRiseStep, bits.openRiseStepTool, bits.openRiseStepRadius);
+    bit(shop.tools.openRiseCutoff, shop.radii.openRiseCutoff, bits.openRiseCutoffTool, bits.openRiseCutoffRadius);
     auto add = [&](const std::string& command) {
         std::string text = trimmed(command);
         if (!text.empty())

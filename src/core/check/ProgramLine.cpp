@@ -179,61 +179,43 @@ bool wordsAllowed(ProgramLine& line, std::string_view letters, std::string_view 
     return true;
 }
 
+// The commands a line may begin with, and the words each takes after it: the letters
+// it allows (none for an empty list), those of them that may stand without a number.
+struct Command {
+    char letter;
+    double number;
+    LineKind kind;
+    std::string_view letters;
+    std::string_view bare;
+};
+constexpr Command kCommands[] = {
+    {'G', 0, LineKind::Rapid, "XUYZWF", ""},
+    {'G', 1, LineKind::Feed, "XUYZWF", ""},
+    {'G', 4, LineKind::Dwell, "P", ""},
+    {'G', 53, LineKind::Machine, "XUYZW", "ZW"},
+    {'G', 54, LineKind::WorkSystem, "", ""},
+    {'G', 55, LineKind::WorkSystem, "", ""},
+    {'G', 56, LineKind::WorkSystem, "", ""},
+    {'G', 90, LineKind::Absolute, "", ""},
+    {'G', 92, LineKind::ClearOffsets, "", ""},
+    {'G', 92.1, LineKind::SetOffsets, "XYZWU", ""},
+    {'M', 3, LineKind::SpindleBoth, "", ""},
+    {'M', 3.1, LineKind::SpindleZ, "", ""},
+    {'M', 3.2, LineKind::SpindleW, "", ""},
+    {'M', 5, LineKind::SpindleStop, "", ""},
+    {'M', 65, LineKind::DrillBoth, "", ""},
+    {'M', 65.1, LineKind::DrillZ, "", ""},
+    {'M', 65.2, LineKind::DrillW, "", ""},
+    {'M', 66, LineKind::DrillEnd, "", ""},
+};
+
 LineKind classify(const ProgramWord& first, ProgramLine& line)
 {
-    auto alone = [&](LineKind kind) {
-        if (line.wordCount > 0) {
-            line.badWord = line.words[0].text;
-            return LineKind::Unknown;
-        }
-        return kind;
-    };
-    auto with = [&](LineKind kind, std::string_view letters, std::string_view bare = {}) {
-        return wordsAllowed(line, letters, bare) ? kind : LineKind::Unknown;
-    };
     if (!first.hasValue) {
         line.badWord = first.text;
         return LineKind::Unknown;
     }
-    switch (first.letter) {
-    case 'G':
-        if (isCode(first, 0))
-            return with(LineKind::Rapid, "XUYZWF");
-        if (isCode(first, 1))
-            return with(LineKind::Feed, "XUYZWF");
-        if (isCode(first, 4))
-            return with(LineKind::Dwell, "P");
-        if (isCode(first, 53))
-            return with(LineKind::Machine, "XUYZW", "ZW");
-        if (isCode(first, 54) || isCode(first, 55) || isCode(first, 56))
-            return alone(LineKind::WorkSystem);
-        if (isCode(first, 90))
-            return alone(LineKind::Absolute);
-        if (isCode(first, 92))
-            return alone(LineKind::ClearOffsets);
-        if (isCode(first, 92.1))
-            return with(LineKind::SetOffsets, "XYZWU");
-        break;
-    case 'M':
-        if (isCode(first, 3))
-            return alone(LineKind::SpindleBoth);
-        if (isCode(first, 3.1))
-            return alone(LineKind::SpindleZ);
-        if (isCode(first, 3.2))
-            return alone(LineKind::SpindleW);
-        if (isCode(first, 5))
-            return alone(LineKind::SpindleStop);
-        if (isCode(first, 65))
-            return alone(LineKind::DrillBoth);
-        if (isCode(first, 65.1))
-            return alone(LineKind::DrillZ);
-        if (isCode(first, 65.2))
-            return alone(LineKind::DrillW);
-        if (isCode(first, 66))
-            return alone(LineKind::DrillEnd);
-        break;
-    case 'F':
-    case 'T':
+    if (first.letter == 'F' || first.letter == 'T') {
         if (line.wordCount > 0) {
             line.badWord = line.words[0].text;
             return LineKind::Unknown;
@@ -241,8 +223,10 @@ LineKind classify(const ProgramWord& first, ProgramLine& line)
         line.words[0] = first;
         line.wordCount = 1;
         return first.letter == 'F' ? LineKind::FeedRate : LineKind::Tool;
-    default:
-        break;
+    }
+    for (const Command& command : kCommands) {
+        if (command.letter == first.letter && isCode(first, command.number))
+            return wordsAllowed(line, command.letters, command.bare) ? command.kind : LineKind::Unknown;
     }
     line.badWord = first.text;
     return LineKind::Unknown;

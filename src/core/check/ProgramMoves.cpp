@@ -145,15 +145,15 @@ void ProgramPlayer::checkCutting(int heads, const Target& target)
             continue;
         const CheckHead which = head == 0 ? CheckHead::Z : CheckHead::W;
         if (!h.hasTool)
-            error(which, [&] { return cformat("The %s feeds with no tool loaded.", headName(head)); },
+            error(which, [&] { return CFormat("The %s feeds with no tool loaded.", headName(head)); },
                   moveOf(head, target));
         else if (!h.running)
-            error(which, [&] { return cformat("The %s feeds with its spindle stopped.", headName(head)); },
+            error(which, [&] { return CFormat("The %s feeds with its spindle stopped.", headName(head)); },
                   moveOf(head, target));
         else if (needsTool && h.tool != needed)
             error(which,
                   [&] {
-                      return cformat("The %s holds tool %d, but %s cuts with tool %d.", headName(head), h.tool,
+                      return CFormat("The %s holds tool %d, but %s cuts with tool %d.", headName(head), h.tool,
                                      sectionName(m_section), needed);
                   },
                   moveOf(head, target));
@@ -178,10 +178,10 @@ void ProgramPlayer::checkTable(int heads, const Target& target)
         error(head == 0 ? CheckHead::Z : CheckHead::W,
               [&] {
                   const std::string where =
-                      offY ? cformat("Y %.3f", y) : cformat("%s %.3f", head == 0 ? "X" : "U", x);
-                  const std::string range = offY ? cformat("%.3f to %.3f", m_shop.minY, m_shop.maxY)
-                                                 : cformat("%.3f to %.3f", m_shop.minX, m_shop.maxX);
-                  return cformat("The %s leaves the table: %s on the table, which runs from %s.", headName(head),
+                      offY ? CFormat("Y %.3f", y) : CFormat("%s %.3f", head == 0 ? "X" : "U", x);
+                  const std::string range = offY ? CFormat("%.3f to %.3f", m_shop.minY, m_shop.maxY)
+                                                 : CFormat("%.3f to %.3f", m_shop.minX, m_shop.maxX);
+                  return CFormat("The %s leaves the table: %s on the table, which runs from %s.", headName(head),
                                  where.c_str(), range.c_str());
               },
               moveOf(head, target));
@@ -191,9 +191,9 @@ void ProgramPlayer::checkTable(int heads, const Target& target)
             const char* letter = offY ? "Y" : head == 0 ? "X" : "U";
             const double table = offY ? y : x;
             const double word = table - (offY ? m_offset.y : head == 0 ? m_offset.x : m_offset.u);
-            if (cformat("%.3f", word) != cformat("%.3f", table))
+            if (CFormat("%.3f", word) != CFormat("%.3f", table))
                 m_result.findings.back().numbers =
-                    cformat("program %s %.3f, on the table %.3f", letter, word, table);
+                    CFormat("program %s %.3f, on the table %.3f", letter, word, table);
         }
     }
     if (target.setY && (!m_result.figures.anyTableY || target.y > m_result.figures.maxTableY)) {

@@ -115,14 +115,14 @@ bool ProgramPlayer::numbersSound(const ProgramLine& line)
             continue;
         if (!std::isfinite(w.value)) {
             error(CheckHead::None, [&] {
-                return cformat("The number %.*s is not a number the machine can go to.",
+                return CFormat("The number %.*s is not a number the machine can go to.",
                                static_cast<int>(w.text.size()), w.text.data());
             });
             return false;
         }
         if (std::fabs(w.value) > kLargestNumber) {
             error(CheckHead::None, [&] {
-                return cformat("The number %.*s is beyond the \xC2\xB1" "10,000 any program of this shop reaches.",
+                return CFormat("The number %.*s is beyond the \xC2\xB1" "10,000 any program of this shop reaches.",
                                static_cast<int>(w.text.size()), w.text.data());
             });
             return false;
@@ -141,7 +141,7 @@ void ProgramPlayer::playLine(const ProgramLine& line)
             error(CheckHead::None, "Unknown line: not a line of this controller's programs.");
         else
             error(CheckHead::None, [&] {
-                return cformat("Unknown word %.*s: the check does not guess what it does.",
+                return CFormat("Unknown word %.*s: the check does not guess what it does.",
                                static_cast<int>(line.badWord.size()), line.badWord.data());
             });
         return;
@@ -292,7 +292,7 @@ void ProgramPlayer::tool(const ProgramWord& word)
     const double value = word.value;
     if (value < 0.0 || value >= 30.0 || value != std::floor(value)) {
         error(CheckHead::None, [&] {
-            return cformat("Unknown word %.*s: tool words run from T0 to T29.", static_cast<int>(word.text.size()),
+            return CFormat("Unknown word %.*s: tool words run from T0 to T29.", static_cast<int>(word.text.size()),
                            word.text.data());
         });
         return;
@@ -343,7 +343,7 @@ void ProgramPlayer::finish()
     for (int head = 0; head < 2; ++head) {
         if (m_heads[head].running) {
             add(CheckSeverity::Warning, head == 0 ? CheckHead::Z : CheckHead::W,
-                cformat("The program ends with the %s's spindle running.", headName(head)), {}, m_lastLine,
+                CFormat("The program ends with the %s's spindle running.", headName(head)), {}, m_lastLine,
                 m_lastText);
         }
     }

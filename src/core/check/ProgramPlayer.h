@@ -8,6 +8,7 @@
 #include "check/PlayedLine.h"
 #include "check/ProgramCheck.h"
 #include "check/ProgramLine.h"
+#include "gcode/WorkOffsets.h"
 
 #include <string>
 #include <string_view>
@@ -107,14 +108,6 @@ private:
     void travel(const Target& target, int heads, bool feed);
     void finish();
 
-    struct Offsets {
-        double x = 0.0;
-        double y = 0.0;
-        double z = 0.0;
-        double w = 0.0;
-        double u = 0.0;
-    };
-
     const CheckShop& m_shop;
     const PlayedLineObserver* m_observer = nullptr;
     int m_moveHeads = 0;  // the heads the line being played moved
@@ -132,7 +125,7 @@ private:
     Head m_heads[2];
     double m_y = 0.0;
     bool m_knownY = false;
-    Offsets m_offset;
+    AxisOffsets<double> m_offset;
     bool m_work = true; // work coordinates (G92.1); false after a G92: machine coordinates
     int m_lastHeads = kZ;
     bool m_anyMotion = false;

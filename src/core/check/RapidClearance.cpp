@@ -113,7 +113,7 @@ void CutSimulator::checkRapid(const PlayedMove& m, int head, const Leg& leg, dou
         if (area(met) <= kSliver)
             continue;
         error(m.line, headOf(head), [&] {
-            return cformat("The %s rapids through standing wood at %s %.3f: a rapid move never cuts.",
+            return CFormat("The %s rapids through standing wood at %s %.3f: a rapid move never cuts.",
                            headName(head), head == 0 ? "Z" : "W", z);
         }, moveOf(leg));
         return;

@@ -37,7 +37,7 @@ std::string stairJson(const StairMeasure& stair, const std::string& indent)
     std::string json = "{\"steps\": [";
     for (size_t i = 0; i < stair.steps.size(); ++i) {
         const StairStepMeasure& s = stair.steps[i];
-        json += (i == 0 ? "\n" : ",\n") + indent + cformat("{\"step\": %d, \"rise\": ", s.step) + JsonNumber(s.rise)
+        json += (i == 0 ? "\n" : ",\n") + indent + CFormat("{\"step\": %d, \"rise\": ", s.step) + JsonNumber(s.rise)
             + ", \"run\": " + JsonNumber(s.run) + ", \"expectedRise\": " + JsonNumber(s.expectedRise)
             + ", \"expectedRun\": " + JsonNumber(s.expectedRun) + "}";
     }
@@ -74,9 +74,9 @@ std::string SimulationReportJson(const CheckResult& check, const SimulationResul
     json += "    \"runTimeSeconds\": " + JsonNumber(f.runSeconds) + ",\n";
     json += JsonHeadFigures(f);
     json += "    \"maxTableY\": " + (f.anyTableY ? JsonNumber(f.maxTableY) : std::string("null")) + ",\n";
-    json += cformat("    \"toolChanges\": %d,\n", f.toolChanges);
+    json += CFormat("    \"toolChanges\": %d,\n", f.toolChanges);
     json += "    \"dwellSeconds\": " + JsonNumber(f.dwellSeconds) + ",\n";
-    json += cformat("    \"lines\": %d,\n", f.lines);
+    json += CFormat("    \"lines\": %d,\n", f.lines);
     json += "    \"removedVolume\": " + (simulated ? JsonNumber(simulation->removedVolume) : "null") + ",\n";
     json += "    \"cutThroughArea\": " + (simulated ? JsonNumber(simulation->cutThroughArea) : "null") + "\n";
     json += "  },\n";

@@ -282,12 +282,12 @@ StairMeasureReport MeasureStair(const FinishedBoard& board, const StairDesign& d
         if (step.tread) {
             tread = runProbe(framed, *step.tread);
             if (!tread)
-                error(step.step, cformat("Step %d: no %s where the stair has it.", step.step, design.treadName.c_str()));
+                error(step.step, CFormat("Step %d: no %s where the stair has it.", step.step, design.treadName.c_str()));
         }
         if (step.riser) {
             riser = runProbe(framed, *step.riser);
             if (!riser)
-                error(step.step, cformat("Step %d: no %s where the stair has it.", step.step, design.riserName.c_str()));
+                error(step.step, CFormat("Step %d: no %s where the stair has it.", step.step, design.riserName.c_str()));
         }
         treads.push_back(tread);
         risers.push_back(riser);
@@ -305,7 +305,7 @@ StairMeasureReport MeasureStair(const FinishedBoard& board, const StairDesign& d
         if (step.tread && lowerDesigned && treads[i] && lower) {
             measured.rise = *treads[i] - *lower;
             if (const double off = compare(*measured.rise, measured.expectedRise); off != 0.0)
-                error(step.step, cformat("Step %d: the %s lies %.3f in %s the rise of %.3f", step.step,
+                error(step.step, CFormat("Step %d: the %s lies %.3f in %s the rise of %.3f", step.step,
                                          design.treadName.c_str(), std::fabs(off), signedWord(off, "above", "below").c_str(),
                                          measured.expectedRise));
         }
@@ -315,7 +315,7 @@ StairMeasureReport MeasureStair(const FinishedBoard& board, const StairDesign& d
             if (step.riser && design.steps[i - 1].riser && risers[i] && risers[i - 1]) {
                 measured.run = *risers[i - 1] - *risers[i];
                 if (const double off = compare(*measured.run, measured.expectedRun); off != 0.0)
-                    error(step.step, cformat("Step %d: the %s lies %.3f in %s the run of %.3f", step.step,
+                    error(step.step, CFormat("Step %d: the %s lies %.3f in %s the run of %.3f", step.step,
                                              design.riserName.c_str(), std::fabs(off),
                                              signedWord(off, "beyond", "short of").c_str(), measured.expectedRun));
             }
@@ -325,7 +325,7 @@ StairMeasureReport MeasureStair(const FinishedBoard& board, const StairDesign& d
             measured.expectedDepth = *step.housingDepth;
             measured.housingDepth = depthAt(framed, {step.tread->x, step.tread->y});
             if (const double off = compare(*measured.housingDepth, measured.expectedDepth); off != 0.0)
-                error(step.step, cformat("Step %d: the housing is %.3f in deep, not %.3f", step.step,
+                error(step.step, CFormat("Step %d: the housing is %.3f in deep, not %.3f", step.step,
                                          *measured.housingDepth, measured.expectedDepth));
         }
         report.steps.push_back(measured);
@@ -339,7 +339,7 @@ StairMeasureReport MeasureStair(const FinishedBoard& board, const StairDesign& d
             if (floorY && treads.back()) {
                 report.totalRise = *treads.back() - *floorY;
                 if (const double off = compare(*report.totalRise, report.expectedTotalRise); off != 0.0)
-                    error(0, cformat("The stair's total rise measures %.3f, not %.3f", *report.totalRise,
+                    error(0, CFormat("The stair's total rise measures %.3f, not %.3f", *report.totalRise,
                                      report.expectedTotalRise));
             }
         }
@@ -349,7 +349,7 @@ StairMeasureReport MeasureStair(const FinishedBoard& board, const StairDesign& d
             if (risers.front() && risers.back()) {
                 report.totalRun = *risers.front() - *risers.back();
                 if (const double off = compare(*report.totalRun, report.expectedTotalRun); off != 0.0)
-                    error(0, cformat("The stair's total run measures %.3f, not %.3f", *report.totalRun,
+                    error(0, CFormat("The stair's total run measures %.3f, not %.3f", *report.totalRun,
                                      report.expectedTotalRun));
             }
         }
@@ -398,10 +398,10 @@ std::string StairMeasureSummary(const StairMeasure& measure)
             ++off;
     }
     if (off > 0)
-        return cformat("%zu step%s off the stair by up to %.3f in", off, off == 1 ? "" : "s", within);
+        return CFormat("%zu step%s off the stair by up to %.3f in", off, off == 1 ? "" : "s", within);
     if (measure.largestDifference > kStairTolerance)
-        return cformat("the stair is off by up to %.3f in", within);
-    return cformat("%zu step%s within %.3f in of the stair", steps, steps == 1 ? "" : "s", within);
+        return CFormat("the stair is off by up to %.3f in", within);
+    return CFormat("%zu step%s within %.3f in of the stair", steps, steps == 1 ? "" : "s", within);
 }
 
 std::string SimulationStairSummary(const SimulationResult& simulation)
@@ -420,7 +420,7 @@ std::string SimulationStairSummary(const SimulationResult& simulation)
         const std::string ofTheStair = " of the stair";
         if (text.size() > ofTheStair.size() && text.compare(text.size() - ofTheStair.size(), ofTheStair.size(), ofTheStair) == 0)
             text.replace(text.size() - ofTheStair.size(), ofTheStair.size(), " of their stairs");
-        return cformat("%zu stringers, ", stairs.size()) + text;
+        return CFormat("%zu stringers, ", stairs.size()) + text;
     }
     if (!simulation.stair || simulation.stair->steps.empty())
         return {};

@@ -37,10 +37,10 @@ TwoSettingsShop MakeTwoSettingsShop(const ShopSettings& shop, double tableMinY, 
 std::string SlideInstruction(double slide, const TwoSettingsShop& shop, int boards)
 {
     if (boards > 1)
-        return cformat("Slide the boards %.3f in toward the table's foot, their edges against the pins, until the "
+        return CFormat("Slide the boards %.3f in toward the table's foot, their edges against the pins, until the "
                        "drilled holes sit over the dowels at Y %.3f.",
                        slide, shop.dowelY);
-    return cformat("Slide the board %.3f in toward the table's foot, its edge against the pins, until the drilled "
+    return CFormat("Slide the board %.3f in toward the table's foot, its edge against the pins, until the drilled "
                    "hole sits over the dowel at Y %.3f.",
                    slide, shop.dowelY);
 }
@@ -128,8 +128,8 @@ void writeSettings(const Parsed& p, const TwoSettingsShop& shop, TwoSettingsPlan
     const double slide = plan.slide;
     for (int setting = 1; setting <= 2; ++setting) {
         std::string& out = plan.programs[setting - 1];
-        out = setting == 1 ? cformat("[Setting 1 of 2. Then: %s]", plan.instruction.c_str())
-                           : cformat("[Setting 2 of 2: %s]", plan.instruction.c_str());
+        out = setting == 1 ? CFormat("[Setting 1 of 2. Then: %s]", plan.instruction.c_str())
+                           : CFormat("[Setting 2 of 2: %s]", plan.instruction.c_str());
         out += p.lineEnd;
         const double shift = setting == 2 ? slide : 0.0;
         double offsetY = 0.0;
@@ -280,7 +280,7 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
     slideHigh = std::min(slideHigh, shop.tableMaxY - shop.dowelY);
     const double holds = shop.tableMaxY - plan.boardStart;
     if (shop.dowelY < shop.tableMinY - tol || shop.dowelY > shop.tableMaxY + tol) {
-        plan.refusal = cformat("The dowel at Y %.3f (shop.ini DOWELS A) is off the table (Y %.3f to %.3f).",
+        plan.refusal = CFormat("The dowel at Y %.3f (shop.ini DOWELS A) is off the table (Y %.3f to %.3f).",
                                shop.dowelY, shop.tableMinY, shop.tableMaxY);
         return plan;
     }
@@ -290,7 +290,7 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         // than the shop supports.
         const double largest = std::min(boardLength - (slideLow - std::max(slideHigh, 0.0)),
                                         holds + shop.largestOverhang);
-        plan.refusal = cformat("This stringer needs %.3f in of board, more than two settings of this table cut: its "
+        plan.refusal = CFormat("This stringer needs %.3f in of board, more than two settings of this table cut: its "
                                "cuts past the table's end need a slide of at least %.3f in, and a slide of more than "
                                "%.3f in leaves other cuts or the dowel hole off the table. Two settings of this table "
                                "cut at most %.3f in of board of these steps.",
@@ -385,8 +385,8 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         plan.instruction = SlideInstruction(slide, shop, static_cast<int>(plan.holes.size()));
         if (overDowel)
             plan.instruction += plan.holes.size() > 1
-                ? cformat(" The dowels stand no higher than %.3f in: setting 2 cuts over them.", shop.dowelTop)
-                : cformat(" The dowel stands no higher than %.3f in: setting 2 cuts over it.", shop.dowelTop);
+                ? CFormat(" The dowels stand no higher than %.3f in: setting 2 cuts over them.", shop.dowelTop)
+                : CFormat(" The dowel stands no higher than %.3f in: setting 2 cuts over it.", shop.dowelTop);
         // The holes follow the last routed cut of setting 1 that cuts with the work
         // offsets the holes are placed by, with every head that drills.
         int holesAfter = -1;
@@ -460,7 +460,7 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
             return plan;
         }
         if (placedAnywhere) {
-            plan.refusal = cformat("Setting 2 would cut within %.3f in of the dowel at Y %.3f with every slide that "
+            plan.refusal = CFormat("Setting 2 would cut within %.3f in of the dowel at Y %.3f with every slide that "
                                    "puts the hole in the waste or a housing: set the dowel elsewhere (shop.ini "
                                    "DOWELS)%s.",
                                    nearCut, shop.dowelY,
@@ -492,9 +492,9 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         std::string would;
         if (!places.empty()) {
             const auto& [xWord, slide] = places[places.size() / 2];
-            would = cformat(" (X%.3f does, with a slide of %.3f in)", xWord, slide);
+            would = CFormat(" (X%.3f does, with a slide of %.3f in)", xWord, slide);
         }
-        plan.refusal = cformat("The dowel hole at X%.3f across the board (shop.ini DOWELS X), over the dowel at Y "
+        plan.refusal = CFormat("The dowel hole at X%.3f across the board (shop.ini DOWELS X), over the dowel at Y "
                                "%.3f after any slide from %.3f to %.3f in, lies neither in a waste piece beside a "
                                "step nor in a housing's floor: set DOWELS X in shop.ini to a place that does%s.",
                                shop.dowelX, shop.dowelY, slideLow, std::max(slideHigh, slideLow), would.c_str());
@@ -509,7 +509,7 @@ TwoSettingsPlan PlanTwoSettings(std::string_view program, const TwoSettingsShop&
         plan.programs[1].clear();
         // The most board: what the table holds above the fixture and what the shop
         // supports past its far end.
-        plan.refusal = cformat("This stringer needs %.3f in of board: in two settings %.3f in of it stand past the "
+        plan.refusal = CFormat("This stringer needs %.3f in of board: in two settings %.3f in of it stand past the "
                                "table's end, more than the %.3f in the shop supports (shop.ini OVERHANG). Two "
                                "settings of this table cut at most %.3f in of board.",
                                boardLength, overhang, shop.largestOverhang, holds + shop.largestOverhang);

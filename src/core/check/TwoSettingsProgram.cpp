@@ -237,7 +237,7 @@ std::string words(const double* values, const bool* used, std::initializer_list<
     std::string text;
     for (int axis : axes)
         if (used[axis])
-            text += cformat("%c%.3f ", kLetters[axis], values[axis]);
+            text += CFormat("%c%.3f ", kLetters[axis], values[axis]);
     return text;
 }
 
@@ -250,18 +250,18 @@ std::string dowelHoles(bool z, bool w, double signX, double signU, const TwoSett
     std::string text = "[Dowel Hole]" + end;
     std::string move = "G0 ";
     if (z)
-        move += cformat("X%.3f ", signX < 0.0 ? -shop.dowelX : shop.dowelX);
+        move += CFormat("X%.3f ", signX < 0.0 ? -shop.dowelX : shop.dowelX);
     if (w)
-        move += cformat("U%.3f ", signU < 0.0 ? -shop.dowelX : shop.dowelX);
-    move += cformat("Y%.3f ", shop.dowelY + slide - offsetY);
+        move += CFormat("U%.3f ", signU < 0.0 ? -shop.dowelX : shop.dowelX);
+    move += CFormat("Y%.3f ", shop.dowelY + slide - offsetY);
     text += move + end;
     text += std::string(drill) + end;
     auto heights = [&](double h) {
         std::string t;
         if (z)
-            t += cformat("Z%.3f ", h);
+            t += CFormat("Z%.3f ", h);
         if (w)
-            t += cformat("W%.3f ", h);
+            t += CFormat("W%.3f ", h);
         return t;
     };
     text += "G1 " + heights(0.0) + end;
@@ -278,7 +278,7 @@ std::string shiftedOffsets(const ProgramLine& line, std::string_view text, doubl
         return std::string(text);
     const size_t at = text.find(y->text);
     std::string shifted(text);
-    shifted.replace(at, y->text.size(), cformat("Y%.3f", y->value - slide));
+    shifted.replace(at, y->text.size(), CFormat("Y%.3f", y->value - slide));
     return shifted;
 }
 

@@ -55,14 +55,18 @@ struct Heads {
     // Applies a line's effect on positions and offsets.
     void apply(const ProgramLine& line)
     {
-        switch (line.kind) {
-        case LineKind::Rapid:
-        case LineKind::Feed:
+        // The values the line gives its axes, into values.
+        const auto take = [&line](double (&values)[kAxes]) {
             for (size_t i = 0; i < line.wordCount; ++i) {
                 const int axis = axisOf(line.words[i].letter);
                 if (axis >= 0 && line.words[i].hasValue)
-                    pos[axis] = line.words[i].value;
+                    values[axis] = line.words[i].value;
             }
+        };
+        switch (line.kind) {
+        case LineKind::Rapid:
+        case LineKind::Feed:
+            take(pos);
             break;
         case LineKind::Machine:
             for (size_t i = 0; i < line.wordCount; ++i) {
@@ -72,11 +76,7 @@ struct Heads {
             }
             break;
         case LineKind::SetOffsets:
-            for (size_t i = 0; i < line.wordCount; ++i) {
-                const int axis = axisOf(line.words[i].letter);
-                if (axis >= 0 && line.words[i].hasValue)
-                    offset[axis] = line.words[i].value;
-            }
+            take(offset);
             break;
         case LineKind::ClearOffsets:
             cleared = true;

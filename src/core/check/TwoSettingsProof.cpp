@@ -157,7 +157,7 @@ TwoSettingsProof ProveTwoSettings(std::string_view program, const TwoSettingsPla
     if (proof.one.ok())
         for (const SimulationResult* setting : {&first, &second})
             if (const CheckFinding* error = FirstSimulationError(*setting))
-                return fail(cformat("The cut simulation finds setting %d of 2 in error at its line %d: %s",
+                return fail(CFormat("The cut simulation finds setting %d of 2 in error at its line %d: %s",
                                     setting == &first ? 1 : 2, error->line, error->message.c_str()));
     proof.twoSettings = proof.one;
     proof.differenceLo = std::numeric_limits<double>::infinity();
@@ -208,7 +208,7 @@ TwoSettingsProof ProveTwoSettings(std::string_view program, const TwoSettingsPla
         proof.twoSettings.boards[b] = std::move(both);
     }
     if (proof.differs)
-        return fail(cformat("The two settings do not cut the board one setting cuts: they differ by more than %.3f in "
+        return fail(CFormat("The two settings do not cut the board one setting cuts: they differ by more than %.3f in "
                             "from Y %.3f to %.3f of the board's first position.",
                             kTwoSettingsTolerance, proof.differenceLo, proof.differenceHi));
 
@@ -222,7 +222,7 @@ TwoSettingsProof ProveTwoSettings(std::string_view program, const TwoSettingsPla
                 b = i;
         }
         if (b == proof.one.boards.size())
-            return fail(cformat("The registration hole at table X %.3f, Y %.3f is off the board.", hole.x, hole.y));
+            return fail(CFormat("The registration hole at table X %.3f, Y %.3f is off the board.", hole.x, hole.y));
         const FinishedStringer* stringer = stringerOn(proof.one, b);
         if (!stringer)
             return fail("The cut simulation finds no stringer closed by its through cuts: the registration hole is "
@@ -239,7 +239,7 @@ TwoSettingsProof ProveTwoSettings(std::string_view program, const TwoSettingsPla
                     covered = true;
         }
         if (!covered)
-            return fail(cformat("The registration hole at table X %.3f, Y %.3f lies in the finished stringer, not "
+            return fail(CFormat("The registration hole at table X %.3f, Y %.3f lies in the finished stringer, not "
                                 "in its waste or a housing's floor.",
                                 hole.x, hole.y));
         if (area(inStringer) < 1e-6) {
@@ -255,7 +255,7 @@ TwoSettingsProof ProveTwoSettings(std::string_view program, const TwoSettingsPla
                 break;
             }
             if (!joined)
-                return fail(cformat("Setting 1 cuts the waste of the registration hole at table X %.3f, Y %.3f loose "
+                return fail(CFormat("Setting 1 cuts the waste of the registration hole at table X %.3f, Y %.3f loose "
                                     "from the board: it would register nothing.",
                                     hole.x, hole.y));
         }
@@ -300,7 +300,7 @@ TwoSettingsProof ProveTwoSettings(std::string_view program, const TwoSettingsPla
         if (beside > 0)
             proof.pinsTouching = proof.pinsTouching < 0 ? touching : std::min(proof.pinsTouching, touching);
         if (beside >= 2 && touching < 2)
-            return fail(cformat("After the slide only %d of the %d pins beside board %d touch its edge where setting 1 "
+            return fail(CFormat("After the slide only %d of the %d pins beside board %d touch its edge where setting 1 "
                                 "left it straight: the pins would not hold it.",
                                 touching, beside, static_cast<int>(b) + 1));
     }

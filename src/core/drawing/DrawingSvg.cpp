@@ -38,7 +38,7 @@ std::string escaped(const std::string& text)
 std::string colour(DrawingLayer layer)
 {
     const LayerColour c = ColourOf(layer);
-    return cformat("rgb(%d,%d,%d)", c.r, c.g, c.b);
+    return CFormat("rgb(%d,%d,%d)", c.r, c.g, c.b);
 }
 
 // Drawing y grows up the sheet, SVG y down it: every y is measured down from top.
@@ -48,7 +48,7 @@ public:
 
     void line(const DrawingLine& l)
     {
-        m_svg += cformat("<line x1=\"%.4f\" y1=\"%.4f\" x2=\"%.4f\" y2=\"%.4f\" stroke=\"%s\"/>\n", l.a.x,
+        m_svg += CFormat("<line x1=\"%.4f\" y1=\"%.4f\" x2=\"%.4f\" y2=\"%.4f\" stroke=\"%s\"/>\n", l.a.x,
                          y(l.a.y), l.b.x, y(l.b.y), colour(l.layer).c_str());
     }
     void arc(const DrawingArc& a)
@@ -60,7 +60,7 @@ public:
             sweep += 360.0;
         const double e = s + sweep * pi / 180.0;
         // Counter-clockwise on the drawing is counter-clockwise on the screen: sweep flag 0.
-        m_svg += cformat("<path d=\"M %.4f %.4f A %.4f %.4f 0 %d 0 %.4f %.4f\" stroke=\"%s\"/>\n",
+        m_svg += CFormat("<path d=\"M %.4f %.4f A %.4f %.4f 0 %d 0 %.4f %.4f\" stroke=\"%s\"/>\n",
                          a.centre.x + a.radius * std::cos(s), y(a.centre.y + a.radius * std::sin(s)), a.radius,
                          a.radius, sweep > 180.0 ? 1 : 0, a.centre.x + a.radius * std::cos(e),
                          y(a.centre.y + a.radius * std::sin(e)), colour(a.layer).c_str());
@@ -69,26 +69,26 @@ public:
     {
         const std::string c = colour(DrawingLayer::Drill);
         if (h.diameter > 0.0) {
-            m_svg += cformat("<circle cx=\"%.4f\" cy=\"%.4f\" r=\"%.4f\" stroke=\"%s\"/>\n", h.centre.x,
+            m_svg += CFormat("<circle cx=\"%.4f\" cy=\"%.4f\" r=\"%.4f\" stroke=\"%s\"/>\n", h.centre.x,
                              y(h.centre.y), h.diameter / 2.0, c.c_str());
             return;
         }
         // A hole of unknown size: a cross on its centre.
-        m_svg += cformat("<path d=\"M %.4f %.4f L %.4f %.4f M %.4f %.4f L %.4f %.4f\" stroke=\"%s\"/>\n",
+        m_svg += CFormat("<path d=\"M %.4f %.4f L %.4f %.4f M %.4f %.4f L %.4f %.4f\" stroke=\"%s\"/>\n",
                          h.centre.x - mark, y(h.centre.y), h.centre.x + mark, y(h.centre.y), h.centre.x,
                          y(h.centre.y - mark), h.centre.x, y(h.centre.y + mark), c.c_str());
     }
     void text(const DrawingText& t)
     {
-        m_svg += cformat("<text x=\"%.4f\" y=\"%.4f\" font-size=\"%.4f\" text-anchor=\"%s\" fill=\"%s\"", t.at.x,
+        m_svg += CFormat("<text x=\"%.4f\" y=\"%.4f\" font-size=\"%.4f\" text-anchor=\"%s\" fill=\"%s\"", t.at.x,
                          y(t.at.y), t.height, t.leftAligned ? "start" : "middle", colour(t.layer).c_str());
         if (t.angleDegrees != 0.0)
-            m_svg += cformat(" transform=\"rotate(%.3f %.4f %.4f)\"", -t.angleDegrees, t.at.x, y(t.at.y));
+            m_svg += CFormat(" transform=\"rotate(%.3f %.4f %.4f)\"", -t.angleDegrees, t.at.x, y(t.at.y));
         m_svg += ">" + escaped(t.text) + "</text>\n";
     }
     void swatch(double x, double yUp, double size, DrawingLayer layer)
     {
-        m_svg += cformat("<rect x=\"%.4f\" y=\"%.4f\" width=\"%.4f\" height=\"%.4f\" fill=\"%s\" stroke=\"none\"/>\n", x,
+        m_svg += CFormat("<rect x=\"%.4f\" y=\"%.4f\" width=\"%.4f\" height=\"%.4f\" fill=\"%s\" stroke=\"none\"/>\n", x,
                          y(yUp + size), size * 2.0, size, colour(layer).c_str());
     }
     void raw(const std::string& text) { m_svg += text; }
@@ -117,12 +117,12 @@ std::string RenderDrawingSvg(const DrawingSheet& sheet)
 
     SvgSheet svg(top);
     svg.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    svg.raw(cformat("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.3fin\" height=\"%.3fin\" "
+    svg.raw(CFormat("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.3fin\" height=\"%.3fin\" "
                     "viewBox=\"%.4f 0 %.4f %.4f\">\n",
                     width, height, left, width, height));
     if (!sheet.title.empty())
         svg.raw("<title>" + escaped(sheet.title) + "</title>\n");
-    svg.raw(cformat("<rect x=\"%.4f\" y=\"0\" width=\"%.4f\" height=\"%.4f\" fill=\"white\"/>\n", left, width, height));
+    svg.raw(CFormat("<rect x=\"%.4f\" y=\"0\" width=\"%.4f\" height=\"%.4f\" fill=\"white\"/>\n", left, width, height));
     svg.raw("<g fill=\"none\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\" "
             "font-family=\"sans-serif\">\n");
     for (const StringerDrawing& drawing : sheet.stringers) {

@@ -68,56 +68,38 @@ private:
 
 } // namespace
 
+namespace {
+
+// Each layer's name and colour, in the order of DrawingLayer (the board and the text
+// are black).
+struct LayerLook {
+    const char* name;
+    LayerColour colour;
+};
+constexpr LayerLook kLayerLooks[kDrawingLayerCount] = {
+    {"BOARD", {0, 0, 0}},          {"ROUTE", {0, 0, 255}}, {"CUTOFF", {255, 0, 0}},
+    {"MITER", {255, 0, 255}},      {"DRILL", {0, 160, 0}}, {"STAIR", {128, 128, 128}},
+    {"DIMENSIONS", {0, 128, 128}}, {"TEXT", {0, 0, 0}},    {"FINISHED", {150, 90, 30}},
+};
+
+bool KnownLayer(DrawingLayer layer)
+{
+    return static_cast<int>(layer) >= 0 && static_cast<int>(layer) < kDrawingLayerCount;
+}
+
+} // namespace
+
 const char* LayerName(DrawingLayer layer)
 {
-    switch (layer) {
-    case DrawingLayer::Board:
-        return "BOARD";
-    case DrawingLayer::Route:
-        return "ROUTE";
-    case DrawingLayer::Cutoff:
-        return "CUTOFF";
-    case DrawingLayer::Miter:
-        return "MITER";
-    case DrawingLayer::Drill:
-        return "DRILL";
-    case DrawingLayer::Stair:
-        return "STAIR";
-    case DrawingLayer::Dimensions:
-        return "DIMENSIONS";
-    case DrawingLayer::Text:
-        return "TEXT";
-    case DrawingLayer::Finished:
-        return "FINISHED";
-    }
-    return "0";
+    return KnownLayer(layer) ? kLayerLooks[static_cast<int>(layer)].name : "0";
 }
 
 LayerColour ColourOf(DrawingLayer layer)
 {
-    switch (layer) {
-    case DrawingLayer::Route:
-        return {0, 0, 255};
-    case DrawingLayer::Cutoff:
-        return {255, 0, 0};
-    case DrawingLayer::Miter:
-        return {255, 0, 255};
-    case DrawingLayer::Drill:
-        return {0, 160, 0};
-    case DrawingLayer::Stair:
-        return {128, 128, 128};
-    case DrawingLayer::Dimensions:
-        return {0, 128, 128};
-    case DrawingLayer::Finished:
-        return {150, 90, 30};
-    case DrawingLayer::Board:
-    case DrawingLayer::Text:
-        break;
-    }
-    return {0, 0, 0};
+    return KnownLayer(layer) ? kLayerLooks[static_cast<int>(layer)].colour : LayerColour{0, 0, 0};
 }
 
-std::string InchFigure(double inches) { return cformat("%.3f", inches); }
+std::string InchFigure(double inches) { return CFormat("%.3f", inches); }
 
 RecordedPreview ReadRecordedPreview(PreviewRecorder& recorder)
 {

@@ -145,7 +145,7 @@ bool GcodeWriter::checkNumber(double value, std::string_view source)
         return false;
     if (std::isfinite(value) && std::fabs(value) <= kLargestNumber)
         return true;
-    m_refusal = cformat("The program was not written: %.*s is %g, not a number between -10000 and 10000.",
+    m_refusal = CFormat("The program was not written: %.*s is %g, not a number between -10000 and 10000.",
                         static_cast<int>(source.size()), source.data(), value);
     return false;
 }
@@ -153,7 +153,7 @@ bool GcodeWriter::checkNumber(double value, std::string_view source)
 bool GcodeWriter::checkWords(std::string_view line, std::initializer_list<std::pair<char, double>> words)
 {
     for (const auto& [letter, value] : words) {
-        const std::string source = cformat("the %c word of the %.*s on line %d of the program", letter,
+        const std::string source = CFormat("the %c word of the %.*s on line %d of the program", letter,
                                            static_cast<int>(line.size()), line.data(), m_linesWritten + 1);
         if (!checkNumber(value, source))
             return false;
@@ -298,7 +298,7 @@ void GcodeWriter::move(const char* code, float x, float y, float z, bool rapid)
     for (const auto& [letter, value] : {std::pair{'X', curX}, std::pair{'Y', curY}, std::pair{'Z', z}}) {
         if (value == kAbsent)
             continue;
-        const std::string source = cformat("the %c word of %s on line %d of the program", letter, kind,
+        const std::string source = CFormat("the %c word of %s on line %d of the program", letter, kind,
                                            m_linesWritten + 1);
         if (!checkNumber(static_cast<double>(value), source))
             return;
@@ -319,7 +319,7 @@ void GcodeWriter::move(const char* code, float x, float y, float z, bool rapid)
         // Each word "%-.3f" and a blank.
         auto word = [this](char letter, double value) {
             m_line += letter;
-            appendFixed3(m_line, value);
+            AppendFixed3(m_line, value);
             m_line += ' ';
         };
         m_line = code;
@@ -343,7 +343,7 @@ void GcodeWriter::move(const char* code, float x, float y, float z, bool rapid)
                 word('W', static_cast<double>(z));
         }
         if (m_family == WriterFamily::MiterRise && !rapid && !IsAbsent(z) && !feedWritten)
-            m_line += cformat("F%d ", verticalFeed);
+            m_line += CFormat("F%d ", verticalFeed);
         m_line += "\n";
         WriteText(m_line);
     }
@@ -367,7 +367,7 @@ void GcodeWriter::ArcByChords(float startX, float startY, float endX, float endY
         a1 = a1 + kFullTurnAsFloat;
 
     if (arcNoseFeed != 0)
-        WriteText(cformat("F%i\n", arcNoseFeed));
+        WriteText(CFormat("F%i\n", arcNoseFeed));
     const size_t firstChord = m_recorder ? m_recorder->count() : 0;
     if (s > 0.0) {
         // At most kMaxArcChords chords a turn: a circle so large that its chords would be
@@ -388,7 +388,7 @@ void GcodeWriter::ArcByChords(float startX, float startY, float endX, float endY
                              static_cast<float>(r), xSign < 0});
     }
     if (arcRoutingFeed != 0)
-        WriteText(cformat("F%i\n", arcRoutingFeed));
+        WriteText(CFormat("F%i\n", arcRoutingFeed));
 }
 
 // ------------------------------------------------------------------------- preview

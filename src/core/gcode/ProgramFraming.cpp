@@ -75,7 +75,7 @@ WorkOffsets OffsetsFor(const GcodeWriter& writer, int stringerType, const Fixtur
 void WriteWorkOffsets(GcodeWriter& writer, const WorkOffsets& o)
 {
     writer.checkWords("work offsets", {{'X', o.x}, {'Y', o.y}, {'Z', o.z}, {'W', o.w}, {'U', o.u}});
-    writer.WriteText(cformat("G92.1 X%.3f Y%.3f Z%.3f W%.3f U%.3f\n", o.x, o.y, o.z, o.w, o.u));
+    writer.WriteText(CFormat("G92.1 X%.3f Y%.3f Z%.3f W%.3f U%.3f\n", o.x, o.y, o.z, o.w, o.u));
     writer.g92Y = o.y;
     writer.g92X = writer.headMode == kHeadW ? o.u : o.x;
     writer.g92U = writer.headMode == kHeadBoth ? o.u : 0.0f;
@@ -88,14 +88,14 @@ constexpr const char* kZoneNames[4] = {"first", "second", "third", "fourth"};
 
 void writeVacuumOffLines(GcodeWriter& writer, const MachineSetup& setup)
 {
-    writer.WriteText(cformat("%s [left vac off]\n", setup.leftVacOff.c_str()));
-    writer.WriteText(cformat("%s [right vac off]\n", setup.rightVacOff.c_str()));
+    writer.WriteText(CFormat("%s [left vac off]\n", setup.leftVacOff.c_str()));
+    writer.WriteText(CFormat("%s [right vac off]\n", setup.rightVacOff.c_str()));
 }
 
 void writeZoneLines(GcodeWriter& writer, const std::array<std::string, 4>& zones, const char* side)
 {
     for (size_t i = 0; i < zones.size(); ++i)
-        writer.WriteText(cformat("%s [Turn on %s zone %s side]\n", zones[i].c_str(), kZoneNames[i], side));
+        writer.WriteText(CFormat("%s [Turn on %s zone %s side]\n", zones[i].c_str(), kZoneNames[i], side));
 }
 
 } // namespace
@@ -123,10 +123,10 @@ void WriteParkHead(GcodeWriter& writer, const MachineSetup& setup)
 {
     if (writer.headMode == kHeadZ) {
         writer.checkWords("parked head's home", {{'U', setup.homeU}});
-        writer.WriteText(cformat("G53 U%4.3f\n", setup.homeU));
+        writer.WriteText(CFormat("G53 U%4.3f\n", setup.homeU));
     } else if (writer.headMode == kHeadW) {
         writer.checkWords("parked head's home", {{'X', setup.homeX}});
-        writer.WriteText(cformat("G53 X%4.3f\n", setup.homeX));
+        writer.WriteText(CFormat("G53 X%4.3f\n", setup.homeX));
     }
 }
 
@@ -134,7 +134,7 @@ void WriteProgramStart(GcodeWriter& writer, const MachineSetup& setup)
 {
     writer.WriteText("G90\n");
     if (!setup.startCommand.empty())
-        writer.WriteText(cformat("%s\n", setup.startCommand.c_str()));
+        writer.WriteText(CFormat("%s\n", setup.startCommand.c_str()));
     writer.WriteText(writer.family() == WriterFamily::OpenRise ? "G53 ZW\n" : "G53ZW\n");
     writer.WriteText("G54\n");
     WriteParkHead(writer, setup);
@@ -147,17 +147,17 @@ void ToolChange(GcodeWriter& writer, int tool, bool startSpindle)
     // A tool is addressed by its number for both heads, + 10 in the Z head, + 20 in the W head.
     switch (writer.headMode) {
     case kHeadZ:
-        writer.WriteText(cformat("T%i\n", tool + 10));
+        writer.WriteText(CFormat("T%i\n", tool + 10));
         if (startSpindle)
             writer.WriteText("M3.1\n");
         break;
     case kHeadW:
-        writer.WriteText(cformat("T%i\n", tool + 20));
+        writer.WriteText(CFormat("T%i\n", tool + 20));
         if (startSpindle)
             writer.WriteText("M3.2\n");
         break;
     default:
-        writer.WriteText(cformat("T%i\n", tool));
+        writer.WriteText(CFormat("T%i\n", tool));
         if (startSpindle)
             writer.WriteText("M3\n");
         break;
@@ -172,16 +172,16 @@ void SpindleOn(GcodeWriter& writer)
 void WriteEndCommand(GcodeWriter& writer, const MachineSetup& setup)
 {
     if (!setup.endCommand.empty())
-        writer.WriteText(cformat("%s\n", setup.endCommand.c_str()));
+        writer.WriteText(CFormat("%s\n", setup.endCommand.c_str()));
 }
 
 void WriteEndMove(GcodeWriter& writer, const MachineSetup& setup, bool blankBeforeY)
 {
     writer.WriteText("G92\n");
     writer.checkWords("end position", {{'X', setup.endX}, {'U', setup.endU}, {'Y', setup.endY}});
-    std::string line = cformat("G0 X%.3f U%.3f", setup.endX, setup.endU);
+    std::string line = CFormat("G0 X%.3f U%.3f", setup.endX, setup.endU);
     if (setup.useYPos != 0)
-        line += cformat(blankBeforeY ? " Y%.3f" : "Y%.3f", setup.endY);
+        line += CFormat(blankBeforeY ? " Y%.3f" : "Y%.3f", setup.endY);
     writer.WriteText(line + "\n");
 }
 

@@ -5,6 +5,7 @@
 // of it.
 
 #include "gcode/GcodeWriter.h"
+#include "gcode/WorkOffsets.h"
 #include "settings/MachineSetup.h"
 #include "settings/StringerSettings.h"
 
@@ -23,13 +24,6 @@ enum StringerType : int { kBoth = 0, kLeft = 1, kRight = 2 };
 // fixture's left-only and right-only spindles. A type above RIGHT changes nothing.
 void SelectHeads(GcodeWriter& writer, int stringerType, const Fixture& fixture);
 
-struct WorkOffsets {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float w = 0.0f;
-    float u = 0.0f;
-};
 
 // The work offsets of a program on fixture for the writer's family and head mode.
 // fixtureY is the fixture's Y, or the page's own Y position of the fixture (box and miter

@@ -6,31 +6,29 @@ namespace torvelix {
 
 namespace {
 
-template <typename Remembered>
-void loadCommon(StairJob& job, const Remembered& r)
+// The fields a page remembers of its job in stringer.ini, each handed to copy as the
+// pair (the job's, the remembered one); copy takes them one way or the other.
+template <typename Job, typename Remembered, typename Copy>
+void EachRemembered(Job& job, Remembered& remembered, Copy copy)
 {
-    job.stringerType = r.stringerType;
-    job.material = r.material;
-    job.fixture = r.fixture;
-    job.rises = r.rises;
-    job.riseHeight = r.riseHeight;
-    job.run = r.run;
-    job.topCut = r.topCut;
-    job.bottomCut = r.bottomCut;
-    job.stringersPerProgram = job.stringerType == 0 ? 2 : 1;
+    copy(job.stringerType, remembered.stringerType);
+    copy(job.material, remembered.material);
+    copy(job.fixture, remembered.fixture);
+    copy(job.rises, remembered.rises);
+    copy(job.riseHeight, remembered.riseHeight);
+    copy(job.run, remembered.run);
+    copy(job.topCut, remembered.topCut);
+    copy(job.bottomCut, remembered.bottomCut);
 }
 
-template <typename Remembered>
-void storeCommon(const StairJob& job, Remembered& r)
+// The Box page remembers its riser material and its bottom cut's amounts as well.
+template <typename Job, typename Remembered, typename Copy>
+void EachBoxRemembered(Job& job, Remembered& remembered, Copy copy)
 {
-    r.stringerType = job.stringerType;
-    r.material = job.material;
-    r.fixture = job.fixture;
-    r.rises = job.rises;
-    r.riseHeight = job.riseHeight;
-    r.run = job.run;
-    r.topCut = job.topCut;
-    r.bottomCut = job.bottomCut;
+    EachRemembered(job, remembered, copy);
+    copy(job.riserMaterial, remembered.riserMaterial);
+    copy(job.offsetAmount, remembered.offsetAmount);
+    copy(job.shimAmount, remembered.shimAmount);
 }
 
 } // namespace
@@ -60,24 +58,22 @@ void LoadPageJobs(PageJobs& pages, const StringerSettings& settings)
         pages.boxFixtureY.push_back(fixture.y);
         pages.miterFixtureY.push_back(fixture.y);
     }
-    loadCommon(pages.box, settings.boxPage);
-    pages.box.riserMaterial = settings.boxPage.riserMaterial;
-    pages.box.offsetAmount = settings.boxPage.offsetAmount;
-    pages.box.shimAmount = settings.boxPage.shimAmount;
-    loadCommon(pages.open, settings.openPage);
-    loadCommon(pages.miterRise, settings.miterRisePage);
-    loadCommon(pages.openRise, settings.openRisePage);
+    const auto toJob = [](auto& field, const auto& remembered) { field = remembered; };
+    EachBoxRemembered(pages.box, settings.boxPage, toJob);
+    EachRemembered(pages.open, settings.openPage, toJob);
+    EachRemembered(pages.miterRise, settings.miterRisePage, toJob);
+    EachRemembered(pages.openRise, settings.openRisePage, toJob);
+    for (StairJob* job : {&pages.box, &pages.open, &pages.miterRise, &pages.openRise})
+        job->stringersPerProgram = job->stringerType == 0 ? 2 : 1;
 }
 
 void StorePageJobs(const PageJobs& pages, StringerSettings& settings)
 {
-    storeCommon(pages.box, settings.boxPage);
-    settings.boxPage.riserMaterial = pages.box.riserMaterial;
-    settings.boxPage.offsetAmount = pages.box.offsetAmount;
-    settings.boxPage.shimAmount = pages.box.shimAmount;
-    storeCommon(pages.open, settings.openPage);
-    storeCommon(pages.miterRise, settings.miterRisePage);
-    storeCommon(pages.openRise, settings.openRisePage);
+    const auto toSettings = [](const auto& field, auto& remembered) { remembered = field; };
+    EachBoxRemembered(pages.box, settings.boxPage, toSettings);
+    EachRemembered(pages.open, settings.openPage, toSettings);
+    EachRemembered(pages.miterRise, settings.miterRisePage, toSettings);
+    EachRemembered(pages.openRise, settings.openRisePage, toSettings);
 }
 
 } // namespace torvelix

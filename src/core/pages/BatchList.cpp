@@ -15,31 +15,31 @@ namespace {
 // or a fraction where one is exact (7.375 or 7 15/28): never a rounded 7.38 for 7 3/8.
 std::string ListNumber(float value)
 {
-    const std::string two = cformat("%2.2f", static_cast<double>(value));
-    if (toFloat(cStrtod(two.c_str())) == value)
+    const std::string two = CFormat("%2.2f", static_cast<double>(value));
+    if (ToFloat(CStrtod(two.c_str())) == value)
         return two;
     const std::string exact = ExactInchText(value);
     const std::optional<double> read = ParseInches(exact);
-    return read && toFloat(*read) == value ? exact : two;
+    return read && ToFloat(*read) == value ? exact : two;
 }
 
 } // namespace
 
 std::string FormatListLine(const BatchRecord& r, const BatchListWidths& widths)
 {
-    const std::string layout = cformat("%03d", r.layout);
+    const std::string layout = CFormat("%03d", r.layout);
     const std::string board = ListNumber(r.boardLength);
-    const std::string steps = cformat("%02d", r.steps);
+    const std::string steps = CFormat("%02d", r.steps);
     const std::string rise = ListNumber(r.rise);
     const std::string run = ListNumber(r.run);
     auto cut = [](const std::string& text, int width) { return text.substr(0, static_cast<size_t>(width)); };
-    std::string line = cformat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", layout.c_str(), widths.job,
+    std::string line = CFormat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", layout.c_str(), widths.job,
                                cut(r.job, widths.job).c_str(), board.c_str(),
                                StringerTypeName(r.stringerType).substr(0, 5).c_str(), steps.c_str(), rise.c_str(),
                                run.c_str(), widths.top, cut(r.topCutName, widths.top).c_str(), widths.bottom,
                                cut(r.bottomCutName, widths.bottom).c_str());
     if (widths.length)
-        line += cformat(" %8.2f", static_cast<double>(r.stringerLength));
+        line += CFormat(" %8.2f", static_cast<double>(r.stringerLength));
     return line;
 }
 
@@ -57,16 +57,16 @@ std::vector<std::string> FormatListHeader(const BatchListWidths& widths)
 {
     // Each name stands over its column as the line's numbers stand: left for the job,
     // right for the rest.
-    std::string names = cformat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", "Lay", widths.job, "Job", "Board",
+    std::string names = CFormat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", "Lay", widths.job, "Job", "Board",
                                 "Type", "Rs", "Rise", "Run", widths.top, "Top", widths.bottom, "Bottom");
-    std::string units = cformat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", "", widths.job, "", "ft", "", "",
+    std::string units = CFormat("%3s %-*s %5s %4s %2s %5s %5s %*s %*s", "", widths.job, "", "ft", "", "",
                                 "in", "in", widths.top, "", widths.bottom, "");
     if (widths.length) {
-        names += cformat(" %8s", "Length");
-        units += cformat(" %8s", "in");
+        names += CFormat(" %8s", "Length");
+        units += CFormat(" %8s", "in");
     }
     // The code profile's verdict follows every line.
-    names += cformat("  %-5s", "Code");
+    names += CFormat("  %-5s", "Code");
     return {names, units};
 }
 
@@ -84,11 +84,11 @@ std::vector<std::string> StringerInformation(const BatchRecord& r)
 {
     // Lengths in inches; the board length is the one figure in feet.
     auto real = [](const char* label, float value, const char* unit = "in") {
-        return cformat("%s: %.3f %s", label, static_cast<double>(value), unit);
+        return CFormat("%s: %.3f %s", label, static_cast<double>(value), unit);
     };
     const char* flag = r.runFlag == kRunFlagSkip ? "Skip" : r.runFlag == kRunFlagRun ? "Run" : "Finished";
     return {
-        cformat("Layout: %d", r.layout),
+        CFormat("Layout: %d", r.layout),
         "Job: " + r.job,
         "Route: " + r.route,
         r.cutType == kBatchBox ? "Cut Type: Box" : r.cutType == kBatchMiterRise ? "Cut Type: Miter Rise" : "Cut Type: ",
@@ -96,7 +96,7 @@ std::vector<std::string> StringerInformation(const BatchRecord& r)
         "Stringer Type: " + StringerTypeName(r.stringerType),
         real("Rise", r.rise),
         real("Run", r.run),
-        cformat("Steps: %d", r.steps),
+        CFormat("Steps: %d", r.steps),
         "Top Cut: " + TopCutName(r.cutType, r.topCut),
         "Bottom Cut: " + BottomCutName(r.cutType, r.bottomCut),
         real("Top Cut Length", r.topCutLength),

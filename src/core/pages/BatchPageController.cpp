@@ -85,7 +85,7 @@ std::string BatchPageController::lineText(int line) const
     const BatchListLine& l = m_lines[static_cast<size_t>(line)];
     if (l.refused) {
         const BatchStore::RefusedLine& refused = m_batch.store.refusedLines.at(static_cast<size_t>(l.recordIndex));
-        return cformat("--- line %d, refused (%s): %s", refused.lineNumber, refused.reason.c_str(),
+        return CFormat("--- line %d, refused (%s): %s", refused.lineNumber, refused.reason.c_str(),
                        refused.shown.c_str());
     }
     return FormatListLine(m_batch.store.record(l.layoutIndex, l.recordIndex), m_widths);
@@ -160,7 +160,7 @@ void BatchPageController::updateChecks()
 void BatchPageController::updateCounters()
 {
     const BatchStore& store = m_batch.store;
-    m_layoutsInList = cformat("%d", store.layoutsInList());
+    m_layoutsInList = CFormat("%d", store.layoutsInList());
     int remaining = 0;
     for (int layout = 0; layout < kMaxBatchLayouts; ++layout) {
         const int records = store.recordCount(layout);
@@ -170,7 +170,7 @@ void BatchPageController::updateCounters()
                 break;
             }
     }
-    m_layoutsRemaining = cformat("%d", remaining);
+    m_layoutsRemaining = CFormat("%d", remaining);
 }
 
 void BatchPageController::previewSelectedLayout()
@@ -218,12 +218,12 @@ void BatchPageController::previewSelectedLayout()
         // do (the list's tooltips and the Run say it in full).
         const ShortStringerLength& first = shortLengths.front();
         const BatchRecord& record = records[static_cast<size_t>(first.recordIndex)];
-        m_session.checkNote = cformat("Layout %d, stringer %d (%s): Stringer Length %.3f in, this shop computes %.3f "
+        m_session.checkNote = CFormat("Layout %d, stringer %d (%s): Stringer Length %.3f in, this shop computes %.3f "
                                       "in \u2014 create the lengths again.",
                                       record.layout, first.recordIndex + 1, record.job.c_str(),
                                       static_cast<double>(first.recorded), static_cast<double>(first.computed));
         if (shortLengths.size() > 1)
-            m_session.checkNote += cformat(" (%zu stringers are short.)", shortLengths.size());
+            m_session.checkNote += CFormat(" (%zu stringers are short.)", shortLengths.size());
         ShowPreview(m_session);
         return;
     }
@@ -515,7 +515,7 @@ bool BatchPageController::putInPlace(FileCommit& commit, const Staged& staged)
     const std::string status =
         staged.setting == 0
             ? BatchRunStatus(staged.program, layoutNumber, staged.stringers, staged.boards, verdict)
-            : cformat("Wrote %s \u2014 layout %d, setting %d of 2, %d %s%s%s", staged.program.filename().c_str(),
+            : CFormat("Wrote %s \u2014 layout %d, setting %d of 2, %d %s%s%s", staged.program.filename().c_str(),
                       layoutNumber, staged.setting, staged.boards, staged.boards == 1 ? "board" : "boards",
                       verdict.empty() ? "" : ", check ", verdict.c_str());
     m_runStatus = WithControllerNote(WithWarningsNamed(status, m_session.check ? &*m_session.check : nullptr), m_session);
@@ -546,7 +546,7 @@ bool BatchPageController::jobFileChanged()
     BatchSession& batch = m_batch;
     const fs::path path = batch.store.path;
     const int layoutIndex = batch.selectedLayout;
-    m_operator.message(cformat(kJobFileChangedMessage, path.string().c_str()));
+    m_operator.message(CFormat(kJobFileChangedMessage, path.string().c_str()));
     // The file as it is now takes the old one's place in the list; the operator says
     // whether to run the layout from it.
     if (openJobFile(path) != 1)
@@ -554,7 +554,7 @@ bool BatchPageController::jobFileChanged()
     for (size_t line = 0; line < m_lines.size(); ++line)
         if (m_lines[line].layoutIndex == layoutIndex) {
             selectLine(static_cast<int>(line));
-            if (m_operator.askYesNo(cformat("The job file has been read again.\nRun layout %d of it now?", layoutIndex + 1)))
+            if (m_operator.askYesNo(CFormat("The job file has been read again.\nRun layout %d of it now?", layoutIndex + 1)))
                 return run();
             return false;
         }

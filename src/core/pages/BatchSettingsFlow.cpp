@@ -43,7 +43,7 @@ std::string LayoutBoardSentence(const Session& session, double boardLength, int 
     const double start = fixture >= 0 && static_cast<size_t>(fixture) < session.stringer.fixtures.size()
                              ? session.stringer.fixtures[static_cast<size_t>(fixture)].y
                              : 0.0;
-    return cformat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture.", boardLength,
+    return CFormat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture.", boardLength,
                    shop.maxY - start);
 }
 
@@ -82,7 +82,7 @@ LayoutSettings PlanLayoutSettings(PageSession& session, const std::vector<BatchR
                 first = finding.message;
                 break;
             }
-        out.settings.refusal = cformat("The stair measured on the two settings' board does not hold: %s Nothing "
+        out.settings.refusal = CFormat("The stair measured on the two settings' board does not hold: %s Nothing "
                                        "is written.",
                                        first.c_str());
         break;
@@ -110,7 +110,7 @@ LongLayoutHook BatchSettingsFlow::hook(PageSession& session, Operator& op, const
             // Two settings asked for a layout that is not one stringer past the table.
             std::string why = LayoutSettingsRefusal(session, layout, layoutIndex, fixture, made.check);
             if (why.empty())
-                why = cformat("Layout %d fits the table: it is cut in one setting (leave out --setting).",
+                why = CFormat("Layout %d fits the table: it is cut in one setting (leave out --setting).",
                               layoutIndex + 1);
             op.message(why);
             return LongLayoutChoice::Refused;
@@ -119,7 +119,7 @@ LongLayoutHook BatchSettingsFlow::hook(PageSession& session, Operator& op, const
         const double board = ComputedBoard(session, record, fixture);
         const std::string sentence = LayoutBoardSentence(session, board, fixture);
         if (ask == Ask::Offer
-            && !op.askYesNo(cformat("Layout %d, stringer %d (%s): %c%s\nCut it in two settings of its board? The Run "
+            && !op.askYesNo(CFormat("Layout %d, stringer %d (%s): %c%s\nCut it in two settings of its board? The Run "
                                     "writes setting 1 now; the next Run writes setting 2, after the board is slid.",
                                     layoutIndex + 1, made.record + 1, record.job.c_str(),
                                     std::tolower(static_cast<unsigned char>(sentence[0])), sentence.c_str() + 1)))
@@ -145,7 +145,7 @@ std::string BatchSettingsFlow::nextLine(int layoutIndex) const
     if (!awaitsSetting2() || m_plan->layoutIndex != layoutIndex)
         return {};
     const std::string& instruction = m_plan->settings.plan.instruction;
-    return cformat("Setting 2 of 2 of layout %d: %c%s Then Run writes setting 2.", layoutIndex + 1,
+    return CFormat("Setting 2 of 2 of layout %d: %c%s Then Run writes setting 2.", layoutIndex + 1,
                    std::tolower(static_cast<unsigned char>(instruction[0])), instruction.c_str() + 1);
 }
 
@@ -155,7 +155,7 @@ std::optional<BatchSettingsFlow::Staged> BatchSettingsFlow::stage(PageSession& s
 {
     // Setting 2 is cut on the board setting 1 cut: from the same program, or not at all.
     if (setting == 2 && !m_planned && !unchanged(session, layout, fixture)) {
-        const std::string text = cformat(
+        const std::string text = CFormat(
             "Layout %d has changed since its setting 1 was written (its stringers, the fixture or the settings): "
             "setting 2 would not fit the board setting 1 cut. Nothing is written; the next Run starts the layout "
             "again from setting 1.",

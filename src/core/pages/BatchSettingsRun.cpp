@@ -28,7 +28,7 @@ bool BatchPageController::run()
         if (m_settings.layoutIndex() == batch.selectedLayout)
             return writeSetting(2);
         const int waiting = m_settings.layoutIndex() + 1;
-        if (!m_operator.askYesNo(cformat("Setting 2 of layout %d is not written yet: its board waits on the table for "
+        if (!m_operator.askYesNo(CFormat("Setting 2 of layout %d is not written yet: its board waits on the table for "
                                          "it.\nRun layout %d instead? Layout %d then starts again from setting 1.",
                                          waiting, batch.selectedLayout + 1, waiting)))
             return false;

@@ -1,33 +1,25 @@
 #include "pages/BoxPageController.h"
 
+#include "pages/FixtureShift.h"
+#include "shared/FieldChecks.h"
 #include "shared/PageSession.h"
 #include "stringers/StairDesigns.h"
-#include "shared/FieldChecks.h"
-#include "pages/FixtureShift.h"
 #include "stringers/box/BoxStringer.h"
 #include "util/CText.h"
+#include "util/IndexIn.h"
 
 namespace torvelix {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool indexIn(int index, size_t size)
-{
-    return index >= 0 && static_cast<size_t>(index) < size;
-}
-
-} // namespace
-
-CBoxPageController::CBoxPageController(PageSession& session, Operator& op)
+BoxPageController::BoxPageController(PageSession& session, Operator& op)
     : StairPageController(session, op, session.pages.box, kBoxPage)
 {
     // The offset and shim amounts belong to a bottom "OPEN" only: hidden until it is read.
     showAmounts(false);
 }
 
-void CBoxPageController::showAmounts(bool shown)
+void BoxPageController::showAmounts(bool shown)
 {
     for (FieldId id : {FieldId::OffsetAmount, FieldId::ShimAmount}) {
         m_fields[id].visible = shown;
@@ -35,25 +27,25 @@ void CBoxPageController::showAmounts(bool shown)
     }
 }
 
-void CBoxPageController::fillAmounts()
+void BoxPageController::fillAmounts()
 {
-    m_fields.setText(FieldId::ShimAmount, cformat("%.3f", static_cast<double>(m_job.shimAmount)));
-    m_fields.setText(FieldId::OffsetAmount, cformat("%.3f", static_cast<double>(m_job.offsetAmount)));
+    m_fields.setText(FieldId::ShimAmount, CFormat("%.3f", static_cast<double>(m_job.shimAmount)));
+    m_fields.setText(FieldId::OffsetAmount, CFormat("%.3f", static_cast<double>(m_job.offsetAmount)));
 }
 
 // --------------------------------------------------------------------------- framework
 
-void CBoxPageController::FillControls()
+void BoxPageController::FillControls()
 {
     StairPageController::FillControls();
     // A remembered fixture that names no entry leaves the job without one.
     m_job.fixture = m_fields.selection(FieldId::Fixture);
     if (m_job.bottomCut == kBoxBottomOpen)
         fillAmounts();
-    m_fields.setText(FieldId::StringersToCut, cformat("%d", m_session.pages.stringersToCut));
+    m_fields.setText(FieldId::StringersToCut, CFormat("%d", m_session.pages.stringersToCut));
 }
 
-bool CBoxPageController::readAfterList(FieldId id)
+bool BoxPageController::readAfterList(FieldId id)
 {
     if (id != FieldId::BottomCut)
         return true;
@@ -70,12 +62,12 @@ bool CBoxPageController::readAfterList(FieldId id)
         const bool number = value && *value >= 0.0;
         if (number && refuseOutOfRange(amount.id, fieldLabel(amount.id).c_str(), *value))
             return false;
-        amount.target = number ? toFloat(*value) : 0.0f;
+        amount.target = number ? ToFloat(*value) : 0.0f;
     }
     return true;
 }
 
-void CBoxPageController::ReadSelections()
+void BoxPageController::ReadSelections()
 {
     const int previousFixture = m_job.fixture;
     const int previousBottom = m_job.bottomCut;
@@ -90,7 +82,7 @@ void CBoxPageController::ReadSelections()
     const StringerSettings& settings = m_session.stringer;
     if (m_job.fixture != previousFixture && m_job.fixture >= 0 && m_job.fixture < 3) {
         for (int other = 0; other < 3; ++other) {
-            if (other != m_job.fixture && indexIn(other, settings.fixtures.size()))
+            if (other != m_job.fixture && IndexIn(other, settings.fixtures.size()))
                 FixtureYPosition(m_session.pages.boxFixtureY, settings, other) =
                     settings.fixtures[static_cast<size_t>(other)].y;
         }
@@ -103,15 +95,15 @@ void CBoxPageController::ReadSelections()
     ReadLengths();
 }
 
-bool CBoxPageController::listsChosen() const
+bool BoxPageController::listsChosen() const
 {
     const StringerSettings& settings = m_session.stringer;
-    return indexIn(m_job.material, settings.materials.size()) && indexIn(m_job.fixture, settings.fixtures.size())
-        && indexIn(m_job.stringerType, 3) && indexIn(m_job.riserMaterial, 2) && indexIn(m_job.bottomCut, 6)
-        && indexIn(m_job.topCut, 5);
+    return IndexIn(m_job.material, settings.materials.size()) && IndexIn(m_job.fixture, settings.fixtures.size())
+        && IndexIn(m_job.stringerType, 3) && IndexIn(m_job.riserMaterial, 2) && IndexIn(m_job.bottomCut, 6)
+        && IndexIn(m_job.topCut, 5);
 }
 
-void CBoxPageController::Recompute()
+void BoxPageController::Recompute()
 {
     m_session.check.reset();
     m_session.simulation.reset();
@@ -122,18 +114,13 @@ void CBoxPageController::Recompute()
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
-    if (previewHeld())
+    if (previewHeld() || !recomputeProgram())
         return;
-    generateProgramToCheck();
-    if (!generateFramed(std::nullopt) && previewRefused())
-        return;
-    checkAndCutProgram();
-    showMaterialLength();
     OfferLengthAsShiftDistance(m_fields[FieldId::ShiftDistance].text, m_fields.text(FieldId::MaterialLength));
     keepNextProgram();
 }
 
-bool CBoxPageController::generate(const std::optional<fs::path>& file)
+bool BoxPageController::generate(const std::optional<fs::path>& file)
 {
     const GeneratorRun run{.file = file,
                            .pageRun = true,
@@ -150,7 +137,7 @@ bool CBoxPageController::generate(const std::optional<fs::path>& file)
 
 // ------------------------------------------------------------------------------ events
 
-void CBoxPageController::activate()
+void BoxPageController::activate()
 {
     // Every fixture starts at its own Y again (up to the first without a name).
     const StringerSettings& settings = m_session.stringer;
@@ -160,7 +147,7 @@ void CBoxPageController::activate()
     StairPageController::activate();
 }
 
-bool CBoxPageController::leave()
+bool BoxPageController::leave()
 {
     m_operator.focusField(FieldId::StringersToCut);
     if (!ReadAndValidate())
@@ -169,12 +156,12 @@ bool CBoxPageController::leave()
     m_session.writer.g92X = 0.0f;
     m_session.writer.g92U = 0.0f;
     m_session.writer.g92Y = 0.0f;
-    if (indexIn(m_job.material, m_session.stringer.materials.size()))
+    if (IndexIn(m_job.material, m_session.stringer.materials.size()))
         m_session.pages.setupMaterial = m_job.material;
     return true;
 }
 
-void CBoxPageController::configure()
+void BoxPageController::configure()
 {
     // Whatever the dialog's outcome, the page shows and cuts what is configured now.
     m_operator.runConfigurationDialog();
@@ -182,7 +169,7 @@ void CBoxPageController::configure()
     ReadLengths();
 }
 
-bool CBoxPageController::run()
+bool BoxPageController::run()
 {
     if (!checkRunnable())
         return false;
@@ -193,9 +180,9 @@ bool CBoxPageController::run()
         bool chosen;
         const char* message;
     } ownLists[] = {
-        {FieldId::RiserMaterial, indexIn(m_job.riserMaterial, 2), "Select a riser material first."},
-        {FieldId::BottomCut, indexIn(m_job.bottomCut, 6), "Select a bottom cut first."},
-        {FieldId::TopCut, indexIn(m_job.topCut, 5), "Select a top cut first."},
+        {FieldId::RiserMaterial, IndexIn(m_job.riserMaterial, 2), "Select a riser material first."},
+        {FieldId::BottomCut, IndexIn(m_job.bottomCut, 6), "Select a bottom cut first."},
+        {FieldId::TopCut, IndexIn(m_job.topCut, 5), "Select a top cut first."},
     };
     for (const OwnList& list : ownLists) {
         if (!list.chosen) {
@@ -223,13 +210,13 @@ bool CBoxPageController::run()
     return finishRun();
 }
 
-bool CBoxPageController::showsButton(PageButton button) const
+bool BoxPageController::showsButton(PageButton button) const
 {
     // Return Stringer gives a job back to the batch page it was loaded from.
     return button != PageButton::ReturnStringer || m_job.fromBatch;
 }
 
-void CBoxPageController::buttonClicked(PageButton button)
+void BoxPageController::buttonClicked(PageButton button)
 {
     switch (button) {
     case PageButton::ShiftStringer: shiftStringer(); break;
@@ -240,7 +227,7 @@ void CBoxPageController::buttonClicked(PageButton button)
     }
 }
 
-void CBoxPageController::shiftStringer()
+void BoxPageController::shiftStringer()
 {
     // The next stringer is cut further along the same board.
     ShiftFixtureY(m_session.pages.boxFixtureY, m_session.stringer, m_job.fixture,
@@ -248,14 +235,14 @@ void CBoxPageController::shiftStringer()
     ReadLengths();
 }
 
-void CBoxPageController::clearYPosition()
+void BoxPageController::clearYPosition()
 {
     ClearFixtureY(m_session.pages.boxFixtureY, m_session.stringer, m_job.fixture,
                   m_fields[FieldId::ShiftDistance].text);
     ReadLengths();
 }
 
-std::optional<StairDesign> CBoxPageController::stairDesign() const
+std::optional<StairDesign> BoxPageController::stairDesign() const
 {
     return StairDesignFor(WriterFamily::Box, m_job, m_session.stringer, m_session.setup.floorAllowance);
 }

@@ -7,9 +7,9 @@
 
 namespace torvelix {
 
-class CBoxPageController : public StairPageController {
+class BoxPageController : public StairPageController {
 public:
-    CBoxPageController(PageSession& session, Operator& op);
+    BoxPageController(PageSession& session, Operator& op);
 
     void activate() override;
     bool leave() override;

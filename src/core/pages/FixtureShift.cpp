@@ -21,7 +21,7 @@ bool ShiftFixtureY(std::vector<float>& positions, const StringerSettings& settin
     if (!names(settings, fixture))
         return false;
     float& y = FixtureYPosition(positions, settings, fixture);
-    y = toFloat(static_cast<double>(y) + cAtof(distanceText.c_str()));
+    y = ToFloat(static_cast<double>(y) + CAtof(distanceText.c_str()));
     return true;
 }
 
@@ -37,13 +37,13 @@ bool ClearFixtureY(std::vector<float>& positions, const StringerSettings& settin
 
 void OfferLengthAsShiftDistance(std::string& distanceText, const std::string& lengthText)
 {
-    if (cAtof(distanceText.c_str()) == 0.0)
+    if (CAtof(distanceText.c_str()) == 0.0)
         distanceText = lengthText;
 }
 
 void AddLengthToShiftDistance(std::string& distanceText, const std::string& lengthText)
 {
-    distanceText = cformat("%.3f", cAtof(distanceText.c_str()) + cAtof(lengthText.c_str()));
+    distanceText = CFormat("%.3f", CAtof(distanceText.c_str()) + CAtof(lengthText.c_str()));
 }
 
 } // namespace torvelix

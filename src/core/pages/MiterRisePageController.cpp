@@ -14,29 +14,29 @@ namespace torvelix {
 
 namespace fs = std::filesystem;
 
-CMiterRisePageController::CMiterRisePageController(PageSession& session, Operator& op)
+MiterRisePageController::MiterRisePageController(PageSession& session, Operator& op)
     : StairPageController(session, op, session.pages.miterRise, kMiterRisePage)
 {
 }
 
 // ---------------------------------------------------------------------------- framework
 
-void CMiterRisePageController::FillControls()
+void MiterRisePageController::FillControls()
 {
     StairPageController::FillControls();
     FieldState& width = m_fields[FieldId::FixedTopWidth];
     width.enabled = m_job.topCut == kMiterTopCut;
     if (width.enabled)
-        width.text = cformat("%.3f", static_cast<double>(m_session.stringer.topCutWidth));
-    m_fields.setText(FieldId::StringersToCut, cformat("%d", m_session.pages.stringersToCut));
+        width.text = CFormat("%.3f", static_cast<double>(m_session.stringer.topCutWidth));
+    m_fields.setText(FieldId::StringersToCut, CFormat("%d", m_session.pages.stringersToCut));
 }
 
-bool CMiterRisePageController::zeroRefused() const
+bool MiterRisePageController::zeroRefused() const
 {
     return m_session.pages.editCheck;
 }
 
-bool CMiterRisePageController::readAfterChecks()
+bool MiterRisePageController::readAfterChecks()
 {
     if (!readFixedTopWidth())
         return false;
@@ -44,7 +44,7 @@ bool CMiterRisePageController::readAfterChecks()
     return true;
 }
 
-bool CMiterRisePageController::readFixedTopWidth()
+bool MiterRisePageController::readFixedTopWidth()
 {
     FieldState& width = m_fields[FieldId::FixedTopWidth];
     float& remembered = m_session.stringer.topCutWidth;
@@ -52,21 +52,21 @@ bool CMiterRisePageController::readFixedTopWidth()
     if (!width.enabled)
         return true; // the remembered width stays as it was
     if (width.text.empty())
-        width.text = cformat("%.3f", static_cast<double>(remembered));
+        width.text = CFormat("%.3f", static_cast<double>(remembered));
     const std::string label = fieldLabel(FieldId::FixedTopWidth);
     const std::optional<double> value = ReadInchesText(width.text);
     if (!value)
         return refusePositive(FieldId::FixedTopWidth, InchTextMessage(label));
     if (*value < 0.0)
-        return refusePositive(FieldId::FixedTopWidth, cformat(kMustBePositiveMessage, label.c_str()));
+        return refusePositive(FieldId::FixedTopWidth, CFormat(kMustBePositiveMessage, label.c_str()));
     if (refuseOutOfRange(FieldId::FixedTopWidth, label.c_str(), *value))
         return false;
-    remembered = toFloat(*value);
+    remembered = ToFloat(*value);
     markValid(FieldId::FixedTopWidth);
     return true;
 }
 
-bool CMiterRisePageController::validateAsRecompute()
+bool MiterRisePageController::validateAsRecompute()
 {
     m_session.pages.editCheck = true;
     if (!ReadAndValidate())
@@ -75,7 +75,7 @@ bool CMiterRisePageController::validateAsRecompute()
     return true;
 }
 
-void CMiterRisePageController::Recompute()
+void MiterRisePageController::Recompute()
 {
     m_session.check.reset();
     m_session.simulation.reset();
@@ -105,12 +105,12 @@ void CMiterRisePageController::Recompute()
     keepNextProgram();
 }
 
-std::optional<float> CMiterRisePageController::fixtureY() const
+std::optional<float> MiterRisePageController::fixtureY() const
 {
     return PageFixtureY(m_session.pages.miterFixtureY, m_session.stringer, m_job.fixture);
 }
 
-bool CMiterRisePageController::generate(const std::optional<fs::path>& file)
+bool MiterRisePageController::generate(const std::optional<fs::path>& file)
 {
     // The miter line of stringer.ini carries the miter rise miter bit from here on.
     m_session.stringer.bits.miterRadius = m_session.stringer.miterRisePage.routerRadius;
@@ -122,7 +122,7 @@ bool CMiterRisePageController::generate(const std::optional<fs::path>& file)
 
 // ------------------------------------------------------------------------------- events
 
-void CMiterRisePageController::activate()
+void MiterRisePageController::activate()
 {
     // The recompute clears the preview itself.
     m_session.writer.maxY = 0.0f;
@@ -132,12 +132,12 @@ void CMiterRisePageController::activate()
     m_session.setup.lastPage = kMiterRisePage;
 }
 
-bool CMiterRisePageController::leave()
+bool MiterRisePageController::leave()
 {
     return ReadAndValidate();
 }
 
-void CMiterRisePageController::listChanged(FieldId id)
+void MiterRisePageController::listChanged(FieldId id)
 {
     // The fixed top width takes input exactly while the top cut is "CUT", also when no
     // recompute follows (a job without all its lengths yet).
@@ -146,7 +146,7 @@ void CMiterRisePageController::listChanged(FieldId id)
     ReadSelections();
 }
 
-bool CMiterRisePageController::run()
+bool MiterRisePageController::run()
 {
     // The Run validates as a recompute does: a job without rises, rise or run is refused
     // with the field's own message before anything is written.
@@ -177,7 +177,7 @@ bool CMiterRisePageController::run()
     return finishRun();
 }
 
-void CMiterRisePageController::buttonClicked(PageButton button)
+void MiterRisePageController::buttonClicked(PageButton button)
 {
     const int fixture = m_fields.selection(FieldId::Fixture);
     std::vector<float>& positions = m_session.pages.miterFixtureY;
@@ -196,12 +196,12 @@ void CMiterRisePageController::buttonClicked(PageButton button)
     }
 }
 
-bool CMiterRisePageController::showsButton(PageButton button) const
+bool MiterRisePageController::showsButton(PageButton button) const
 {
     return button != PageButton::ReturnStringer || m_job.fromBatch;
 }
 
-std::optional<StairDesign> CMiterRisePageController::stairDesign() const
+std::optional<StairDesign> MiterRisePageController::stairDesign() const
 {
     return StairDesignFor(WriterFamily::MiterRise, m_job, m_session.stringer, m_session.setup.floorAllowance);
 }

@@ -7,9 +7,9 @@
 
 namespace torvelix {
 
-class CMiterRisePageController : public StairPageController {
+class MiterRisePageController : public StairPageController {
 public:
-    CMiterRisePageController(PageSession& session, Operator& op);
+    MiterRisePageController(PageSession& session, Operator& op);
 
     void activate() override;
     bool leave() override;

@@ -6,23 +6,23 @@
 
 namespace torvelix {
 
-COpenPageController::COpenPageController(PageSession& session, Operator& op)
+OpenPageController::OpenPageController(PageSession& session, Operator& op)
     : StairPageController(session, op, session.pages.open, kOpenPage)
 {
 }
 
-bool COpenPageController::generate(const std::optional<std::filesystem::path>& file)
+bool OpenPageController::generate(const std::optional<std::filesystem::path>& file)
 {
     return bool(GenerateOpenStringer(m_session, m_job, {.file = file, .pageRun = true}));
 }
 
-void COpenPageController::onLeaving()
+void OpenPageController::onLeaving()
 {
     // The miter line of stringer.ini carries the open bit from here on.
     m_session.stringer.bits.miterRadius = m_session.stringer.openPage.bitRadius;
 }
 
-std::optional<StairDesign> COpenPageController::stairDesign() const
+std::optional<StairDesign> OpenPageController::stairDesign() const
 {
     return StairDesignFor(WriterFamily::Open, m_job, m_session.stringer, m_session.setup.floorAllowance);
 }

@@ -5,9 +5,9 @@
 
 namespace torvelix {
 
-class COpenPageController : public StairPageController {
+class OpenPageController : public StairPageController {
 public:
-    COpenPageController(PageSession& session, Operator& op);
+    OpenPageController(PageSession& session, Operator& op);
 
 protected:
     bool generate(const std::optional<std::filesystem::path>& file) override;

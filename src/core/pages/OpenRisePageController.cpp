@@ -27,30 +27,30 @@ const char* OpenRiseToolProblem(const StringerSettings& settings)
     return nullptr;
 }
 
-COpenRisePageController::COpenRisePageController(PageSession& session, Operator& op)
+OpenRisePageController::OpenRisePageController(PageSession& session, Operator& op)
     : StairPageController(session, op, session.pages.openRise, kOpenRisePage)
 {
 }
 
-bool COpenRisePageController::generate(const std::optional<std::filesystem::path>& file)
+bool OpenRisePageController::generate(const std::optional<std::filesystem::path>& file)
 {
     return bool(GenerateOpenRiseStringer(m_session, m_job, {.file = file, .pageRun = true}));
 }
 
-void COpenRisePageController::FillControls()
+void OpenRisePageController::FillControls()
 {
     StairPageController::FillControls();
-    m_fields.setText(FieldId::Clearance, cformat("%.3f", static_cast<double>(m_clearance)));
+    m_fields.setText(FieldId::Clearance, CFormat("%.3f", static_cast<double>(m_clearance)));
 }
 
-bool COpenRisePageController::zeroRefused() const
+bool OpenRisePageController::zeroRefused() const
 {
     // The three lengths of the stair are refused at 0 while a recompute validates (the
     // edit-check flag the Miter Rise page shares) and while a Run checks its job.
     return m_session.pages.editCheck || m_runCheck;
 }
 
-void COpenRisePageController::ReadLengths()
+void OpenRisePageController::ReadLengths()
 {
     // Quietly first: a text that is not a positive number counts as 0; a number beyond
     // its range leaves the job as it was and is refused by the recompute below.
@@ -71,7 +71,7 @@ void COpenRisePageController::ReadLengths()
             std::atan2(static_cast<double>(m_job.riseHeight), static_cast<double>(m_job.run)));
         const double sinT = std::sin(theta);
         const double housing = static_cast<double>(m_job.run) + noseLength;
-        m_clearance = toFloat(sinT * (width / sinT - housing) / 2.0);
+        m_clearance = ToFloat(sinT * (width / sinT - housing) / 2.0);
         FillControls();
     }
     if (read.outOfRange || (m_job.rises > 0 && m_job.riseHeight > 0.0f && m_job.run > 0.0f))
@@ -80,7 +80,7 @@ void COpenRisePageController::ReadLengths()
         clearFigures();
 }
 
-void COpenRisePageController::Recompute()
+void OpenRisePageController::Recompute()
 {
     m_session.pages.editCheck = true;
     if (!ReadAndValidate())
@@ -91,7 +91,7 @@ void COpenRisePageController::Recompute()
     StairPageController::Recompute();
 }
 
-bool COpenRisePageController::run()
+bool OpenRisePageController::run()
 {
     // Both bits must be configured before anything is written.
     if (const char* problem = OpenRiseToolProblem(m_session.stringer)) {
@@ -104,7 +104,7 @@ bool COpenRisePageController::run()
     return written;
 }
 
-std::optional<StairDesign> COpenRisePageController::stairDesign() const
+std::optional<StairDesign> OpenRisePageController::stairDesign() const
 {
     return StairDesignFor(WriterFamily::OpenRise, m_job, m_session.stringer, m_session.setup.floorAllowance);
 }

@@ -12,9 +12,9 @@ struct StringerSettings;
 // it; nullptr when both bits are configured.
 const char* OpenRiseToolProblem(const StringerSettings& settings);
 
-class COpenRisePageController : public StairPageController {
+class OpenRisePageController : public StairPageController {
 public:
-    COpenRisePageController(PageSession& session, Operator& op);
+    OpenRisePageController(PageSession& session, Operator& op);
 
     bool run() override;
 

@@ -1,24 +1,24 @@
 #include "shared/PageDrawing.h"
 
-#include "shared/PageSession.h"
 #include "check/CheckReport.h"
-#include "shared/PageStairMeasure.h"
 #include "pages/StairPageController.h"
+#include "shared/PageSession.h"
+#include "shared/PageStairMeasure.h"
 #include "stair/StairFigures.h"
 #include "util/CText.h"
+#include "util/IndexIn.h"
 
 namespace torvelix {
 
 namespace {
 
 constexpr const char* kPageKinds[4] = {"Box Stringer", "Open Stringer", "Miter Rise Stringer", "Open Rise Stringer"};
-constexpr const char* kTypes[3] = {"BOTH", "LEFT", "RIGHT"};
 
 std::string selectedItem(PageFields& fields, FieldId id)
 {
     const int index = fields.selection(id);
     const std::vector<std::string>& items = fields[id].items;
-    return index >= 0 && static_cast<size_t>(index) < items.size() ? items[static_cast<size_t>(index)] : "";
+    return IndexIn(index, items.size()) ? items[static_cast<size_t>(index)] : "";
 }
 
 } // namespace
@@ -31,19 +31,10 @@ DrawingSheet PageDrawingSheet(StairPageController& page, const std::string& prog
     const int index = page.pageIndex();
     d.kind = index >= 0 && index < 4 ? kPageKinds[index] : "Stringer";
     d.name = programFile.empty() ? d.kind : std::filesystem::path(programFile).stem().string();
-    d.stringerType = job.stringerType >= 0 && job.stringerType < 3 ? kTypes[job.stringerType] : "";
     d.topCut = selectedItem(page.fields(), FieldId::TopCut);
     d.bottomCut = selectedItem(page.fields(), FieldId::BottomCut);
-    if (job.material >= 0 && static_cast<size_t>(job.material) < session.stringer.materials.size()) {
-        const Material& material = session.stringer.materials[static_cast<size_t>(job.material)];
-        d.materialName = material.name;
-        d.boardWidth = material.width;
-        d.boardThickness = material.thickness;
-    }
+    SetDrawingStair(d, session.stringer, job.stringerType, job.material, job.rises, job.riseHeight, job.run);
     d.materialLength = session.writer.maxY;
-    d.rises = job.rises;
-    d.rise = job.riseHeight;
-    d.run = job.run;
     d.shop = DrawingShopName(session);
     d.date = DrawingDate();
     d.programFile = programFile.empty() ? "" : std::filesystem::path(programFile).filename().string();

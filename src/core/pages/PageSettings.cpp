@@ -76,7 +76,7 @@ PageSettings PlanPageSettings(const PageSession& session, std::string_view progr
         for (int k = 0; k < 2; ++k) {
             judged.checks[k] = CheckProgram(plan.programs[k], checkShop);
             if (!judged.checks[k].ok())
-                return cformat("Setting %d of 2 does not check clean: %s", k + 1,
+                return CFormat("Setting %d of 2 does not check clean: %s", k + 1,
                                CheckStatusLine(judged.checks[k]).c_str());
         }
         judged.proof = ProveTwoSettings(program, plan, checkShop, stock, shop.dowelRadius);
@@ -91,7 +91,7 @@ PageSettings PlanPageSettings(const PageSession& session, std::string_view progr
                     MeasureSimulatedStair(measured, *design, *frame, job->riseHeight, job->run, nullptr);
                 judged.stair = measured.stair;
                 if (report.errors() > 0 || !report.stepsOff.empty())
-                    return cformat("The stair measured on the two settings' board does not hold: %s. Nothing is "
+                    return CFormat("The stair measured on the two settings' board does not hold: %s. Nothing is "
                                    "written.",
                                    measured.stair ? StairMeasureSummary(*measured.stair).c_str() : "");
             }
@@ -101,7 +101,7 @@ PageSettings PlanPageSettings(const PageSession& session, std::string_view progr
     settings.plan = PlanTwoSettings(program, shop, boardLength, judge);
     if (!settings.plan.needed)
         return settings;
-    settings.boardSentence = cformat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture.",
+    settings.boardSentence = CFormat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture.",
                                      boardLength, shop.tableMaxY - settings.plan.boardStart);
     // The plan taken is the last one judged (a plan refused by its judgement keeps what
     // was found of its last slide).
@@ -162,7 +162,7 @@ std::string TwoSettingsFlow::nextLine() const
     case Next::Setting1:
         return "Setting 1 of 2: Run writes the program that cuts what lies on the table now.";
     case Next::Setting2:
-        return m_plan ? cformat("Setting 2 of 2: %c%s Then Run writes setting 2.",
+        return m_plan ? CFormat("Setting 2 of 2: %c%s Then Run writes setting 2.",
                                 std::tolower(static_cast<unsigned char>(m_plan->plan.instruction[0])),
                                 m_plan->plan.instruction.c_str() + 1)
                       : std::string();
@@ -263,9 +263,9 @@ void AddTwoSettingsToDrawing(DrawingSheet& sheet, const PageSettings& settings)
     // The check figures are each setting's (the one-setting program is never cut).
     sheet.checkFigures = {{"Setting 1 of 2", CheckStatusLine(settings.checks[0])},
                           {"Setting 2 of 2", CheckStatusLine(settings.checks[1])}};
-    sheet.figures.push_back({"Setting 1 of 2", cformat("to Y %.3f of the board; the dowel hole", plan.splitY)});
+    sheet.figures.push_back({"Setting 1 of 2", CFormat("to Y %.3f of the board; the dowel hole", plan.splitY)});
     sheet.figures.push_back({"Slide", plan.instruction});
-    sheet.figures.push_back({"Setting 2 of 2", cformat("from Y %.3f of the board", plan.splitY)});
+    sheet.figures.push_back({"Setting 2 of 2", CFormat("from Y %.3f of the board", plan.splitY)});
 }
 
 } // namespace torvelix

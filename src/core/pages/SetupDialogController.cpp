@@ -1,9 +1,10 @@
 #include "pages/SetupDialogController.h"
 
-#include "shared/PageSession.h"
-#include "shared/FieldChecks.h"
 #include "settings/Password.h"
+#include "shared/FieldChecks.h"
+#include "shared/PageSession.h"
 #include "util/CText.h"
+#include "util/IndexIn.h"
 
 #include <filesystem>
 #include <string_view>
@@ -13,26 +14,21 @@ namespace torvelix {
 
 namespace {
 
-bool indexIn(int index, std::size_t size)
+std::string RealText(float value)
 {
-    return index >= 0 && static_cast<std::size_t>(index) < size;
+    return CFormat("%.3f", static_cast<double>(value));
 }
 
-std::string realText(float value)
+std::string IntegerText(int value)
 {
-    return cformat("%.3f", static_cast<double>(value));
-}
-
-std::string integerText(int value)
-{
-    return cformat("%d", value);
+    return CFormat("%d", value);
 }
 
 // A list with its entries, one of them (or none) selected, and the selected text shown.
-void fillList(FieldState& list, std::vector<std::string> items, int selection)
+void FillList(FieldState& list, std::vector<std::string> items, int selection)
 {
     list.items = std::move(items);
-    list.selection = indexIn(selection, list.items.size()) ? selection : -1;
+    list.selection = IndexIn(selection, list.items.size()) ? selection : -1;
     list.text = list.selection >= 0 ? list.items[static_cast<std::size_t>(list.selection)] : std::string();
 }
 
@@ -60,7 +56,7 @@ void SetupDialogController::open()
 {
     m_currentFixture = 0;
     // The material shown last time, as long as it still exists.
-    if (!indexIn(m_session.pages.setupMaterial, m_session.stringer.materials.size()))
+    if (!IndexIn(m_session.pages.setupMaterial, m_session.stringer.materials.size()))
         m_session.pages.setupMaterial = 0;
     m_clearPassword = false;
     m_previewDue = false;
@@ -75,64 +71,64 @@ void SetupDialogController::fill()
 
     // With no material or fixture yet, the fields show what a new one would start with.
     const int materialIndex = currentMaterial();
-    const bool haveMaterial = indexIn(materialIndex, s.materials.size());
+    const bool haveMaterial = IndexIn(materialIndex, s.materials.size());
     const Material material = haveMaterial ? s.materials[static_cast<std::size_t>(materialIndex)] : Material{};
     std::vector<std::string> names;
     for (const Material& entry : s.materials)
         names.push_back(entry.name);
-    fillList(field(SetupField::MaterialName), std::move(names), haveMaterial ? materialIndex : -1);
-    fillList(field(SetupField::Drill), {"YES", "NO"}, material.drill == 0 ? 0 : 1);
-    field(SetupField::MaterialWidth).text = realText(material.width);
-    field(SetupField::MaterialThickness).text = realText(material.thickness);
-    field(SetupField::FinishedThickness).text = realText(material.finishedThickness);
-    field(SetupField::Skin).text = realText(material.skin);
-    field(SetupField::RoutingFeed).text = integerText(material.routingFeed);
-    field(SetupField::NoseFeed).text = integerText(material.noseFeed);
-    field(SetupField::CutoffFeed).text = integerText(material.cutoffFeed);
-    field(SetupField::MitreFeed).text = integerText(material.mitreFeed);
-    field(SetupField::VerticalFeed).text = integerText(material.verticalFeed);
-    field(SetupField::CutoffPasses).text = integerText(material.cutoffPasses);
-    field(SetupField::MitrePasses).text = integerText(material.mitrePasses);
-    field(SetupField::OffsetPasses).text = integerText(material.offsetPasses);
-    field(SetupField::DrillPecks).text = integerText(material.drillPecks);
+    FillList(field(SetupField::MaterialName), std::move(names), haveMaterial ? materialIndex : -1);
+    FillList(field(SetupField::Drill), {"YES", "NO"}, material.drill == 0 ? 0 : 1);
+    field(SetupField::MaterialWidth).text = RealText(material.width);
+    field(SetupField::MaterialThickness).text = RealText(material.thickness);
+    field(SetupField::FinishedThickness).text = RealText(material.finishedThickness);
+    field(SetupField::Skin).text = RealText(material.skin);
+    field(SetupField::RoutingFeed).text = IntegerText(material.routingFeed);
+    field(SetupField::NoseFeed).text = IntegerText(material.noseFeed);
+    field(SetupField::CutoffFeed).text = IntegerText(material.cutoffFeed);
+    field(SetupField::MitreFeed).text = IntegerText(material.mitreFeed);
+    field(SetupField::VerticalFeed).text = IntegerText(material.verticalFeed);
+    field(SetupField::CutoffPasses).text = IntegerText(material.cutoffPasses);
+    field(SetupField::MitrePasses).text = IntegerText(material.mitrePasses);
+    field(SetupField::OffsetPasses).text = IntegerText(material.offsetPasses);
+    field(SetupField::DrillPecks).text = IntegerText(material.drillPecks);
 
     field(SetupField::StartCommand).text = m.startCommand;
     field(SetupField::EndCommand).text = m.endCommand;
 
-    const bool haveFixture = indexIn(m_currentFixture, s.fixtures.size());
+    const bool haveFixture = IndexIn(m_currentFixture, s.fixtures.size());
     const Fixture fixture = haveFixture ? s.fixtures[static_cast<std::size_t>(m_currentFixture)] : Fixture{};
     names.clear();
     for (const Fixture& entry : s.fixtures)
         names.push_back(entry.name);
-    fillList(field(SetupField::FixtureName), std::move(names), haveFixture ? m_currentFixture : -1);
-    fillList(field(SetupField::LeftSpindle), {"Z", "W"}, fixture.leftSpindle == 0 ? 0 : 1);
-    fillList(field(SetupField::RightSpindle), {"Z", "W"}, fixture.rightSpindle == 0 ? 0 : 1);
-    field(SetupField::FixtureX).text = realText(fixture.x);
-    field(SetupField::FixtureY).text = realText(fixture.y);
-    field(SetupField::FixtureZ).text = realText(fixture.z);
-    field(SetupField::FixtureW).text = realText(fixture.w);
-    field(SetupField::FixtureU).text = realText(fixture.u);
+    FillList(field(SetupField::FixtureName), std::move(names), haveFixture ? m_currentFixture : -1);
+    FillList(field(SetupField::LeftSpindle), {"Z", "W"}, fixture.leftSpindle == 0 ? 0 : 1);
+    FillList(field(SetupField::RightSpindle), {"Z", "W"}, fixture.rightSpindle == 0 ? 0 : 1);
+    field(SetupField::FixtureX).text = RealText(fixture.x);
+    field(SetupField::FixtureY).text = RealText(fixture.y);
+    field(SetupField::FixtureZ).text = RealText(fixture.z);
+    field(SetupField::FixtureW).text = RealText(fixture.w);
+    field(SetupField::FixtureU).text = RealText(fixture.u);
 
-    field(SetupField::TableXStart).text = realText(m.tableX);
-    field(SetupField::TableYStart).text = realText(m.tableY);
-    field(SetupField::TableWidth).text = realText(m.tableW);
-    field(SetupField::TableHeight).text = realText(m.tableH);
-    field(SetupField::TableBorder).text = realText(m.tableB);
-    field(SetupField::HomeX).text = realText(m.homeX);
-    field(SetupField::HomeU).text = realText(m.homeU);
-    field(SetupField::EndX).text = realText(m.endX);
+    field(SetupField::TableXStart).text = RealText(m.tableX);
+    field(SetupField::TableYStart).text = RealText(m.tableY);
+    field(SetupField::TableWidth).text = RealText(m.tableW);
+    field(SetupField::TableHeight).text = RealText(m.tableH);
+    field(SetupField::TableBorder).text = RealText(m.tableB);
+    field(SetupField::HomeX).text = RealText(m.homeX);
+    field(SetupField::HomeU).text = RealText(m.homeU);
+    field(SetupField::EndX).text = RealText(m.endX);
     // End Y is filled even while hidden: a save reads it, and an empty field would store 0.
-    field(SetupField::EndY).text = realText(m.endY);
-    field(SetupField::EndU).text = realText(m.endU);
+    field(SetupField::EndY).text = RealText(m.endY);
+    field(SetupField::EndU).text = RealText(m.endU);
     field(SetupField::AutorunPath).text = m.autorunPath;
     field(SetupField::InstallPath).text = m.installPath;
     field(SetupField::ControllerPath).text = m.controllerPath;
-    fillList(field(SetupField::MachineType), {"Type 1", "Type 2", "Type 3"}, m.machineType);
-    field(SetupField::PinFirst).text = realText(s.pins.first);
-    field(SetupField::PinSecond).text = realText(s.pins.second);
-    field(SetupField::PinSpacing).text = realText(s.pins.spacing);
-    field(SetupField::SafeDistance).text = realText(s.pins.safeDistance);
-    field(SetupField::Clearance).text = realText(s.clearance);
+    FillList(field(SetupField::MachineType), {"Type 1", "Type 2", "Type 3"}, m.machineType);
+    field(SetupField::PinFirst).text = RealText(s.pins.first);
+    field(SetupField::PinSecond).text = RealText(s.pins.second);
+    field(SetupField::PinSpacing).text = RealText(s.pins.spacing);
+    field(SetupField::SafeDistance).text = RealText(s.pins.safeDistance);
+    field(SetupField::Clearance).text = RealText(s.clearance);
 
     setChecked(SetupCheck::CloseOnRun, m.runAction != 0);
     setChecked(SetupCheck::UsePassword, m.usePassword != 0);
@@ -142,7 +138,7 @@ void SetupDialogController::fill()
     setChecked(SetupCheck::UseEndY, m.useYPos != 0);
     field(SetupField::EndY).visible = m.useYPos != 0;
     if (m.useYPos != 0)
-        field(SetupField::EndY).text = cformat("%.4f", static_cast<double>(m.endY));
+        field(SetupField::EndY).text = CFormat("%.4f", static_cast<double>(m.endY));
     setChecked(SetupCheck::PrintLabels, m.printLabels != 0);
     setChecked(SetupCheck::VacuumZones, m.vac != 0);
 }
@@ -174,10 +170,10 @@ bool SetupDialogController::readReal(SetupField id, const char* name, bool isSig
     // Every real of the dialog is a length: inches as decimals or fractions.
     const std::optional<double> value = ReadInchesText(field(id).text);
     if (!value || (!isSigned && *value < 0.0))
-        return refuseField(id, cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
+        return refuseField(id, CFormat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
     if (!InRange(limit, *value))
         return refuseField(id, OutOfRangeMessage(name, limit));
-    target = toFloat(*value);
+    target = ToFloat(*value);
     return true;
 }
 
@@ -185,10 +181,10 @@ bool SetupDialogController::readInteger(SetupField id, const char* name, bool is
 {
     const std::string& text = field(id).text;
     if (!CheckNumberText(text, isSigned))
-        return refuseField(id, cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
-    if (!InRange(limit, cAtof(text.c_str())))
+        return refuseField(id, CFormat(isSigned ? kNumberMessage : kPositiveNumberMessage, name));
+    if (!InRange(limit, CAtof(text.c_str())))
         return refuseField(id, OutOfRangeMessage(name, limit));
-    target = cAtoi(text.c_str());
+    target = CAtoi(text.c_str());
     return true;
 }
 
@@ -216,7 +212,7 @@ bool SetupDialogController::save()
     //    nowhere to go (Add Mat stores them into the new one).
     Material scratchMaterial;
     const int materialIndex = currentMaterial();
-    Material& material = indexIn(materialIndex, s.materials.size())
+    Material& material = IndexIn(materialIndex, s.materials.size())
         ? s.materials[static_cast<std::size_t>(materialIndex)]
         : scratchMaterial;
     if (!readReal(SetupField::MaterialWidth, "Material Width", kPositive, material.width, Limit::BoardWidth)
@@ -240,7 +236,7 @@ bool SetupDialogController::save()
     // 3. The current fixture: positions of either sign, then the heads. The messages name
     //    the fixture's field as the dialog shows it beside the fixture list.
     Fixture scratchFixture;
-    Fixture& fixture = indexIn(m_currentFixture, s.fixtures.size())
+    Fixture& fixture = IndexIn(m_currentFixture, s.fixtures.size())
         ? s.fixtures[static_cast<std::size_t>(m_currentFixture)]
         : scratchFixture;
     if (!readReal(SetupField::FixtureX, "Fixture X", kAnySign, fixture.x, Limit::TablePosition)
@@ -255,9 +251,9 @@ bool SetupDialogController::save()
     // 4. The entries the lists show become the current ones. A name typed by hand
     //    selects no entry: the current one stays (an index that names nothing would
     //    show and store nothing on the next opening).
-    if (const int selected = field(SetupField::MaterialName).selection; indexIn(selected, s.materials.size()))
+    if (const int selected = field(SetupField::MaterialName).selection; IndexIn(selected, s.materials.size()))
         m_session.pages.setupMaterial = selected;
-    if (const int selected = field(SetupField::FixtureName).selection; indexIn(selected, s.fixtures.size()))
+    if (const int selected = field(SetupField::FixtureName).selection; IndexIn(selected, s.fixtures.size()))
         m_currentFixture = selected;
 
     // 5. The table, home and end positions: machine coordinates, of either sign (a head
@@ -296,7 +292,7 @@ bool SetupDialogController::save()
     //    under an inch is refused and NOT stored: the pin avoidance must never run with
     //    a distance the dialog has just called too small (a Cancel would keep it).
     if (const std::string& text = field(SetupField::SafeDistance).text; CheckNumberText(text, false)) {
-        const float distance = toFloat(cAtof(text.c_str()));
+        const float distance = ToFloat(CAtof(text.c_str()));
         if (!InRange(Limit::SafeDistance, distance))
             return refuseField(SetupField::SafeDistance, OutOfRangeMessage("Minimum Distance to Pin", Limit::SafeDistance));
         if (distance < 1.0f) {
@@ -350,13 +346,13 @@ bool SetupDialogController::acceptNewName(const std::string& name, std::size_t c
     // line: a longer list, a longer name or a quote or bracket in it would not read back.
     std::string text;
     if (count >= limit) {
-        text = cformat("No more than %zu %ss can be kept. Delete one before adding another.", limit, what);
+        text = CFormat("No more than %zu %ss can be kept. Delete one before adding another.", limit, what);
     } else if (name.empty()) {
-        text = cformat("Type the name of the new %s first.", what);
+        text = CFormat("Type the name of the new %s first.", what);
     } else if (name.size() > kMaxNameLength) {
-        text = cformat("A %s name may have at most %zu characters.", what, kMaxNameLength);
+        text = CFormat("A %s name may have at most %zu characters.", what, kMaxNameLength);
     } else if (name.find_first_of("\"[") != std::string::npos) {
-        text = cformat("A %s name may not contain \" or [.", what);
+        text = CFormat("A %s name may not contain \" or [.", what);
     }
     if (text.empty())
         return true;
@@ -365,14 +361,14 @@ bool SetupDialogController::acceptNewName(const std::string& name, std::size_t c
 }
 
 template <typename Entry>
-std::optional<int> SetupDialogController::addEntry(std::vector<Entry>& entries, SetupField list, std::size_t limit,
-                                                   const char* what)
+void SetupDialogController::addEntry(std::vector<Entry>& entries, SetupField list, std::size_t limit,
+                                     const char* what, int& selection)
 {
     FieldState& names = field(list);
     const std::string name = names.text;
     if (!acceptNewName(name, entries.size(), limit, what)) {
         m_focus = list;
-        return std::nullopt;
+        return;
     }
     // The new entry goes at the end of the list; the values on screen become its values.
     Entry added;
@@ -381,69 +377,56 @@ std::optional<int> SetupDialogController::addEntry(std::vector<Entry>& entries, 
     const int index = static_cast<int>(entries.size()) - 1;
     names.items.push_back(name);
     names.selection = index;
-    return index;
+    selection = index;
+    save();
+    fill();
 }
 
 template <typename Entry>
-bool SetupDialogController::deleteSelected(std::vector<Entry>& entries, SetupField list, const char* noneMessage,
-                                           const char* unselectedMessage, const char* question)
+void SetupDialogController::deleteSelected(std::vector<Entry>& entries, SetupField list, const char* noneMessage,
+                                           const char* unselectedMessage, const char* question, int& selection)
 {
     if (entries.empty()) {
         m_operator.message(noneMessage);
-        return false;
+        return;
     }
     // A name typed by hand names no entry: nothing is deleted, and the operator is told.
     const int selected = field(list).selection;
-    if (!indexIn(selected, entries.size())) {
+    if (!IndexIn(selected, entries.size())) {
         m_operator.message(unselectedMessage);
         m_focus = list;
-        return false;
+        return;
     }
     if (!m_operator.askYesNo(question))
-        return false;
+        return;
     entries.erase(entries.begin() + selected);
-    return true;
+    selection = 0;
+    fill();
 }
 
 void SetupDialogController::addMaterial()
 {
-    const std::optional<int> index =
-        addEntry(m_session.stringer.materials, SetupField::MaterialName, kMaxMaterials, "material");
-    if (!index)
-        return;
-    m_session.pages.setupMaterial = *index;
-    save();
-    fill();
+    addEntry(m_session.stringer.materials, SetupField::MaterialName, kMaxMaterials, "material",
+             m_session.pages.setupMaterial);
 }
 
 void SetupDialogController::addFixture()
 {
-    const std::optional<int> index = addEntry(m_session.stringer.fixtures, SetupField::FixtureName, kMaxFixtures, "fixture");
-    if (!index)
-        return;
-    m_currentFixture = *index;
-    save();
-    fill();
+    addEntry(m_session.stringer.fixtures, SetupField::FixtureName, kMaxFixtures, "fixture", m_currentFixture);
 }
 
 void SetupDialogController::deleteMaterial()
 {
-    if (!deleteSelected(m_session.stringer.materials, SetupField::MaterialName, kNoMaterialsMessage,
-                        "No material is selected. Choose the material to delete from the Name list.",
-                        kDeleteMaterialQuestion))
-        return;
-    m_session.pages.setupMaterial = 0;
-    fill();
+    deleteSelected(m_session.stringer.materials, SetupField::MaterialName, kNoMaterialsMessage,
+                   "No material is selected. Choose the material to delete from the Name list.",
+                   kDeleteMaterialQuestion, m_session.pages.setupMaterial);
 }
 
 void SetupDialogController::deleteFixture()
 {
-    if (!deleteSelected(m_session.stringer.fixtures, SetupField::FixtureName, kNoFixturesMessage,
-                        "No fixture is selected. Choose the fixture to delete from the Positions list.",
-                        kDeleteFixtureQuestion))
-        return;
-    m_currentFixture = 0;
-    fill();
+    deleteSelected(m_session.stringer.fixtures, SetupField::FixtureName, kNoFixturesMessage,
+                   "No fixture is selected. Choose the fixture to delete from the Positions list.",
+                   kDeleteFixtureQuestion, m_currentFixture);
 }
 
 void SetupDialogController::useEndYClicked(bool on)
@@ -453,7 +436,7 @@ void SetupDialogController::useEndYClicked(bool on)
     FieldState& endY = field(SetupField::EndY);
     endY.visible = on;
     if (on)
-        endY.text = cformat("%.4f", static_cast<double>(m_session.setup.endY));
+        endY.text = CFormat("%.4f", static_cast<double>(m_session.setup.endY));
 }
 
 void SetupDialogController::printLabelsClicked(bool on)

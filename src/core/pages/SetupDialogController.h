@@ -133,15 +133,17 @@ private:
     void fillPasswordStatus();
     // The name typed in a list's box is fit to become a new entry (else says why).
     bool acceptNewName(const std::string& name, std::size_t count, std::size_t limit, const char* what);
-    // Add Mat / Add Fix: the name typed in list added at the end of entries and selected
-    // (its index); nothing, and the list takes the focus, when the name cannot be kept.
+    // Add Mat / Add Fix: the name typed in list added at the end of entries, selected
+    // (selection is its index), stored and shown; nothing, and the list takes the focus,
+    // when the name cannot be kept.
     template <typename Entry>
-    std::optional<int> addEntry(std::vector<Entry>& entries, SetupField list, std::size_t limit, const char* what);
+    void addEntry(std::vector<Entry>& entries, SetupField list, std::size_t limit, const char* what, int& selection);
     // Delete Mat / Delete Fix: the entry selected in list taken out of entries once the
-    // operator says yes; false when there is none, none is selected or the answer is no.
+    // operator says yes, the first entry selected and shown; nothing when there is none,
+    // none is selected or the answer is no.
     template <typename Entry>
-    bool deleteSelected(std::vector<Entry>& entries, SetupField list, const char* noneMessage,
-                        const char* unselectedMessage, const char* question);
+    void deleteSelected(std::vector<Entry>& entries, SetupField list, const char* noneMessage,
+                        const char* unselectedMessage, const char* question, int& selection);
 
     PageSession& m_session;
     Operator& m_operator;

@@ -1,14 +1,15 @@
 #include "pages/StairPageController.h"
 
-#include "shared/PageSession.h"
+#include "shared/ControllerRun.h"
 #include "shared/FieldChecks.h"
 #include "shared/JobList.h"
 #include "shared/PageCheck.h"
+#include "shared/PageSession.h"
 #include "shared/PageStairMeasure.h"
 #include "shared/PageStock.h"
-#include "shared/ControllerRun.h"
 #include "util/CText.h"
 #include "util/FileCommit.h"
+#include "util/IndexIn.h"
 #include "util/TextFile.h"
 
 #include <cstdio>
@@ -51,15 +52,6 @@ void StairPageController::clearFigures()
     ShowPreview(m_session);
 }
 
-namespace {
-
-bool indexIn(int index, size_t size)
-{
-    return index >= 0 && static_cast<size_t>(index) < size;
-}
-
-} // namespace
-
 void StairPageController::Recompute()
 {
     m_session.check.reset();
@@ -68,20 +60,25 @@ void StairPageController::Recompute()
         return;
     // Without a material and a fixture there is nothing to cut: the generators are not
     // handed an index that names no entry.
-    if (!indexIn(m_job.material, m_session.stringer.materials.size())
-        || !indexIn(m_job.fixture, m_session.stringer.fixtures.size())
-        || !indexIn(m_job.stringerType, 3)) {
+    if (!IndexIn(m_job.material, m_session.stringer.materials.size())
+        || !IndexIn(m_job.fixture, m_session.stringer.fixtures.size())
+        || !IndexIn(m_job.stringerType, 3)) {
         m_fields.setText(FieldId::MaterialLength, "");
         return;
     }
-    if (m_previewHeld)
+    if (m_previewHeld || !recomputeProgram())
         return;
+    keepNextProgram();
+}
+
+bool StairPageController::recomputeProgram()
+{
     generateProgramToCheck();
     if (!generateFramed(std::nullopt) && previewRefused())
-        return;
+        return false;
     checkAndCutProgram();
     showMaterialLength();
-    keepNextProgram();
+    return true;
 }
 
 void StairPageController::noteUnchangedLength()
@@ -179,7 +176,7 @@ bool StairPageController::confirmCheck()
 void StairPageController::showMaterialLength()
 {
     m_fields.setText(FieldId::MaterialLength,
-                     cformat("%.3f", static_cast<double>(m_session.writer.maxY)));
+                     CFormat("%.3f", static_cast<double>(m_session.writer.maxY)));
     noteUnchangedLength();
 }
 
@@ -300,12 +297,12 @@ bool StairPageController::checkRunnable()
     } else if (settings.fixtures.empty()) {
         missing = "Add a fixture in Setup first.";
         list = FieldId::Fixture;
-    } else if (!indexIn(m_job.stringerType, 3)) {
+    } else if (!IndexIn(m_job.stringerType, 3)) {
         missing = "Select a stringer type first.";
         list = FieldId::StringerType;
-    } else if (!indexIn(m_job.material, settings.materials.size())) {
+    } else if (!IndexIn(m_job.material, settings.materials.size())) {
         missing = "Select a material first.";
-    } else if (!indexIn(m_job.fixture, settings.fixtures.size())) {
+    } else if (!IndexIn(m_job.fixture, settings.fixtures.size())) {
         missing = "Select a fixture position first.";
         list = FieldId::Fixture;
     }
@@ -326,7 +323,7 @@ bool StairPageController::checkRunnable()
     };
     for (const Length& length : lengths) {
         if (length.zero) {
-            m_operator.message(cformat(kPositiveNumberMessage, length.label));
+            m_operator.message(CFormat(kPositiveNumberMessage, length.label));
             m_operator.focusField(length.id);
             return false;
         }

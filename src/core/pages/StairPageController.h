@@ -227,6 +227,9 @@ protected:
     // preview outlined, its stair measured: the result is kept in the session (for the
     // status line, the preview's marker and the finished board).
     void checkAndCutProgram();
+    // A Recompute's program: generated to check, framed for the preview, checked and cut,
+    // and its material length shown; false when the preview refused it.
+    bool recomputeProgram();
     // The board sentence of a program that leaves the table because the stringer is longer
     // than the table holds from where it starts.
     void noteBoardTooLong();

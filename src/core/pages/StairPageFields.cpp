@@ -96,13 +96,13 @@ bool StairPageController::ReadIntegerField(FieldId id, const char* label, bool i
     if (CheckNumberText(text, isSigned)) {
         // Held against the range as a real: a count past the integer range is refused, not
         // cut short to one that fits.
-        if (refuseOutOfRange(id, label, cAtof(text.c_str())))
+        if (refuseOutOfRange(id, label, CAtof(text.c_str())))
             return false;
-        target = cAtoi(text.c_str());
+        target = CAtoi(text.c_str());
         markValid(id);
         return true;
     }
-    refuseUnreadable(id, cformat(isSigned ? kNumberMessage : kPositiveNumberMessage, label));
+    refuseUnreadable(id, CFormat(isSigned ? kNumberMessage : kPositiveNumberMessage, label));
     return false;
 }
 
@@ -113,7 +113,7 @@ std::optional<double> StairPageController::readText(FieldId id, bool isCount)
     if (read.text != text || read.isCount != isCount || read.text.empty()) {
         read.text = text;
         read.isCount = isCount;
-        read.value = isCount ? (CheckNumberText(text, false) ? std::optional<double>(cAtof(text.c_str())) : std::nullopt)
+        read.value = isCount ? (CheckNumberText(text, false) ? std::optional<double>(CAtof(text.c_str())) : std::nullopt)
                              : ReadInchesText(text);
     }
     return read.value;
@@ -128,12 +128,12 @@ bool StairPageController::ReadRealField(FieldId id, const char* label, bool isSi
         return false;
     }
     if (!isSigned && *value < 0.0) {
-        refuseUnreadable(id, cformat(kPositiveNumberMessage, label));
+        refuseUnreadable(id, CFormat(kPositiveNumberMessage, label));
         return false;
     }
     if (refuseOutOfRange(id, label, *value))
         return false;
-    target = toFloat(*value);
+    target = ToFloat(*value);
     markValid(id);
     return true;
 }
@@ -178,7 +178,7 @@ void StairPageController::FillControls()
             break;
         case FieldKind::Count:
             if (const int* value = integerTarget(id))
-                m_fields.setText(id, cformat("%d", *value));
+                m_fields.setText(id, CFormat("%d", *value));
             break;
         case FieldKind::Length:
             if (const float* value = realTarget(id))
@@ -247,22 +247,22 @@ bool StairPageController::readPositive(FieldId id, bool zeroIsRefused)
     if (!value && !isCount)
         return refusePositive(id, InchTextMessage(label));
     if (!value || *value < 0.0)
-        return refusePositive(id, cformat(kMustBePositiveMessage, label));
+        return refusePositive(id, CFormat(kMustBePositiveMessage, label));
     if (refuseOutOfRange(id, label, *value))
         return false;
     markValid(id);
     bool atOrBelowZero = false;
     if (isCount) {
         int& target = *integerTarget(id);
-        target = cAtoi(text.c_str());
+        target = CAtoi(text.c_str());
         atOrBelowZero = target <= 0;
     } else {
         float& target = *realTarget(id);
-        target = toFloat(*value);
+        target = ToFloat(*value);
         atOrBelowZero = !(target > 0.0f);
     }
     if (zeroIsRefused && mustBeAboveZero(id) && atOrBelowZero)
-        return refusePositive(id, cformat(kMustBePositiveMessage, label));
+        return refusePositive(id, CFormat(kMustBePositiveMessage, label));
     return true;
 }
 
@@ -270,7 +270,7 @@ void StairPageController::readStringersQuietly()
 {
     const std::string& stringers = m_fields.text(FieldId::StringersToCut);
     if (CheckNumberText(stringers, false)) {
-        m_session.pages.stringersToCut = cAtoi(stringers.c_str());
+        m_session.pages.stringersToCut = CAtoi(stringers.c_str());
     } else {
         m_session.pages.stringersToCut = 0;
         m_fields.setText(FieldId::StringersToCut, "0");
@@ -301,7 +301,7 @@ StairPageController::QuietLengths StairPageController::readLengthsQuietly()
             // No message box on every keystroke: the page is invalid, the message waits
             // beside the field, and the job keeps its last valid value.
             const std::string label = fieldLabel(id);
-            markInvalid(id, !read && !isCount ? InchTextMessage(label) : cformat(kPositiveNumberMessage, label.c_str()));
+            markInvalid(id, !read && !isCount ? InchTextMessage(label) : CFormat(kPositiveNumberMessage, label.c_str()));
             unreadable = true;
             return;
         }
@@ -312,9 +312,9 @@ StairPageController::QuietLengths StairPageController::readLengthsQuietly()
         }
         markValid(id);
         if constexpr (isCount)
-            target = cAtoi(text.c_str());
+            target = CAtoi(text.c_str());
         else
-            target = toFloat(value);
+            target = ToFloat(value);
     };
     quiet(FieldId::Rises, m_job.rises);
     quiet(FieldId::RiseHeight, m_job.riseHeight);

@@ -120,7 +120,7 @@ void StairPageController::showSetting(ProgramInputs inputs)
             m_session.simulation->stair = plan.stair;
         }
     }
-    m_session.check->program = cformat("Setting %d of 2", setting);
+    m_session.check->program = CFormat("Setting %d of 2", setting);
     // The Toolpath view: this setting's moves over the boards where they lie for it.
     BeginPreview(m_session);
     RecordToolpath(m_session.recorder, m_firstOutlines, slide, checked.moves);

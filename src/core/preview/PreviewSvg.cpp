@@ -12,7 +12,7 @@ namespace {
 
 std::string svgColour(Rgb colour)
 {
-    return cformat("rgb(%d,%d,%d)", colour.r, colour.g, colour.b);
+    return CFormat("rgb(%d,%d,%d)", colour.r, colour.g, colour.b);
 }
 
 } // namespace
@@ -28,14 +28,14 @@ std::string RenderPreviewSvg(const MachineSetup& setup, const StringerSettings& 
     svg.reserve(200 + segments.size() * 80);
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     // Whole-pixel lines, as the window draws them: no smoothing between pixels.
-    svg += cformat("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+    svg += CFormat("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
                    "viewBox=\"0 0 %d %d\" shape-rendering=\"crispEdges\">\n",
                    width, height, width, height);
-    svg += cformat("<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" fill=\"rgb(255,255,255)\"/>\n",
+    svg += CFormat("<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" fill=\"rgb(255,255,255)\"/>\n",
                    width, height);
     svg += "<g fill=\"none\" stroke-width=\"1\">\n";
     for (const PreviewSegment& s : segments) {
-        svg += cformat("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\"/>\n", s.x1,
+        svg += CFormat("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\"/>\n", s.x1,
                        s.y1, s.x2, s.y2, svgColour(PenColor(setup, s.pen)).c_str());
     }
     svg += "</g>\n</svg>\n";

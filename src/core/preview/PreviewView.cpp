@@ -128,9 +128,9 @@ ScaleBar ChooseScaleBar(double pixelsPerInch, int maxPixels)
         return bar;
     bar.pixels = static_cast<int>(std::lround(bar.inches * pixelsPerInch));
     if (bar.inches >= 12.0)
-        bar.label = cformat("%g ft", bar.inches / 12.0);
+        bar.label = CFormat("%g ft", bar.inches / 12.0);
     else
-        bar.label = cformat("%g in", bar.inches);
+        bar.label = CFormat("%g in", bar.inches);
     return bar;
 }
 

@@ -20,7 +20,7 @@ void TrimBlanks(std::string& line)
 
 std::string CleanSettingsLine(std::string_view raw, bool keepCase)
 {
-    std::string line = keepCase ? std::string(raw) : upperCase(raw);
+    std::string line = keepCase ? std::string(raw) : UpperCase(raw);
     TrimBlanks(line);
     for (size_t i = 0; i < line.size(); ++i) {
         char& c = line[i];

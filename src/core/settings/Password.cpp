@@ -28,7 +28,7 @@ std::string toUpperHex(const unsigned char* bytes, size_t count)
     std::string hex(2 * count + 1, '\0');
     sodium_bin2hex(hex.data(), hex.size(), bytes, count);
     hex.pop_back();
-    return upperCase(hex);
+    return UpperCase(hex);
 }
 
 bool fromHex(std::string_view hex, unsigned char* bytes, size_t count)
@@ -44,7 +44,7 @@ bool fromHex(std::string_view hex, unsigned char* bytes, size_t count)
 bool digest(std::string_view password, const unsigned char* salt, unsigned char* out)
 {
     initSodium();
-    const std::string upper = upperCase(password);
+    const std::string upper = UpperCase(password);
     return crypto_pwhash(out, kDigestBytes, upper.data(), upper.size(), salt,
                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
                          crypto_pwhash_ALG_ARGON2ID13)

@@ -13,7 +13,7 @@ std::optional<fs::path> KeepUnreadableFile(const fs::path& path)
 {
     for (int attempt = 1; attempt <= 100; ++attempt) {
         fs::path kept = path;
-        kept += attempt == 1 ? std::string(".bad") : cformat(".bad.%d", attempt);
+        kept += attempt == 1 ? std::string(".bad") : CFormat(".bad.%d", attempt);
         std::error_code error;
         if (fs::exists(fs::symlink_status(kept, error)))
             continue;
@@ -35,10 +35,10 @@ SettingsLoad failedLoad(const fs::path& file, const SettingsRead& read, std::str
 {
     SettingsLoad load{false, std::move(message), {}, file, read, {}};
     if (read.lineNumber > 0)
-        load.detail = cformat("Line %d: %s (%s).", read.lineNumber, read.lineText.c_str(),
+        load.detail = CFormat("Line %d: %s (%s).", read.lineNumber, read.lineText.c_str(),
                               read.reason.c_str());
     else
-        load.detail = cformat("%s: %s.", file.c_str(), read.reason.c_str());
+        load.detail = CFormat("%s: %s.", file.c_str(), read.reason.c_str());
     return load;
 }
 
@@ -52,7 +52,7 @@ void noteRefusedValues(std::vector<std::string>& refused, const fs::path& file, 
                        bool& writeAtExit)
 {
     for (const RefusedValue& value : read.refused) {
-        refused.push_back(cformat("%s, line %d: %s: %s; the value is not used.", file.filename().c_str(),
+        refused.push_back(CFormat("%s, line %d: %s: %s; the value is not used.", file.filename().c_str(),
                                   value.lineNumber, value.lineText.c_str(), value.reason.c_str()));
         writeAtExit = false;
     }
@@ -97,7 +97,7 @@ KeptSetupState SetupStateAtExit(const MachineSetup& now, const SettingsGuard& gu
         const float* before = SetupRangedValue(kept.atStart, kept.names[i]);
         if (!value || !before || *value == *before) {
             state.unmended.push_back(kept.reasons[i]);
-            state.unmendedNames.push_back(before ? cformat("%s at its default %.3f", kept.names[i].c_str(), *before)
+            state.unmendedNames.push_back(before ? CFormat("%s at its default %.3f", kept.names[i].c_str(), *before)
                                                  : kept.names[i] + " at its default");
         }
     }
@@ -124,7 +124,7 @@ std::string KeptSetupQuestion(const fs::path& file, const KeptSetupState& state)
     std::string names;
     for (std::size_t i = 0; i < state.unmendedNames.size(); ++i)
         names += (i == 0 ? "" : i + 1 == state.unmendedNames.size() ? " and " : ", ") + state.unmendedNames[i];
-    return cformat("%s is kept unchanged: it holds a value beyond its range, which stops it from being saved:%s\n"
+    return CFormat("%s is kept unchanged: it holds a value beyond its range, which stops it from being saved:%s\n"
                    "The changes made since start are not saved.\n"
                    "Save them with %s, or go back and mend it in Setup.",
                    file.c_str(), values.c_str(), names.c_str());
@@ -182,7 +182,7 @@ void GuardUnreadableSettings(const SettingsRecords& records, SettingsLoad& load)
     if (!pathExists(load.file))
         return;
     if (auto kept = KeepUnreadableFile(load.file)) {
-        load.detail += cformat(" The file was kept as %s.", kept->c_str());
+        load.detail += CFormat(" The file was kept as %s.", kept->c_str());
     } else {
         (setupFailed      ? records.guard.writeSetup
          : stringerFailed ? records.guard.writeStringer

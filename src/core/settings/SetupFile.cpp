@@ -7,6 +7,7 @@
 #include "util/TextFile.h"
 
 #include <functional>
+#include <utility>
 
 namespace torvelix {
 
@@ -39,13 +40,13 @@ void scanReals(std::string value, std::string_view key, std::string_view letters
     size_t i = 0;
     for (const LimitedReal& field : fields) {
         if (slots[i]) {
-            const double number = cStrtod(slots[i]->c_str());
+            const double number = CStrtod(slots[i]->c_str());
             if (InRange(field.limit, number)) {
-                *field.target = toFloat(number);
+                *field.target = ToFloat(number);
             } else {
                 if (!refusal.empty())
                     refusal += "; ";
-                refusal += OutOfRangeMessage(cformat("%.*s %c", static_cast<int>(key.size()), key.data(), letters[i]),
+                refusal += OutOfRangeMessage(CFormat("%.*s %c", static_cast<int>(key.size()), key.data(), letters[i]),
                                              field.limit);
                 refusal.pop_back();
             }
@@ -60,7 +61,7 @@ void scanColour(std::string value, Rgb& colour)
     int* fields[] = {&colour.r, &colour.g, &colour.b};
     for (size_t i = 0; i < 3; ++i) {
         if (slots[i])
-            *fields[i] = cAtoi(slots[i]->c_str());
+            *fields[i] = CAtoi(slots[i]->c_str());
     }
 }
 
@@ -71,10 +72,47 @@ bool applyLine(const SetupLine& line, MachineSetup& setup, std::string& refusal)
     const size_t equals = text.find('=');
     const std::string value = text.substr(equals + 1);
     const std::string originalValue = line.original.substr(equals + 1);
-    const int integer = cStrtol(value.c_str(), 0);
-    const float real = toFloat(cStrtod(value.c_str()));
+    const int integer = CStrtol(value.c_str(), 0);
+    const float real = ToFloat(CStrtod(value.c_str()));
     // The line is upper-cased already, as the keys are.
     auto is = [&text](std::string_view key) { return std::string_view(text).starts_with(key); };
+
+    // The keys of one value each: folders as written (their case kept), commands and
+    // names upper-cased, flags and choices as whole numbers (0x10 is 16).
+    const std::pair<std::string_view, std::string*> folders[] = {{"AUTORUNPATH=", &setup.autorunPath},
+                                                                 {"INSTALLPATH=", &setup.installPath},
+                                                                 {"CONTROLLERPATH=", &setup.controllerPath}};
+    const std::pair<std::string_view, std::string*> texts[] = {
+        {"APPNAME=", &setup.appName},         {"STARTCOMMAND=", &setup.startCommand},
+        {"ENDCOMMAND=", &setup.endCommand},   {"LEFTVACOFF=", &setup.leftVacOff},
+        {"RIGHTVACOFF=", &setup.rightVacOff},
+    };
+    const std::pair<std::string_view, int*> integers[] = {
+        {"RUNACTION=", &setup.runAction}, {"LASTPAGE=", &setup.lastPage},       {"USEPASSWORD=", &setup.usePassword},
+        {"USEYPOS=", &setup.useYPos},     {"PRINTLABELS=", &setup.printLabels}, {"VAC=", &setup.vac},
+    };
+    const auto take = [&is](const auto& keys, const auto& taken) {
+        for (const auto& [key, target] : keys) {
+            if (is(key)) {
+                *target = taken;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (take(folders, originalValue) || take(texts, value) || take(integers, integer))
+        return true;
+    // The preview's colours, each its R, G and B.
+    const std::pair<std::string_view, Rgb*> colours[] = {
+        {"MATERIAL=", &setup.materialColor}, {"BORDER=", &setup.borderColor}, {"CUTOFF=", &setup.cutoffColor},
+        {"ROUTE=", &setup.routeColor},       {"MITER=", &setup.miterColor},
+    };
+    for (const auto& [key, colour] : colours) {
+        if (is(key)) {
+            scanColour(value, *colour);
+            return true;
+        }
+    }
 
     if (is("TABLE=")) {
         scanReals(value, "TABLE", "XYWHB",
@@ -82,26 +120,8 @@ bool applyLine(const SetupLine& line, MachineSetup& setup, std::string& refusal)
                    {&setup.tableW, Limit::TableSize}, {&setup.tableH, Limit::TableSize},
                    {&setup.tableB, Limit::TableSize}},
                   refusal);
-    } else if (is("AUTORUNPATH=")) {
-        setup.autorunPath = originalValue;
-    } else if (is("INSTALLPATH=")) {
-        setup.installPath = originalValue;
-    } else if (is("CONTROLLERPATH=")) {
-        setup.controllerPath = originalValue;
-    } else if (is("RUNACTION=")) {
-        setup.runAction = integer;
-    } else if (is("LASTPAGE=")) {
-        setup.lastPage = integer;
-    } else if (is("USEPASSWORD=")) {
-        setup.usePassword = integer;
-    } else if (is("USEYPOS=")) {
-        setup.useYPos = integer;
-    } else if (is("PRINTLABELS=")) {
-        setup.printLabels = integer;
-    } else if (is("VAC=")) {
-        setup.vac = integer;
     } else if (is("MACHINETYPE=")) {
-        setup.machineType = cAtoi(value.c_str());
+        setup.machineType = CAtoi(value.c_str());
     } else if (is("FLOORALLOWANCE=")) {
         if (InRange(Limit::Allowance, real)) {
             setup.floorAllowance = real;
@@ -117,36 +137,16 @@ bool applyLine(const SetupLine& line, MachineSetup& setup, std::string& refusal)
                   {{&setup.endX, Limit::TablePosition}, {&setup.endY, Limit::TablePosition},
                    {&setup.endU, Limit::TablePosition}},
                   refusal);
-    } else if (is("APPNAME=")) {
-        setup.appName = value;
-    } else if (is("STARTCOMMAND=")) {
-        setup.startCommand = value;
-    } else if (is("ENDCOMMAND=")) {
-        setup.endCommand = value;
-    } else if (is("LEFTVACOFF=")) {
-        setup.leftVacOff = value;
-    } else if (is("RIGHTVACOFF=")) {
-        setup.rightVacOff = value;
-    } else if (is("MATERIAL=")) {
-        scanColour(value, setup.materialColor);
-    } else if (is("BORDER=")) {
-        scanColour(value, setup.borderColor);
-    } else if (is("CUTOFF=")) {
-        scanColour(value, setup.cutoffColor);
-    } else if (is("ROUTE=")) {
-        scanColour(value, setup.routeColor);
-    } else if (is("MITER=")) {
-        scanColour(value, setup.miterColor);
     } else if (is("PASSWORD=")) {
         // Taken as it stands; the one that counts is digested once the read is over.
         setup.password = value;
     } else {
         for (int zone = 0; zone < 4; ++zone) {
-            if (is(cformat("VACZONE%dL=", zone + 1))) {
+            if (is(CFormat("VACZONE%dL=", zone + 1))) {
                 setup.vacZoneLeft[zone] = value;
                 return true;
             }
-            if (is(cformat("VACZONE%dR=", zone + 1))) {
+            if (is(CFormat("VACZONE%dR=", zone + 1))) {
                 setup.vacZoneRight[zone] = value;
                 return true;
             }
@@ -202,41 +202,41 @@ const float* SetupRangedValue(const MachineSetup& setup, std::string_view name)
 std::string FormatSetupFile(const MachineSetup& s)
 {
     std::string text = "[MACHINE SETUP]\n";
-    text += cformat("TABLE=X%.3f Y%.3f W%.3f H%.3f B%.3f\n", s.tableX, s.tableY, s.tableW,
+    text += CFormat("TABLE=X%.3f Y%.3f W%.3f H%.3f B%.3f\n", s.tableX, s.tableY, s.tableW,
                     s.tableH, s.tableB);
-    text += cformat("AUTORUNPATH=%s\n", s.autorunPath.c_str());
-    text += cformat("RUNACTION=%d\n", s.runAction);
-    text += cformat("INSTALLPATH=%s\n", s.installPath.c_str());
-    text += cformat("CONTROLLERPATH=%s\n", s.controllerPath.c_str());
-    text += cformat("FLOORALLOWANCE=%.3f\n", s.floorAllowance);
-    text += cformat("HOMEAXISSETTINGS=X%.3f U%.3f\n", s.homeX, s.homeU);
-    text += cformat("ENDAXISSETTINGS=X%.3f Y%.3f U%.3f\n", s.endX, s.endY, s.endU);
-    text += cformat("MACHINETYPE=%d\n", s.machineType);
+    text += CFormat("AUTORUNPATH=%s\n", s.autorunPath.c_str());
+    text += CFormat("RUNACTION=%d\n", s.runAction);
+    text += CFormat("INSTALLPATH=%s\n", s.installPath.c_str());
+    text += CFormat("CONTROLLERPATH=%s\n", s.controllerPath.c_str());
+    text += CFormat("FLOORALLOWANCE=%.3f\n", s.floorAllowance);
+    text += CFormat("HOMEAXISSETTINGS=X%.3f U%.3f\n", s.homeX, s.homeU);
+    text += CFormat("ENDAXISSETTINGS=X%.3f Y%.3f U%.3f\n", s.endX, s.endY, s.endU);
+    text += CFormat("MACHINETYPE=%d\n", s.machineType);
     text += "[USER DEFINED APPLICATION NAME]\n";
-    text += cformat("APPNAME=%s\n", s.appName.c_str());
+    text += CFormat("APPNAME=%s\n", s.appName.c_str());
     text += "[USER DEFINED LINE COLORS]\n";
     auto colour = [&text](const char* key, const Rgb& c) {
-        text += cformat("%s=R%d G%d B%d\n", key, c.r, c.g, c.b);
+        text += CFormat("%s=R%d G%d B%d\n", key, c.r, c.g, c.b);
     };
     colour("MATERIAL", s.materialColor);
     colour("BORDER", s.borderColor);
     colour("CUTOFF", s.cutoffColor);
     colour("ROUTE", s.routeColor);
     colour("MITER", s.miterColor);
-    text += cformat("STARTCOMMAND=%s\n", s.startCommand.c_str());
-    text += cformat("ENDCOMMAND=%s\n", s.endCommand.c_str());
-    text += cformat("LASTPAGE=%d\n", s.lastPage);
-    text += cformat("USEPASSWORD=%d\n", s.usePassword);
-    text += cformat("PASSWORD=%s\n", s.password.c_str());
-    text += cformat("USEYPOS=%d\n", s.useYPos);
-    text += cformat("PRINTLABELS=%d\n", s.printLabels);
-    text += cformat("VAC=%d\n", s.vac);
+    text += CFormat("STARTCOMMAND=%s\n", s.startCommand.c_str());
+    text += CFormat("ENDCOMMAND=%s\n", s.endCommand.c_str());
+    text += CFormat("LASTPAGE=%d\n", s.lastPage);
+    text += CFormat("USEPASSWORD=%d\n", s.usePassword);
+    text += CFormat("PASSWORD=%s\n", s.password.c_str());
+    text += CFormat("USEYPOS=%d\n", s.useYPos);
+    text += CFormat("PRINTLABELS=%d\n", s.printLabels);
+    text += CFormat("VAC=%d\n", s.vac);
     for (int zone = 0; zone < 4; ++zone) {
-        text += cformat("VACZONE%dL=%s\n", zone + 1, s.vacZoneLeft[zone].c_str());
-        text += cformat("VACZONE%dR=%s\n", zone + 1, s.vacZoneRight[zone].c_str());
+        text += CFormat("VACZONE%dL=%s\n", zone + 1, s.vacZoneLeft[zone].c_str());
+        text += CFormat("VACZONE%dR=%s\n", zone + 1, s.vacZoneRight[zone].c_str());
     }
-    text += cformat("LEFTVACOFF=%s\n", s.leftVacOff.c_str());
-    text += cformat("RIGHTVACOFF=%s\n", s.rightVacOff.c_str());
+    text += CFormat("LEFTVACOFF=%s\n", s.leftVacOff.c_str());
+    text += CFormat("RIGHTVACOFF=%s\n", s.rightVacOff.c_str());
     return text;
 }
 

@@ -25,11 +25,11 @@ SettingsRead ReadSetupFile(const std::filesystem::path& dir, MachineSetup& setup
 // The whole text of setup.ini for setup, with "\n" line ends.
 std::string FormatSetupFile(const MachineSetup& setup);
 
-// Writes dir/setup.ini ("\r\n" line ends), replacing it atomically.
 // The value of setup that a read may refuse for its range, by the name its refusal gives
 // it ("TABLE W", "HOMEAXISSETTINGS U", "FLOORALLOWANCE"); null for any other name.
 const float* SetupRangedValue(const MachineSetup& setup, std::string_view name);
 
+// Writes dir/setup.ini ("\r\n" line ends), replacing it atomically.
 bool WriteSetupFile(const std::filesystem::path& dir, const MachineSetup& setup, std::string* why = nullptr);
 
 } // namespace torvelix

@@ -17,7 +17,7 @@ namespace {
 void takeInRange(std::string_view key, Limit limit, double value, float& target, std::string& refusal)
 {
     if (InRange(limit, value)) {
-        target = toFloat(value);
+        target = ToFloat(value);
         return;
     }
     if (!refusal.empty())
@@ -38,7 +38,7 @@ void applyBoardStock(std::string_view value, ShopSettings& shop, std::string& re
         const size_t start = at;
         while (at < value.size() && std::string_view("0123456789+-.").find(value[at]) != std::string_view::npos)
             ++at;
-        return cStrtod(std::string(value.substr(start, at - start)).c_str());
+        return CStrtod(std::string(value.substr(start, at - start)).c_str());
     };
     while (at < value.size()) {
         const char letter = value[at++];
@@ -53,14 +53,14 @@ void applyBoardStock(std::string_view value, ShopSettings& shop, std::string& re
             do {
                 const double feet = number();
                 if (feet >= 1.0 && feet <= 60.0)
-                    stock.feet.push_back(toFloat(feet));
+                    stock.feet.push_back(ToFloat(feet));
                 else if (problem.empty())
                     problem = "BOARDSTOCK lengths must be between 1 and 60 feet";
             } while (at < value.size() && value[at] == ',' && ++at);
         } else if (letter == 'P') {
             const double price = number();
             if (price >= 0.0 && price <= 10000.0)
-                stock.pricePerFoot = toFloat(price);
+                stock.pricePerFoot = ToFloat(price);
             else if (problem.empty())
                 problem = "BOARDSTOCK P must be between 0 and 10000 per foot";
         } else {
@@ -103,13 +103,13 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
     auto is = [&text](std::string_view key) { return std::string_view(text).starts_with(key); };
 
     if (is("RAPIDRATE=")) {
-        takeInRange("RAPIDRATE", Limit::RapidRate, cStrtod(value.c_str()), shop.rapidRate, refusal);
+        takeInRange("RAPIDRATE", Limit::RapidRate, CStrtod(value.c_str()), shop.rapidRate, refusal);
     } else if (is("TOOLCHANGETIME=")) {
-        takeInRange("TOOLCHANGETIME", Limit::ToolChangeTime, cStrtod(value.c_str()), shop.toolChangeTime, refusal);
+        takeInRange("TOOLCHANGETIME", Limit::ToolChangeTime, CStrtod(value.c_str()), shop.toolChangeTime, refusal);
     } else if (is("HEADDISTANCE=")) {
-        takeInRange("HEADDISTANCE", Limit::HeadDistance, cStrtod(value.c_str()), shop.headDistance, refusal);
+        takeInRange("HEADDISTANCE", Limit::HeadDistance, CStrtod(value.c_str()), shop.headDistance, refusal);
     } else if (is("PINHEIGHT=")) {
-        takeInRange("PINHEIGHT", Limit::PinHeight, cStrtod(value.c_str()), shop.pinHeight, refusal);
+        takeInRange("PINHEIGHT", Limit::PinHeight, CStrtod(value.c_str()), shop.pinHeight, refusal);
     } else if (is("CODEPROFILE=")) {
         // Profile names are written in lower case wherever they are typed.
         std::string profile = name();
@@ -120,9 +120,9 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
         std::string fields = value;
         LetterFields slots = ScanLetterFields(fields, "WH");
         if (slots[0])
-            takeInRange("LABELSIZE W", Limit::LabelSize, cStrtod(slots[0]->c_str()), shop.labelWidth, refusal);
+            takeInRange("LABELSIZE W", Limit::LabelSize, CStrtod(slots[0]->c_str()), shop.labelWidth, refusal);
         if (slots[1])
-            takeInRange("LABELSIZE H", Limit::LabelSize, cStrtod(slots[1]->c_str()), shop.labelHeight, refusal);
+            takeInRange("LABELSIZE H", Limit::LabelSize, CStrtod(slots[1]->c_str()), shop.labelHeight, refusal);
     } else if (is("DOWELS=")) {
         std::string fields = value;
         LetterFields slots = ScanLetterFields(fields, "XAD");
@@ -130,7 +130,7 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
         float* targets[] = {&shop.dowelX, &shop.dowelY, &shop.dowelDiameter};
         for (int i = 0; i < 3; ++i)
             if (slots[static_cast<size_t>(i)])
-                takeInRange(names[i], Limit::TablePosition, cStrtod(slots[static_cast<size_t>(i)]->c_str()),
+                takeInRange(names[i], Limit::TablePosition, CStrtod(slots[static_cast<size_t>(i)]->c_str()),
                             *targets[i], refusal);
         // One dowel registers the slide (the pins hold the board's edge): a second one's B,
         // or any other word, is refused rather than read as something else.
@@ -141,9 +141,9 @@ bool applyLine(std::string_view raw, ShopSettings& shop, std::string& refusal)
             refusal += "DOWELS takes X, A and D only (one dowel, the pins hold the board's edge)";
         }
     } else if (is("DOWELHEIGHT=")) {
-        takeInRange("DOWELHEIGHT", Limit::DowelHeight, cStrtod(value.c_str()), shop.dowelHeight, refusal);
+        takeInRange("DOWELHEIGHT", Limit::DowelHeight, CStrtod(value.c_str()), shop.dowelHeight, refusal);
     } else if (is("OVERHANG=")) {
-        takeInRange("OVERHANG", Limit::TablePosition, cStrtod(value.c_str()), shop.largestOverhang, refusal);
+        takeInRange("OVERHANG", Limit::TablePosition, CStrtod(value.c_str()), shop.largestOverhang, refusal);
     } else if (is("BOARDSTOCK=")) {
         applyBoardStock(value, shop, refusal);
     } else if (is("CONTROLLER=")) {
@@ -186,34 +186,34 @@ std::string FormatShopFile(const ShopSettings& s)
 {
     std::string text = "[SHOP SETTINGS]\n";
     text += "[RAPIDRATE: inches per minute of a rapid move, both heads, for the run time]\n";
-    text += cformat("RAPIDRATE=%.3f\n", s.rapidRate);
+    text += CFormat("RAPIDRATE=%.3f\n", s.rapidRate);
     text += "[TOOLCHANGETIME: seconds one tool change takes, for the run time]\n";
-    text += cformat("TOOLCHANGETIME=%.3f\n", s.toolChangeTime);
+    text += CFormat("TOOLCHANGETIME=%.3f\n", s.toolChangeTime);
     text += "[HEADDISTANCE: the smallest distance in inches between the Z head's X and the W head's U; 0 checks nothing]\n";
-    text += cformat("HEADDISTANCE=%.3f\n", s.headDistance);
+    text += CFormat("HEADDISTANCE=%.3f\n", s.headDistance);
     text += "[PINHEIGHT: inches the fixture pins stand above the table; 0 the thickest material]\n";
-    text += cformat("PINHEIGHT=%.3f\n", s.pinHeight);
+    text += CFormat("PINHEIGHT=%.3f\n", s.pinHeight);
     text += "[CODEPROFILE: the building code the stair calculator checks: irc, ibc, ada, uk-private, none]\n";
-    text += cformat("CODEPROFILE=%s\n", s.codeProfile.c_str());
+    text += CFormat("CODEPROFILE=%s\n", s.codeProfile.c_str());
     text += "[LABELSIZE: one printed label, W width and H height in inches]\n";
-    text += cformat("LABELSIZE=W%.3f H%.3f\n", s.labelWidth, s.labelHeight);
+    text += CFormat("LABELSIZE=W%.3f H%.3f\n", s.labelWidth, s.labelHeight);
     text += "[LABELPRINTER: the printer labels go to; empty asks the first time]\n";
-    text += cformat("LABELPRINTER=%s\n", s.labelPrinter.c_str());
+    text += CFormat("LABELPRINTER=%s\n", s.labelPrinter.c_str());
     text += "[BOARDSTOCK: board lengths on the rack for planning layouts, N the material (none: every other),"
             " L the lengths in feet, P the price per foot (none: fewest feet)]\n";
     text += "[DOWELS: a stringer longer than the table is cut in two settings; setting 1 drills a hole through each"
             " board that the slide brings over a dowel standing in the table, the board's edge along the pins:"
             " X across the board from the fixture's edge, A the dowel's table Y, D its diameter]\n";
-    text += cformat("DOWELS=X%.3f A%.3f D%.3f\n", s.dowelX, s.dowelY, s.dowelDiameter);
+    text += CFormat("DOWELS=X%.3f A%.3f D%.3f\n", s.dowelX, s.dowelY, s.dowelDiameter);
     text += "[DOWELHEIGHT: inches the dowel stands up into the board's hole; setting 2 may cut over a short one,"
             " 1/8 in above its top; 0 as high as the board]\n";
-    text += cformat("DOWELHEIGHT=%.3f\n", s.dowelHeight);
+    text += CFormat("DOWELHEIGHT=%.3f\n", s.dowelHeight);
     text += "[OVERHANG: the most board in inches the shop supports past either end of the table]\n";
-    text += cformat("OVERHANG=%.3f\n", s.largestOverhang);
+    text += CFormat("OVERHANG=%.3f\n", s.largestOverhang);
     auto feetList = [](const std::vector<float>& feet) {
         std::string list;
         for (float f : feet)
-            list += (list.empty() ? "" : ",") + cformat("%g", static_cast<double>(f));
+            list += (list.empty() ? "" : ",") + CFormat("%g", static_cast<double>(f));
         return list;
     };
     if (s.boardStock.empty())
@@ -221,16 +221,16 @@ std::string FormatShopFile(const ShopSettings& s)
     for (const BoardStock& stock : s.boardStock) {
         text += "BOARDSTOCK=";
         if (!stock.material.empty())
-            text += cformat("N\"%s\" ", stock.material.c_str());
+            text += CFormat("N\"%s\" ", stock.material.c_str());
         text += "L" + feetList(stock.feet);
         if (stock.pricePerFoot > 0.0f)
-            text += cformat(" P%.3f", static_cast<double>(stock.pricePerFoot));
+            text += CFormat(" P%.3f", static_cast<double>(stock.pricePerFoot));
         text += "\n";
     }
     // A shop that chose no other controller keeps the file it had.
     if (s.controller != "native") {
         text += "[CONTROLLER: the controller programs are written for: native, linuxcnc, mach, grbl]\n";
-        text += cformat("CONTROLLER=%s\n", s.controller.c_str());
+        text += CFormat("CONTROLLER=%s\n", s.controller.c_str());
     }
     return text;
 }

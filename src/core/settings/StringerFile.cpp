@@ -58,11 +58,11 @@ LetterFields readFields(std::string value, const std::vector<Field>& fields, Lin
         if (const auto& found = slots[slot++]) {
             const char* digits = found->c_str();
             if (field.limit && field.kind != Field::Kind::Text) {
-                const double number = cAtof(digits);
+                const double number = CAtof(digits);
                 if (!(field.zeroAllowed && number == 0.0) && !InRange(*field.limit, number)) {
                     if (!refusal.reason.empty())
                         refusal.reason += "; ";
-                    refusal.reason += OutOfRangeMessage(cformat("%.*s %c", static_cast<int>(refusal.key.size()),
+                    refusal.reason += OutOfRangeMessage(CFormat("%.*s %c", static_cast<int>(refusal.key.size()),
                                                                 refusal.key.data(), field.letter),
                                                         *field.limit);
                     refusal.reason.pop_back(); // the sentence's full stop
@@ -71,13 +71,13 @@ LetterFields readFields(std::string value, const std::vector<Field>& fields, Lin
             }
             switch (field.kind) {
             case Field::Kind::Real:
-                *static_cast<float*>(field.target) = toFloat(cAtof(digits));
+                *static_cast<float*>(field.target) = ToFloat(CAtof(digits));
                 break;
             case Field::Kind::Diameter:
-                *static_cast<float*>(field.target) = toFloat(cAtof(digits) / 2.0);
+                *static_cast<float*>(field.target) = ToFloat(CAtof(digits) / 2.0);
                 break;
             case Field::Kind::Integer:
-                *static_cast<int*>(field.target) = cAtoi(digits);
+                *static_cast<int*>(field.target) = CAtoi(digits);
                 break;
             case Field::Kind::Text:
                 *static_cast<std::string*>(field.target) = *found;
@@ -91,9 +91,9 @@ LetterFields readFields(std::string value, const std::vector<Field>& fields, Lin
 // A single value after the key ("clearance=0.5"): taken when within its limit.
 void readSingle(const std::string& value, float& target, Limit limit, LineRefusal& refusal)
 {
-    const double number = cStrtod(value.c_str());
+    const double number = CStrtod(value.c_str());
     if (InRange(limit, number)) {
-        target = toFloat(number);
+        target = ToFloat(number);
         return;
     }
     refusal.reason = OutOfRangeMessage(refusal.key, limit);
@@ -229,7 +229,7 @@ SettingsRead ParseStringerText(std::string_view text, StringerSettings& settings
     // Lines are read whole: a material line with a long name and large feed rates comes
     // back with all its fields.
     ForEachTextLine(text, [&](int number, std::string_view raw) {
-        std::string line = upperCase(raw);
+        std::string line = UpperCase(raw);
         TrimBlanks(line);
         if (line.empty() || line.front() == '[')
             return true;
@@ -248,11 +248,11 @@ SettingsRead ParseStringerText(std::string_view text, StringerSettings& settings
             result.refused.push_back({number, ShownSettingsLine(raw), refusal.reason});
         if (known)
             return true;
-        const bool isList = startsWithNoCase(line, "MATERIAL=") || startsWithNoCase(line, "FIXTURE=");
+        const bool isList = StartsWithNoCase(line, "MATERIAL=") || StartsWithNoCase(line, "FIXTURE=");
         std::string reason = "unknown setting";
-        if (startsWithNoCase(line, "MATERIAL=") && settings.materials.size() >= kMaxMaterials)
+        if (StartsWithNoCase(line, "MATERIAL=") && settings.materials.size() >= kMaxMaterials)
             reason = "more than 20 materials";
-        else if (startsWithNoCase(line, "FIXTURE=") && settings.fixtures.size() >= kMaxFixtures)
+        else if (StartsWithNoCase(line, "FIXTURE=") && settings.fixtures.size() >= kMaxFixtures)
             reason = "more than 20 fixtures";
         else if (isList)
             reason = "no name (N)";
@@ -274,18 +274,18 @@ std::string FormatStringerFile(const StringerSettings& s)
     std::string t = "[STRINGER SETTINGS]\n";
     t += "[Materials]\n";
     for (const Material& m : s.materials) {
-        t += cformat("material=n\"%s\"  w%.3f t%.3f l%.3f s%.3f p%d f%d c%d m%d v%d o%d d%d a%d x%d "
+        t += CFormat("material=n\"%s\"  w%.3f t%.3f l%.3f s%.3f p%d f%d c%d m%d v%d o%d d%d a%d x%d "
                      "z%d\n",
                      m.name.c_str(), m.width, m.thickness, m.finishedThickness, m.skin,
                      m.cutoffPasses, m.routingFeed, m.cutoffFeed, m.mitreFeed, m.mitrePasses,
                      m.offsetPasses, m.drillPecks, m.noseFeed, m.drill, m.verticalFeed);
     }
     t += "\n[Pins]\n";
-    t += cformat("pins=f%.3f b%.3f s%.3f d%.3f\n", s.pins.first, s.pins.second, s.pins.spacing,
+    t += CFormat("pins=f%.3f b%.3f s%.3f d%.3f\n", s.pins.first, s.pins.second, s.pins.spacing,
                  s.pins.safeDistance);
     t += "\n[Fixtures]\n";
     for (const Fixture& f : s.fixtures) {
-        t += cformat("fixture=n\"%s\"  x%.3f u%.3f y%.3f z%.3f w%.3f l%d r%d\n", f.name.c_str(),
+        t += CFormat("fixture=n\"%s\"  x%.3f u%.3f y%.3f z%.3f w%.3f l%d r%d\n", f.name.c_str(),
                      f.x, f.u, f.y, f.z, f.w, f.leftSpindle, f.rightSpindle);
     }
 
@@ -296,51 +296,51 @@ std::string FormatStringerFile(const StringerSettings& s)
         : 0;
     t += "\n[Bits]\n";
     // A tool number 0 is written as a bare "t" on this line.
-    // Bit sizes keep the decimals they were typed with (keptDecimals).
-    t += cformat("boxroute=d%s t%.d a%.3f\n", keptDecimals(b.boxRouteRadius * 2.0).c_str(), b.boxRouteTool,
+    // Bit sizes keep the decimals they were typed with (KeptDecimals).
+    t += CFormat("boxroute=d%s t%.d a%.3f\n", KeptDecimals(b.boxRouteRadius * 2.0).c_str(), b.boxRouteTool,
                  b.boxRouteAngle);
-    t += cformat("cutoff=d%s t%d\n", keptDecimals(b.cutoffRadius * 2.0).c_str(), b.cutoffTool);
-    t += cformat("openriseroute=d%s t%d c%s l%d\n", keptDecimals(b.openRiseStepRadius).c_str(),
-                 b.openRiseStepTool, keptDecimals(b.openRiseCutoffRadius).c_str(), b.openRiseCutoffTool);
-    t += cformat("miter=d%s t%d\n", keptDecimals(b.miterRadius * 2.0).c_str(), b.miterTool);
-    t += cformat("drill=d%.3f m%d\n", b.drillDepth, boxDrillFlag);
+    t += CFormat("cutoff=d%s t%d\n", KeptDecimals(b.cutoffRadius * 2.0).c_str(), b.cutoffTool);
+    t += CFormat("openriseroute=d%s t%d c%s l%d\n", KeptDecimals(b.openRiseStepRadius).c_str(),
+                 b.openRiseStepTool, KeptDecimals(b.openRiseCutoffRadius).c_str(), b.openRiseCutoffTool);
+    t += CFormat("miter=d%s t%d\n", KeptDecimals(b.miterRadius * 2.0).c_str(), b.miterTool);
+    t += CFormat("drill=d%.3f m%d\n", b.drillDepth, boxDrillFlag);
 
     const BoxConstruction& c = s.box;
     const BoxRemembered& box = s.boxPage;
     t += "\n[Box Stringers]\n";
-    t += cformat("boxconfig=t%.3f g%.3f j%.3f p%.3f s%.3f r%.3f o%.3f n%.3f w%.3f m%d\n",
+    t += CFormat("boxconfig=t%.3f g%.3f j%.3f p%.3f s%.3f r%.3f o%.3f n%.3f w%.3f m%d\n",
                  c.treadThickness, c.treadGap, c.riserGap, c.plyRiserThickness,
                  c.solidRiserThickness, c.relief, c.offset, c.noseOverhang, c.wedgeAngle,
                  c.drillSwitch);
-    t += cformat("boxconfig2=c%d s%.4f a%4f\n", c.useShortRiseCorrection, c.shortRiseBelow,
+    t += CFormat("boxconfig2=c%d s%.4f a%4f\n", c.useShortRiseCorrection, c.shortRiseBelow,
                  c.shortRiseAmount);
     // A run and a rise keep the decimals they were entered with, as the bit sizes do: a
     // rise of 105 1/2 in over 14 rises (7 15/28) comes back as the same rise, and the
     // stair's total rise stays 105.500 (three decimals, 7.536, would make it 105.504).
-    t += cformat("box=s%d m%d f%d r%d b%d c%d o%.3f h%.3f t%d e%d p%d u%s i%s\n",
+    t += CFormat("box=s%d m%d f%d r%d b%d c%d o%.3f h%.3f t%d e%d p%d u%s i%s\n",
                  box.stringerType, box.material, box.fixture, box.riserMaterial, box.bottomCut,
                  box.topCut, box.offsetAmount, box.shimAmount, box.cutType, box.centreCut,
-                 box.rises, keptDecimals(box.run).c_str(), keptDecimals(box.riseHeight).c_str());
+                 box.rises, KeptDecimals(box.run).c_str(), KeptDecimals(box.riseHeight).c_str());
 
     const OpenRiseRemembered& o = s.openRisePage;
     const MiterRiseRemembered& mr = s.miterRisePage;
     const OpenRemembered& op = s.openPage;
     t += "\n[Open Rise Stringer]\n";
-    t += cformat("openrise=t%.3f r%.3f n%.3f o%.3f m%d s%d u%s i%s g%d l%d f%d p%d b%d\n",
+    t += CFormat("openrise=t%.3f r%.3f n%.3f o%.3f m%d s%d u%s i%s g%d l%d f%d p%d b%d\n",
                  o.treadThickness, o.cornerRadius, o.noseLength, o.offset, o.drillSwitch, o.rises,
-                 keptDecimals(o.run).c_str(), keptDecimals(o.riseHeight).c_str(), o.stringerType, o.material, o.fixture, o.topCut, o.bottomCut);
-    t += cformat("miterrise=r%s t%d c%s l%d s%d u%s i%s g%d m%d f%d p%d b%d\n",
-                 keptDecimals(mr.routerRadius * 2.0).c_str(), mr.routerTool,
-                 keptDecimals(mr.cutoffRadius * 2.0).c_str(), mr.cutoffTool,
-                 mr.rises, keptDecimals(mr.run).c_str(), keptDecimals(mr.riseHeight).c_str(), mr.stringerType, mr.material, mr.fixture,
+                 KeptDecimals(o.run).c_str(), KeptDecimals(o.riseHeight).c_str(), o.stringerType, o.material, o.fixture, o.topCut, o.bottomCut);
+    t += CFormat("miterrise=r%s t%d c%s l%d s%d u%s i%s g%d m%d f%d p%d b%d\n",
+                 KeptDecimals(mr.routerRadius * 2.0).c_str(), mr.routerTool,
+                 KeptDecimals(mr.cutoffRadius * 2.0).c_str(), mr.cutoffTool,
+                 mr.rises, KeptDecimals(mr.run).c_str(), KeptDecimals(mr.riseHeight).c_str(), mr.stringerType, mr.material, mr.fixture,
                  mr.topCut, mr.bottomCut);
-    t += cformat("open=v%s t%d s%d u%s i%s g%d m%d f%d p%d b%d\n", keptDecimals(op.bitRadius).c_str(), op.tool,
-                 op.rises, keptDecimals(op.run).c_str(), keptDecimals(op.riseHeight).c_str(), op.stringerType, op.material, op.fixture,
+    t += CFormat("open=v%s t%d s%d u%s i%s g%d m%d f%d p%d b%d\n", KeptDecimals(op.bitRadius).c_str(), op.tool,
+                 op.rises, KeptDecimals(op.run).c_str(), KeptDecimals(op.riseHeight).c_str(), op.stringerType, op.material, op.fixture,
                  op.topCut, op.bottomCut);
 
     t += "\n[Cut Info]\n";
-    t += cformat("clearance=%.3f\n", s.clearance);
-    t += cformat("topcutwidth=%.3f\n", s.topCutWidth);
+    t += CFormat("clearance=%.3f\n", s.clearance);
+    t += CFormat("topcutwidth=%.3f\n", s.topCutWidth);
     return t;
 }
 

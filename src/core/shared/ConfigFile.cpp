@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-StairJob& pageJob(PageJobs& pages, int pageIndex)
+StairJob& PageJob(PageJobs& pages, int pageIndex)
 {
     switch (pageIndex) {
     case kBoxPage: return pages.box;
@@ -20,16 +20,6 @@ StairJob& pageJob(PageJobs& pages, int pageIndex)
     case kOpenRisePage: return pages.openRise;
     default: return pages.open;
     }
-}
-
-std::string lowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
 }
 
 } // namespace
@@ -41,7 +31,7 @@ FileDialog ConfigFileDialog(const PageSession& session, int pageIndex, std::stri
     dialog.folder = last.empty() ? session.startDirectory : last;
     // The filter's text shows the pattern in lower case from its "*" on.
     const std::string pattern = "*." + std::string(extension);
-    dialog.filters = {{"Cnc Files (" + lowerCase(pattern) + ")", pattern}, {"All Files (*.*)", "*.*"}};
+    dialog.filters = {{"Cnc Files (" + LowerCase(pattern) + ")", pattern}, {"All Files (*.*)", "*.*"}};
     dialog.askBeforeReplacing = true;
     return dialog;
 }
@@ -49,18 +39,18 @@ FileDialog ConfigFileDialog(const PageSession& session, int pageIndex, std::stri
 void RememberConfigChoice(PageSession& session, int pageIndex, const fs::path& file)
 {
     session.pages.lastConfigFolder[pageIndex] = file.parent_path();
-    pageJob(session.pages, pageIndex).configurationFile = upperCase(file.filename().string());
+    PageJob(session.pages, pageIndex).configurationFile = UpperCase(file.filename().string());
 }
 
 fs::path ConfigSavePath(const fs::path& chosen, std::string_view extension)
 {
     // The name the program creates is its own: upper case, with a lower-case extension.
-    std::string name = upperCase(chosen.filename().string());
+    std::string name = UpperCase(chosen.filename().string());
     const std::string upperExtension = "." + std::string(extension);
     if (name.size() >= upperExtension.size()
         && name.compare(name.size() - upperExtension.size(), upperExtension.size(), upperExtension) == 0)
         name.resize(name.size() - upperExtension.size());
-    return chosen.parent_path() / (name + lowerCase(upperExtension));
+    return chosen.parent_path() / (name + LowerCase(upperExtension));
 }
 
 bool ConfigRefusals::accept(std::string_view key, Limit limit, double number)
@@ -76,14 +66,14 @@ bool ConfigRefusals::accept(std::string_view key, Limit limit, double number)
 void ConfigRefusals::take(std::string_view key, Limit limit, double number, float& setting, double divisor)
 {
     if (accept(key, limit, number))
-        setting = toFloat(number / divisor);
+        setting = ToFloat(number / divisor);
 }
 
 std::string ConfigRefusals::message(const fs::path& file) const
 {
     std::string text;
     for (const RefusedValue& value : refused) {
-        text += cformat("%s%s, line %d: %s: %s; the value is not used.", text.empty() ? "" : "\n",
+        text += CFormat("%s%s, line %d: %s: %s; the value is not used.", text.empty() ? "" : "\n",
                         file.filename().c_str(), value.lineNumber, value.lineText.c_str(), value.reason.c_str());
     }
     return text;
@@ -95,7 +85,7 @@ ConfigRead ParseConfigText(std::string_view text, std::string_view header, bool 
     enum class Stage { Header, Body, NotOurs } stage = Stage::Header;
     ForEachTextLine(text, [&](int number, std::string_view raw) {
         if (stage == Stage::Header) {
-            std::string line = upperCase(raw.substr(0, raw.find_first_of("\r\n")));
+            std::string line = UpperCase(raw.substr(0, raw.find_first_of("\r\n")));
             if (tabFirstIsBlank && !line.empty() && line.front() == '\t')
                 line.front() = ' ';
             TrimBlanks(line);
@@ -135,12 +125,20 @@ bool ReportConfigRead(Operator& op, ConfigRead read, const fs::path& file, const
     if (read == ConfigRead::NotOpened) {
         // Why, from a second look: it never blocks, and says what the file is.
         const std::string why = TextFileProblem(ReadTextFile(file, kMaxSettingsFileBytes), kMaxSettingsFileBytes);
-        op.message(cformat("Cannot Open File - %s for Read.%s", file.c_str(),
+        op.message(CFormat("Cannot Open File - %s for Read.%s", file.c_str(),
                            why.empty() ? "" : ("\n" + FileErrorText(file, why)).c_str()));
     }
     else if (read == ConfigRead::NotOurs || read == ConfigRead::NoHeader)
         op.message(kNotOurFileMessage);
     return read == ConfigRead::Read;
+}
+
+int* MaterialDrillFlag(PageSession& session, int material)
+{
+    std::vector<Material>& materials = session.stringer.materials;
+    if (material < 0 || static_cast<size_t>(material) >= materials.size())
+        return nullptr;
+    return &materials[static_cast<size_t>(material)].drill;
 }
 
 std::string OneLine(const std::string& text)
@@ -173,7 +171,7 @@ std::optional<fs::path> ChooseConfigSaveFile(PageSession& session, Operator& op,
 void WriteConfigFile(Operator& op, const fs::path& file, std::string_view content)
 {
     if (std::string why; !WriteFileAtomically(file, WithCrLf(content), &why))
-        op.message(cformat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
+        op.message(CFormat("Cannot Open File - %s for Write.\n%s", file.c_str(), why.c_str()));
 }
 
 } // namespace torvelix

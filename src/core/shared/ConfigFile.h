@@ -90,6 +90,10 @@ std::optional<std::filesystem::path> ChooseConfigSaveFile(PageSession& session, 
 // otherwise believe the configuration kept.
 void WriteConfigFile(Operator& op, const std::filesystem::path& file, std::string_view content);
 
+// The drill flag (0: the holes are drilled) of the material a page has chosen, held in
+// the settings; nullptr when the page's material names no entry of the list.
+int* MaterialDrillFlag(PageSession& session, int material);
+
 // A field's text as it goes into a configuration file: up to its first line break, so
 // that a pasted line cannot add a line of its own to the file.
 std::string OneLine(const std::string& text);

@@ -73,7 +73,7 @@ bool TranslateRunProgram(PageSession& session, Operator& op, std::string& progra
     // window's status line may not show all of it).
     session.controllerNote =
         JobListNotWrittenText(*profile) +
-        cformat(" Translated and proven equal (%d tool change%s, run time %d:%02d).", t.toolChanges,
+        CFormat(" Translated and proven equal (%d tool change%s, run time %d:%02d).", t.toolChanges,
                 t.toolChanges == 1 ? "" : "s", seconds / 60, seconds % 60);
     return true;
 }

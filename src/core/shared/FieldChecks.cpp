@@ -15,7 +15,7 @@ bool CheckNumberText(std::string_view text, bool isSigned)
         if (!(digit || c == '.' || (isSigned && c == '-')))
             return false;
     }
-    return isSigned || cAtof(std::string(text).c_str()) >= 0.0;
+    return isSigned || CAtof(std::string(text).c_str()) >= 0.0;
 }
 
 std::optional<double> ReadInchesText(std::string_view text)
@@ -36,7 +36,7 @@ std::optional<double> ReadDialogNumber(std::string_view text, std::string_view l
         return value;
     }
     if (CheckNumberText(text, false))
-        return cAtof(std::string(text).c_str());
+        return CAtof(std::string(text).c_str());
     return std::nullopt;
 }
 

@@ -64,9 +64,9 @@ std::string FormatJobList(const std::string& controllerPath, const std::string& 
     const std::string program =
         std::filesystem::absolute(std::filesystem::path(controllerPath) / programName).lexically_normal().string();
     if (stringersToCut != 0)
-        return cformat("L203 \"%s\" T%d C%d S%d", program.c_str(), stringersToCut,
+        return CFormat("L203 \"%s\" T%d C%d S%d", program.c_str(), stringersToCut,
                        stringersPerProgram, 1);
-    return cformat("L203 \"%s\"", program.c_str());
+    return CFormat("L203 \"%s\"", program.c_str());
 }
 
 bool WriteJobList(const PageSession& session, int stringersPerProgram)
@@ -97,7 +97,7 @@ std::optional<std::string> JobListText(const PageSession& session, int stringers
 
 std::string JobListPathMessage(const PageSession& session)
 {
-    return cformat("The job list cannot name the program %s: its path holds a double quote (\"), which the "
+    return CFormat("The job list cannot name the program %s: its path holds a double quote (\"), which the "
                    "controller's job line cannot carry. Rename the folder or change CONTROLLERPATH in Setup. "
                    "Nothing was written.",
                    ControllerProgramPath(session).string().c_str());
@@ -105,7 +105,7 @@ std::string JobListPathMessage(const PageSession& session)
 
 std::string CannotWriteMessage(const std::filesystem::path& file)
 {
-    return cformat("Cannot Open File - %s for Write.\n File is Probably Currently Open.", file.string().c_str());
+    return CFormat("Cannot Open File - %s for Write.\n File is Probably Currently Open.", file.string().c_str());
 }
 
 std::optional<std::filesystem::path> ChooseProgramFile(PageSession& session, Operator& op)
@@ -126,7 +126,7 @@ std::optional<std::filesystem::path> ChooseProgramFile(PageSession& session, Ope
         dialog.fileName = RunProgramName(session);
         dialog.filters = {{"GCode File(*.tap)", "*.tap"}};
         if (profile && !profile->native)
-            dialog.filters = {{cformat("%s program(*%s)", profile->title.c_str(), profile->extension.c_str()),
+            dialog.filters = {{CFormat("%s program(*%s)", profile->title.c_str(), profile->extension.c_str()),
                                "*" + profile->extension}};
         dialog.askBeforeReplacing = true;
         std::optional<fs::path> chosen = op.chooseSaveFile(dialog);

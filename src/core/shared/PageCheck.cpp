@@ -54,7 +54,7 @@ std::string BoardTooLongSentence(const Session& session, const CheckResult& resu
     if (result.ok() || !result.figures.anyTableY || !(result.figures.maxTableY > shop.maxY + kTableTolerance)
         || !(boardLength > holds + kTableTolerance))
         return {};
-    return cformat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture (Y %.3f to %.3f).",
+    return CFormat("This stringer needs %.3f in of board; the table holds %.3f in above the fixture (Y %.3f to %.3f).",
                    boardLength, holds, startY, shop.maxY);
 }
 

@@ -11,10 +11,17 @@ namespace torvelix {
 
 class StairPageController;
 struct Session;
+struct StringerSettings;
 
 // The shop the drawings name, and today's date as a drawing shows it (2026-12-15).
 std::string DrawingShopName(const Session& session);
 std::string DrawingDate();
+
+// The stair and the board a drawing's job shows: the stringer type's name (BOTH, LEFT,
+// RIGHT; empty for another number), the material's name and board size (none when
+// material names no entry of the list), the rises, the rise and the run.
+void SetDrawingStair(DrawingJob& job, const StringerSettings& settings, int stringerType, int material, int rises,
+                     double rise, double run);
 
 // The job table of one stringer: the job and its cuts, the stair's figures (totals and
 // pitch from its rises, rise and run), the board, shop, date and program.

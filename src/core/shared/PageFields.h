@@ -1,4 +1,5 @@
 #pragma once
+#include "util/IndexIn.h"
 // The controls of a stringer page as text and lists, without widgets: the page's
 // controller reads and writes these, and the window shows them.
 
@@ -58,7 +59,7 @@ public:
     void select(FieldId id, int index)
     {
         FieldState& field = m_fields[id];
-        field.selection = index >= 0 && static_cast<size_t>(index) < field.items.size() ? index : -1;
+        field.selection = IndexIn(index, field.items.size()) ? index : -1;
     }
     void setItems(FieldId id, std::vector<std::string> items)
     {

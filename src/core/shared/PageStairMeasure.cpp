@@ -111,17 +111,17 @@ std::vector<DrawingFigure> StairSheetFigures(const StairMeasure& measure)
     std::vector<DrawingFigure> rows;
     auto figure = [](const char* name, double measured, double expected) {
         if (std::isnan(measured))
-            return cformat("%s -", name);
-        std::string text = cformat("%s %.3f", name, measured);
+            return CFormat("%s -", name);
+        std::string text = CFormat("%s %.3f", name, measured);
         if (std::fabs(measured - expected) > kStairTolerance)
-            text += cformat(" (job %.3f)", expected);
+            text += CFormat(" (job %.3f)", expected);
         return text;
     };
     for (const StairStepMeasure& step : measure.steps)
-        rows.push_back({cformat("Step %d", step.step),
+        rows.push_back({CFormat("Step %d", step.step),
                         figure("rise", step.rise, step.expectedRise) + ", " + figure("run", step.run, step.expectedRun)});
     if (!rows.empty())
-        rows.push_back({"Largest difference", cformat("%.3f in", measure.largestDifference)});
+        rows.push_back({"Largest difference", CFormat("%.3f in", measure.largestDifference)});
     return rows;
 }
 

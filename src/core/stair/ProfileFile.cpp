@@ -15,7 +15,7 @@ std::string_view BuiltInProfilesText(); // generated from profiles.ini at build 
 const CodeProfile* FindProfile(const ProfileTable& table, std::string_view name)
 {
     for (const CodeProfile& profile : table) {
-        if (profile.name.size() == name.size() && startsWithNoCase(profile.name, name))
+        if (profile.name.size() == name.size() && StartsWithNoCase(profile.name, name))
             return &profile;
     }
     return nullptr;
@@ -36,13 +36,6 @@ std::string upperOutsideQuotes(std::string_view text)
             c = static_cast<char>(c - 'a' + 'A');
     }
     return out;
-}
-
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return text;
 }
 
 // The whole field as a finite number that is not negative: a limit of "7.75", not "7.7.5"
@@ -146,7 +139,7 @@ std::string ProfileReader::apply(std::string_view raw)
     const size_t equals = line.find('=');
     if (equals == std::string::npos)
         return "not a KEY=value line";
-    std::string key = upperCase(line.substr(0, equals));
+    std::string key = UpperCase(line.substr(0, equals));
     TrimBlanks(key);
     const std::string value = upperOutsideQuotes(line.substr(equals + 1));
 
@@ -154,7 +147,7 @@ std::string ProfileReader::apply(std::string_view raw)
         auto slots = fields(value, "NTS");
         if (!slots)
             return m_problem;
-        const std::string name = (*slots)[0] ? lowerCase(*(*slots)[0]) : std::string();
+        const std::string name = (*slots)[0] ? LowerCase(*(*slots)[0]) : std::string();
         if (name.empty())
             return "no name (N)";
         if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_") != std::string::npos)
@@ -232,7 +225,7 @@ std::string ProfileReader::apply(std::string_view raw)
         return {};
     }
     if (key == "INCLUDE") {
-        std::string name = lowerCase(line.substr(equals + 1));
+        std::string name = LowerCase(line.substr(equals + 1));
         TrimBlanks(name);
         const CodeProfile* other = lookUp(name);
         if (!other)
@@ -300,8 +293,8 @@ ProfileTable BuiltInProfiles()
 std::string DescribeProfilesRead(const std::filesystem::path& file, const SettingsRead& read)
 {
     if (read.lineNumber == 0)
-        return cformat("%s: %s", file.string().c_str(), read.reason.c_str());
-    return cformat("%s line %d: %s: %s", file.string().c_str(), read.lineNumber, read.lineText.c_str(),
+        return CFormat("%s: %s", file.string().c_str(), read.reason.c_str());
+    return CFormat("%s line %d: %s: %s", file.string().c_str(), read.lineNumber, read.lineText.c_str(),
                    read.reason.c_str());
 }
 

@@ -19,13 +19,13 @@ double inUnits(double inches, LimitUnits units)
 std::string jobLength(double inches, LimitUnits units)
 {
     if (units == LimitUnits::Millimetres)
-        return cformat("%.3f in (%.1f mm)", inches, inches * kMillimetresPerInch);
-    return cformat("%.3f in", inches);
+        return CFormat("%.3f in (%.1f mm)", inches, inches * kMillimetresPerInch);
+    return CFormat("%.3f in", inches);
 }
 
 std::string limitLength(double value, LimitUnits units)
 {
-    return units == LimitUnits::Millimetres ? cformat("%.1f mm", value) : cformat("%.3f in", value);
+    return units == LimitUnits::Millimetres ? CFormat("%.1f mm", value) : CFormat("%.3f in", value);
 }
 
 class Checker {
@@ -39,19 +39,19 @@ public:
             return;
         const double value = inUnits(inches, limit.units);
         if (limit.max && value > *limit.max + kLimitSlack)
-            add(rule, cformat("%s %s exceeds %s (%s)", what, jobLength(inches, limit.units).c_str(),
+            add(rule, CFormat("%s %s exceeds %s (%s)", what, jobLength(inches, limit.units).c_str(),
                               limitLength(*limit.max, limit.units).c_str(), limit.source.c_str()));
         else if (limit.min && value < *limit.min - kLimitSlack)
-            add(rule, cformat("%s %s is under %s (%s)", what, jobLength(inches, limit.units).c_str(),
+            add(rule, CFormat("%s %s is under %s (%s)", what, jobLength(inches, limit.units).c_str(),
                               limitLength(*limit.min, limit.units).c_str(), limit.source.c_str()));
     }
 
     void angle(StairRule rule, const char* what, double degrees, const RangeLimit& limit)
     {
         if (limit.max && degrees > *limit.max + kLimitSlack)
-            add(rule, cformat("%s %.2f deg exceeds %.2f deg (%s)", what, degrees, *limit.max, limit.source.c_str()));
+            add(rule, CFormat("%s %.2f deg exceeds %.2f deg (%s)", what, degrees, *limit.max, limit.source.c_str()));
         else if (limit.min && degrees < *limit.min - kLimitSlack)
-            add(rule, cformat("%s %.2f deg is under %.2f deg (%s)", what, degrees, *limit.min, limit.source.c_str()));
+            add(rule, CFormat("%s %.2f deg is under %.2f deg (%s)", what, degrees, *limit.min, limit.source.c_str()));
     }
 
     void add(StairRule rule, std::string message) { m_verdict.findings.push_back({rule, std::move(message)}); }
@@ -95,13 +95,13 @@ StairVerdict CheckStair(const CodeProfile& profile, const StairFacts& facts)
     const OpenRiserLimit& open = profile.openRisers;
     if (facts.openRisers && open.given) {
         if (!open.permitted) {
-            check.add(StairRule::OpenRisers, cformat("Open risers are not permitted (%s)", open.source.c_str()));
+            check.add(StairRule::OpenRisers, CFormat("Open risers are not permitted (%s)", open.source.c_str()));
         } else if (open.maxOpening && facts.riserOpening &&
                    inUnits(f.totalRise, open.units) > open.aboveRise + kLimitSlack &&
                    inUnits(*facts.riserOpening, open.units) >= *open.maxOpening - kLimitSlack) {
             // The opening must stop a sphere of that size: an opening as large lets it through.
             check.add(StairRule::OpenRisers,
-                      cformat("Riser opening %s lets a %s sphere through (%s)",
+                      CFormat("Riser opening %s lets a %s sphere through (%s)",
                               jobLength(*facts.riserOpening, open.units).c_str(),
                               limitLength(*open.maxOpening, open.units).c_str(), open.source.c_str()));
         }
@@ -117,7 +117,7 @@ std::string VerdictLine(const CodeProfile& profile, const StairVerdict& verdict)
         return "Meets " + profile.title;
     std::string line = verdict.findings.front().message;
     if (verdict.findings.size() > 1)
-        line += cformat(" (+%zu more)", verdict.findings.size() - 1);
+        line += CFormat(" (+%zu more)", verdict.findings.size() - 1);
     return line;
 }
 

@@ -150,7 +150,7 @@ StairDesign openRiseDesign(const Grid& grid, const StairJob& job, const Stringer
     const double r = settings.bits.openRiseCutoffRadius;
     const double larger = static_cast<double>(settings.bits.openRiseStepRadius) - r;
     if (std::fabs(larger) > kStairTolerance && grid.n > 1)
-        design.notes.push_back(cformat("The tread housings are routed %.3f in %s all round than laid out (step bit "
+        design.notes.push_back(CFormat("The tread housings are routed %.3f in %s all round than laid out (step bit "
                                        "radius %.3f, layout %.3f): the first rise measures %.3f in %s than the job.",
                                        std::fabs(larger), larger > 0.0 ? "larger" : "smaller",
                                        static_cast<double>(settings.bits.openRiseStepRadius), r, std::fabs(larger),

@@ -2,6 +2,7 @@
 
 #include "gcode/ProgramFraming.h"
 #include "util/CText.h"
+#include "util/IndexIn.h"
 
 namespace torvelix {
 
@@ -34,8 +35,7 @@ GeneratedProgram CloseIncompleteRun(const GeneratorContext& context, const Gener
 
 bool JobNamesStock(const StringerSettings& settings, const StairJob& job)
 {
-    auto in = [](int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; };
-    return in(job.material, settings.materials.size()) && in(job.fixture, settings.fixtures.size());
+    return IndexIn(job.material, settings.materials.size()) && IndexIn(job.fixture, settings.fixtures.size());
 }
 
 const Material& JobMaterial(const StringerSettings& settings, const StairJob& job)

@@ -5,6 +5,9 @@
 #include "util/TextFile.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace torvelix {
 
@@ -32,10 +35,33 @@ bool yes(const std::string& value) { return value == "YES" || value == "1" || va
 // A whole number of value within [low, high], or nothing.
 std::optional<long> wholeNumber(const std::string& value, long low, long high)
 {
-    const double v = cStrtod(value.c_str());
+    const double v = CStrtod(value.c_str());
     if (!std::isfinite(v) || v != std::floor(v) || v < static_cast<double>(low) || v > static_cast<double>(high))
         return std::nullopt;
     return static_cast<long>(v);
+}
+
+// The whole number of value within [low, high] into target; refused with reason otherwise.
+void TakeWhole(const std::string& value, long low, long high, int& target, std::string& refusal, const char* reason)
+{
+    if (const std::optional<long> n = wholeNumber(value, low, high))
+        target = static_cast<int>(*n);
+    else
+        refuse(refusal, reason);
+}
+
+// The choice value names into target; refused with reason for a name none of them has.
+template <typename Choice>
+void TakeChoice(const std::string& value, std::initializer_list<std::pair<std::string_view, Choice>> choices,
+                Choice& target, std::string& refusal, const char* reason)
+{
+    for (const auto& [name, choice] : choices) {
+        if (value == name) {
+            target = choice;
+            return;
+        }
+    }
+    refuse(refusal, reason);
 }
 
 bool applyLine(std::string_view raw, ControllerProfile& p, std::string& refusal)
@@ -50,10 +76,7 @@ bool applyLine(std::string_view raw, ControllerProfile& p, std::string& refusal)
     auto is = [&text](std::string_view key) { return std::string_view(text).starts_with(key); };
 
     if (is("NAME=")) {
-        std::string name = kept;
-        for (char& c : name)
-            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        p.name = name;
+        p.name = LowerCase(kept);
     } else if (is("TITLE=")) {
         p.title = kept;
     } else if (is("NATIVE=")) {
@@ -64,29 +87,14 @@ bool applyLine(std::string_view raw, ControllerProfile& p, std::string& refusal)
         else
             p.extension = kept;
     } else if (is("UNITS=")) {
-        if (value == "MM")
-            p.millimetres = true;
-        else if (value == "INCH")
-            p.millimetres = false;
-        else
-            refuse(refusal, "UNITS must be INCH or MM");
+        TakeChoice(value, {{"MM", true}, {"INCH", false}}, p.millimetres, refusal, "UNITS must be INCH or MM");
     } else if (is("DECIMALS=")) {
-        if (auto n = wholeNumber(value, 3, kMaxDecimals))
-            p.decimals = static_cast<int>(*n);
-        else
-            refuse(refusal, "DECIMALS must be between 3 and 6");
+        TakeWhole(value, 3, kMaxDecimals, p.decimals, refusal, "DECIMALS must be between 3 and 6");
     } else if (is("LINENUMBERS=")) {
-        if (auto n = wholeNumber(value, 0, kMaxLineNumberStep))
-            p.lineNumberStep = static_cast<int>(*n);
-        else
-            refuse(refusal, "LINENUMBERS must be between 0 and 1000");
+        TakeWhole(value, 0, kMaxLineNumberStep, p.lineNumberStep, refusal, "LINENUMBERS must be between 0 and 1000");
     } else if (is("COMMENTS=")) {
-        if (value == "PAREN")
-            p.comments = CommentStyle::Paren;
-        else if (value == "SEMICOLON")
-            p.comments = CommentStyle::Semicolon;
-        else
-            refuse(refusal, "COMMENTS must be PAREN or SEMICOLON");
+        TakeChoice(value, {{"PAREN", CommentStyle::Paren}, {"SEMICOLON", CommentStyle::Semicolon}}, p.comments,
+                   refusal, "COMMENTS must be PAREN or SEMICOLON");
     } else if (is("MAXLINE=")) {
         if (auto n = wholeNumber(value, 0, static_cast<long>(kMaxLine)); n && (*n == 0 || *n >= 40))
             p.maxLineLength = static_cast<size_t>(*n);
@@ -99,52 +107,35 @@ bool applyLine(std::string_view raw, ControllerProfile& p, std::string& refusal)
         else if (!kept.empty())
             lines.push_back(kept);
     } else if (is("TOOLCHANGE=")) {
-        if (value == "M6")
-            p.toolChange = ToolChangeStyle::M6;
-        else if (value == "PAUSE")
-            p.toolChange = ToolChangeStyle::Pause;
-        else
-            refuse(refusal, "TOOLCHANGE must be M6 or PAUSE");
+        TakeChoice(value, {{"M6", ToolChangeStyle::M6}, {"PAUSE", ToolChangeStyle::Pause}}, p.toolChange, refusal,
+                   "TOOLCHANGE must be M6 or PAUSE");
     } else if (is("TOOLLENGTH=")) {
         p.toolLengthOffset = yes(value);
     } else if (is("SPINDLE=")) {
-        if (auto n = wholeNumber(value, 1, kMaxSpindleSpeed))
-            p.spindleSpeed = static_cast<int>(*n);
-        else
-            refuse(refusal, "SPINDLE must be between 1 and 100000 turns a minute");
+        TakeWhole(value, 1, kMaxSpindleSpeed, p.spindleSpeed, refusal,
+                  "SPINDLE must be between 1 and 100000 turns a minute");
     } else if (is("SAFEHEIGHT=")) {
-        const double v = cStrtod(value.c_str());
+        const double v = CStrtod(value.c_str());
         if (std::isfinite(v) && v > 0.0 && v <= kMaxSafeHeight)
             p.safeHeight = v;
         else
             refuse(refusal, "SAFEHEIGHT must be above 0 and at most 24 inches");
     } else if (is("DRILLTOOL=")) {
-        if (auto n = wholeNumber(value, 1, 99))
-            p.drillTool = static_cast<int>(*n);
-        else
-            refuse(refusal, "DRILLTOOL must be between 1 and 99");
+        TakeWhole(value, 1, 99, p.drillTool, refusal, "DRILLTOOL must be between 1 and 99");
     } else if (is("DRILLFEED=")) {
-        const double v = cStrtod(value.c_str());
+        const double v = CStrtod(value.c_str());
         if (std::isfinite(v) && v >= 1.0 && v <= 1000.0)
             p.drillFeed = v;
         else
             refuse(refusal, "DRILLFEED must be between 1 and 1000 inches a minute");
     } else if (is("DRILLCYCLE=")) {
-        if (value == "EXPANDED")
-            p.drillCycle = DrillCycleStyle::Expanded;
-        else if (value == "G81")
-            p.drillCycle = DrillCycleStyle::G81;
-        else if (value == "G83")
-            p.drillCycle = DrillCycleStyle::G83;
-        else
-            refuse(refusal, "DRILLCYCLE must be EXPANDED, G81 or G83");
+        TakeChoice(value,
+                   {{"EXPANDED", DrillCycleStyle::Expanded}, {"G81", DrillCycleStyle::G81},
+                    {"G83", DrillCycleStyle::G83}},
+                   p.drillCycle, refusal, "DRILLCYCLE must be EXPANDED, G81 or G83");
     } else if (is("SHOPCOMMANDS=")) {
-        if (value == "KEEP")
-            p.shopCommands = ShopCommandStyle::Keep;
-        else if (value == "COMMENT")
-            p.shopCommands = ShopCommandStyle::Comment;
-        else
-            refuse(refusal, "SHOPCOMMANDS must be KEEP or COMMENT");
+        TakeChoice(value, {{"KEEP", ShopCommandStyle::Keep}, {"COMMENT", ShopCommandStyle::Comment}}, p.shopCommands,
+                   refusal, "SHOPCOMMANDS must be KEEP or COMMENT");
     } else {
         return false;
     }
@@ -178,7 +169,7 @@ std::optional<ControllerProfile> FindControllerProfile(std::string_view name, co
         ControllerProfile profile;
         const SettingsRead result = ParseControllerProfile(read.text, profile);
         if (!result.ok) {
-            problem = cformat("controller.ini line %d: %s: %s", result.lineNumber, result.reason.c_str(),
+            problem = CFormat("controller.ini line %d: %s: %s", result.lineNumber, result.reason.c_str(),
                               result.lineText.c_str());
             return std::nullopt;
         }
@@ -186,7 +177,7 @@ std::optional<ControllerProfile> FindControllerProfile(std::string_view name, co
         // choose: the profile is not used at all.
         if (profile.name == name && !result.refused.empty()) {
             const RefusedValue& first = result.refused.front();
-            problem = cformat("controller.ini line %d: %s: %s", first.lineNumber, first.reason.c_str(),
+            problem = CFormat("controller.ini line %d: %s: %s", first.lineNumber, first.reason.c_str(),
                               first.lineText.c_str());
             return std::nullopt;
         }
@@ -198,7 +189,7 @@ std::optional<ControllerProfile> FindControllerProfile(std::string_view name, co
         std::string names;
         for (const std::string& n : BuiltInControllerNames())
             names += (names.empty() ? "" : ", ") + n;
-        problem = cformat("No controller named %.*s: the controllers are %s, or the one controller.ini names.",
+        problem = CFormat("No controller named %.*s: the controllers are %s, or the one controller.ini names.",
                           static_cast<int>(name.size()), name.data(), names.c_str());
         return std::nullopt;
     }

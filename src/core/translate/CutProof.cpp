@@ -125,7 +125,7 @@ std::string heightText(const FinishedBoard& board, double depth)
 {
     if (depth >= board.stock.surface + board.stock.thickness - kProofTolerance)
         return "not at all";
-    return cformat("down to Z %.4f", depth);
+    return CFormat("down to Z %.4f", depth);
 }
 
 // The categories of the simulation's errors about a move, by the words of its sentence.
@@ -201,7 +201,7 @@ CutStock OneHeadStock(const CutStock& stock)
 std::string FinishedBoardsDifference(const SimulationResult& native, const SimulationResult& translated)
 {
     if (native.boards.size() != translated.boards.size())
-        return cformat("The translation's simulation cut %zu boards where the program's cut %zu.",
+        return CFormat("The translation's simulation cut %zu boards where the program's cut %zu.",
                        translated.boards.size(), native.boards.size());
     for (size_t b = 0; b < native.boards.size(); ++b) {
         const FinishedBoard& mine = native.boards[b];
@@ -241,7 +241,7 @@ std::string FinishedBoardsDifference(const SimulationResult& native, const Simul
             const IntPoint at = insidePoint(piece);
             const double nativeDepth = depthAt(mine, at);
             const double translatedDepth = depthAt(theirs, at);
-            return cformat("The finished boards differ: board %zu at X %.4f Y %.4f is cut %s by the program and %s "
+            return CFormat("The finished boards differ: board %zu at X %.4f Y %.4f is cut %s by the program and %s "
                            "by the translation.",
                            b + 1, inches(at.X), inches(at.Y), heightText(mine, nativeDepth).c_str(),
                            heightText(theirs, translatedDepth).c_str());
@@ -307,7 +307,7 @@ std::string NewSimulationError(const SimulationResult& native, const SimulationR
             known = known || sameFault(*n, nText, f, text);
         if (known)
             continue;
-        return cformat("the translation's line %d (%s): %s The program itself makes no such move.", f.line,
+        return CFormat("the translation's line %d (%s): %s The program itself makes no such move.", f.line,
                        f.text.c_str(), text.c_str());
     }
     return {};

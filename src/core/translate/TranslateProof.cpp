@@ -49,8 +49,8 @@ void addCut(std::vector<SweptCut>& cuts, SweptCut cut, bool& openPlunge)
 std::string describe(const SweptCut& c)
 {
     if (c.plunge)
-        return cformat("a plunge of tool %d to Z %.4f at X %.4f Y %.4f", c.tool, c.z1, c.x1, c.y1);
-    return cformat("a cut of tool %d from X %.4f Y %.4f Z %.4f to X %.4f Y %.4f Z %.4f", c.tool, c.x0, c.y0, c.z0,
+        return CFormat("a plunge of tool %d to Z %.4f at X %.4f Y %.4f", c.tool, c.z1, c.x1, c.y1);
+    return CFormat("a cut of tool %d from X %.4f Y %.4f Z %.4f to X %.4f Y %.4f Z %.4f", c.tool, c.x0, c.y0, c.z0,
                    c.x1, c.y1, c.z1);
 }
 
@@ -83,7 +83,7 @@ std::optional<double> readNumber(std::string_view text, size_t& pos)
     if (!digits || pos - start > 20)
         return std::nullopt;
     const std::string number(text.substr(start, pos - start));
-    return cStrtod(number.c_str());
+    return CStrtod(number.c_str());
 }
 
 // Both programs cut out of the same boards: the finished boards, and the moves the
@@ -184,7 +184,7 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
     auto fail = [&](std::string problem) {
         r.ok = false;
         r.line = number;
-        r.problem = cformat("Line %d of the translation: ", number) + problem;
+        r.problem = CFormat("Line %d of the translation: ", number) + problem;
         return r;
     };
     // One move of the one head as the simulation plays it, from where the head stands.
@@ -222,7 +222,7 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
         if (!text.empty() && text.back() == '\r')
             text.remove_suffix(1);
         if (profile.maxLineLength > 0 && text.size() > profile.maxLineLength)
-            return fail(cformat("longer than the %zu characters the controller reads.", profile.maxLineLength));
+            return fail(CFormat("longer than the %zu characters the controller reads.", profile.maxLineLength));
         // The comment: in parentheses, or after a semicolon.
         std::string code;
         std::string comment;
@@ -238,7 +238,7 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
                 comment += std::string(text.substr(i + 1));
                 break;
             } else if (c == '(' || c == ')' || c == '[' || c == ']' || c == ';') {
-                return fail(cformat("the character %c is not one this controller reads here.", c));
+                return fail(CFormat("the character %c is not one this controller reads here.", c));
             } else if (c != ' ' && c != '\t') {
                 code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             }
@@ -288,7 +288,7 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
                     // table's length: heights stay on the table surface), the work system,
                     // path blending, absolute distances, feed per minute.
                 } else {
-                    return fail(cformat("G%g is not a code of this profile.", v));
+                    return fail(CFormat("G%g is not a code of this profile.", v));
                 }
                 break;
             case 'M':
@@ -297,7 +297,7 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
                 else if (v == 6) toolChange = true;
                 else if (v == 0) pause = true;
                 else if (v == 30 || v == 2) ended = true;
-                else return fail(cformat("M%g is not a code of this profile.", v));
+                else return fail(CFormat("M%g is not a code of this profile.", v));
                 break;
             case 'T':
                 if (!whole || v < 0 || v > 99)
@@ -320,7 +320,7 @@ ReadBack ReadTranslatedProgram(std::string_view program, const ControllerProfile
             case 'Y': ny = v; break;
             case 'Z': nz = v; break;
             default:
-                return fail(cformat("the word %c is not one of this profile.", w.letter));
+                return fail(CFormat("the word %c is not one of this profile.", w.letter));
             }
         }
         if (!unitsSet && (nx || ny || nz || nf))
@@ -458,7 +458,7 @@ TranslationProof ProveTranslation(const NativeMoves& moves, std::string_view tra
     const size_t n = std::min(native.size(), mine.size());
     for (size_t i = 0; i < n; ++i) {
         if (!same(native[i], mine[i])) {
-            proof.difference = cformat("The translation differs from the program at cut %zu: the program's line %d "
+            proof.difference = CFormat("The translation differs from the program at cut %zu: the program's line %d "
                                        "makes %s, the translation's line %d %s.",
                                        i + 1, native[i].line, describe(native[i]).c_str(), mine[i].line,
                                        describe(mine[i]).c_str());
@@ -467,11 +467,11 @@ TranslationProof ProveTranslation(const NativeMoves& moves, std::string_view tra
     }
     if (native.size() != mine.size()) {
         if (native.size() > mine.size())
-            proof.difference = cformat("The translation leaves out cuts of the program from its line %d on (%s): "
+            proof.difference = CFormat("The translation leaves out cuts of the program from its line %d on (%s): "
                                        "%zu cuts where the program makes %zu.",
                                        native[n].line, describe(native[n]).c_str(), mine.size(), native.size());
         else
-            proof.difference = cformat("The translation cuts more than the program from its line %d on (%s): "
+            proof.difference = CFormat("The translation cuts more than the program from its line %d on (%s): "
                                        "%zu cuts where the program makes %zu.",
                                        mine[n].line, describe(mine[n]).c_str(), mine.size(), native.size());
         return proof;
@@ -492,7 +492,7 @@ Translation TranslateProgram(std::string_view program, const CheckShop& shop, co
     const NativeMoves moves = ReadNativeMoves(program, shop);
     if (!moves.check.ok()) {
         const CheckFinding* e = moves.check.firstError();
-        t.problem = cformat("The program check found errors, so it is not translated: line %d: %s", e ? e->line : 0,
+        t.problem = CFormat("The program check found errors, so it is not translated: line %d: %s", e ? e->line : 0,
                             e ? e->message.c_str() : "");
         return t;
     }

@@ -29,7 +29,7 @@ public:
 
     WrittenTranslation write(const NativeMoves& moves)
     {
-        line("", cformat("%s program written by TORVELIX", CommentText(m_p.title).c_str()));
+        line("", CFormat("%s program written by TORVELIX", CommentText(m_p.title).c_str()));
         line(m_p.millimetres ? "G21" : "G20", m_p.millimetres ? "millimetres" : "inches");
         for (const std::string& text : m_p.preamble)
             line(text, "");
@@ -39,7 +39,7 @@ public:
         for (size_t b = 0; b < moves.boards.size(); ++b) {
             const BoardSteps& board = moves.boards[b];
             if (moves.boards.size() > 1)
-                line("", cformat("Board %zu of %zu: the %s head's board", b + 1, moves.boards.size(),
+                line("", CFormat("Board %zu of %zu: the %s head's board", b + 1, moves.boards.size(),
                                  board.board == 0 ? "Z" : "W"));
             m_knownXY = false;
             for (size_t i = 0; i < board.steps.size(); ++i) {
@@ -73,7 +73,7 @@ private:
     std::string number(double inches) const
     {
         const double value = m_p.millimetres ? inches * 25.4 : inches;
-        std::string text = cformat("%.*f", m_p.decimals, value);
+        std::string text = CFormat("%.*f", m_p.decimals, value);
         if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-')
             text.erase(0, 1);
         return text;
@@ -84,7 +84,7 @@ private:
         std::string text;
         if (m_p.lineNumberStep > 0 && !code.empty()) {
             m_lineNumber += m_p.lineNumberStep;
-            text = cformat("N%d ", m_lineNumber);
+            text = CFormat("N%d ", m_lineNumber);
         }
         text += code;
         std::string note = CommentText(comment);
@@ -106,7 +106,7 @@ private:
         if (text.empty())
             return;
         if (m_p.maxLineLength > 0 && text.size() > m_p.maxLineLength && m_problem.empty())
-            m_problem = cformat("The line \"%s\" is longer than the %zu characters %s reads.", text.c_str(),
+            m_problem = CFormat("The line \"%s\" is longer than the %zu characters %s reads.", text.c_str(),
                                 m_p.maxLineLength, m_p.title.c_str());
         m_out += text;
         m_out += '\n';
@@ -129,11 +129,11 @@ private:
             line("M5", "");
         m_running = false;
         const int n = toolNumber(bit);
-        const std::string name = bit == kDrillBit ? cformat("the drill, bit %d", n) : cformat("bit %d", n);
+        const std::string name = bit == kDrillBit ? CFormat("the drill, bit %d", n) : CFormat("bit %d", n);
         if (m_p.toolChange == ToolChangeStyle::M6) {
-            line(cformat("T%d M6", n), "Load " + name);
+            line(CFormat("T%d M6", n), "Load " + name);
             if (m_p.toolLengthOffset)
-                line(cformat("G43 H%d", n), "");
+                line(CFormat("G43 H%d", n), "");
         } else {
             line("M0", "Load " + name + ", then resume");
         }
@@ -151,7 +151,7 @@ private:
             break;
         case StepKind::Pause:
             if (s.seconds > 0.0)
-                line(cformat("G4 P%.3f", s.seconds), "");
+                line(CFormat("G4 P%.3f", s.seconds), "");
             else
                 line("M0", s.text.empty() ? std::string("Pause: press start to go on") : s.text);
             break;
@@ -235,7 +235,7 @@ private:
         // The spindle starts for the first move that needs it and runs on over the rapids
         // between holes and passes; it stops for a tool change and at the end.
         if (s.running != m_running && (s.running || s.feed)) {
-            line(s.running ? cformat("M3 S%d", m_p.spindleSpeed) : std::string("M5"), "");
+            line(s.running ? CFormat("M3 S%d", m_p.spindleSpeed) : std::string("M5"), "");
             m_running = s.running;
         }
         std::string code = s.feed ? "G1" : "G0";

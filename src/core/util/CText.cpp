@@ -44,7 +44,7 @@ int saturateToInt(long value)
 
 } // namespace
 
-std::string vcformat(const char* format, va_list args)
+std::string VCFormat(const char* format, va_list args)
 {
     CLocaleScope scope;
     char small[256];
@@ -61,16 +61,16 @@ std::string vcformat(const char* format, va_list args)
     return std::string(big.data(), static_cast<size_t>(length));
 }
 
-std::string cformat(const char* format, ...)
+std::string CFormat(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string text = vcformat(format, args);
+    std::string text = VCFormat(format, args);
     va_end(args);
     return text;
 }
 
-void appendFixed3(std::string& text, double value)
+void AppendFixed3(std::string& text, double value)
 {
     // A float's value times 1000 is exact in a double (24 bits of mantissa times the 7
     // of 125): rounding that to a whole number, ties to even as printf rounds, gives the
@@ -96,42 +96,42 @@ void appendFixed3(std::string& text, double value)
     if (result.ec == std::errc())
         text.append(buffer, result.ptr);
     else
-        text += cformat("%.3f", value); // beyond the buffer: very large values
+        text += CFormat("%.3f", value); // beyond the buffer: very large values
 }
 
-double cStrtod(const char* text)
+double CStrtod(const char* text)
 {
     return strtod_l(text, nullptr, cLocale());
 }
 
-int cStrtol(const char* text, int base)
+int CStrtol(const char* text, int base)
 {
     return saturateToInt(strtol_l(text, nullptr, base, cLocale()));
 }
 
-int cAtoi(const char* text)
+int CAtoi(const char* text)
 {
-    return cStrtol(text, 10);
+    return CStrtol(text, 10);
 }
 
-double cAtof(const char* text)
+double CAtof(const char* text)
 {
-    return cStrtod(text);
+    return CStrtod(text);
 }
 
-std::string keptDecimals(double value)
+std::string KeptDecimals(double value)
 {
-    const float stored = toFloat(value);
+    const float stored = ToFloat(value);
     std::string text;
     for (int decimals = 3; decimals <= 6; ++decimals) {
-        text = cformat("%.*f", decimals, value);
-        if (toFloat(cStrtod(text.c_str())) == stored)
+        text = CFormat("%.*f", decimals, value);
+        if (ToFloat(CStrtod(text.c_str())) == stored)
             break;
     }
     return text;
 }
 
-float toFloat(double value)
+float ToFloat(double value)
 {
     if (std::isnan(value))
         return static_cast<float>(value);
@@ -142,17 +142,33 @@ float toFloat(double value)
     return static_cast<float>(value);
 }
 
-std::string upperCase(std::string_view text)
+namespace {
+
+// text with each ASCII letter of the case that begins at first moved to the case that
+// begins at other (bytes above 127 unchanged).
+std::string withCase(std::string_view text, char first, char other)
 {
     std::string result(text);
     for (char& c : result) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= first && c <= first + ('z' - 'a'))
+            c = static_cast<char>(c - first + other);
     }
     return result;
 }
 
-bool startsWithNoCase(std::string_view text, std::string_view key)
+} // namespace
+
+std::string UpperCase(std::string_view text)
+{
+    return withCase(text, 'a', 'A');
+}
+
+std::string LowerCase(std::string_view text)
+{
+    return withCase(text, 'A', 'a');
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view key)
 {
     if (text.size() < key.size())
         return false;

@@ -23,7 +23,7 @@ std::string_view takeDigits(std::string_view text, size_t& pos)
 // A whole number of digits read as a double: no integer overflow however long it is.
 double digitsValue(std::string_view digits)
 {
-    return cStrtod(std::string(digits).c_str());
+    return CStrtod(std::string(digits).c_str());
 }
 
 // "N/D" from pos to the end of text; its value, or nothing.
@@ -61,7 +61,7 @@ std::optional<double> magnitude(std::string_view text, size_t pos)
         if (pos != text.size() || (whole.empty() && decimals.empty()))
             return std::nullopt;
         // strtod reads the decimal exactly as the settings readers do.
-        return cStrtod(std::string(text.substr(start)).c_str());
+        return CStrtod(std::string(text.substr(start)).c_str());
     }
     if (whole.empty())
         return std::nullopt;
@@ -110,8 +110,8 @@ std::string InchTextMessage(std::string_view fieldName)
 
 std::string ExactInchText(float value)
 {
-    const std::string decimals = cformat("%.3f", static_cast<double>(value));
-    if (const std::optional<double> read = ParseInches(decimals); read && toFloat(*read) == value)
+    const std::string decimals = CFormat("%.3f", static_cast<double>(value));
+    if (const std::optional<double> read = ParseInches(decimals); read && ToFloat(*read) == value)
         return decimals;
     if (!std::isfinite(value) || std::fabs(value) >= 100000.0f)
         return decimals;
@@ -126,11 +126,11 @@ std::string ExactInchText(float value)
         if (numerator <= 0.0 || numerator >= denominator)
             continue;
         const double exact = whole + numerator / denominator;
-        if (toFloat(value < 0.0f ? -exact : exact) != value)
+        if (ToFloat(value < 0.0f ? -exact : exact) != value)
             continue;
         const char* sign = value < 0.0f ? "-" : "";
-        return whole > 0.0 ? cformat("%s%.0f %.0f/%d", sign, whole, numerator, denominator)
-                           : cformat("%s%.0f/%d", sign, numerator, denominator);
+        return whole > 0.0 ? CFormat("%s%.0f %.0f/%d", sign, whole, numerator, denominator)
+                           : CFormat("%s%.0f/%d", sign, numerator, denominator);
     }
     return decimals;
 }

@@ -90,15 +90,15 @@ bool InRange(Limit limit, double value)
 std::string RangeText(Limit limit)
 {
     const ValueRange& range = RangeOf(limit);
-    std::string text = cformat("between %g and %g", range.min, range.max);
+    std::string text = CFormat("between %g and %g", range.min, range.max);
     if (*range.unit != '\0')
-        text += cformat(" %s", range.unit);
+        text += CFormat(" %s", range.unit);
     return text;
 }
 
 std::string OutOfRangeMessage(std::string_view fieldName, Limit limit)
 {
-    return cformat("%.*s must be %s.", static_cast<int>(fieldName.size()), fieldName.data(),
+    return CFormat("%.*s must be %s.", static_cast<int>(fieldName.size()), fieldName.data(),
                    RangeText(limit).c_str());
 }
 

@@ -18,7 +18,7 @@ inline constexpr double kLargestNumber = 10000.0;
 
 // Stored coordinates and transform values are floats, the arithmetic between them
 // double: f() narrows a result to the float it is stored as, a plain conversion as the
-// programs were always computed (toFloat in CText.h also saturates values beyond the
+// programs were always computed (ToFloat in CText.h also saturates values beyond the
 // float range, for numbers read from a file). A generator takes it with `using
 // stored::f;`.
 namespace stored {

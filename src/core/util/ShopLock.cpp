@@ -102,7 +102,7 @@ std::string DescribeHolder(const std::optional<ShopLockHolder>& holder)
 {
     if (!holder)
         return "another program";
-    std::string text = cformat("process %ld on %s", holder->pid, holder->host.empty() ? "?" : holder->host.c_str());
+    std::string text = CFormat("process %ld on %s", holder->pid, holder->host.empty() ? "?" : holder->host.c_str());
     if (!holder->since.empty())
         text += " since " + holder->since;
     return text;
@@ -116,9 +116,9 @@ std::string ShopOpenElsewhereMessage(const std::optional<ShopLockHolder>& holder
 std::string ShopBusyMessage(const fs::path& folder, const ShopLock& lock)
 {
     if (lock.error() != 0)
-        return cformat("The shop folder %s cannot be locked: %s: %s. Nothing was written.", folder.string().c_str(),
+        return CFormat("The shop folder %s cannot be locked: %s: %s. Nothing was written.", folder.string().c_str(),
                        lock.file().string().c_str(), std::strerror(lock.error()));
-    return cformat("The shop folder %s is in use by %s. Nothing was written.", folder.string().c_str(),
+    return CFormat("The shop folder %s is in use by %s. Nothing was written.", folder.string().c_str(),
                    DescribeHolder(lock.holder()).c_str());
 }
 
@@ -174,7 +174,7 @@ bool ShopLock::tryOnce()
     }
     // Ours, also when the file names a process that died holding it: the kernel ended
     // that process's lock with it. The file now names this process.
-    const std::string text = cformat("pid=%ld\nhost=%s\nsince=%lld\n", static_cast<long>(::getpid()),
+    const std::string text = CFormat("pid=%ld\nhost=%s\nsince=%lld\n", static_cast<long>(::getpid()),
                                      hostName().c_str(), static_cast<long long>(std::time(nullptr)));
     // Written over the old name, then cut to length: a reader never finds it empty.
     if (::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())

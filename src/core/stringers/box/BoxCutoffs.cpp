@@ -68,7 +68,7 @@ GeneratedProgram GenerateBoxCutoffs(const GeneratorContext& context, const Stair
             ToolChange(w, settings.bits.cutoffTool, false);
         run.step(1);
         w.WriteText("\n[Bottom Cutoff]\n");
-        w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
+        w.WriteText(CFormat("F%i\n", run.material.cutoffFeed));
         if (bottom == kBoxBottomWinder)
             CutoffPasses(run, b[0], {b[1]}, true); // a winder's pass starts the spindle whatever
         else if (bottom == kBoxBottomOpen)
@@ -94,9 +94,9 @@ GeneratedProgram GenerateBoxCutoffs(const GeneratorContext& context, const Stair
     w.WriteText("G53ZW\n");
     w.WriteText("G92\n");
     if (finish) {
-        std::string end = cformat("G0 X%.3f U%.3f", static_cast<double>(setup.endX), static_cast<double>(setup.endU));
+        std::string end = CFormat("G0 X%.3f U%.3f", static_cast<double>(setup.endX), static_cast<double>(setup.endU));
         if (setup.useYPos != 0)
-            end += cformat(" Y%.3f", static_cast<double>(setup.endY));
+            end += CFormat(" Y%.3f", static_cast<double>(setup.endY));
         w.WriteText(end + "\n");
         WriteVacuumOff(w, setup, description.pageRun);
         WriteEndCommand(w, setup);

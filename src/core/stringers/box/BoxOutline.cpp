@@ -29,7 +29,7 @@ void climb(BoxRun& run, bool toolChange)
         w.FeedZ(tf);
     };
 
-    w.WriteText(cformat("F%i\n", run.material.routingFeed));
+    w.WriteText(CFormat("F%i\n", run.material.routingFeed));
     for (int k = 1; k <= n; ++k) {
         run.step(k);
         w.WriteText("[Step]\n");

@@ -233,21 +233,21 @@ void drillHoles(BoxRun& run)
         const float xOffset = f(static_cast<double>(run.fixture.x) + width);
         const float uOffset = f(static_cast<double>(run.fixture.u) - width);
         auto offsetLine = [&](const char* axis, float value) {
-            w.WriteText(cformat("G92.1 %s%.3f\n", axis, static_cast<double>(value)));
+            w.WriteText(CFormat("G92.1 %s%.3f\n", axis, static_cast<double>(value)));
             w.g92X = value;
         };
-        if (w.headMode == kHeadW)
-            offsetLine("U", xOffset);
-        holes();
-        if (w.headMode == kHeadW)
-            offsetLine("U", uOffset);
-        w.xSign = -w.xSign;
-        if (w.headMode == kHeadZ)
-            offsetLine("X", uOffset);
-        holes();
-        if (w.headMode == kHeadZ)
-            offsetLine("X", xOffset);
-        w.xSign = -w.xSign;
+        // One board's holes, the other's mirror: the head that drills only one board has
+        // its offset moved to that board for them and back after.
+        auto board = [&](int head, const char* axis, float moved, float back) {
+            if (w.headMode == head)
+                offsetLine(axis, moved);
+            holes();
+            if (w.headMode == head)
+                offsetLine(axis, back);
+            w.xSign = -w.xSign;
+        };
+        board(kHeadW, "U", xOffset, uOffset);
+        board(kHeadZ, "X", uOffset, xOffset);
     };
     w.SetStep(n);
     drill([&] { hole(g.d3); });
@@ -280,9 +280,9 @@ bool WriteBoxDrills(BoxRun& run)
     if (run.job.stringerType == kBoth)
         w.headMode = run.fixture.leftSpindle;
     if (w.headMode == kHeadZ)
-        w.WriteText(cformat("G53ZW\nG53 U%4.3f\nG55\nM5\n", static_cast<double>(setup.homeU)));
+        w.WriteText(CFormat("G53ZW\nG53 U%4.3f\nG55\nM5\n", static_cast<double>(setup.homeU)));
     else if (w.headMode == kHeadW)
-        w.WriteText(cformat("G53ZW\nG53 X%4.3f\nG56\nM5\n", static_cast<double>(setup.homeX)));
+        w.WriteText(CFormat("G53ZW\nG53 X%4.3f\nG56\nM5\n", static_cast<double>(setup.homeX)));
     drillHoles(run);
     w.WriteText("G53ZW\nG54\nM66\n");
     w.headMode = headMode;
@@ -333,7 +333,7 @@ void TopCutoff(BoxRun& run, const BoxCutPoints& cut, bool startsSpindle)
     const StairPoint* t = cut.t;
     run.step(run.in.rises);
     w.WriteText("[Top Cutoff]\n");
-    w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
+    w.WriteText(CFormat("F%i\n", run.material.cutoffFeed));
     if (run.in.topCut == kBoxTopNose || run.in.topCut == kBoxTopNoNose)
         CutoffPasses(run, t[0], {t[1], t[2]}, startsSpindle);
     else

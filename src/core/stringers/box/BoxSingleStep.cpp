@@ -19,8 +19,20 @@ void routeSteps(BoxRun& run)
     const float tf = run.in.finishedThickness;
     const float clearance = run.stringer.clearance;
     const double e2 = 2.0 * g.e;
+    // A housing cut from `from` on to `to` and `end`; where it is wider than the bit cuts
+    // at the housing bottom (e2), its middle is cleared first through `middle`.
+    auto housing = [&](const StairPoint& from, const StairPoint& middle, const StairPoint& to, const StairPoint& end) {
+        run.cutTo(from);
+        if (e2 < static_cast<double>(from.y) - to.y) {
+            run.cutTo(middle);
+            run.cutTo(end.x - 2.0, g.yc);
+            run.rapidTo(middle);
+        }
+        run.cutTo(to);
+        run.cutTo(end);
+    };
 
-    w.WriteText(cformat("F%i\n", run.material.routingFeed));
+    w.WriteText(CFormat("F%i\n", run.material.routingFeed));
     for (int k = 1; k <= n; ++k) {
         run.step(k);
         w.WriteText("[Step]\n");
@@ -44,15 +56,7 @@ void routeSteps(BoxRun& run)
             run.startSpindle();
             w.FeedZ(tf);
             run.cutTo(wp[1]);
-            run.cutTo(wp[2]);
-            if (e2 < static_cast<double>(wp[2].y) - wp[5].y) {
-                // Clear the middle of the housing.
-                run.cutTo(wp[6]);
-                run.cutTo(wp[4].x - 2.0, g.yc);
-                run.rapidTo(wp[6]);
-            }
-            run.cutTo(wp[5]);
-            run.cutTo(wp[4]);
+            housing(wp[2], wp[6], wp[5], wp[4]);
             run.cutTo(wp[3]);
         } else {
             if (k == 1) {
@@ -66,14 +70,7 @@ void routeSteps(BoxRun& run)
             run.cutTo(p[1]);
             run.cutTo(p[2]);
             run.arc(p[2], p[3], {p[2].x, g.yc});
-            run.cutTo(p[4]);
-            if (e2 < static_cast<double>(p[4].y) - p[7].y) {
-                run.cutTo(p[9]);
-                run.cutTo(p[6].x - 2.0, g.yc);
-                run.rapidTo(p[9]);
-            }
-            run.cutTo(p[7]);
-            run.cutTo(p[6]);
+            housing(p[4], p[9], p[7], p[6]);
             if (e2 > g.hw)
                 run.cutTo(p[8]);
             run.cutTo(p[5]);
@@ -96,7 +93,7 @@ void cutOffEnds(BoxRun& run, const BoxCutPoints& cut)
         ToolChange(w, settings.bits.cutoffTool, false);
         run.step(1);
         w.WriteText("\n[Bottom Cutoff]\n");
-        w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
+        w.WriteText(CFormat("F%i\n", run.material.cutoffFeed));
         // A CSFWN or STD bottom is cut by another program: its section stays empty.
         if (bottom == kBoxBottomReg || bottom == kBoxBottomWinder || bottom == kBoxBottomOpen) {
             if (bottom == kBoxBottomReg)

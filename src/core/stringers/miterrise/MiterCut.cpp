@@ -90,12 +90,12 @@ GeneratedProgram GenerateMiterCut(const GeneratorContext& context, const StairJo
     WriteWorkOffsets(w, OffsetsFor(w, job.stringerType, fixture, laid.fixtureY, material.width));
     WriteVacuumOn(w, setup, job.fixture, run.pageRun);
     if (toolChange && !setup.startCommand.empty())
-        w.WriteText(cformat("%s\n", setup.startCommand.c_str()));
+        w.WriteText(CFormat("%s\n", setup.startCommand.c_str()));
     if (toolChange) {
         ToolChange(w, bits.routerTool, false);
         w.WriteText("G53ZW\n");
     }
-    w.WriteText(cformat("F%i\n", material.mitreFeed));
+    w.WriteText(CFormat("F%i\n", material.mitreFeed));
 
     const float rm = bits.routerRadius;
     const float thickness = material.thickness;

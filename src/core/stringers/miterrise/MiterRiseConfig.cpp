@@ -2,11 +2,8 @@
 
 #include "shared/PageSession.h"
 #include "shared/ConfigFile.h"
-#include "shared/FieldChecks.h"
-#include "shared/Operator.h"
 #include "shared/PageDescription.h"
 #include "settings/LineFields.h"
-#include "stringers/open/OpenConfig.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 
@@ -17,119 +14,27 @@ namespace fs = std::filesystem;
 std::string FormatMiterRiseConfigFile(double miterDiameter, const std::string& miterToolText,
                                       double cutoffDiameter, const std::string& cutoffToolText)
 {
-    return "SCREEN=MITERRISE\n\n" + cformat("TOOLDIAMETER=%s\n", keptDecimals(miterDiameter).c_str())
-        + cformat("TOOLNUMBER=%s\n", OneLine(miterToolText).c_str())
-        + cformat("CUTOFFTOOLDIAMETER=%s\n", keptDecimals(cutoffDiameter).c_str())
-        + cformat("CUTOFFTOOLNUMBER=%s\n", OneLine(cutoffToolText).c_str());
-}
-
-CMiterRiseConfigController::CMiterRiseConfigController(PageSession& session, Operator& op)
-    : m_session(session)
-    , m_operator(op)
-{
-}
-
-void CMiterRiseConfigController::open()
-{
-    const MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
-    // Bit sizes show the decimals they were typed with.
-    miterDiameterText = keptDecimals(2.0 * bits.routerRadius);
-    miterToolText = cformat("%d", bits.routerTool);
-    cutoffDiameterText = keptDecimals(2.0 * bits.cutoffRadius);
-    cutoffToolText = cformat("%d", bits.cutoffTool);
-}
-
-std::optional<MiterRiseConfigField> CMiterRiseConfigController::ok()
-{
-    MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
-    struct Check {
-        MiterRiseConfigField field;
-        std::string& text;
-        float* radius; // a diameter field, held as half its value
-        int* tool;     // a tool number field
-        int lowestTool;
-        const char* message;
-    } checks[] = {
-        {MiterRiseConfigField::MiterDiameter, miterDiameterText, &bits.routerRadius, nullptr, 0,
-         "Miter Bit Diameter must be positive."},
-        {MiterRiseConfigField::MiterTool, miterToolText, nullptr, &bits.routerTool, 1,
-         "Miter Tool Number must be positive."},
-        {MiterRiseConfigField::CutoffDiameter, cutoffDiameterText, &bits.cutoffRadius, nullptr, 0,
-         "Cutoff Bit Diameter must be positive."},
-        {MiterRiseConfigField::CutoffTool, cutoffToolText, nullptr, &bits.cutoffTool, 1,
-         "Cutoff Tool Number must be positive."},
-    };
-    for (Check& check : checks) {
-        bool passes = false;
-        std::string problem;
-        if (check.radius) {
-            // A diameter in inches as the pages read them ("1/2"), within a bit's range.
-            const std::string_view message = check.message;
-            const std::string_view label = message.substr(0, message.find(" must"));
-            const std::optional<double> diameter = ReadDialogNumber(check.text, label, true, problem);
-            *check.radius = diameter ? toFloat(*diameter / 2.0) : 0.0f;
-            passes = diameter && *check.radius > 0.0f;
-            if (passes && !InRange(Limit::BitDiameter, *diameter)) {
-                problem = OutOfRangeMessage(label, Limit::BitDiameter);
-                passes = false;
-            }
-            if (!passes)
-                *check.radius = 0.0f;
-        } else {
-            const bool number = CheckNumberText(check.text, false);
-            *check.tool = number ? cAtoi(check.text.c_str()) : 0;
-            passes = number && *check.tool >= check.lowestTool;
-            if (!passes)
-                *check.tool = 0;
-        }
-        if (!passes) {
-            check.text.clear();
-            m_operator.message(problem.empty() ? check.message : problem);
-            return check.field;
-        }
-    }
-    return std::nullopt;
-}
-
-void CMiterRiseConfigController::save()
-{
-    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kMiterRisePage, "MRS");
-    if (!chosen)
-        return;
-    const fs::path& file = *chosen;
-
-    // The diameters are taken as typed, without the check of "OK".
-    MiterRiseRemembered& bits = m_session.stringer.miterRisePage;
-    bits.routerRadius = toFloat(cAtof(miterDiameterText.c_str()) / 2.0);
-    bits.cutoffRadius = toFloat(cAtof(cutoffDiameterText.c_str()) / 2.0);
-    const std::string content = FormatMiterRiseConfigFile(2.0 * bits.routerRadius, miterToolText,
-                                                          2.0 * bits.cutoffRadius, cutoffToolText);
-    WriteConfigFile(m_operator, file, content);
+    return "SCREEN=MITERRISE\n\n" + CFormat("TOOLDIAMETER=%s\n", KeptDecimals(miterDiameter).c_str())
+        + CFormat("TOOLNUMBER=%s\n", OneLine(miterToolText).c_str())
+        + CFormat("CUTOFFTOOLDIAMETER=%s\n", KeptDecimals(cutoffDiameter).c_str())
+        + CFormat("CUTOFFTOOLNUMBER=%s\n", OneLine(cutoffToolText).c_str());
 }
 
 ConfigRead ParseMiterRiseConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals)
 {
     MiterRiseRemembered& bits = session.stringer.miterRisePage;
     return ParseConfigText(text, "SCREEN=MIT", true, [&](const std::string& line, const std::string& value) {
-        const double number = cStrtod(value.c_str());
-        if (startsWithNoCase(line, "TOOLDIAMETER=")) {
+        const double number = CStrtod(value.c_str());
+        if (StartsWithNoCase(line, "TOOLDIAMETER=")) {
             refusals.take("TOOLDIAMETER", Limit::BitDiameter, number, bits.routerRadius, 2.0);
-        } else if (startsWithNoCase(line, "TOOLNUMBER=")) {
-            bits.routerTool = cStrtol(value.c_str(), 0);
-        } else if (startsWithNoCase(line, "CUTOFFTOOLDIAMETER=")) {
+        } else if (StartsWithNoCase(line, "TOOLNUMBER=")) {
+            bits.routerTool = CStrtol(value.c_str(), 0);
+        } else if (StartsWithNoCase(line, "CUTOFFTOOLDIAMETER=")) {
             refusals.take("CUTOFFTOOLDIAMETER", Limit::BitDiameter, number, bits.cutoffRadius, 2.0);
-        } else if (startsWithNoCase(line, "CUTOFFTOOLNUMBER=")) {
-            bits.cutoffTool = cStrtol(value.c_str(), 0);
+        } else if (StartsWithNoCase(line, "CUTOFFTOOLNUMBER=")) {
+            bits.cutoffTool = CStrtol(value.c_str(), 0);
         }
     }, refusals);
-}
-
-void CMiterRiseConfigController::load()
-{
-    if (LoadConfigFile(m_session, m_operator, kMiterRisePage, "MRS", [this](std::string_view text, ConfigRefusals& refusals) {
-            return ParseMiterRiseConfigText(text, m_session, refusals);
-        }))
-        open();
 }
 
 } // namespace torvelix

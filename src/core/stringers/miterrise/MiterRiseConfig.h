@@ -4,14 +4,12 @@
 
 #include "shared/ConfigFile.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace torvelix {
 
 struct PageSession;
-class Operator;
 
 // The text of an .MRS file: the diameters with three decimals, the tool numbers as typed.
 std::string FormatMiterRiseConfigFile(double miterDiameter, const std::string& miterToolText,
@@ -19,35 +17,5 @@ std::string FormatMiterRiseConfigFile(double miterDiameter, const std::string& m
 
 // Reads an .MRS file's text into the Miter Rise page's bit settings.
 ConfigRead ParseMiterRiseConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals);
-
-// The dialog's four edits, in the order "OK" checks them.
-enum class MiterRiseConfigField { MiterDiameter, MiterTool, CutoffDiameter, CutoffTool };
-
-// The dialog without its window: its fields as text, and its buttons.
-class CMiterRiseConfigController {
-public:
-    CMiterRiseConfigController(PageSession& session, Operator& op);
-
-    std::string miterDiameterText;  // "Miter Cut:" "Tool Diameter"
-    std::string miterToolText;      // "Miter Cut:" "Tool Number"
-    std::string cutoffDiameterText; // "Cutoff:" "Tool Diameter"
-    std::string cutoffToolText;     // "Cutoff:" "Tool Number"
-
-    // Fills the fields from the settings (diameters are twice the radii held).
-    void open();
-    // Takes the fields in order, each stored as soon as it passes. The first that fails
-    // becomes 0 in the settings, its text is emptied and its message shown; it is
-    // returned so that the dialog gives it the focus and stays open. Nothing when every
-    // field passed and the dialog may close.
-    std::optional<MiterRiseConfigField> ok();
-    // Saves the fields to an .MRS file the operator chooses.
-    void save();
-    // Loads an .MRS file the operator chooses into the settings and the fields.
-    void load();
-
-private:
-    PageSession& m_session;
-    Operator& m_operator;
-};
 
 } // namespace torvelix

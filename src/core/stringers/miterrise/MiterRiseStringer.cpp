@@ -125,7 +125,7 @@ GeneratedProgram GenerateMiterRiseStringer(const GeneratorContext& context, cons
     if (toolChange)
         ToolChange(w, bits.cutoffTool, false);
     w.WriteText("G53ZW\n");
-    w.WriteText(cformat("F%i\n", material.cutoffFeed));
+    w.WriteText(CFormat("F%i\n", material.cutoffFeed));
 
     CutoffDepthPasses(material, [&](float z, bool firstPass) { cutPass(w, job, g, z, firstPass, clearance); });
 

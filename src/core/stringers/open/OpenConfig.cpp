@@ -2,8 +2,6 @@
 
 #include "shared/PageSession.h"
 #include "shared/ConfigFile.h"
-#include "shared/FieldChecks.h"
-#include "shared/Operator.h"
 #include "shared/PageDescription.h"
 #include "settings/LineFields.h"
 #include "util/CText.h"
@@ -15,70 +13,20 @@ namespace fs = std::filesystem;
 
 std::string FormatOpenConfigFile(double diameter, const std::string& toolNumberText)
 {
-    return "SCREEN=OPEN\n\n" + cformat("TOOLDIAMETER=%s\n", keptDecimals(diameter).c_str())
-        + cformat("TOOLNUMBER=%s\n", OneLine(toolNumberText).c_str());
-}
-
-COpenConfigController::COpenConfigController(PageSession& session, Operator& op)
-    : m_session(session)
-    , m_operator(op)
-{
-}
-
-void COpenConfigController::open()
-{
-    const OpenRemembered& bit = m_session.stringer.openPage;
-    diameterText = keptDecimals(2.0 * bit.bitRadius); // as typed, up to four decimals
-    toolNumberText = cformat("%d", bit.tool);
-}
-
-void COpenConfigController::ok()
-{
-    OpenRemembered& bit = m_session.stringer.openPage;
-    // The diameter in inches as the pages read them ("1/2"); one that does not read or
-    // lies beyond a bit's range is not taken, and the operator is told why.
-    std::string problem;
-    const std::optional<double> diameter = ReadDialogNumber(diameterText, "Tool Diameter", true, problem);
-    if (diameter && *diameter >= 0.0 && InRange(Limit::BitDiameter, *diameter))
-        bit.bitRadius = toFloat(*diameter / 2.0);
-    else if (diameter)
-        m_operator.message(OutOfRangeMessage("Tool Diameter", Limit::BitDiameter));
-    else
-        m_operator.message(problem);
-    if (CheckNumberText(toolNumberText, false))
-        bit.tool = cAtoi(toolNumberText.c_str());
-}
-
-void COpenConfigController::save()
-{
-    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kOpenPage, "OPN");
-    if (!chosen)
-        return;
-    const fs::path& file = *chosen;
-
-    const double diameter = cAtof(diameterText.c_str());
-    m_session.stringer.openPage.bitRadius = toFloat(diameter / 2.0);
-    WriteConfigFile(m_operator, file, FormatOpenConfigFile(diameter, toolNumberText));
+    return "SCREEN=OPEN\n\n" + CFormat("TOOLDIAMETER=%s\n", KeptDecimals(diameter).c_str())
+        + CFormat("TOOLNUMBER=%s\n", OneLine(toolNumberText).c_str());
 }
 
 ConfigRead ParseOpenConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals)
 {
     OpenRemembered& bit = session.stringer.openPage;
     return ParseConfigText(text, "SCREEN=OPEN", false, [&](const std::string& line, const std::string& value) {
-        if (startsWithNoCase(line, "TOOLDIAMETER=")) {
-            refusals.take("TOOLDIAMETER", Limit::BitDiameter, cStrtod(value.c_str()), bit.bitRadius, 2.0);
-        } else if (startsWithNoCase(line, "TOOLNUMBER=")) {
-            bit.tool = cStrtol(value.c_str(), 0);
+        if (StartsWithNoCase(line, "TOOLDIAMETER=")) {
+            refusals.take("TOOLDIAMETER", Limit::BitDiameter, CStrtod(value.c_str()), bit.bitRadius, 2.0);
+        } else if (StartsWithNoCase(line, "TOOLNUMBER=")) {
+            bit.tool = CStrtol(value.c_str(), 0);
         }
     }, refusals);
-}
-
-void COpenConfigController::load()
-{
-    if (LoadConfigFile(m_session, m_operator, kOpenPage, "OPN", [this](std::string_view text, ConfigRefusals& refusals) {
-            return ParseOpenConfigText(text, m_session, refusals);
-        }))
-        open();
 }
 
 } // namespace torvelix

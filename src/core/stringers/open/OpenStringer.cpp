@@ -131,7 +131,7 @@ GeneratedProgram GenerateOpenStringer(const GeneratorContext& context, const Sta
     WriteProgramStart(w, setup);
     ToolChange(w, settings.openPage.tool, false);
     w.WriteText("G53ZW\n");
-    w.WriteText(cformat("F%i\n", material.cutoffFeed));
+    w.WriteText(CFormat("F%i\n", material.cutoffFeed));
 
     CutoffDepthPasses(material, [&](float z, bool firstPass) {
         w.SetStep(1);

@@ -2,11 +2,8 @@
 
 #include "shared/PageSession.h"
 #include "shared/ConfigFile.h"
-#include "shared/FieldChecks.h"
-#include "shared/Operator.h"
 #include "shared/PageDescription.h"
 #include "settings/LineFields.h"
-#include "stringers/open/OpenConfig.h"
 #include "util/CText.h"
 #include "util/TextFile.h"
 
@@ -17,184 +14,46 @@ namespace fs = std::filesystem;
 std::string FormatOpenRiseConfigFile(const OpenRiseConfigTexts& t)
 {
     std::string text = "SCREEN=OPENRISE\n\n";
-    text += cformat("TREADTHICKNESS=%s\n", OneLine(t.treadThickness).c_str());
-    text += cformat("OFFSET=%s\n", OneLine(t.offset).c_str());
-    text += cformat("NOSE=%s\n", OneLine(t.nose).c_str());
-    text += cformat("TOOLDIAMETER=%s\n", OneLine(t.stepDiameter).c_str());
-    text += cformat("TOOLNUMBER=%s\n", OneLine(t.stepTool).c_str());
-    text += cformat("CTOOLDIAMETER=%s\n", OneLine(t.cutoffDiameter).c_str());
-    text += cformat("CTOOLNUMBER=%s\n", OneLine(t.cutoffTool).c_str());
-    text += cformat("DRILL=%s\n", OneLine(t.drill).c_str());
+    text += CFormat("TREADTHICKNESS=%s\n", OneLine(t.treadThickness).c_str());
+    text += CFormat("OFFSET=%s\n", OneLine(t.offset).c_str());
+    text += CFormat("NOSE=%s\n", OneLine(t.nose).c_str());
+    text += CFormat("TOOLDIAMETER=%s\n", OneLine(t.stepDiameter).c_str());
+    text += CFormat("TOOLNUMBER=%s\n", OneLine(t.stepTool).c_str());
+    text += CFormat("CTOOLDIAMETER=%s\n", OneLine(t.cutoffDiameter).c_str());
+    text += CFormat("CTOOLNUMBER=%s\n", OneLine(t.cutoffTool).c_str());
+    text += CFormat("DRILL=%s\n", OneLine(t.drill).c_str());
     return text;
-}
-
-COpenRiseConfigController::COpenRiseConfigController(PageSession& session, Operator& op)
-    : m_session(session)
-    , m_operator(op)
-{
-}
-
-namespace {
-
-// The drill flag of the Open Rise page's material; null when it names none.
-int* openRiseDrillFlag(PageSession& session)
-{
-    const int material = session.pages.openRise.material;
-    std::vector<Material>& materials = session.stringer.materials;
-    if (material < 0 || static_cast<size_t>(material) >= materials.size())
-        return nullptr;
-    return &materials[static_cast<size_t>(material)].drill;
-}
-
-} // namespace
-
-int* COpenRiseConfigController::drillFlag()
-{
-    return openRiseDrillFlag(m_session);
-}
-
-void COpenRiseConfigController::open()
-{
-    const OpenRiseRemembered& config = m_session.stringer.openRisePage;
-    const Bits& bits = m_session.stringer.bits;
-    treadThicknessText = cformat("%.3f", static_cast<double>(config.treadThickness));
-    cornerRadiusText = cformat("%.3f", static_cast<double>(config.cornerRadius));
-    noseLengthText = cformat("%.3f", static_cast<double>(config.noseLength));
-    offsetText = cformat("%.3f", static_cast<double>(config.offset));
-    // Bit sizes show the decimals they were typed with.
-    stepDiameterText = keptDecimals(2.0 * bits.openRiseStepRadius);
-    stepToolText = cformat("%d", bits.openRiseStepTool);
-    cutoffDiameterText = keptDecimals(2.0 * bits.openRiseCutoffRadius);
-    cutoffToolText = cformat("%d", bits.openRiseCutoffTool);
-    // Without a material on the page there is no flag to show: drilling is the default.
-    const int* flag = drillFlag();
-    drillIndex = flag && *flag != 0 ? 1 : 0;
-}
-
-bool COpenRiseConfigController::fail(const char* message, Field field)
-{
-    m_failed = field;
-    m_operator.message(message);
-    return false;
-}
-
-bool COpenRiseConfigController::readReal(std::string& text, const char* label, float& target, Field field,
-                                         Limit limit)
-{
-    // Inches as the pages read them ("1/2"), none below 0, within the field's range.
-    std::string problem;
-    const std::optional<double> value = ReadDialogNumber(text, label, true, problem);
-    if (value && *value >= 0.0 && InRange(limit, *value)) {
-        target = toFloat(*value);
-        return true;
-    }
-    target = 0.0f;
-    text = "0";
-    if (value) // text that is not inches has its message already
-        problem = *value >= 0.0 ? OutOfRangeMessage(label, limit) : cformat(kPositiveNumberMessage, label);
-    return fail(problem.c_str(), field);
-}
-
-bool COpenRiseConfigController::readInteger(std::string& text, const char* label, int& target, Field field)
-{
-    if (CheckNumberText(text, false)) {
-        target = cAtoi(text.c_str());
-        return true;
-    }
-    target = 0;
-    text = "0";
-    return fail(cformat(kPositiveNumberMessage, label).c_str(), field);
-}
-
-bool COpenRiseConfigController::check()
-{
-    m_failed.reset();
-    OpenRiseRemembered& config = m_session.stringer.openRisePage;
-    Bits& bits = m_session.stringer.bits;
-    if (!readReal(treadThicknessText, "Tread Thickness", config.treadThickness, Field::TreadThickness, Limit::Thickness)
-        || !readReal(cornerRadiusText, "Corner Radius", config.cornerRadius, Field::CornerRadius, Limit::Thickness)
-        || !readReal(noseLengthText, "Nose", config.noseLength, Field::Nose, Limit::Offset)
-        || !readReal(offsetText, "Offset", config.offset, Field::Offset, Limit::Offset))
-        return false;
-
-    // The specific messages leave the field as it was typed.
-    float diameter = 0.0f;
-    if (!readReal(stepDiameterText, "Step Cutting Diameter", diameter, Field::StepDiameter, Limit::BitDiameter))
-        return false;
-    bits.openRiseStepRadius = toFloat(static_cast<double>(diameter) / 2.0);
-    if (!(bits.openRiseStepRadius > 0.0f))
-        return fail("Step Bit Diameter Must Be a Positive Number.", Field::StepDiameter);
-    if (!readInteger(stepToolText, "Step Cutting Tool", bits.openRiseStepTool, Field::StepTool))
-        return false;
-    if (bits.openRiseStepTool == 0)
-        return fail("Step Bit Tool Number Must Be a Positive Number.", Field::StepTool);
-    if (!readReal(cutoffDiameterText, "Cutoff Bit Diameter", diameter, Field::CutoffDiameter, Limit::BitDiameter))
-        return false;
-    bits.openRiseCutoffRadius = toFloat(static_cast<double>(diameter) / 2.0);
-    if (!(bits.openRiseCutoffRadius > 0.0f))
-        return fail("Cutoff Bit Diameter Must Be a Positive Number.", Field::CutoffDiameter);
-    if (!readInteger(cutoffToolText, "Cutoff Tool", bits.openRiseCutoffTool, Field::CutoffTool))
-        return false;
-    if (bits.openRiseCutoffTool == 0)
-        return fail("Cutoff Tool Number Must Be a Positive Number.", Field::CutoffTool);
-
-    if (int* flag = drillFlag())
-        *flag = drillIndex == 0 ? 0 : 1;
-    return true;
-}
-
-void COpenRiseConfigController::save()
-{
-    const std::optional<fs::path> chosen = ChooseConfigSaveFile(m_session, m_operator, kOpenRisePage, "ORS");
-    if (!chosen)
-        return;
-    const fs::path& file = *chosen;
-
-    // The file takes the fields as they stand; none of them is read into the settings.
-    const OpenRiseConfigTexts texts{treadThicknessText, offsetText,         noseLengthText,
-                                    stepDiameterText,   stepToolText,       cutoffDiameterText,
-                                    cutoffToolText,     drillIndex == 0 ? "YES" : "NO"};
-    // A configuration that did not reach the disk is not kept quiet.
-    WriteConfigFile(m_operator, file, FormatOpenRiseConfigFile(texts));
 }
 
 ConfigRead ParseOpenRiseConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals)
 {
     OpenRiseRemembered& config = session.stringer.openRisePage;
     Bits& bits = session.stringer.bits;
-    int* flag = openRiseDrillFlag(session);
+    int* flag = MaterialDrillFlag(session, session.pages.openRise.material);
     return ParseConfigText(text, "SCREEN=OPENRISE", true, [&](const std::string& line, const std::string& value) {
         const char* v = value.c_str();
-        const double number = cStrtod(v);
+        const double number = CStrtod(v);
         // A length within its range goes into its field (a diameter as a radius).
         auto take = [&](const char* key, Limit limit, float& target, double divisor = 1.0) {
             refusals.take(key, limit, number, target, divisor);
         };
-        if (startsWithNoCase(line, "TREADTHICKNESS="))
+        if (StartsWithNoCase(line, "TREADTHICKNESS="))
             take("TREADTHICKNESS", Limit::Thickness, config.treadThickness);
-        else if (startsWithNoCase(line, "OFFSET="))
+        else if (StartsWithNoCase(line, "OFFSET="))
             take("OFFSET", Limit::Offset, config.offset);
-        else if (startsWithNoCase(line, "NOSE="))
+        else if (StartsWithNoCase(line, "NOSE="))
             take("NOSE", Limit::Offset, config.noseLength);
-        else if (startsWithNoCase(line, "TOOLDIAMETER="))
+        else if (StartsWithNoCase(line, "TOOLDIAMETER="))
             take("TOOLDIAMETER", Limit::BitDiameter, bits.openRiseStepRadius, 2.0);
-        else if (startsWithNoCase(line, "TOOLNUMBER="))
-            bits.openRiseStepTool = cStrtol(v, 0);
-        else if (startsWithNoCase(line, "CTOOLDIAMETER="))
+        else if (StartsWithNoCase(line, "TOOLNUMBER="))
+            bits.openRiseStepTool = CStrtol(v, 0);
+        else if (StartsWithNoCase(line, "CTOOLDIAMETER="))
             take("CTOOLDIAMETER", Limit::BitDiameter, bits.openRiseCutoffRadius, 2.0);
-        else if (startsWithNoCase(line, "CTOOLNUMBER="))
-            bits.openRiseCutoffTool = cStrtol(v, 0);
-        else if (startsWithNoCase(line, "DRILL=") && flag)
+        else if (StartsWithNoCase(line, "CTOOLNUMBER="))
+            bits.openRiseCutoffTool = CStrtol(v, 0);
+        else if (StartsWithNoCase(line, "DRILL=") && flag)
             *flag = value.compare(0, 2, "YE") == 0 ? 0 : 1;
     }, refusals);
-}
-
-void COpenRiseConfigController::load()
-{
-    if (LoadConfigFile(m_session, m_operator, kOpenRisePage, "ORS", [this](std::string_view text, ConfigRefusals& refusals) {
-            return ParseOpenRiseConfigText(text, m_session, refusals);
-        }))
-        open();
 }
 
 } // namespace torvelix

@@ -5,14 +5,12 @@
 
 #include "shared/ConfigFile.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace torvelix {
 
 struct PageSession;
-class Operator;
 
 // The fields of the dialog as text, in the order of the .ORS file.
 struct OpenRiseConfigTexts {
@@ -32,48 +30,5 @@ std::string FormatOpenRiseConfigFile(const OpenRiseConfigTexts& texts);
 // Reads an .ORS file's text into the Open Rise settings, its bits and the Open Rise
 // page's material's drill flag.
 ConfigRead ParseOpenRiseConfigText(std::string_view text, PageSession& session, ConfigRefusals& refusals);
-
-// The dialog without its window: its fields as text, the drill list, and its buttons.
-class COpenRiseConfigController {
-public:
-    // The edits, in the order the OK check reads them.
-    enum class Field { TreadThickness, CornerRadius, Nose, Offset, StepDiameter, StepTool, CutoffDiameter, CutoffTool };
-
-    COpenRiseConfigController(PageSession& session, Operator& op);
-
-    std::string treadThicknessText; // "Tread Thickness:"
-    std::string cornerRadiusText;   // "Corner Radius:" (hidden)
-    std::string noseLengthText;     // "Nose Length:"
-    std::string offsetText;         // "Offset:"
-    std::string stepDiameterText;   // "Step:" Diameter
-    std::string stepToolText;       // "Step:" Number
-    std::string cutoffDiameterText; // "Cutoff:" Diameter
-    std::string cutoffToolText;     // "Cutoff:" Number
-    int drillIndex = 0;             // "Drill:" 0 "YES", 1 "NO"
-
-    // Fills the fields from the settings and the page's material.
-    void open();
-    // The OK check: each field is stored as soon as it is read; the first bad one ends the
-    // check with its message. True when every field passed.
-    bool check();
-    // The field the last failed check stopped at.
-    std::optional<Field> failedField() const { return m_failed; }
-    // Saves the fields, as they stand, to an .ORS file the operator chooses.
-    void save();
-    // Loads an .ORS file the operator chooses into the settings, then shows them.
-    void load();
-
-private:
-    bool readReal(std::string& text, const char* label, float& target, Field field, Limit limit);
-    bool readInteger(std::string& text, const char* label, int& target, Field field);
-    bool fail(const char* message, Field field);
-    // The drill flag of the material the Open Rise page has selected; nullptr when the
-    // page's material names no entry of the list.
-    int* drillFlag();
-
-    PageSession& m_session;
-    Operator& m_operator;
-    std::optional<Field> m_failed;
-};
 
 } // namespace torvelix

@@ -47,7 +47,7 @@ void topCutoff(const OpenRiseRun& run)
     GcodeWriter& w = run.w;
     w.SetStep(run.job.rises - 1);
     w.WriteText("[Top Cutoff]\n");
-    w.WriteText(cformat("F%i\n", run.material.cutoffFeed));
+    w.WriteText(CFormat("F%i\n", run.material.cutoffFeed));
     w.inCut = run.cutoffInCut;
     w.RapidZ(run.clearance);
     depthPasses(run, [&](float z) {
@@ -77,12 +77,12 @@ void drillStep(const OpenRiseRun& run, int step, std::initializer_list<StairPoin
     const float secondBoard = f(static_cast<double>(run.fixture.u) - width);
     const float firstBoard = f(static_cast<double>(run.fixture.x) + width);
     w.checkWords("work offsets", {{'X', secondBoard}});
-    w.WriteText(cformat("G92.1 X%.3f\n", static_cast<double>(secondBoard)));
+    w.WriteText(CFormat("G92.1 X%.3f\n", static_cast<double>(secondBoard)));
     w.g92X = secondBoard;
     w.xSign = -w.xSign;
     drill();
     w.checkWords("work offsets", {{'X', firstBoard}});
-    w.WriteText(cformat("G92.1 X%.3f\n", static_cast<double>(firstBoard)));
+    w.WriteText(CFormat("G92.1 X%.3f\n", static_cast<double>(firstBoard)));
     w.g92X = firstBoard;
     w.xSign = -w.xSign;
 }
@@ -141,7 +141,7 @@ void housing(const OpenRiseRun& run, float xB)
     const float back = f(static_cast<double>(xB) + 0.1);
     const float row1 = f(static_cast<double>(g.yB) + g.e);
     const float row2 = f(static_cast<double>(g.yB) + 2.0 * g.e);
-    w.WriteText(cformat("F%i\n", run.material.routingFeed));
+    w.WriteText(CFormat("F%i\n", run.material.routingFeed));
     w.WriteText("[Step]\n");
     switch (g.clearingLines) {
     case 1:
