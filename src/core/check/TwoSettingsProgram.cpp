@@ -31,6 +31,24 @@ std::vector<Line> splitLines(std::string_view program)
     return lines;
 }
 
+namespace {
+
+// Notes the axes a move names and adds its X and U words to the piece's sums.
+void countWords(Piece& piece, const ProgramLine& line)
+{
+    for (size_t w = 0; w < line.wordCount; ++w) {
+        const int axis = axisOf(line.words[w].letter);
+        if (axis >= 0)
+            piece.used[axis] = true;
+        if (line.words[w].letter == 'X')
+            piece.signX += line.words[w].value;
+        if (line.words[w].letter == 'U')
+            piece.signU += line.words[w].value;
+    }
+}
+
+} // namespace
+
 Parsed parse(std::string_view program, double clearance)
 {
     Parsed p;
@@ -81,15 +99,7 @@ Parsed parse(std::string_view program, double clearance)
             p.pieceOf[i] = open;
             heads.apply(line);
             if (isMove(line.kind)) {
-                for (size_t w = 0; w < line.wordCount; ++w) {
-                    const int axis = axisOf(line.words[w].letter);
-                    if (axis >= 0)
-                        piece.used[axis] = true;
-                    if (line.words[w].letter == 'X')
-                        piece.signX += line.words[w].value;
-                    if (line.words[w].letter == 'U')
-                        piece.signU += line.words[w].value;
-                }
+                countWords(piece, line);
                 // Where the heads go along the table; a move up or down stays where the
                 // move before it went, which counted there.
                 if (line.word('X') || line.word('U') || line.word('Y')) {
@@ -203,15 +213,7 @@ bool partReturnPass(Parsed& p, size_t pieceIndex, double maxY, double nearY, dou
             const ProgramLine& line = p.read[i];
             if (!isMove(line.kind))
                 continue;
-            for (size_t w = 0; w < line.wordCount; ++w) {
-                const int axis = axisOf(line.words[w].letter);
-                if (axis >= 0)
-                    part.used[axis] = true;
-                if (line.words[w].letter == 'X')
-                    part.signX += line.words[w].value;
-                if (line.words[w].letter == 'U')
-                    part.signU += line.words[w].value;
-            }
+            countWords(part, line);
             if (line.word('X') || line.word('U') || line.word('Y')) {
                 part.lo = std::min(part.lo, tableY(i));
                 part.hi = std::max(part.hi, tableY(i));
