@@ -91,7 +91,12 @@ CMainSheet::CMainSheet(PageSession& session, WindowCalls& window, QWidget* paren
         // the next action.
         connect(sheetPage, &SheetPage::statusChanged, this, [this](const QString& text) {
             const qsizetype tab = text.indexOf('\t');
-            m_runWarnings->setText(tab < 0 ? QString() : text.mid(tab + 1));
+            // A long list of warnings is cut to half the status line, so that it never
+            // widens the window; the whole list is the label's tool tip (and F8's).
+            const QString warnings = tab < 0 ? QString() : text.mid(tab + 1);
+            const int room = std::max(200, m_status->width() / 2);
+            m_runWarnings->setText(m_runWarnings->fontMetrics().elidedText(warnings, Qt::ElideRight, room));
+            m_runWarnings->setToolTip(warnings);
             m_runWarnings->setVisible(tab >= 0);
             if (text.isEmpty())
                 m_status->clearMessage();

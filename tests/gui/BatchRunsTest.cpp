@@ -9,6 +9,7 @@
 #include "CMainSheet.h"
 #include "CPreviewCanvas.h"
 #include "CPreviewWnd.h"
+#include "SheetPage.h"
 #include "shared/PageSession.h"
 #include "pages/StairPageController.h"
 #include "support/ExampleShop.h"
@@ -46,6 +47,7 @@ private slots:
     void batchBrowsingAndEditLeaveThePagesOwnJobs();
     void theFindingsListShowsAWarning();
     void theTooLongMessageBeginsWithTheBoard();
+    void aLongListOfWarningsKeepsTheWindowsWidth();
 };
 
 namespace {
@@ -349,6 +351,25 @@ void BatchRunsTest::theTooLongMessageBeginsWithTheBoard()
     pane->canvas()->repaint();
     QVERIFY(pane->canvas()->markerPoint());
     QVERIFY(*pane->canvas()->markerPoint() != *firstMarker);
+}
+
+void BatchRunsTest::aLongListOfWarningsKeepsTheWindowsWidth()
+{
+    ExampleWindow window;
+    window.showPage(kBatchPage);
+    const int width = window.sheet->width();
+    QString warnings = "40 warnings:";
+    for (int i = 1; i <= 40; ++i)
+        warnings += QString(" layout 1, stringer %1: a feed move before any feed rate;").arg(i);
+    emit window.batch()->statusChanged("Wrote stringer.tap - layout 1, 40 boards, check OK\t" + warnings);
+    QApplication::processEvents();
+    auto* label = child<QLabel>(window.sheet.get(), "runWarnings");
+    QTRY_VERIFY(label->isVisible());
+    QCOMPARE(window.sheet->width(), width);
+    QVERIFY(window.sheet->width() <= 1024);
+    // What the line cannot hold is in the tool tip, whole.
+    QVERIFY(label->text().size() < warnings.size());
+    QCOMPARE(label->toolTip(), warnings);
 }
 
 } // namespace torvelix
