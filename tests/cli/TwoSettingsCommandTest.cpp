@@ -12,6 +12,7 @@
 #include "support/Golden.h"
 #include "support/RandomPageJob.h"
 #include "support/RecordingOperator.h"
+#include "support/SettingCuts.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
 
@@ -61,32 +62,8 @@ std::string Name(const Job& job)
     return CFormat("%s %s %d rises of %.3f, run %.3f", job.kind, job.type, job.rises, job.rise, job.run);
 }
 
-// Every cutting move in table coordinates, rounded to 1/10000 in, sorted: the cuts of a
-// program as a set, whatever their order.
-std::vector<std::array<long long, 10>> CutSet(const std::vector<TableMove>& moves)
-{
-    std::vector<std::array<long long, 10>> set;
-    for (const TableMove& m : moves) {
-        std::array<long long, 10> key{};
-        for (int a = 0; a < 5; ++a) {
-            key[static_cast<size_t>(a)] = std::llround(m.from[a] * 1e4);
-            key[static_cast<size_t>(a + 5)] = std::llround(m.to[a] * 1e4);
-        }
-        set.push_back(key);
-    }
-    std::sort(set.begin(), set.end());
-    return set;
-}
-
-// The slide the program's first line names.
-double SlideOf(const std::string& program)
-{
-    // "Slide the board 22.000 in", or a pair's "Slide the boards 22.000 in".
-    const size_t at = program.find("Slide the board");
-    if (at == std::string::npos)
-        return -1.0;
-    return std::atof(program.c_str() + at + 15 + (program[at + 15] == 's' ? 1 : 0));
-}
+using test::CutSet;
+using test::SlideOf;
 
 // What must hold of any two settings of the one-setting program full: each checks clean
 // on the shop's table, setting 2 shifted back by the slide and setting 1 together cut

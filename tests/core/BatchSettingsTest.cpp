@@ -20,6 +20,7 @@
 #include "settings/SettingsLifecycle.h"
 #include "shared/PageCheck.h"
 #include "support/RecordingOperator.h"
+#include "support/SettingCuts.h"
 #include "support/TempDir.h"
 #include "util/CText.h"
 
@@ -56,31 +57,8 @@ const char* const kRecords = "LONGMITER,1,R,1,20,LH,7.375,10.25,18,REG,STD,*,*,*
                              "SHORT,4,R,0,12,RH,7.375,10.25,3,POINTS,CSFWN,*,*,*,*,*,1,SMITH,A-4,S,X,*,*,*\n"
                              "LONGBOX,5,R,0,20,RH,7.375,10.25,18,POINTS,CSFWN,*,*,*,*,*,1,SMITH,A-5,S,X,*,*,*\n";
 
-// Every cutting move in table coordinates, rounded to 1/10000 in, sorted: a program's
-// cuts as a set, whatever their order.
-std::vector<std::array<long long, 10>> CutSet(const std::vector<TableMove>& moves)
-{
-    std::vector<std::array<long long, 10>> set;
-    for (const TableMove& m : moves) {
-        std::array<long long, 10> key{};
-        for (int a = 0; a < 5; ++a) {
-            key[static_cast<size_t>(a)] = std::llround(m.from[a] * 1e4);
-            key[static_cast<size_t>(a + 5)] = std::llround(m.to[a] * 1e4);
-        }
-        set.push_back(key);
-    }
-    std::sort(set.begin(), set.end());
-    return set;
-}
-
-// The slide a setting's first line names ("Slide the board 26.000 in", a pair's "boards").
-double SlideOf(const std::string& program)
-{
-    const size_t at = program.find("Slide the board");
-    if (at == std::string::npos)
-        return -1.0;
-    return std::atof(program.c_str() + at + 15 + (program[at + 15] == 's' ? 1 : 0));
-}
+using test::CutSet;
+using test::SlideOf;
 
 struct BatchSettings : ::testing::Test {
     TempDir shop;
