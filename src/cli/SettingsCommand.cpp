@@ -10,30 +10,16 @@
 #include "check/CheckReport.h"
 #include "shared/JobList.h"
 #include "shared/PageCheck.h"
-#include "shared/PageStock.h"
 #include "pages/PageSettings.h"
 #include "pages/StairPageController.h"
 #include "util/CText.h"
 #include "util/FileCommit.h"
 #include "util/TextFile.h"
 
-#include <cstdlib>
-#include <unistd.h>
 
 namespace torvelix {
 
 namespace fs = std::filesystem;
-
-fs::path ScratchProgramFile()
-{
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "torvelix-settings-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    return pattern;
-}
 
 std::optional<ControllerProfile> SettingsController(const fs::path& dir, const Session& session,
                                                     const std::optional<std::string>& controllerName,
@@ -50,58 +36,29 @@ std::optional<ControllerProfile> SettingsController(const fs::path& dir, const S
 }
 
 int PrepareTwoSettings(const fs::path& dir, Session& session, const std::optional<std::string>& controllerName,
-                       std::optional<fs::path>& outputFile, TwoSettingsRequest& request, std::ostream& err)
+                       const std::optional<fs::path>& outputFile, TwoSettingsRequest& request, std::ostream& err)
 {
     if (!SettingsController(dir, session, controllerName, err))
         return 2;
-    // The page's Run writes its one-setting program into a scratch file; the settings
-    // are planned from it and written where the Run would have written.
+    // The settings are planned from the program the page's Run would write, and the one
+    // asked is written where that Run would have written it.
     request.outputFile = outputFile;
-    request.autorunPath = session.setup.autorunPath;
     if (!outputFile && session.setup.autorunPath.empty() && !request.planOnly) {
         err << "torvelix-cli: AUTORUNPATH is empty in setup.ini: give the program file with -o FILE\n";
         return 2;
     }
-    request.scratch = ScratchProgramFile();
-    if (request.scratch.empty()) {
-        err << "torvelix-cli: no scratch file for the one-setting program\n";
-        return 1;
-    }
-    outputFile = request.scratch;
-    session.setup.autorunPath.clear();
     return 0;
 }
 
 int RunInTwoSettings(PageSession& session, StairPageController& page, CliOperator& op, const TwoSettingsRequest& request,
                      std::ostream& out, std::ostream& err)
 {
-    struct Remove {
-        fs::path path;
-        ~Remove()
-        {
-            std::error_code error;
-            fs::remove(path, error);
-        }
-    } removeScratch{request.scratch};
-    // The preview recorded with every option entered: its board outlines are the stock
-    // the hole is placed on and the settings proven on.
-    page.ReadLengths();
-    const bool ran = page.run();
-    session.setup.autorunPath = request.autorunPath;
-    if (!ran)
+    const std::optional<PageSettings> planned = PlanPageInTwoSettings(page);
+    if (!planned)
         return 1;
-    const TextFileRead program = ReadTextFile(request.scratch, 64u << 20);
-    if (!program.ok()) {
-        err << "torvelix-cli: the one-setting program could not be read back\n";
-        return 1;
-    }
+    const PageSettings& settings = *planned;
     const double board = static_cast<double>(session.writer.maxY);
     out << CFormat("Material Length Required: %.3f\n", board);
-    // The boards the preview outlines: the hole is placed on the waste and housings the
-    // simulation finds in them, and the two settings are proven on them.
-    const CutStock stock = PageStock(session, session.recorder, page.job().material, page.job().fixture);
-    const PageSettings settings =
-        PlanPageSettings(session, program.text, board, stock, page.jobStairDesign(), &page.job());
     if (!settings.plan.needed) {
         err << "This stringer fits the table: it is cut in one setting (leave out --setting).\n";
         return 1;

@@ -21,8 +21,6 @@ struct TwoSettingsRequest {
     int setting = 0;        // 1 or 2: the setting to write; 0: none
     bool planOnly = false;  // --settings: print the plan, write nothing
     std::optional<std::filesystem::path> outputFile; // -o
-    std::string autorunPath;                         // AUTORUNPATH as setup.ini has it
-    std::filesystem::path scratch;                   // where the page's Run writes the one-setting program
     const DrawingOutputs* drawings = nullptr;         // the drawing sheet with both settings on it, when asked
 
     bool any() const { return setting != 0 || planOnly; }
@@ -36,18 +34,14 @@ std::optional<ControllerProfile> SettingsController(const std::filesystem::path&
                                                     std::ostream& err);
 
 // Readies a two-setting run before the page is made: the controller must be the native one
-// (each setting is planned and proven on the shop's own program), the one-setting program
-// goes into a scratch file (outputFile becomes it) and request learns where the chosen
-// setting is written. 0 when the run may go on, else its exit code, the problem on err.
+// (each setting is planned and proven on the shop's own program), and request learns
+// where the chosen setting is written. 0 when the run may go on, else its exit code, the problem on err.
 int PrepareTwoSettings(const std::filesystem::path& dir, Session& session,
                        const std::optional<std::string>& controllerName,
-                       std::optional<std::filesystem::path>& outputFile, TwoSettingsRequest& request,
+                       const std::optional<std::filesystem::path>& outputFile, TwoSettingsRequest& request,
                        std::ostream& err);
 
-// A private scratch file for the one-setting program; empty when none could be made.
-std::filesystem::path ScratchProgramFile();
-
-// Runs the page into the scratch file, plans the two settings, checks both, and prints
+// Plans the page's program (as its Run would write it) in two settings, checks both, and prints
 // the plan (--settings) or writes the asked setting where the Run writes (-o, or
 // CONTROLLERPATH with the job list). Exit status: 0 written (or printed), 1 refused.
 int RunInTwoSettings(PageSession& session, StairPageController& page, CliOperator& op, const TwoSettingsRequest& request,
