@@ -15,7 +15,6 @@
 #include "util/CText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -154,84 +153,6 @@ bool WriteSettingProgram(PageSession& session, Operator& op, const StairJob& job
         return false;
     }
     return true;
-}
-
-std::string TwoSettingsFlow::nextLine() const
-{
-    switch (m_next) {
-    case Next::Setting1:
-        return "Setting 1 of 2: Run writes the program that cuts what lies on the table now.";
-    case Next::Setting2:
-        return m_plan ? CFormat("Setting 2 of 2: %c%s Then Run writes setting 2.",
-                                std::tolower(static_cast<unsigned char>(m_plan->plan.instruction[0])),
-                                m_plan->plan.instruction.c_str() + 1)
-                      : std::string();
-    case Next::Done:
-        return "Both settings are written.";
-    }
-    return {};
-}
-
-void TwoSettingsFlow::showWritten(PageSession& session, int setting) const
-{
-    // The window's check line is of the program written: this setting's, not the
-    // one-setting program's, which is never cut.
-    session.check = m_plan->checks[setting - 1];
-    session.simulation.reset();
-    ShowChecked(session);
-}
-
-void TwoSettingsFlow::restart()
-{
-    m_next = Next::Setting1;
-    m_plan.reset();
-}
-
-bool TwoSettingsFlow::run(StairPageController& page, Operator& op)
-{
-    PageSession& session = page.session();
-    if (session.readOnly) {
-        op.message(kReadOnlyRunMessage);
-        return false;
-    }
-    if (m_next == Next::Done) {
-        if (!op.askYesNo("Both settings of this stringer are written. Cut it again, from setting 1?"))
-            return false;
-        restart();
-    }
-    if (m_next == Next::Setting1) {
-        std::optional<PageSettings> plan = PlanPageInTwoSettings(page);
-        if (!plan)
-            return false;
-        if (!plan->plan.needed) {
-            op.message("This stringer fits the table: it is cut in one setting.");
-            return false;
-        }
-        if (!plan->ok()) {
-            op.message(plan->boardSentence + "\n" + plan->refusal);
-            return false;
-        }
-        if (!WriteSettingProgram(session, op, page.job(), plan->plan.programs[0]))
-            return false;
-        m_plan = std::move(plan);
-        m_next = Next::Setting2;
-        showWritten(session, 1);
-        return true;
-    }
-    // Setting 2 of the plan setting 1 was written from.
-    if (!m_plan || !WriteSettingProgram(session, op, page.job(), m_plan->plan.programs[1]))
-        return false;
-    m_next = Next::Done;
-    showWritten(session, 2);
-    return true;
-}
-
-std::string BoardOffer(const PageSession& session)
-{
-    // The check's board sentence of the last recompute, when the stringer leaves the table.
-    if (!session.check || session.check->summary.rfind("This stringer needs ", 0) != 0)
-        return {};
-    return session.check->summary + " It can be cut in two settings.";
 }
 
 void AddTwoSettingsToDrawing(DrawingSheet& sheet, const PageSettings& settings)

@@ -63,35 +63,4 @@ std::optional<PageSettings> PlanPageInTwoSettings(StairPageController& page);
 // together, or neither). False, said to op, when it could not be written.
 bool WriteSettingProgram(PageSession& session, Operator& op, const StairJob& job, const std::string& program);
 
-// The page's two-setting cut as the window runs it: setting 1 first, then setting 2,
-// never setting 2 before setting 1 nor the same setting twice unasked. A change to the
-// job starts it again.
-class TwoSettingsFlow {
-public:
-    enum class Next { Setting1, Setting2, Done };
-    Next next() const { return m_next; }
-    // The plan the settings are written from (of the job when setting 1 was written).
-    const std::optional<PageSettings>& plan() const { return m_plan; }
-    // The line the page shows for what comes next: "Setting 1 of 2: …", "Setting 2 of
-    // 2: slide the board …", "Both settings are written."
-    std::string nextLine() const;
-    // The Run: writes the next setting (setting 1 plans first). Done: asks whether to
-    // cut the stringer again from setting 1, and does so when the operator says yes.
-    // True when a program was written.
-    bool run(StairPageController& page, Operator& op);
-    // The job changed: the plan no longer holds; the next Run is setting 1.
-    void restart();
-
-private:
-    void showWritten(PageSession& session, int setting) const;
-
-    Next m_next = Next::Setting1;
-    std::optional<PageSettings> m_plan;
-};
-
-// The board sentence of a page whose last recompute's program leaves the table, with the
-// offer: "This stringer needs 312.148 in of board; the table holds 190.000 in above the
-// fixture (Y 2.000 to 192.000). It can be cut in two settings." Empty when it fits.
-std::string BoardOffer(const PageSession& session);
-
 } // namespace torvelix
