@@ -62,7 +62,6 @@ std::string Name(const Job& job)
     return CFormat("%s %s %d rises of %.3f, run %.3f", job.kind, job.type, job.rises, job.rise, job.run);
 }
 
-using test::CutSet;
 using test::SlideOf;
 
 // What must hold of any two settings of the one-setting program full: each checks clean
@@ -72,21 +71,10 @@ using test::SlideOf;
 void ExpectTwoSettingsOf(const PageSession& session, const std::string& full, const std::string& one,
                          const std::string& two, const std::string& name)
 {
+    test::ExpectSettingsCutTheOneSetting(session, full, one, two, name);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const double slide = SlideOf(one);
-    ASSERT_GT(slide, 0.0) << name;
-    EXPECT_EQ(SlideOf(two), slide) << name;
-    EXPECT_EQ(one.rfind("[Setting 1 of 2. Then: Slide the board", 0), 0u) << name;
-    EXPECT_EQ(two.rfind("[Setting 2 of 2: Slide the board", 0), 0u) << name;
-    const CheckShop shop = SessionCheckShop(session);
-    for (const std::string* program : {&one, &two}) {
-        const CheckResult check = CheckProgram(*program, shop);
-        EXPECT_TRUE(check.ok()) << name << ": " << (check.firstError() ? check.firstError()->message : "");
-        EXPECT_LE(check.figures.maxTableY, kTableEnd + kTableTolerance) << name;
-    }
-    std::vector<TableMove> both = CuttingMoves(one, kClearance, 0.0);
-    const std::vector<TableMove> second = CuttingMoves(two, kClearance, slide);
-    both.insert(both.end(), second.begin(), second.end());
-    EXPECT_EQ(CutSet(both), CutSet(CuttingMoves(full, kClearance, 0.0))) << name;
     // The hole: work Y = dowel + slide - the fixture's Y, drilled in setting 1 only.
     const size_t hole = one.find("[Dowel Hole]");
     ASSERT_NE(hole, std::string::npos) << name;

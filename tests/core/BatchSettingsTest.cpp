@@ -57,7 +57,6 @@ const char* const kRecords = "LONGMITER,1,R,1,20,LH,7.375,10.25,18,REG,STD,*,*,*
                              "SHORT,4,R,0,12,RH,7.375,10.25,3,POINTS,CSFWN,*,*,*,*,*,1,SMITH,A-4,S,X,*,*,*\n"
                              "LONGBOX,5,R,0,20,RH,7.375,10.25,18,POINTS,CSFWN,*,*,*,*,*,1,SMITH,A-5,S,X,*,*,*\n";
 
-using test::CutSet;
 using test::SlideOf;
 
 struct BatchSettings : ::testing::Test {
@@ -120,24 +119,10 @@ struct BatchSettings : ::testing::Test {
 void ExpectTwoSettingsOf(const PageSession& session, const LayoutSettings& plan, const std::string& one,
                          const std::string& two, const char* name)
 {
-    const double slide = SlideOf(one);
-    ASSERT_GT(slide, 0.0) << name;
-    EXPECT_EQ(SlideOf(two), slide) << name;
-    EXPECT_EQ(slide, plan.settings.plan.slide) << name;
-    EXPECT_EQ(one.rfind("[Setting 1 of 2. Then: Slide the board", 0), 0u) << name;
-    EXPECT_EQ(two.rfind("[Setting 2 of 2: Slide the board", 0), 0u) << name;
-    const CheckShop shop = SessionCheckShop(session);
-    for (const std::string* program : {&one, &two}) {
-        const CheckResult check = CheckProgram(*program, shop);
-        EXPECT_TRUE(check.ok()) << name << ": " << (check.firstError() ? check.firstError()->message : "");
-        EXPECT_LE(check.figures.maxTableY, kTableEnd + kTableTolerance) << name;
-    }
+    test::ExpectSettingsCutTheOneSetting(session, plan.program, one, two, name);
+    EXPECT_EQ(SlideOf(one), plan.settings.plan.slide) << name;
     // The one-setting program leaves the table: that is why it is cut in two.
-    EXPECT_GT(CheckProgram(plan.program, shop).figures.maxTableY, kTableEnd + 1.0) << name;
-    std::vector<TableMove> both = CuttingMoves(one, kClearance, 0.0);
-    const std::vector<TableMove> second = CuttingMoves(two, kClearance, slide);
-    both.insert(both.end(), second.begin(), second.end());
-    EXPECT_EQ(CutSet(both), CutSet(CuttingMoves(plan.program, kClearance, 0.0))) << name;
+    EXPECT_GT(CheckProgram(plan.program, SessionCheckShop(session)).figures.maxTableY, kTableEnd + 1.0) << name;
     ASSERT_TRUE(plan.settings.proof) << name;
     EXPECT_TRUE(plan.settings.proof->ok) << name << ": " << plan.settings.proof->problem;
     EXPECT_FALSE(plan.settings.proof->differs) << name;
