@@ -14,7 +14,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <cctype>
 
 namespace torvelix {
 
@@ -49,11 +48,7 @@ std::string TwoSettingsPanel::nextLine() const
     case 1:
         return "Setting 1 of 2: Run writes the program that cuts what lies on the table now.";
     case 2:
-        return plan && !plan->plan.instruction.empty()
-                   ? CFormat("Setting 2 of 2: %c%s Then Run writes setting 2.",
-                             std::tolower(static_cast<unsigned char>(plan->plan.instruction[0])),
-                             plan->plan.instruction.c_str() + 1)
-                   : std::string();
+        return plan ? Setting2Line("Setting 2 of 2", plan->plan.instruction) : std::string();
     default:
         return "Both settings are written.";
     }

@@ -144,9 +144,7 @@ std::string BatchSettingsFlow::nextLine(int layoutIndex) const
 {
     if (!awaitsSetting2() || m_plan->layoutIndex != layoutIndex)
         return {};
-    const std::string& instruction = m_plan->settings.plan.instruction;
-    return CFormat("Setting 2 of 2 of layout %d: %c%s Then Run writes setting 2.", layoutIndex + 1,
-                   std::tolower(static_cast<unsigned char>(instruction[0])), instruction.c_str() + 1);
+    return Setting2Line(CFormat("Setting 2 of 2 of layout %d", layoutIndex + 1), m_plan->settings.plan.instruction);
 }
 
 std::optional<BatchSettingsFlow::Staged> BatchSettingsFlow::stage(PageSession& session, Operator& op,

@@ -15,6 +15,7 @@
 #include "util/CText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -153,6 +154,14 @@ bool WriteSettingProgram(PageSession& session, Operator& op, const StairJob& job
         return false;
     }
     return true;
+}
+
+std::string Setting2Line(const std::string& lead, const std::string& instruction)
+{
+    if (instruction.empty())
+        return {};
+    return CFormat("%s: %c%s Then Run writes setting 2.", lead.c_str(),
+                   std::tolower(static_cast<unsigned char>(instruction[0])), instruction.c_str() + 1);
 }
 
 void AddTwoSettingsToDrawing(DrawingSheet& sheet, const PageSettings& settings)

@@ -63,4 +63,9 @@ std::optional<PageSettings> PlanPageInTwoSettings(StairPageController& page);
 // together, or neither). False, said to op, when it could not be written.
 bool WriteSettingProgram(PageSession& session, Operator& op, const StairJob& job, const std::string& program);
 
+// What the operator reads while setting 2 waits: "Setting 2 of 2: slide the board …
+// Then Run writes setting 2.", lead in place of "Setting 2 of 2" where the batch names
+// its layout. Empty when the plan gives no instruction.
+std::string Setting2Line(const std::string& lead, const std::string& instruction);
+
 } // namespace torvelix
